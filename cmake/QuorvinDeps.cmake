@@ -1,0 +1,25 @@
+# Locates the system libraries every target may use and wraps them as imported targets.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n icu-io)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS aui stc richtext xml adv html core base)
+add_library(qvn_wx INTERFACE)
+target_include_directories(qvn_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(qvn_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(qvn_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(qvn_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+find_library(SOCI_CORE_LIB soci_core REQUIRED)
+find_library(SOCI_SQLITE3_LIB soci_sqlite3 REQUIRED)
+add_library(qvn_soci INTERFACE)
+target_link_libraries(qvn_soci INTERFACE ${SOCI_SQLITE3_LIB} ${SOCI_CORE_LIB} PkgConfig::SQLITE3)
+
+find_package(Boost 1.74 REQUIRED COMPONENTS system)
+
+find_program(RE2C_EXECUTABLE re2c REQUIRED)
+find_package(BISON 3.8 REQUIRED)
+find_package(GTest REQUIRED)

@@ -1,0 +1,49 @@
+# qvn_add_library(NAME DIR [LIBS ...])
+# A static library of every .cpp directly in DIR (subdirectories are their own
+# libraries). A directory that holds no sources yet gives an interface library,
+# so that later work can fill it without touching the callers.
+function(qvn_add_library name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# qvn_add_test(NAME DIR [GUI] [MAIN plain|wx|gui] [LIBS ...])
+# One test program of every .cpp in DIR, run through CTest. MAIN picks the
+# entry: plain GoogleTest (default), a console wx event loop, or a GUI app.
+# GUI programs get the label "gui" and are run under a virtual display by ./test.
+function(qvn_add_test name dir)
+  cmake_parse_arguments(ARG "GUI" "MAIN" "LIBS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN plain)
+  endif()
+  if(ARG_GUI)
+    set(ARG_MAIN gui)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} qvn_test_main_${ARG_MAIN}
+    GTest::gtest GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    QVN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    QVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(ARG_GUI)
+    set(labels gui)
+  else()
+    set(labels logic)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${labels} TIMEOUT 600)
+endfunction()
