@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -126,6 +128,46 @@ TEST_F(ParserLintTest, AnUnknownVersionRunsNoParser) {
     EXPECT_EQ(results.CharacterPosition, 0);
     parser.SetVersion(dabrin::PHP_54);
     EXPECT_TRUE(parser.LintString(icu::UnicodeString("$a = [1];"), results));
+}
+
+// Parsers on different threads share nothing: each gets the results it would
+// get alone.
+TEST(ParserLintThreadsTest, ParsersOnSeveralThreadsAgreeWithASingleOne) {
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 40; ++i) {
+        inputs.push_back("function f" + std::to_string(i) + "($a) { return $a" +
+                         std::string(i % 5, ')') + "; }\n$x = [" + std::to_string(i) + "];");
+    }
+    auto lintAll = [&inputs](dabrin::Versions version, std::vector<std::string>& out) {
+        ParserClass parser;
+        parser.SetVersion(version);
+        for (const std::string& input : inputs) {
+            LintResultsClass results;
+            const bool ok = parser.LintString(icu::UnicodeString::fromUTF8(input), results);
+            out.push_back((ok ? "ok " : "error ") + Utf8(results.Error) + " " +
+                          std::to_string(results.CharacterPosition));
+        }
+    };
+    std::vector<std::string> expected53, expected54;
+    lintAll(dabrin::PHP_53, expected53);
+    lintAll(dabrin::PHP_54, expected54);
+    std::vector<std::vector<std::string>> outputs(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < outputs.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                lintAll(t % 2 ? dabrin::PHP_54 : dabrin::PHP_53, outputs[t]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < outputs.size(); ++t) {
+        const std::vector<std::string>& expected = t % 2 ? expected54 : expected53;
+        ASSERT_EQ(outputs[t].size(), expected.size() * 5);
+        for (size_t i = 0; i < outputs[t].size(); ++i) {
+            EXPECT_EQ(outputs[t][i], expected[i % expected.size()]) << "thread " << t;
+        }
+    }
 }
 
 TEST(LintResultsTest, CopiesAreDeepAndClearEmptiesEverything) {
