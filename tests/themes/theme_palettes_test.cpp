@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "themes/options_compare.h"
+#include "themes/test_config.h"
 #include "themes/theme_dispatcher.h"
 
 using qvn::StyleListId;
@@ -167,6 +168,19 @@ TEST(ThemeAppliers, ResultDependsOnlyOnTheLastTheme) {
     EXPECT_EQ(Hex("#000000"), php.Color);
     EXPECT_EQ(Hex("#FFFFFF"), php.BackgroundColor);
     EXPECT_FALSE(php.IsBold || php.IsItalic);
+}
+
+// A settings file without editor keys leaves every default and the theme's styles.
+TEST(ThemeAppliers, EmptySettingsKeepTheTheme) {
+    qvn_test::TempSettingsFile file;
+    {
+        auto config = file.Open();
+        config->Write(wxT("Environment/PhpExecutablePath"), wxT("/usr/bin/php"));
+    }
+    qvn::CodeControlOptionsClass options = Themed("Wombat");
+    const qvn::CodeControlOptionsClass before = options;
+    options.Load(file.Open().get());
+    EXPECT_TRUE(SameOptions(before, options));
 }
 
 TEST(ThemeAppliers, ListsKeepTheirRecords) {
