@@ -1,5 +1,7 @@
 #include "project/sqlite.h"
 
+#include "project/string_conversions.h"
+
 #include <wx/debug.h>
 #include <wx/ffile.h>
 #include <wx/strconv.h>
@@ -62,13 +64,12 @@ std::string SqliteConnectString(const wxString& fileName) {
     if (fileName.Find('"') != wxNOT_FOUND) {
         return std::string();
     }
-    // SQLite takes file names as bytes handed to the file system; use the same
-    // conversion that wxWidgets uses for its own file access.
-    wxCharBuffer path = fileName.fn_str();
-    if (!path.data() || (!fileName.empty() && path.length() == 0)) {
+    // Paths go to SQLite, like every path of the cache databases, as UTF-8.
+    std::string path = WxToChar(fileName);
+    if (path.empty() && !fileName.empty()) {
         return std::string();
     }
-    return "db=\"" + std::string(path.data(), path.length()) + "\"";
+    return "db=\"" + path + "\"";
 }
 
 sqlite_api::sqlite3* SqliteNativeHandle(soci::session& session) {
