@@ -69,6 +69,11 @@ std::string SqliteConnectString(const wxString& fileName) {
     if (path.empty() && !fileName.empty()) {
         return std::string();
     }
+    // SOCI's parser breaks on a quoted value that begins with a blank; the same
+    // relative path with "./" in front names the same file.
+    if (!path.empty() && path[0] == ' ') {
+        path = "./" + path;
+    }
     return "db=\"" + path + "\"";
 }
 

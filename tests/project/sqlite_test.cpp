@@ -110,6 +110,9 @@ TEST(SqliteOpenTest, PathWithBlankAndEqualsSignOpensThatFile) {
     EXPECT_TRUE(wxFileName::FileExists(path));
     wxArrayString files;
     EXPECT_EQ(wxDir::GetAllFiles(dir.Dir.GetPath(), &files), 1u);
+    EXPECT_EQ(SqliteConnectString(" lead.db"), "db=\"./ lead.db\"");
+    EXPECT_EQ(SqliteConnectString("/a b=c/t.db"), "db=\"/a b=c/t.db\"");
+    EXPECT_EQ(SqliteConnectString("/a\"b.db"), "");
 }
 
 TEST(SqliteOpenTest, FailureLeavesSessionClosedAndReusable) {
