@@ -1,51 +1,35 @@
-// A fresh directory under the system's temp directory, removed with all it
-// holds when the object goes (links are removed, never followed).
+// A fresh directory below the system temporary directory, removed with all
+// it holds when the test ends.
 #pragma once
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
 #include <string>
-
-#include <unistd.h>
-
-#include <wx/string.h>
 
 namespace qvn_test {
 
 class TempDirClass {
 public:
-    explicit TempDirClass(const std::string& name) {
-        static std::atomic<int> counter{0};
-        std::filesystem::path base = std::filesystem::temp_directory_path();
-        Root = base / ("qvn-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name);
-        std::filesystem::create_directories(Root);
+    TempDirClass() {
+        std::string pattern = "/tmp/quorvin-test-XXXXXX";
+        const char* made = mkdtemp(&pattern[0]);
+        EXPECT_NE(made, nullptr);
+        Path = wxString::FromUTF8(pattern.c_str()) + "/";
     }
-    ~TempDirClass() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Root, ignored);
-    }
+    ~TempDirClass() { wxFileName::Rmdir(Path, wxPATH_RMDIR_RECURSIVE); }
     TempDirClass(const TempDirClass&) = delete;
     TempDirClass& operator=(const TempDirClass&) = delete;
 
-    // The directory, without a trailing separator.
-    wxString Path() const { return wxString::FromUTF8(Root.string()); }
-    // Path + "/" + relative.
-    wxString Join(const std::string& relative) const { return wxString::FromUTF8((Root / relative).string()); }
-    // Writes a file (making its directories) and returns its full path.
-    wxString Write(const std::string& relative, const std::string& content = "x") const {
-        std::filesystem::path file = Root / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << content;
-        return wxString::FromUTF8(file.string());
-    }
-    // Makes a directory (and its parents) and returns its full path.
-    wxString MakeDir(const std::string& relative) const {
-        std::filesystem::create_directories(Root / relative);
-        return wxString::FromUTF8((Root / relative).string());
-    }
+    // The directory with a trailing separator.
+    wxString Path;
 
-    std::filesystem::path Root;
+    // A sub-directory, made (with its parents) and returned with a separator.
+    wxString Dir(const wxString& relative) const {
+        wxFileName::Mkdir(Path + relative, 0777, wxPATH_MKDIR_FULL);
+        return Path + relative + "/";
+    }
 };
 
 }  // namespace qvn_test
