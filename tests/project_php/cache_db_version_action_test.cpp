@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/stopwatch.h>
 
 #include <string>
 #include <vector>
@@ -143,6 +144,15 @@ TEST_F(DetectorDbInitTest, ExistingFileIsOpened) {
     RunStep();
     ASSERT_TRUE(Globals->UrlTagSession.is_connected());
     EXPECT_EQ(SqliteSchemaVersion(Globals->UrlTagSession), 9);
+
+    // The session waits for a detector script's lock instead of failing at once.
+    soci::session script;
+    ASSERT_TRUE(SqliteOpen(script, Dir.Path("detectors.db")));
+    script << "BEGIN EXCLUSIVE";
+    wxStopWatch watch;
+    EXPECT_ANY_THROW(Globals->UrlTagSession << "DELETE FROM url_tags");
+    EXPECT_GE(watch.Time(), kSqliteBusyTimeoutMs - 20);
+    script << "COMMIT";
 }
 
 // A temporary table lives only in its own connection: it is still there when
