@@ -8,6 +8,10 @@
 //
 // Threads: a session belongs to one thread at a time; these functions take no
 // lock and may be called from any thread on a session that thread owns.
+//
+// SOCI's SQLite header wraps sqlite3.h in the namespace sqlite_api: code that
+// needs SQLite's own calls includes this header (never <sqlite3.h> as well)
+// and calls them as sqlite_api::sqlite3_... on SqliteNativeHandle.
 #pragma once
 
 #include <soci/soci.h>
