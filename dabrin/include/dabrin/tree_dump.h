@@ -11,10 +11,13 @@
 //       true: variable $z line=1 pos=10
 //       false: scalar "1" line=1 pos=15
 //
-// Texts are UTF-8, in double quotes with \\ \" \n \r \t escaped. Used by the
-// parser tests' fixture files and for debugging; the program does not need it.
-// A dumper only reads the tree; it keeps nothing between calls but its options.
-// Nesting deeper than MaxDepth is cut with a "..." line. Any thread.
+// Texts are UTF-8 in double quotes with \" \n \r \t escaped; backslashes stay
+// as they are, so that namespaced names read as written. Expression positions
+// are left out when both are 0 (not set).
+//
+// Used by the parser tests' fixture files and for debugging; the program does
+// not need it. A dumper only reads the tree and keeps nothing between calls but
+// its options. Nesting deeper than MaxDepth is cut with a "..." line. Any thread.
 
 #include <dabrin/ast.h>
 #include <dabrin/expression.h>
@@ -31,7 +34,7 @@ class TreeDumperClass {
 public:
     static constexpr int MaxDepth = 200;
 
-    bool ShowPositions = true;  // " line=N pos=N" on expressions and positions on symbols
+    bool ShowPositions = true;  // " line=N pos=N" on expressions, lines and offsets on symbols
     bool ShowScopes = false;    // " scope=..." on expressions
 
     // Every statement of list, in order, at the given indent level.
@@ -51,7 +54,7 @@ public:
     // The written chain of a variable: $a->b()::C[].
     static std::string DumpChain(const std::vector<VariablePropertyClass>& chain);
 
-    // text as UTF-8 in double quotes, escaped.
+    // text as UTF-8 in double quotes, with \" and control characters escaped.
     static std::string Quote(const icu::UnicodeString& text);
 
     // A token or operator number as its name (T_PLUS_EQUAL, '+'), else the number.

@@ -75,7 +75,6 @@ std::string TreeDumperClass::Quote(const icu::UnicodeString& text) {
     std::string out = "\"";
     for (char c : Utf8(text)) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
             case '"': out += "\\\""; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
@@ -320,7 +319,7 @@ std::string TreeDumperClass::ExpressionHeader(const ExpressionClass* e) const {
         default:
             break;
     }
-    if (ShowPositions) {
+    if (ShowPositions && (e->LineNumber != 0 || e->Pos != 0)) {
         line += Number("line", e->LineNumber) + Number("pos", e->Pos);
     }
     if (ShowScopes) {
