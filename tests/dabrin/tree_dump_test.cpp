@@ -4,6 +4,7 @@
 #include "dabrin/tree_builder.h"
 
 #include <dabrin/declarations.h>
+#include <dabrin/observer_dump.h>
 #include <dabrin/phpdoc.h>
 #include <dabrin/symbols.h>
 #include <dabrin/token.h>
@@ -331,6 +332,35 @@ TEST(TreeDump, ChainsAndDeepNesting) {
     std::string dump = TreeDumperClass().DumpExpression(expression);
     EXPECT_NE(std::string::npos, dump.find("...\n"));
     EXPECT_EQ(std::string::npos, dump.find("scalar"));
+}
+
+TEST(ObserverDump, WritesEachCallbackWithItsNodes) {
+    TreeBuilderClass tree;
+    ObserverDumpClass observer;
+    observer.ClassFound(U("\\A"), U("C"), U("class C"), U(""), U(""), U("/** c */"), 3);
+    observer.TraitInsteadOfFound(U("\\A"), U("C"), U("\\A\\T"), U("m"), {U("\\A\\U"), U("\\A\\V")});
+    observer.MethodFound(U("\\A"), U("C"), U("m"), U("public function m()"), U("int"), U(""), 2, true, 4, false);
+    AssignmentExpressionClass* assignment = tree.Node<AssignmentExpressionClass>();
+    assignment->Destination.AppendToChain(U("$x"));
+    assignment->Expression = tree.Scalar("1");
+    observer.VariableFound(U("\\A"), U("C"), U("m"), assignment->Destination, assignment->Expression, U(""));
+    observer.ExpressionAssignmentFound(assignment);
+    observer.StatementOwnership(tree.Release());
+    EXPECT_EQ(
+        "ClassFound namespace=\"\\A\" class=\"C\" signature=\"class C\" base=\"\" implements=\"\" "
+        "comment=\"/** c */\" line=3\n"
+        "TraitInsteadOfFound namespace=\"\\A\" class=\"C\" trait=\"\\A\\T\" method=\"m\" "
+        "insteadof=\"\\A\\U\" insteadof=\"\\A\\V\"\n"
+        "MethodFound namespace=\"\\A\" class=\"C\" method=\"m\" signature=\"public function m()\" "
+        "return=\"int\" comment=\"\" visibility=2 static=true line=4 varargs=false\n"
+        "VariableFound namespace=\"\\A\" class=\"C\" method=\"m\" comment=\"\"\n"
+        "  variable: variable $x\n"
+        "  expression: scalar \"1\"\n"
+        "ExpressionAssignmentFound\n"
+        "  assignment\n"
+        "    destination: variable $x\n"
+        "    expression: scalar \"1\"\n",
+        observer.Text);
 }
 
 }  // namespace
