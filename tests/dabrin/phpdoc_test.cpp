@@ -92,14 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocNormalizeType, BuiltInWordsKeepTheirCaseOthersAreClasses) {
     TreeBuilderClass tree;
     QualifiedNameClass lib = *tree.Name("\\Lib");
-    const char* words[] = {"string", "integer", "int", "boolean", "bool", "float", "double", "object", "mixed",
-                           "array", "resource", "void", "null", "callback", "false", "true", "self"};
+    ASSERT_EQ(17, PHPDOC_BUILT_IN_TYPE_COUNT);
     std::set<std::string> unique;
-    for (const char* word : words) {
-        unique.insert(word);
-        EXPECT_EQ(word, S(PhpDocNormalizeType(U(word), tree.Scope, lib)));
+    for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
+        std::string text = S(icu::UnicodeString(word));
+        unique.insert(text);
+        EXPECT_EQ(text, S(PhpDocNormalizeType(U(text), tree.Scope, lib)));
     }
     EXPECT_EQ(17u, unique.size());
+    EXPECT_EQ(1u, unique.count("callback"));
+    EXPECT_EQ(1u, unique.count("self"));
     EXPECT_EQ("MIXED", S(PhpDocNormalizeType(U("MIXED"), tree.Scope, lib)));
     EXPECT_EQ("", S(PhpDocNormalizeType(U(""), tree.Scope, lib)));
     EXPECT_EQ("\\Lib\\Foo[]", S(PhpDocNormalizeType(U("Foo[]"), tree.Scope, lib)));

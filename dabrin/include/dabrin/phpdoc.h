@@ -21,6 +21,14 @@ namespace dabrin {
 class ClassMemberSymbolClass;
 class ParametersListClass;
 
+// PHP's built-in type words: a doc type equal to one of them (ignoring case) is
+// kept as written instead of being read as a class name.
+constexpr const char16_t* PHPDOC_BUILT_IN_TYPES[] = {
+    u"string", u"integer", u"int",  u"boolean", u"bool",     u"float", u"double", u"object", u"mixed",
+    u"array",  u"resource", u"void", u"null",   u"callback", u"false", u"true",   u"self",
+};
+constexpr int PHPDOC_BUILT_IN_TYPE_COUNT = sizeof(PHPDOC_BUILT_IN_TYPES) / sizeof(PHPDOC_BUILT_IN_TYPES[0]);
+
 // The normalised type after the comment's first "@var" tag (isVar) or first
 // "@return" tag (case-exact; the tag must stand as a whole word). For "@var"
 // both "Type $name" and "$name Type" are read. Empty when the tag is absent or

@@ -10,13 +10,6 @@ namespace dabrin {
 
 namespace {
 
-// PHP's built-in type words: a doc type equal to one of them (ignoring case) is
-// kept as written instead of being read as a class name.
-constexpr const char16_t* kBuiltInTypes[] = {
-    u"string", u"integer", u"int",  u"boolean", u"bool", u"float", u"double", u"object", u"mixed",
-    u"array",  u"resource", u"void", u"null",   u"callback", u"false", u"true", u"self",
-};
-
 const icu::UnicodeString kCommentEnd = UNICODE_STRING_SIMPLE("*/");
 
 bool IsSeparator(UChar c) {
@@ -165,7 +158,7 @@ icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const Sco
     if (type.isEmpty()) {
         return type;
     }
-    for (const char16_t* word : kBuiltInTypes) {
+    for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
         if (type.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0) {
             return type;
         }
