@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"/** @var $count int */", true, "", "int"},
                       TypeCase{"/** @var $name Type */", true, "\\Lib", "\\Lib\\Type"},
                       TypeCase{"/** @var $name */", true, "", ""},
+                      TypeCase{"/**\n * @return\n * Text\n */", false, "", ""},
+                      TypeCase{"/** @return @deprecated */", false, "", ""},
                       // A tag is a whole word: "@variable" and "@returns" are other tags.
                       TypeCase{"/** @variable x @var bool */", true, "", "bool"},
                       TypeCase{"/** @returns Foo */", false, "", ""},
@@ -185,6 +187,14 @@ TEST(DocMagicMembers, TagsWithoutANameAddNothing) {
     EXPECT_EQ("$a", S(next.At(0).MemberName));
     EXPECT_EQ("", S(next.At(0).ReturnType));
     EXPECT_EQ("$b", S(next.At(1).MemberName));
+
+    // The star of the next line ends a property's words; a parameter list
+    // goes on over it.
+    MagicMembersClass lines("/**\n * @property $id\n * The id.\n * @method int add($a,\n *     $b)\n */");
+    ASSERT_EQ(2u, lines.Members.Size());
+    EXPECT_EQ("$id", S(lines.At(0).MemberName));
+    EXPECT_EQ("", S(lines.At(0).ReturnType));
+    EXPECT_EQ("public function add($a, $b)", lines.Signature(1));
 
     // An unclosed parameter list takes what follows and ends cleanly.
     MagicMembersClass open("/** @method int f($a, $b */");

@@ -53,8 +53,11 @@ int32_t FindTag(const icu::UnicodeString& comment, const icu::UnicodeString& tag
     return -1;
 }
 
-// A word that ends the words of a tag: the comment's end or the next tag.
-bool EndsTag(const icu::UnicodeString& word) { return word == kCommentEnd || StartsWith(word, u'@'); }
+// A word that ends the words of a tag: the comment's end, the star that opens
+// the comment's next line, or the next tag.
+bool EndsTag(const icu::UnicodeString& word) {
+    return word == kCommentEnd || word == UNICODE_STRING_SIMPLE("*") || StartsWith(word, u'@');
+}
 
 // The next word that belongs to the current tag.
 bool NextTagWord(PhpDocTokenizerClass& tokenizer, icu::UnicodeString& word) {
@@ -62,6 +65,14 @@ bool NextTagWord(PhpDocTokenizerClass& tokenizer, icu::UnicodeString& word) {
         return false;
     }
     return tokenizer.Next(word);
+}
+
+// The next word of a parameter list, which may go on over the comment's lines.
+bool NextParameterWord(PhpDocTokenizerClass& tokenizer, icu::UnicodeString& word) {
+    while (tokenizer.Peek(word) && word == UNICODE_STRING_SIMPLE("*")) {
+        tokenizer.Next(word);
+    }
+    return NextTagWord(tokenizer, word);
 }
 
 // Adds the text of word that lies inside the parentheses to text, tracking the
@@ -147,7 +158,8 @@ icu::UnicodeString PhpDocTypeFromComment(const icu::UnicodeString& comment, bool
     if (isVar && StartsWith(word, u'$')) {
         word = WordAt(comment, from);
     }
-    if (StartsWith(word, u'$') || StartsWith(word, u'@')) {
+    // No type: a name alone, the next tag, or the star of the next line.
+    if (StartsWith(word, u'$') || EndsTag(word)) {
         return icu::UnicodeString();
     }
     return PhpDocNormalizeType(word, scope, declaredNamespace);
@@ -268,7 +280,7 @@ void PhpDocMethodTag(const ScopeClass& scope, const QualifiedNameClass& declared
     icu::UnicodeString text;
     int depth = 0;
     bool closed = rest.isEmpty() || CollectParenthesized(rest, depth, text);
-    while (!closed && NextTagWord(tokenizer, rest)) {
+    while (!closed && NextParameterWord(tokenizer, rest)) {
         closed = CollectParenthesized(rest, depth, text);
     }
     // The opening parenthesis itself is not part of the parameter text.
