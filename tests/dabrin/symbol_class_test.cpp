@@ -256,4 +256,30 @@ TEST(ParametersList, SignatureAndTypeHints) {
     EXPECT_EQ("", S(hints.Types[1]));
 }
 
+TEST(Symbols, NullArgumentsLeaveTheirFieldsAlone) {
+    ScopeClass scope;
+    QualifiedNameClass global;
+    ClassSymbolClass symbol;
+    symbol.GrabClassName(nullptr);
+    symbol.AppendToComment(nullptr);
+    symbol.SetExtends(nullptr, scope, global)->AddToImplements(nullptr, scope, global);
+    EXPECT_EQ("class ", S(symbol.ToSignature()));
+
+    ClassMemberSymbolClass member;
+    member.MakeMethod(nullptr, nullptr, false, nullptr, nullptr, nullptr, scope, global, false);
+    EXPECT_EQ("public function ()", S(member.ToMethodSignature(member.Parameters.ToSignature())));
+    ClassMemberSymbolClass property;
+    property.MakeVariable(nullptr, nullptr, false, 3, scope, global);
+    EXPECT_EQ("", S(property.MemberName));
+    EXPECT_EQ(3, property.LineNumber);
+    property.MakeAsPublicVariable(nullptr, scope, global);
+    ClassMemberSymbolClass function;
+    function.MakeFunction(nullptr, false, nullptr, nullptr, TokenPositionClass(), TokenPositionClass(), scope,
+                          global, false);
+    EXPECT_EQ(StatementClass::FUNCTION_DECLARATION, function.Type);
+    EXPECT_EQ(&property, property.Make(nullptr, scope, global));
+    EXPECT_EQ(StatementClass::METHOD_DECLARATION, property.Type);
+    EXPECT_EQ(nullptr, ClassMemberSymbolClass::MakeVariables(nullptr, &member, scope, global));
+}
+
 }  // namespace

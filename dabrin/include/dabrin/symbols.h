@@ -12,8 +12,8 @@
 //
 // In the operations below, scope and declaredNamespace are the builder's current
 // scope and the name of the namespace declaration in force (see scope.h). A
-// null pointer argument is ignored unless stated otherwise.
-// Nothing here locks.
+// null pointer argument is ignored (the field it would fill keeps its value).
+// Nothing here reports errors or locks; a symbol belongs to one thread.
 
 #include <dabrin/ast.h>
 #include <dabrin/scope.h>
@@ -188,8 +188,7 @@ public:
                                          const ScopeClass& scope, const QualifiedNameClass& declaredNamespace,
                                          bool hasVariableArguments);
 
-    // A method from its modifier holder (may be null) and body holder (must
-    // not be null).
+    // A method from its modifier holder and its body holder.
     ClassMemberSymbolClass* MakeMethod(SemanticValueClass* name, ClassMemberSymbolClass* modifiers,
                                        bool returnsReference, SemanticValueClass* commentSource,
                                        ParametersListClass* parameters, ClassMemberSymbolClass* body,

@@ -16,7 +16,7 @@ std::string Utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-std::string Pad(int indent) { return std::string(static_cast<size_t>(indent) * 2, ' '); }
+std::string Pad(int indent) { return std::string(indent > 0 ? static_cast<size_t>(indent) * 2 : 0, ' '); }
 
 std::string Prefix(int indent, const std::string& label) {
     return label.empty() ? Pad(indent) : Pad(indent) + label + ": ";
