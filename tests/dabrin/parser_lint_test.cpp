@@ -48,6 +48,7 @@ protected:
         results.UnicodeFileName = "old unicode.php";
         results.LineNumber = 7;
         results.CharacterPosition = 70;
+        results.Scope.ClassName = "OldClass";
         return results;
     }
     static void ExpectSentinel(const LintResultsClass& results) {
@@ -56,6 +57,7 @@ protected:
         EXPECT_EQ(Utf8(results.UnicodeFileName), "old unicode.php");
         EXPECT_EQ(results.LineNumber, 7);
         EXPECT_EQ(results.CharacterPosition, 70);
+        EXPECT_EQ(Utf8(results.Scope.ClassName), "OldClass");
     }
     fs::path Dir;
 };
@@ -71,6 +73,7 @@ TEST_F(ParserLintTest, FileByNameStartsInHtmlAndReportsTheErrorsPlace) {
     EXPECT_EQ(results.LineNumber, 4);
     EXPECT_EQ(results.CharacterPosition, 26);  // the ";" after "$b = "
     EXPECT_EQ(parser.GetCharacterPosition(), 0);  // the input is closed again
+    EXPECT_EQ(Utf8(results.Scope.ClassName), "OldClass");  // only scans write the scope
 
     const std::string good = Write("good.php", "<?php /** doc */ ?>\n<p>html</p>\n<?= $x ?>");
     EXPECT_TRUE(parser.LintFile(good, results)) << Utf8(results.Error);
@@ -177,6 +180,8 @@ TEST(LintResultsTest, CopiesAreDeepAndClearEmptiesEverything) {
     first.UnicodeFileName = "b.php";
     first.LineNumber = 3;
     first.CharacterPosition = 30;
+    first.Scope.ClassName = "A";
+    first.Scope.AddNamespaceAlias("\\Long\\Name", "Short");
     LintResultsClass second;
     second.Copy(first);
     first.Clear();
@@ -185,11 +190,15 @@ TEST(LintResultsTest, CopiesAreDeepAndClearEmptiesEverything) {
     EXPECT_TRUE(first.UnicodeFileName.isEmpty());
     EXPECT_EQ(first.LineNumber, 0);
     EXPECT_EQ(first.CharacterPosition, 0);
+    EXPECT_TRUE(first.Scope.ClassName.isEmpty());
+    EXPECT_TRUE(first.Scope.ResolveAlias("Short").isEmpty());
     EXPECT_EQ(Utf8(second.Error), "syntax error");
     EXPECT_EQ(second.FileName, "a.php");
     EXPECT_EQ(Utf8(second.UnicodeFileName), "b.php");
     EXPECT_EQ(second.LineNumber, 3);
     EXPECT_EQ(second.CharacterPosition, 30);
+    EXPECT_EQ(Utf8(second.Scope.ClassName), "A");
+    EXPECT_EQ(Utf8(second.Scope.ResolveAlias("Short")), "\\Long\\Name");
 }
 
 }  // namespace
