@@ -8,21 +8,27 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-build-fuzz}/fuzz
 seconds=${2:-60}
-mkdir -p "$out/generated/lexer" "$out/seeds" "$out/corpus"
+mkdir -p "$out/generated/lexer" "$out/generated/parser" "$out/seeds" "$out/corpus"
 
 for scanner in php53_scanner php54_scanner; do
   re2c -c -w -W -I dabrin/src/lexer -o "$out/generated/lexer/$scanner.cpp" "dabrin/src/lexer/$scanner.re"
+done
+for version in 53 54; do
+  grammar="$out/generated/parser/php${version}_lint.y"
+  cmake -DKIND=lint -DVERSION=$version -DOUTPUT="$grammar" -P dabrin/grammar/make_grammar.cmake
+  bison -Wall -Werror -o "$out/generated/parser/php${version}_lint_parser.cpp" "$grammar"
 done
 # -O0: the optimiser needs minutes on the sanitised generated scanners.
 # shellcheck disable=SC2046
 clang++ -std=c++17 -O0 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Idabrin/include -Idabrin/src -Itests/fuzz \
-  $(find dabrin/src -name '*.cpp') "$out"/generated/lexer/*.cpp tests/fuzz/lexer_fuzz.cpp \
+  $(find dabrin/src -name '*.cpp') "$out"/generated/lexer/*.cpp "$out"/generated/parser/*.cpp \
+  tests/fuzz/lexer_fuzz.cpp \
   $(pkg-config --cflags --libs icu-uc icu-i18n icu-io) -o "$out/lexer_fuzz"
 
-# Seeds: each fixture as UTF-8 text (mode byte 2, 3, 6 or 7) and the saved crashes.
+# Seeds: each lexer and lint fixture as UTF-8 text (mode byte 2, 3, 6 or 7) and the saved crashes.
 i=0
-for f in tests/data/dabrin/lexer/*.test; do
+for f in tests/data/dabrin/lexer/*.test tests/data/dabrin/lint/*.test tests/data/dabrin/lint/*.php; do
   for mode in '\x02' '\x03' '\x06' '\x07'; do
     { printf "$mode"; cat "$f"; } > "$out/seeds/fixture_$i"
     i=$((i + 1))
