@@ -1,0 +1,167 @@
+#include "project/sequence_class.h"
+
+namespace qvn {
+
+SequenceProgressEventClass::SequenceProgressEventClass(int id, int mode, int percentComplete,
+                                                       const wxString& message)
+    : ActionProgressEventClass(id, EVENT_SEQUENCE_PROGRESS, mode, percentComplete, message) {}
+
+wxEvent* SequenceProgressEventClass::Clone() const {
+    SequenceProgressEventClass* copy = new SequenceProgressEventClass(GetId(), Mode, PercentComplete, Message);
+    copy->SetEventObject(GetEventObject());
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+// ---------------------------------------------------------------------------
+
+SequenceStepClass::SequenceStepClass(RunningThreadsClass& runningThreads, int eventId)
+    : RunningThreads(runningThreads), EventId(eventId), ActionId(-1) {}
+
+SequenceStepClass::~SequenceStepClass() = default;
+
+void SequenceStepClass::SignalEnd() {
+    ActionEventClass end(EventId, EVENT_ACTION_COMPLETE, wxString(), ActionId);
+    RunningThreads.PostEvent(end);
+}
+
+void SequenceStepClass::SetStatus(const wxString& message) {
+    ActionProgressEventClass progress(EventId, PROGRESS_INDETERMINATE, -1, message);
+    RunningThreads.PostEvent(progress);
+}
+
+BlockingSequenceStepClass::BlockingSequenceStepClass(RunningThreadsClass& runningThreads, int eventId)
+    : SequenceStepClass(runningThreads, eventId) {}
+
+void BlockingSequenceStepClass::Execute() {
+    if (ActionId < 0) {
+        ActionId = RunningThreads.ReserveActionId();  // run outside a runner
+    }
+    DoExecute();
+    SignalEnd();
+}
+
+AsyncSequenceStepClass::AsyncSequenceStepClass(RunningThreadsClass& runningThreads, ActionClass* action)
+    : SequenceStepClass(runningThreads, action->GetEventId()), Action(action) {}
+
+AsyncSequenceStepClass::~AsyncSequenceStepClass() {
+    delete Action;
+}
+
+void AsyncSequenceStepClass::Execute() {
+    ActionClass* action = Action;
+    Action = nullptr;
+    ActionId = RunningThreads.Queue(action);
+}
+
+// ---------------------------------------------------------------------------
+// Runner
+// ---------------------------------------------------------------------------
+
+SequenceRunnerClass::SequenceRunnerClass(RunningThreadsClass& runningThreads)
+    : RunningThreads(runningThreads), Running(false) {
+    Bind(EVENT_ACTION_COMPLETE, &SequenceRunnerClass::OnActionComplete, this);
+    Bind(EVENT_ACTION_PROGRESS, &SequenceRunnerClass::OnActionProgress, this);
+    RunningThreads.AddEventHandler(this);
+}
+
+SequenceRunnerClass::~SequenceRunnerClass() {
+    RunningThreads.RemoveEventHandler(this);
+    Stop();
+}
+
+void SequenceRunnerClass::AddStep(SequenceStepClass* step) {
+    Steps.push_back(step);
+}
+
+void SequenceRunnerClass::AddAsyncStep(ActionClass* action) {
+    AddStep(new AsyncSequenceStepClass(RunningThreads, action));
+}
+
+bool SequenceRunnerClass::Build(std::vector<SequenceStepClass*> steps) {
+    if (Running) {
+        for (SequenceStepClass* step : steps) {
+            delete step;
+        }
+        return false;
+    }
+    for (SequenceStepClass* step : steps) {
+        AddStep(step);
+    }
+    Run();
+    return true;
+}
+
+void SequenceRunnerClass::Run() {
+    if (Running) {
+        return;
+    }
+    PostSequenceEvent(EVENT_SEQUENCE_START, 0);
+    if (Steps.empty()) {
+        PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+        return;
+    }
+    ExecuteFront();
+}
+
+void SequenceRunnerClass::Stop() {
+    if (Running && !Steps.empty()) {
+        int actionId = Steps.front()->GetActionId();
+        if (actionId >= 0) {
+            StoppedActionIds.insert(actionId);
+        }
+    }
+    for (SequenceStepClass* step : Steps) {
+        delete step;
+    }
+    Steps.clear();
+    Running = false;
+    PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+}
+
+void SequenceRunnerClass::ExecuteFront() {
+    Running = true;
+    SequenceStepClass* step = Steps.front();
+    step->ActionId = RunningThreads.ReserveActionId();
+    step->Execute();
+    if (step->GetActionId() < 0) {
+        // The pool refused the step (it was shut down): nothing will end it.
+        Stop();
+    }
+}
+
+void SequenceRunnerClass::OnActionComplete(ActionEventClass& event) {
+    int actionId = event.ActionId;
+    if (Running && !Steps.empty() && actionId >= 0 && actionId == Steps.front()->GetActionId()) {
+        delete Steps.front();
+        Steps.pop_front();
+        if (Steps.empty()) {
+            Running = false;
+            PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+        } else {
+            ExecuteFront();
+        }
+        return;
+    }
+    // A late completion of a stopped step never advances a newer sequence.
+    auto stopped = StoppedActionIds.find(actionId);
+    if (stopped != StoppedActionIds.end()) {
+        StoppedActionIds.erase(stopped);
+        if (!Running) {
+            PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+        }
+    }
+}
+
+void SequenceRunnerClass::OnActionProgress(ActionProgressEventClass& event) {
+    SequenceProgressEventClass progress(-1, event.Mode, event.PercentComplete, event.Message);
+    RunningThreads.PostEvent(progress);
+}
+
+void SequenceRunnerClass::PostSequenceEvent(wxEventType type, int id) {
+    wxCommandEvent event(type, id);
+    RunningThreads.PostEvent(event);
+}
+
+}  // namespace qvn

@@ -1,0 +1,310 @@
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "project/sequence_class.h"
+#include "project/event_loop.h"
+#include "project/test_actions.h"
+
+using namespace qvn;
+using qvn_test::EventRecorderClass;
+using qvn_test::LambdaActionClass;
+using qvn_test::RunEventLoopFor;
+using qvn_test::RunEventLoopUntil;
+
+namespace {
+
+// A thread-safe log of what the steps did, in order.
+class StepLogClass {
+public:
+    void Add(const std::string& entry) {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Entries.push_back(entry);
+    }
+    std::vector<std::string> Get() {
+        std::lock_guard<std::mutex> lock(Mutex);
+        return Entries;
+    }
+
+private:
+    std::mutex Mutex;
+    std::vector<std::string> Entries;
+};
+
+class LambdaBlockingStepClass : public BlockingSequenceStepClass {
+public:
+    LambdaBlockingStepClass(RunningThreadsClass& pool, int eventId, std::function<void()> work)
+        : BlockingSequenceStepClass(pool, eventId), Work(std::move(work)) {}
+    ~LambdaBlockingStepClass() override {
+        if (Deleted) {
+            *Deleted = true;
+        }
+    }
+
+    bool* Deleted = nullptr;
+
+protected:
+    void DoExecute() override { Work(); }
+
+private:
+    std::function<void()> Work;
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    SequenceTest() : Runner(Pool) {
+        Pool.SetMaxThreads(1);
+        for (auto type : {EVENT_SEQUENCE_START, EVENT_SEQUENCE_COMPLETE}) {
+            Frame.Listen(type);
+        }
+        Frame.Listen(EVENT_SEQUENCE_PROGRESS);
+        Frame.Listen(EVENT_ACTION_COMPLETE);
+        Pool.AddEventHandler(&Frame);
+    }
+    ~SequenceTest() override {
+        Pool.Shutdown();
+        Pool.RemoveEventHandler(&Frame);
+    }
+
+    size_t Completes() const { return Frame.Count(EVENT_SEQUENCE_COMPLETE); }
+
+    RunningThreadsClass Pool;
+    SequenceRunnerClass Runner;
+    EventRecorderClass Frame;  // stands in for the main frame
+    StepLogClass Log;
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, BlockingAsyncBlockingRunInOrderFramedByStartAndComplete) {
+    std::vector<SequenceStepClass*> steps;
+    steps.push_back(new LambdaBlockingStepClass(Pool, 1, [&] { Log.Add("first"); }));
+    steps.push_back(new AsyncSequenceStepClass(Pool, new LambdaActionClass(2, [&](LambdaActionClass&) {
+        Log.Add("task begins");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Log.Add("task ends");
+    })));
+    steps.push_back(new LambdaBlockingStepClass(Pool, 3, [&] { Log.Add("third"); }));
+
+    ASSERT_TRUE(Runner.Build(steps));
+    EXPECT_TRUE(Runner.IsRunning());
+    // The second step starts only after the first one's queued completion.
+    EXPECT_EQ(Log.Get(), (std::vector<std::string>{"first"}));
+
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    EXPECT_FALSE(Runner.IsRunning());
+    EXPECT_EQ(Log.Get(), (std::vector<std::string>{"first", "task begins", "task ends", "third"}));
+
+    ASSERT_FALSE(Frame.Events.empty());
+    EXPECT_EQ(Frame.Events.front()->GetEventType(), EVENT_SEQUENCE_START);
+    EXPECT_EQ(Frame.Events.front()->GetId(), 0);
+    EXPECT_EQ(Frame.Events.back()->GetEventType(), EVENT_SEQUENCE_COMPLETE);
+    EXPECT_EQ(Frame.Events.back()->GetId(), -1);
+    EXPECT_EQ(Frame.Count(EVENT_SEQUENCE_START), 1u);
+    RunEventLoopFor(100);
+    EXPECT_EQ(Completes(), 1u);
+}
+
+TEST_F(SequenceTest, TaskProgressReachesTheFrameAsSequenceProgress) {
+    Runner.AddAsyncStep(new LambdaActionClass(9, [](LambdaActionClass& self) {
+        self.SetProgressMode(PROGRESS_DETERMINATE);
+        self.SetPercentComplete(30);
+        self.SetStatus("Loading tags");
+    }));
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    auto progress = Frame.Of<SequenceProgressEventClass>(EVENT_SEQUENCE_PROGRESS);
+    bool found = false;
+    for (SequenceProgressEventClass* p : progress) {
+        EXPECT_EQ(p->GetId(), -1);
+        if (p->Message == "Loading tags") {
+            found = true;
+            EXPECT_EQ(p->PercentComplete, 30);
+            EXPECT_EQ(p->Mode, PROGRESS_DETERMINATE);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SequenceTest, StopDuringAnAsyncStepDeletesTheRestAndCompletesTwice) {
+    std::atomic<bool> started{false}, release{false};
+    bool remainingDeleted = false;
+    bool remainingRan = false;
+    Runner.AddAsyncStep(new LambdaActionClass(1, [&](LambdaActionClass&) {
+        started = true;
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }));
+    auto* remaining = new LambdaBlockingStepClass(Pool, 2, [&] { remainingRan = true; });
+    remaining->Deleted = &remainingDeleted;
+    Runner.AddStep(remaining);
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return started.load(); }));
+
+    Runner.Stop();
+    EXPECT_FALSE(Runner.IsRunning());
+    EXPECT_TRUE(remainingDeleted);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+
+    release = true;  // the task, owned by the pool, ends later
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 2; }));
+    RunEventLoopFor(100);
+    EXPECT_EQ(Completes(), 2u);
+    EXPECT_FALSE(remainingRan);
+}
+
+TEST_F(SequenceTest, ALateCompletionDoesNotAdvanceANewerSequence) {
+    std::atomic<bool> oldStarted{false}, releaseOld{false}, releaseNew{false}, newEnded{false};
+    Runner.AddAsyncStep(new LambdaActionClass(1, [&](LambdaActionClass&) {
+        oldStarted = true;
+        while (!releaseOld.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }));
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return oldStarted.load(); }));
+    Runner.Stop();
+
+    // Same event id as the old task, so only the action id tells them apart.
+    std::vector<SequenceStepClass*> steps;
+    steps.push_back(new AsyncSequenceStepClass(Pool, new LambdaActionClass(1, [&](LambdaActionClass&) {
+        while (!releaseNew.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        newEnded = true;
+    })));
+    steps.push_back(new LambdaBlockingStepClass(Pool, 2, [&] {
+        Log.Add(newEnded.load() ? "after new task" : "too early");
+    }));
+    ASSERT_TRUE(Runner.Build(steps));
+
+    releaseOld = true;
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Frame.Count(EVENT_ACTION_COMPLETE) >= 1; }));
+    RunEventLoopFor(150);
+    EXPECT_TRUE(Log.Get().empty());
+    EXPECT_TRUE(Runner.IsRunning());
+    EXPECT_EQ(Completes(), 1u);  // only the one of Stop
+
+    releaseNew = true;
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 2; }));
+    EXPECT_EQ(Log.Get(), (std::vector<std::string>{"after new task"}));
+    EXPECT_FALSE(Runner.IsRunning());
+}
+
+TEST_F(SequenceTest, BuildWhileRunningRefusesTheBatch) {
+    std::atomic<bool> started{false}, release{false};
+    Runner.AddAsyncStep(new LambdaActionClass(1, [&](LambdaActionClass&) {
+        started = true;
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }));
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return started.load(); }));
+
+    bool refusedDeleted = false;
+    bool refusedRan = false;
+    auto* refused = new LambdaBlockingStepClass(Pool, 5, [&] { refusedRan = true; });
+    refused->Deleted = &refusedDeleted;
+    EXPECT_FALSE(Runner.Build({refused}));
+    EXPECT_TRUE(refusedDeleted);
+    EXPECT_TRUE(Runner.IsRunning());
+
+    release = true;
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    EXPECT_FALSE(refusedRan);
+    EXPECT_EQ(Frame.Count(EVENT_SEQUENCE_START), 1u);
+}
+
+TEST_F(SequenceTest, AnEmptySequenceStartsAndCompletes) {
+    EXPECT_TRUE(Runner.Build({}));
+    EXPECT_FALSE(Runner.IsRunning());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    EXPECT_EQ(Frame.Count(EVENT_SEQUENCE_START), 1u);
+    EXPECT_EQ(Frame.Events.front()->GetEventType(), EVENT_SEQUENCE_START);
+}
+
+TEST(SequenceStepTest, AnUnexecutedAsyncStepDeletesItsTask) {
+    RunningThreadsClass pool;
+    std::atomic<bool> deleted{false};
+    auto* task = new LambdaActionClass(1, nullptr);
+    task->Deleted = &deleted;
+    {
+        AsyncSequenceStepClass step(pool, task);
+        EXPECT_EQ(step.GetEventId(), 1);
+    }
+    EXPECT_TRUE(deleted.load());
+}
+
+TEST(SequenceStepTest, AStepOnAShutDownPoolEndsTheSequence) {
+    RunningThreadsClass pool;
+    EventRecorderClass frame;
+    frame.Listen(EVENT_SEQUENCE_COMPLETE);
+    pool.AddEventHandler(&frame);
+    SequenceRunnerClass runner(pool);
+    pool.Shutdown();
+    runner.AddAsyncStep(new LambdaActionClass(1, nullptr));
+    runner.AddAsyncStep(new LambdaActionClass(2, nullptr));
+    runner.Run();
+    EXPECT_FALSE(runner.IsRunning());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return frame.Count(EVENT_SEQUENCE_COMPLETE) == 1; }));
+    pool.RemoveEventHandler(&frame);
+}
+
+namespace {
+
+// A step of its own kind that ends itself through SignalEnd.
+class SignallingStepClass : public SequenceStepClass {
+public:
+    SignallingStepClass(RunningThreadsClass& pool, StepLogClass& log) : SequenceStepClass(pool, 4), Log(log) {}
+    void Execute() override {
+        Log.Add("custom");
+        SetStatus("custom step");
+        SignalEnd();
+    }
+
+private:
+    StepLogClass& Log;
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, AStepOfItsOwnKindEndsThroughSignalEnd) {
+    Runner.AddStep(new SignallingStepClass(Pool, Log));
+    Runner.AddStep(new LambdaBlockingStepClass(Pool, 5, [&] { Log.Add("next"); }));
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    EXPECT_EQ(Log.Get(), (std::vector<std::string>{"custom", "next"}));
+    bool sawStatus = false;
+    for (auto* p : Frame.Of<SequenceProgressEventClass>(EVENT_SEQUENCE_PROGRESS)) {
+        sawStatus = sawStatus || (p->Message == "custom step" && p->PercentComplete == -1);
+    }
+    EXPECT_TRUE(sawStatus);
+}
+
+TEST(SequenceRunnerLifetimeTest, ADestroyedRunnerLeavesItsPoolAndPostsComplete) {
+    RunningThreadsClass pool;
+    EventRecorderClass frame;
+    frame.Listen(EVENT_SEQUENCE_COMPLETE);
+    frame.Listen(EVENT_ACTION_COMPLETE);
+    pool.AddEventHandler(&frame);
+    std::atomic<bool> started{false}, release{false};
+    {
+        SequenceRunnerClass runner(pool);
+        runner.AddAsyncStep(new LambdaActionClass(1, [&](LambdaActionClass&) {
+            started = true;
+            while (!release.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }));
+        runner.Run();
+        ASSERT_TRUE(RunEventLoopUntil([&] { return started.load(); }));
+    }
+    release = true;  // the completion now reaches only the frame
+    ASSERT_TRUE(RunEventLoopUntil([&] { return frame.Count(EVENT_ACTION_COMPLETE) == 1; }));
+    RunEventLoopFor(50);
+    EXPECT_EQ(frame.Count(EVENT_SEQUENCE_COMPLETE), 1u);
+    pool.Shutdown();
+    pool.RemoveEventHandler(&frame);
+}
