@@ -14,17 +14,15 @@
 
 namespace qvn_test {
 
+// The console event loop of the test program: made active once, before the
+// first test, and kept for the whole run, so that threads that wake it up
+// never race with a loop being made or destroyed (event_loop.cpp).
+wxEventLoopBase& TestEventLoop();
+
 // Runs the console event loop (queued events, timers, process ends) until
 // the condition holds or timeoutMs pass. Returns whether the condition held.
-// Uses the active loop, or a console loop of its own when none is active.
 inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    std::unique_ptr<wxEventLoopBase> own;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop) {
-        own.reset(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
-        loop = own.get();
-    }
-    wxEventLoopActivator activator(loop);
+    wxEventLoopBase& loop = TestEventLoop();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
         wxAppConsole::GetInstance()->ProcessPendingEvents();
@@ -34,7 +32,7 @@ inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeou
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        loop->DispatchTimeout(10);
+        loop.DispatchTimeout(10);
     }
 }
 

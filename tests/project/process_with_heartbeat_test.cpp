@@ -1,0 +1,234 @@
+#include <signal.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include "project/process_with_heartbeat_class.h"
+#include "project/event_loop.h"
+#include "project/temp_dir.h"
+
+using namespace qvn;
+using qvn_test::EventRecorderClass;
+using qvn_test::RunEventLoopFor;
+using qvn_test::RunEventLoopUntil;
+using qvn_test::TempDirClass;
+
+namespace {
+
+// True while the process exists and is not a zombie.
+bool IsAlive(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return false;
+    }
+    size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    ProcessTest() : Runner(Owner) {
+        Owner.Listen(EVENT_PROCESS_IN_PROGRESS);
+        Owner.Listen(EVENT_PROCESS_COMPLETE);
+        Owner.Listen(EVENT_PROCESS_FAILED);
+    }
+
+    size_t Ends() const {
+        return Owner.Count(EVENT_PROCESS_COMPLETE) + Owner.Count(EVENT_PROCESS_FAILED);
+    }
+    std::vector<wxCommandEvent*> Of(wxEventType type) const { return Owner.Of<wxCommandEvent>(type); }
+    // Runs a PHP snippet and waits for its end.
+    wxCommandEvent* RunPhp(const wxString& code, int commandId) {
+        long pid = 0;
+        EXPECT_TRUE(Runner.Start({"php", "-n", "-r", code}, wxFileName(), commandId, pid));
+        EXPECT_NE(pid, 0);
+        size_t before = Ends();
+        if (!RunEventLoopUntil([&] { return Ends() > before; })) {
+            return nullptr;
+        }
+        return static_cast<wxCommandEvent*>(Owner.Events.back().get());
+    }
+
+    EventRecorderClass Owner;
+    ProcessWithHeartbeatClass Runner;
+};
+
+}  // namespace
+
+TEST_F(ProcessTest, ExitZeroGivesStdoutLinesThenStderrLines) {
+    wxCommandEvent* done = RunPhp("echo \"one\\n\"; fwrite(STDERR, \"oops\\n\"); echo \"two\\n\";", 11);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_COMPLETE);
+    EXPECT_EQ(done->GetId(), 11);
+    EXPECT_EQ(done->GetString(), "one\ntwo\noops\n");
+}
+
+TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
+    wxCommandEvent* done = RunPhp("echo \"half\"; fwrite(STDERR, \"bad\\r\\n\"); exit(1);", 12);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_FAILED);
+    EXPECT_EQ(done->GetId(), 12);
+    EXPECT_EQ(done->GetString(), "half\nbad\n");  // a last line without its end still counts
+}
+
+TEST_F(ProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
+    TempDirClass dir("run dir \"quoted\"");
+    long pid = 0;
+    const wxString tricky = "a b \"c\" 'd' $HOME ; |";
+    ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "echo getcwd(), \"\\n\", $argv[1], \"\\n\";", "--", tricky},
+                             wxFileName::DirName(dir.Path()), 3, pid));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
+    wxFileName real(dir.Path(), "");
+    real.Normalize(wxPATH_NORM_ABSOLUTE | wxPATH_NORM_DOTS);
+    EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(),
+              real.GetPath() + "\n" + tricky + "\n");
+}
+
+TEST_F(ProcessTest, AnInvalidWorkingDirectoryRunsInTheProgramsOwn) {
+    long pid = 0;
+    ASSERT_TRUE(Runner.Start({"/bin/sh", "-c", "pwd"}, wxFileName(), 4, pid));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
+    EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(), wxGetCwd() + "\n");
+}
+
+TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
+    TempDirClass dir("unstartable");
+    wxString plain = dir.Path() + "/not-executable.sh";
+    { std::ofstream(plain.ToStdString()) << "echo hi\n"; }
+    const std::vector<std::vector<wxString>> commands = {
+        {},
+        {"no-such-program-here-anywhere"},
+        {"/nonexistent/bin/prog"},
+        {plain},
+        {dir.Path()},  // a directory
+    };
+    for (const auto& argv : commands) {
+        long pid = 99;
+        EXPECT_FALSE(Runner.Start(argv, wxFileName(), 1, pid)) << (argv.empty() ? "" : argv[0]);
+        EXPECT_EQ(pid, 0);
+    }
+    long pid = 99;
+    EXPECT_FALSE(Runner.Start({"/bin/sh", "-c", "true"}, wxFileName::DirName(dir.Path() + "/missing"), 1, pid));
+    EXPECT_EQ(pid, 0);
+    EXPECT_FALSE(Runner.StartCommandLine("php -r 'unterminated", wxFileName(), 1, pid));
+    EXPECT_FALSE(Runner.StartCommandLine("   ", wxFileName(), 1, pid));
+    RunEventLoopFor(400);
+    EXPECT_TRUE(Owner.Events.empty());
+}
+
+TEST_F(ProcessTest, HeartbeatsCarryTheLastCommandIdAndStopAtAnyEnd) {
+    long first = 0, second = 0;
+    ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "usleep(700000);"}, wxFileName(), 5, first));
+    ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "sleep(20);"}, wxFileName(), 7, second));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
+    EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetId(), 5);
+    auto beats = Of(EVENT_PROCESS_IN_PROGRESS);
+    EXPECT_GE(beats.size(), 1u);
+    for (wxCommandEvent* beat : beats) {
+        EXPECT_EQ(beat->GetId(), 7);
+        EXPECT_TRUE(beat->GetString().empty());
+    }
+    size_t counted = Owner.Count(EVENT_PROCESS_IN_PROGRESS);
+    RunEventLoopFor(700);
+    EXPECT_EQ(Owner.Count(EVENT_PROCESS_IN_PROGRESS), counted);  // stopped, though one still runs
+    EXPECT_TRUE(Runner.IsRunning(second));
+    EXPECT_TRUE(Runner.Stop(second));
+}
+
+TEST_F(ProcessTest, StopEndsTheProcessAndItsChildrenSilently) {
+    long pid = 0;
+    ASSERT_TRUE(Runner.StartCommandLine("/bin/sh -c 'sleep 30 & echo $!; wait'", wxFileName(), 8, pid));
+    wxString output;
+    ASSERT_TRUE(RunEventLoopUntil([&] {
+        output += Runner.GetProcessOutput(pid);
+        return output.EndsWith("\n");
+    }));
+    long child = 0;
+    ASSERT_TRUE(output.BeforeFirst('\n').ToLong(&child));
+    EXPECT_TRUE(IsAlive(child));
+
+    EXPECT_TRUE(Runner.Stop(pid));
+    EXPECT_FALSE(Runner.IsRunning(pid));
+    EXPECT_FALSE(Runner.Stop(pid));  // no longer running
+    EXPECT_TRUE(Runner.GetProcessOutput(pid).empty());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !IsAlive(pid) && !IsAlive(child); }));
+    size_t beats = Owner.Count(EVENT_PROCESS_IN_PROGRESS);
+    RunEventLoopFor(500);
+    EXPECT_EQ(Ends(), 0u);
+    EXPECT_EQ(Owner.Count(EVENT_PROCESS_IN_PROGRESS), beats);
+}
+
+TEST_F(ProcessTest, AProcessThatIgnoresTermIsKilledAfterTheGracePeriod) {
+    long pid = 0;
+    ASSERT_TRUE(Runner.Start({"/bin/sh", "-c", "trap '' TERM; echo ready; while :; do sleep 1; done"},
+                             wxFileName(), 9, pid));
+    wxString output;
+    ASSERT_TRUE(RunEventLoopUntil([&] {
+        output += Runner.GetProcessOutput(pid);
+        return output == "ready\n";
+    }));
+    EXPECT_TRUE(Runner.Stop(pid));
+    RunEventLoopFor(ProcessWithHeartbeatClass::STOP_GRACE_MS / 2);
+    EXPECT_TRUE(IsAlive(pid));  // SIGTERM is ignored
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !IsAlive(pid); }, ProcessWithHeartbeatClass::STOP_GRACE_MS * 3));
+    RunEventLoopFor(200);
+    EXPECT_EQ(Ends(), 0u);
+}
+
+TEST_F(ProcessTest, DestroyingTheRunnerEndsItsProcesses) {
+    long pid = 0;
+    EventRecorderClass owner;
+    owner.Listen(EVENT_PROCESS_COMPLETE);
+    owner.Listen(EVENT_PROCESS_FAILED);
+    {
+        ProcessWithHeartbeatClass runner(owner);
+        ASSERT_TRUE(runner.Start({"php", "-n", "-r", "sleep(30);"}, wxFileName(), 1, pid));
+        ASSERT_TRUE(IsAlive(pid));
+    }
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !IsAlive(pid); }));
+    RunEventLoopFor(200);  // lets the library reap and delete the detached process object
+    EXPECT_TRUE(owner.Events.empty());
+}
+
+TEST(SplitCommandLineTest, ShellLikeWordsWithoutExpansion) {
+    struct Case {
+        const char* line;
+        std::vector<wxString> words;
+    };
+    const Case cases[] = {
+        {"php -v", {"php", "-v"}},
+        {"  php\t -v  \n", {"php", "-v"}},
+        {"\"/opt/my php/bin/php\" 'a b'", {"/opt/my php/bin/php", "a b"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"'it''s' \"\" ''", {"its", "", ""}},
+        {"'no \\escape \"here\"'", {"no \\escape \"here\""}},
+        {"\"esc \\\" \\\\ \\$ \\` \\n\"", {"esc \" \\ $ ` \\n"}},
+        {"one\\ word \\'q", {"one word", "'q"}},
+        {"ls | grep x; rm $HOME *", {"ls", "|", "grep", "x;", "rm", "$HOME", "*"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> words;
+        wxString error;
+        EXPECT_TRUE(SplitCommandLine(c.line, words, error)) << c.line;
+        EXPECT_EQ(words, c.words) << c.line;
+    }
+    for (const char* bad : {"php 'open", "php \"open", "php end\\"}) {
+        std::vector<wxString> words{"left"};
+        wxString error;
+        EXPECT_FALSE(SplitCommandLine(bad, words, error)) << bad;
+        EXPECT_TRUE(words.empty());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(ProcessTest, ATypedCommandLineRunsWithItsQuotedWords) {
+    long pid = 0;
+    ASSERT_TRUE(Runner.StartCommandLine("php -n -r \"echo 'x  y', PHP_EOL;\"", wxFileName(), 6, pid));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
+    EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(), "x  y\n");
+}
