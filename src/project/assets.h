@@ -1,0 +1,101 @@
+// Every path of an asset (read-only files installed beside the program) and
+// of the settings directory (the user's settings INI, cache databases, lint
+// suppressions and own detector scripts) comes from one function here, so no
+// other code spells a file name.
+//
+// The settings directory in use is named in the bootstrap INI
+// ".quorvin-bootstrap.ini" (key "SettingsDirectory" at the top level), looked
+// for in the working directory, beside the executable and in the user
+// configuration directory. Each function returns a fresh wxFileName and reads
+// the bootstrap file again on every call.
+//
+// Failures: none of these functions reports an error. A directory that cannot
+// be created is returned anyway; the features that use it report their own
+// failures.
+//
+// Threads: the path functions may run on any thread (they read files and keep
+// no state but the directory overrides). The image functions create bitmaps
+// and belong to the GUI thread.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+namespace qvn {
+
+// The directories the path functions start from. An empty field means the
+// real one: the working directory (wxGetCwd), the directory of the running
+// executable, the user configuration directory and the system temporary
+// directory (wxStandardPaths).
+struct AssetDirectoriesClass {
+    wxString WorkingDirectory;
+    wxString ExecutableDirectory;
+    wxString UserConfigDirectory;
+    wxString TempDirectory;
+};
+
+// Replaces the start directories, for tests that must run in temporary
+// directories; pass a default AssetDirectoriesClass to return to the real ones.
+void SetAssetDirectories(const AssetDirectoriesClass& directories);
+
+// The asset directory ("../assets" from the executable's directory, normalised).
+wxFileName AssetRootDir();
+wxFileName NativeFunctionsAsset();
+wxFileName ResourceSqlSchemaAsset();
+wxFileName DetectorSqlSchemaAsset();
+wxFileName PhpDetectorsBaseAsset();
+wxFileName UrlTagDetectorsGlobalAsset();
+wxFileName TemplateFilesDetectorsGlobalAsset();
+wxFileName TagDetectorsGlobalAsset();
+wxFileName DatabaseTagDetectorsGlobalAsset();
+wxFileName ConfigTagDetectorsGlobalAsset();
+wxFileName SkeletonsBaseAsset();
+wxFileName VersionFileAsset();
+wxFileName ChangeLogFileAsset();
+wxFileName LicenseFileAsset();
+
+// Images below the asset directory, loaded on every call. An image that does
+// not load gives an invalid bitmap (and a debug assertion). GUI thread only.
+wxBitmap AutoCompleteImageAsset(const wxString& name);
+wxBitmap BitmapImageAsset(const wxString& name);
+wxBitmap BitmapImageButtonPrepAsset(const wxString& name);
+
+// A private scratch directory: "quorvin" below the system temporary
+// directory, created 0700. When that name exists and is not a directory of
+// this user (another user's, a link, a file), a per-user directory is used
+// instead ("quorvin-<uid>" beside it, or ".quorvin-tmp" in the user
+// configuration directory).
+wxFileName TempDirAsset();
+
+// Where the bootstrap file is: in the working directory or beside the
+// executable when it exists there, else in the user configuration directory
+// (whether it exists or not).
+wxFileName BootstrapConfigFileAsset();
+
+// The directory stored under "SettingsDirectory", as stored; an empty
+// wxFileName when none was chosen (no file, no key, or an empty value).
+wxFileName ConfiguredSettingsDirAsset();
+
+// Stores the settings directory: in the bootstrap file of the working
+// directory when that is the one in use; else beside the executable when the
+// directory lies below the installation; else in the user configuration
+// directory. True when the file was written.
+bool SetSettingsDirAsset(const wxFileName& settingsDir);
+
+// The settings directory in use: the configured one (neither checked nor
+// created), else ".quorvin" beside the bootstrap file, created when missing.
+wxFileName SettingsDirAsset();
+wxFileName TagCacheAsset();
+wxFileName DetectorCacheAsset();
+wxFileName JsTagCacheAsset();
+wxFileName LintSuppressionsFileAsset();
+
+// The user's detector directories, created when missing on every call.
+wxFileName UrlTagDetectorsLocalAsset();
+wxFileName TemplateFilesDetectorsLocalAsset();
+wxFileName TagDetectorsLocalAsset();
+wxFileName DatabaseTagDetectorsLocalAsset();
+wxFileName ConfigTagDetectorsLocalAsset();
+
+}  // namespace qvn
