@@ -1,7 +1,5 @@
 #include "themes/style_catalogue.h"
 
-#include <iterator>
-
 namespace qvn {
 
 namespace {

@@ -1,7 +1,5 @@
 #include "themes/theme_styles.h"
 
-#include <iterator>
-
 namespace qvn {
 
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "themes/number_ranges.h"
 #include "themes/style_catalogue.h"
 #include "themes/theme_names.h"
 
@@ -45,21 +45,6 @@ const char* const CommonSuffixes[10] = {"Matching Brace", "Mismatched Brace", "L
                                         "Indentation Guides", "Caret", "Current Line", "Selection",
                                         "Code Fold Margin", "Right Margin", "Highlight Matches"};
 
-std::set<int> ParseRanges(const std::string& text) {
-    std::set<int> numbers;
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ',')) {
-        std::size_t dash = item.find('-');
-        int low = std::stoi(item.substr(0, dash));
-        int high = dash == std::string::npos ? low : std::stoi(item.substr(dash + 1));
-        for (int n = low; n <= high; ++n) {
-            numbers.insert(n);
-        }
-    }
-    return numbers;
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 StyleListId Id(std::size_t i) { return static_cast<StyleListId>(i); }
@@ -77,7 +62,7 @@ TEST(StyleCatalogue, CountsAndNumbersOfEveryList) {
         for (std::size_t r = 0; r < list.Count; ++r) {
             EXPECT_TRUE(numbers.insert(list.Rows[r].StcStyle).second) << list.Rows[r].Name;
         }
-        std::set<int> expected = ParseRanges(LexerRanges[i]);
+        std::set<int> expected = qvn_test::ParseRanges(LexerRanges[i]);
         expected.insert(std::begin(CommonNumbers), std::end(CommonNumbers));
         EXPECT_EQ(expected, numbers) << ListWords[i];
         EXPECT_EQ(0u, numbers.count(32));

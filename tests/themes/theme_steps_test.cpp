@@ -10,6 +10,7 @@
 
 #include <wx/stc/stc.h>
 
+#include "themes/number_ranges.h"
 #include "themes/style_catalogue.h"
 #include "themes/theme_styles.h"
 
@@ -474,5 +475,42 @@ TEST(ThemeSteps, ListStylingWritesOnlyItsList) {
             }
             EXPECT_EQ(other == i, anyWritten) << i << " " << other;
         }
+    }
+}
+
+// The setters' summary: which records get a foreground, a background, bold
+// and italic, as ranges per list in member order.
+TEST(ThemeSteps, WrittenFieldsMatchTheSettersSummary) {
+    const char* const frames = ", 33-35, 512, 513, 517";
+    struct Summary {
+        std::string Foreground;
+        std::string Bold;
+        std::string Italic;
+    } summaries[qvn::StyleListCount] = {
+        {std::string("1, 3, 6, 7, 9, 11-13, 15, 16, 18, 20-31, 40-52, 55-67, 80-86, 104, 119-127") + frames,
+         "1, 3, 47, 62, 121, 127", ""},
+        {std::string("1-3, 5-7, 15") + frames, "5", "16"},
+        {std::string("2-4, 6, 7, 9-16") + frames, "11", "3, 6, 15"},
+        {std::string("0-7, 9-12, 14-18, 23, 24") + frames, "5, 16", ""},
+        {std::string("0-9") + frames, "", ""},
+        {std::string("0-10") + frames, "", ""},
+        {std::string("0-7, 9-12, 14-18, 23, 24") + frames, "5, 16", ""},
+        {std::string("0-9") + frames, "", ""},
+        {std::string("0-31, 40, 41") + frames, "", ""},
+        {std::string("0-20") + frames, "", ""},
+        {std::string("0-21") + frames, "", ""},
+        {std::string("0-12") + frames, "", ""},
+        {std::string("0-7") + frames, "", ""},
+    };
+    for (std::size_t i = 0; i < qvn::StyleListCount; ++i) {
+        std::map<StyleAttribute, std::set<int>> written;
+        qvn::ThemeStepListClass table = qvn::ThemeStepTable(Id(i));
+        for (std::size_t s = 0; s < table.Count; ++s) {
+            written[table.Steps[s].Attribute].insert(table.Steps[s].StcStyle);
+        }
+        EXPECT_EQ(qvn_test::ParseRanges(summaries[i].Foreground), written[StyleAttribute::Foreground]) << i;
+        EXPECT_EQ(qvn_test::ParseRanges("33, 512-514"), written[StyleAttribute::Background]) << i;
+        EXPECT_EQ(qvn_test::ParseRanges(summaries[i].Bold), written[StyleAttribute::Bold]) << i;
+        EXPECT_EQ(qvn_test::ParseRanges(summaries[i].Italic), written[StyleAttribute::Italic]) << i;
     }
 }
