@@ -200,13 +200,6 @@ void FeatureFactoryClass::DeleteFeatures() {
     ClearFeaturePointers();
 }
 
-void FeatureFactoryClass::DeleteViews() {
-    for (FeatureViewClass* view : FeatureViews) {
-        delete view;
-    }
-    FeatureViews.clear();
-}
-
 void FeatureFactoryClass::ClearFeaturePointers() {
     FileOperationsFeature = nullptr;
     EditorBehaviorFeature = nullptr;

@@ -10,11 +10,12 @@
 
 #include <vector>
 
+#include "project/feature_view_class.h"
+
 namespace qvn {
 
 class AppClass;
 class FeatureClass;
-class FeatureViewClass;
 class GlobalsClass;
 class JsTagCacheClass;
 class SqlGlobalsClass;
@@ -81,7 +82,13 @@ public:
     // unregisters them from the hub first.
     void DeleteFeatures();
     // Deletes every view in list order. The caller unregisters them first.
-    void DeleteViews();
+    // (Inline: the main frame calls it without linking the factory.)
+    void DeleteViews() {
+        for (FeatureViewClass* view : FeatureViews) {
+            delete view;
+        }
+        FeatureViews.clear();
+    }
 
     // Creation order; the application's hooks append the project feature and view.
     std::vector<FeatureClass*> Features;

@@ -190,6 +190,9 @@ void MainFrameClass::OnExitMenu(wxCommandEvent&) {
 }
 
 void MainFrameClass::OnClose(wxCloseEvent& event) {
+    if (Closing) {
+        return;
+    }
     wxNotifyEvent exitRequest(EVENT_APP_EXIT_REQUEST, 0);
     App.EventSink.Publish(exitRequest);
     if (!exitRequest.IsAllowed() && event.CanVeto()) {

@@ -7,11 +7,13 @@
 #include <wx/timer.h>
 
 #include "project/action_class.h"
+#include "project/app_services.h"
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/errors.h"
 #include "project/feature_class.h"
 #include "project/feature_view_class.h"
+#include "project/file_modified_check.h"
 #include "project/sequence_class.h"
 
 namespace qvn {

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 
 #include "project/assets.h"
-#include "themes/style_catalogue.h"
+#include "themes/theme_dispatcher.h"
 
 namespace qvn {
 
