@@ -201,7 +201,8 @@ public:
     void Detach();
     bool IsAttached() const { return Frame != nullptr; }
     wxFrame* GetAttachedFrame() const { return Frame; }
-    // A disabled binder stays attached but lets every key through.
+    // A disabled binder stays attached but its key hook lets every key
+    // through (the menus and the frame's table keep their shortcuts).
     void Enable(bool enable) { Enabled = enable; }
     bool IsEnabled() const { return Enabled; }
 
