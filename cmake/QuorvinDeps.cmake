@@ -13,10 +13,13 @@ target_compile_definitions(qvn_wx INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(qvn_wx INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(qvn_wx INTERFACE ${wxWidgets_LIBRARIES})
 
-find_library(SOCI_CORE_LIB soci_core REQUIRED)
-find_library(SOCI_SQLITE3_LIB soci_sqlite3 REQUIRED)
+# SOCI is linked statically: its shared libraries do not export the type
+# information of the classes its headers use, which the sanitizer's vptr check needs.
+find_library(SOCI_CORE_STATIC_LIB NAMES libsoci_core.a soci_core REQUIRED)
+find_library(SOCI_SQLITE3_STATIC_LIB NAMES libsoci_sqlite3.a soci_sqlite3 REQUIRED)
 add_library(qvn_soci INTERFACE)
-target_link_libraries(qvn_soci INTERFACE ${SOCI_SQLITE3_LIB} ${SOCI_CORE_LIB} PkgConfig::SQLITE3)
+target_link_libraries(qvn_soci INTERFACE ${SOCI_SQLITE3_STATIC_LIB} ${SOCI_CORE_STATIC_LIB} PkgConfig::SQLITE3
+  Threads::Threads ${CMAKE_DL_LIBS})
 
 find_package(Boost 1.74 REQUIRED COMPONENTS system)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 #include <wx/debug.h>
 #include <wx/utils.h>
@@ -153,13 +154,13 @@ void PoolSharedClass::PostEvent(wxEvent& event) {
 // ---------------------------------------------------------------------------
 
 ThreadActionClass::ThreadActionClass(std::shared_ptr<PoolSharedClass> pool, std::shared_ptr<WorkerSharedClass> worker)
-    : wxThread(wxTHREAD_DETACHED), Pool(std::move(pool)), Worker(std::move(worker)) {}
+    : Pool(std::move(pool)), Worker(std::move(worker)) {}
 
 bool ThreadActionClass::ShouldStop() {
-    return Worker->StopRequested.load() || TestDestroy();
+    return Worker->StopRequested.load();
 }
 
-wxThread::ExitCode ThreadActionClass::Entry() {
+void ThreadActionClass::Entry() {
     while (!ShouldStop()) {
         ActionClass* action = NextAction();
         if (!action) {
@@ -173,16 +174,11 @@ wxThread::ExitCode ThreadActionClass::Entry() {
         RunAction(action);
         CompleteAction(action);
     }
-    // A worker stopped by its pool leaves the queue alone: the pool emptied it
-    // already and may have queued new tasks for fresh workers since. Only a
-    // thread ended by the library at exit clears what is left.
-    if (!Worker->StopRequested.load()) {
-        DeleteQueuedActions();
-    }
+    // The pool emptied the queue when it asked this worker to stop, and may
+    // have queued new tasks for fresh workers since: leave them alone.
     if (Worker->Finished.Post() != wxSEMA_NO_ERROR) {
         wxFAIL_MSG("error posting to finish semaphore");
     }
-    return nullptr;
 }
 
 ActionClass* ThreadActionClass::NextAction() {
@@ -209,6 +205,8 @@ void ThreadActionClass::RunAction(ActionClass* action) {
         action->BackgroundWork();
     } catch (const std::exception&) {
         // A failing task still completes; it reports its own errors.
+    } catch (...) {
+        // Nor may anything else thrown end the worker.
     }
 }
 
@@ -219,14 +217,6 @@ void ThreadActionClass::CompleteAction(ActionClass* action) {
     wxMutexLocker lock(Worker->CurrentActionMutex);
     delete action;
     Worker->CurrentAction = nullptr;
-}
-
-void ThreadActionClass::DeleteQueuedActions() {
-    wxMutexLocker lock(Pool->ActionsMutex);
-    for (ActionClass* action : Pool->Actions) {
-        delete action;
-    }
-    Pool->Actions.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -280,14 +270,17 @@ int RunningThreadsClass::Queue(ActionClass* action) {
 
 void RunningThreadsClass::StartWorkers() {
     for (int i = 0; i < MaxThreads; ++i) {
-        auto worker = std::make_shared<WorkerSharedClass>();
-        ThreadActionClass* thread = new ThreadActionClass(Shared, worker);
-        if (thread->Run() != wxTHREAD_NO_ERROR) {
+        WorkerHandleClass handle;
+        handle.Shared = std::make_shared<WorkerSharedClass>();
+        try {
+            handle.Thread = std::thread([pool = Shared, worker = handle.Shared] {
+                ThreadActionClass(pool, worker).Entry();
+            });
+        } catch (const std::system_error&) {
             wxFAIL_MSG("Thread could not be started");
-            delete thread;
             continue;
         }
-        Threads.push_back(worker);
+        Threads.push_back(std::move(handle));
     }
 }
 
@@ -311,8 +304,8 @@ void RunningThreadsClass::CancelAction(int actionId) {
         }
     }
     for (auto& worker : Threads) {
-        wxMutexLocker currentLock(worker->CurrentActionMutex);
-        ActionClass* current = worker->CurrentAction;
+        wxMutexLocker currentLock(worker.Shared->CurrentActionMutex);
+        ActionClass* current = worker.Shared->CurrentAction;
         if (current && current->GetActionId() == actionId) {
             current->SetCancelled();
             current->DoCancel();
@@ -322,36 +315,46 @@ void RunningThreadsClass::CancelAction(int actionId) {
 
 void RunningThreadsClass::StopAll() {
     Timer.Stop();
-    if (Threads.empty()) {
-        return;
-    }
     {
         wxMutexLocker lock(Shared->ActionsMutex);
         for (ActionClass* action : Shared->Actions) {
             delete action;
         }
         Shared->Actions.clear();
+    }
+    if (Threads.empty()) {
+        return;
+    }
+    {
+        wxMutexLocker lock(Shared->ActionsMutex);
         for (auto& worker : Threads) {
-            wxMutexLocker currentLock(worker->CurrentActionMutex);
-            if (worker->CurrentAction) {
-                worker->CurrentAction->SetCancelled();
-                worker->CurrentAction->DoCancel();
+            wxMutexLocker currentLock(worker.Shared->CurrentActionMutex);
+            if (worker.Shared->CurrentAction) {
+                worker.Shared->CurrentAction->SetCancelled();
+                worker.Shared->CurrentAction->DoCancel();
             }
         }
         for (auto& worker : Threads) {
-            worker->StopRequested.store(true);
+            worker.Shared->StopRequested.store(true);
         }
         Shared->WorkChanged.Broadcast();
     }
     for (auto& worker : Threads) {
-        wxSemaError error = worker->Finished.WaitTimeout(StopWaitMilliseconds);
+        wxSemaError error = worker.Shared->Finished.WaitTimeout(StopWaitMilliseconds);
+        if (error == wxSEMA_NO_ERROR) {
+            worker.Thread.join();  // its loop has ended
+            continue;
+        }
         if (error == wxSEMA_INVALID) {
             wxFAIL_MSG("semaphore is invalid");
         } else if (error == wxSEMA_TIMEOUT) {
             wxFAIL_MSG("semaphore timed out");
-        } else if (error != wxSEMA_NO_ERROR) {
+        } else {
             wxFAIL_MSG("semaphore misc error");
         }
+        // Still busy with a task that ignores its cancel flag: it holds its
+        // own share of the state and ends by itself.
+        worker.Thread.detach();
     }
     Threads.clear();
 }
@@ -381,8 +384,8 @@ void RunningThreadsClass::RemoveEventHandler(wxEvtHandler* handler) {
 
 void RunningThreadsClass::OnTimer(wxTimerEvent&) {
     for (auto& worker : Threads) {
-        wxMutexLocker lock(worker->CurrentActionMutex);
-        ActionClass* action = worker->CurrentAction;
+        wxMutexLocker lock(worker.Shared->CurrentActionMutex);
+        ActionClass* action = worker.Shared->CurrentAction;
         if (action) {
             ActionProgressEventClass progress(action->GetEventId(), action->GetProgressMode(),
                                               action->GetPercentComplete(), wxString());

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <wx/event.h>
@@ -153,21 +154,22 @@ struct WorkerSharedClass {
     wxSemaphore Finished{0, 1};  // posted once when the thread ends
 };
 
-// A worker thread of a pool (detached: it deletes itself when it ends). The
-// pool never touches the thread object after starting it.
-class ThreadActionClass : public wxThread {
+// The loop of one worker thread. The pool joins a worker that ended when
+// asked to, and lets go of (detaches) one that did not end within the stop
+// wait; that one finishes its task on its own, touching only the state it
+// shares with the pool.
+class ThreadActionClass {
 public:
     ThreadActionClass(std::shared_ptr<PoolSharedClass> pool, std::shared_ptr<WorkerSharedClass> worker);
 
-protected:
-    ExitCode Entry() override;
+    // Runs tasks until the pool asks the worker to stop; worker thread.
+    void Entry();
 
 private:
     bool ShouldStop();
     ActionClass* NextAction();
     void RunAction(ActionClass* action);
     void CompleteAction(ActionClass* action);
-    void DeleteQueuedActions();
 
     std::shared_ptr<PoolSharedClass> Pool;
     std::shared_ptr<WorkerSharedClass> Worker;
@@ -230,7 +232,11 @@ private:
     void StartWorkers();
 
     std::shared_ptr<PoolSharedClass> Shared;
-    std::vector<std::shared_ptr<WorkerSharedClass>> Threads;
+    struct WorkerHandleClass {
+        std::shared_ptr<WorkerSharedClass> Shared;
+        std::thread Thread;
+    };
+    std::vector<WorkerHandleClass> Threads;
     wxTimer Timer;
     int MaxThreads;
     int StopWaitMilliseconds;

@@ -5,13 +5,13 @@
 
 #include "project/file_modified_check.h"
 #include "project/event_loop.h"
-#include "project/temp_dir.h"
+#include "project/scratch_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::TempDirClass;
+using qvn_test::ScratchDirClass;
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         return results.empty() ? nullptr : results.back();
     }
 
-    TempDirClass Dir;
+    ScratchDirClass Dir;
     EventRecorderClass Recorder;
     RunningThreadsClass Pool;
 };

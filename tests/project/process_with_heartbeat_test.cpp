@@ -8,13 +8,13 @@
 
 #include "project/process_with_heartbeat_class.h"
 #include "project/event_loop.h"
-#include "project/temp_dir.h"
+#include "project/scratch_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::TempDirClass;
+using qvn_test::ScratchDirClass;
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
 }
 
 TEST_F(ProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
-    TempDirClass dir("run dir \"quoted\"");
+    ScratchDirClass dir("run dir \"quoted\"");
     long pid = 0;
     const wxString tricky = "a b \"c\" 'd' $HOME ; |";
     ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "echo getcwd(), \"\\n\", $argv[1], \"\\n\";", "--", tricky},
@@ -96,7 +96,7 @@ TEST_F(ProcessTest, AnInvalidWorkingDirectoryRunsInTheProgramsOwn) {
 }
 
 TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
-    TempDirClass dir("unstartable");
+    ScratchDirClass dir("unstartable");
     wxString plain = dir.Path() + "/not-executable.sh";
     { std::ofstream(plain.ToStdString()) << "echo hi\n"; }
     const std::vector<std::vector<wxString>> commands = {
@@ -231,4 +231,21 @@ TEST_F(ProcessTest, ATypedCommandLineRunsWithItsQuotedWords) {
     ASSERT_TRUE(Runner.StartCommandLine("php -n -r \"echo 'x  y', PHP_EOL;\"", wxFileName(), 6, pid));
     ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
     EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(), "x  y\n");
+}
+
+TEST_F(ProcessTest, LargeOutputNobodyReadsIsKeptWhole) {
+    // Far more than a pipe holds: without draining, the child would block.
+    wxCommandEvent* done = RunPhp("for ($i = 0; $i < 40000; $i++) echo str_pad($i, 15, '.'), \"\\n\";", 13);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_COMPLETE);
+    const wxString& text = done->GetString();
+    EXPECT_EQ(text.length(), 40000u * 16);
+    EXPECT_TRUE(text.StartsWith("0..............\n1..............\n"));
+    EXPECT_TRUE(text.EndsWith("39999..........\n"));
+}
+
+TEST_F(ProcessTest, OutputIsUtf8OrElseLatin1) {
+    wxCommandEvent* done = RunPhp("echo \"caf\\xc3\\xa9\\n\"; echo \"caf\\xe9\\n\";", 14);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetString(), wxString::FromUTF8("caf\xc3\xa9\ncaf\xc3\xa9\n"));
 }

@@ -1,0 +1,52 @@
+#include <dabrin/ast.h>
+
+namespace dabrin {
+
+AstItemClass::~AstItemClass() = default;
+
+StatementClass::StatementClass(Types type) : Type(type) {}
+
+StatementClass::~StatementClass() = default;
+
+StatementListClass::~StatementListClass() = default;
+
+StatementListClass* StatementListClass::Push(StatementClass* statement) {
+    if (statement) {
+        Statements.push_back(statement);
+    }
+    return this;
+}
+
+StatementListClass* StatementListClass::PushFront(StatementClass* statement) {
+    if (statement) {
+        Statements.insert(Statements.begin(), statement);
+    }
+    return this;
+}
+
+StatementListClass* StatementListClass::PushAll(const StatementListClass* other) {
+    if (other) {
+        // Copy first: other may be this very list.
+        std::vector<StatementClass*> entries = other->Statements;
+        Statements.insert(Statements.end(), entries.begin(), entries.end());
+    }
+    return this;
+}
+
+void StatementListClass::Init(StatementClass* statement) { Push(statement); }
+
+void StatementListClass::Init(StatementListClass* other) { PushAll(other); }
+
+unsigned StatementListClass::Size() const { return static_cast<unsigned>(Statements.size()); }
+
+StatementClass::Types StatementListClass::TypeAt(unsigned index) const {
+    return index < Statements.size() ? Statements[index]->Type : StatementClass::NO_STATEMENT;
+}
+
+StatementClass* StatementListClass::At(unsigned index) const {
+    return index < Statements.size() ? Statements[index] : nullptr;
+}
+
+void StatementListClass::Clear() { Statements.clear(); }
+
+}  // namespace dabrin

@@ -1,0 +1,335 @@
+#include <dabrin/expression.h>
+
+namespace dabrin {
+
+ExpressionClass::ExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
+
+ExpressionClass::ExpressionClass(const ScopeClass& scope, ExpressionTypes type)
+    : StatementClass(StatementClass::EXPRESSION), Scope(scope), ExpressionType(type) {}
+
+ExpressionClass::ExpressionClass(const ExpressionClass& other)
+    : StatementClass(other), Scope(other.Scope), ExpressionType(other.ExpressionType),
+      LineNumber(other.LineNumber), Pos(other.Pos) {}
+
+ExpressionClass& ExpressionClass::operator=(const ExpressionClass& other) {
+    Copy(other);
+    return *this;
+}
+
+ExpressionClass::~ExpressionClass() = default;
+
+void ExpressionClass::Copy(const ExpressionClass& other) {
+    if (this == &other) {
+        return;
+    }
+    Scope.Copy(other.Scope);
+    ExpressionType = other.ExpressionType;
+    Type = other.Type;
+    LineNumber = other.LineNumber;
+    Pos = other.Pos;
+}
+
+void VariablePropertyClass::Copy(const VariablePropertyClass& other) { *this = other; }
+
+// ---------------------------------------------------------------- variables
+
+VariableClass::VariableClass(const ScopeClass& scope) : ExpressionClass(scope, VARIABLE) {}
+
+VariableClass::VariableClass(const VariableClass& other) : ExpressionClass(other.Scope, VARIABLE) {
+    Copy(other);
+}
+
+VariableClass& VariableClass::operator=(const VariableClass& other) {
+    Copy(other);
+    return *this;
+}
+
+VariableClass::~VariableClass() = default;
+
+void VariableClass::Copy(const VariableClass& other) {
+    if (this == &other) {
+        return;
+    }
+    ExpressionClass::Copy(other);
+    Comment = other.Comment;
+    DeclaredType = other.DeclaredType;
+    ChainList = other.ChainList;
+    Type = other.Type;
+    IsReference = other.IsReference;
+    IsIndirect = other.IsIndirect;
+}
+
+void VariableClass::AppendToComment(SemanticValueClass* value) {
+    if (value) {
+        Comment.append(value->Comment);
+    }
+}
+
+void VariableClass::Clear() {
+    Comment.remove();
+    DeclaredType.remove();
+    ChainList.clear();
+    Scope.Clear();
+    LineNumber = 0;
+    IsReference = false;
+}
+
+void VariableClass::AppendToChain(const icu::UnicodeString& name) {
+    VariablePropertyClass link;
+    link.Name = name;
+    ChainList.push_back(link);
+}
+
+void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vector<ExpressionClass*>& arguments,
+                                  bool isFunction, bool isStatic) {
+    VariablePropertyClass link;
+    link.Name = name;
+    link.CallArguments = arguments;
+    link.IsFunction = isFunction;
+    link.IsStatic = isStatic;
+    ChainList.push_back(link);
+}
+
+void VariableClass::ToStaticFunctionCall(const icu::UnicodeString& className, const icu::UnicodeString& memberName,
+                                         bool isMethodCall) {
+    Clear();
+    if (!className.isEmpty()) {
+        AppendToChain(className);
+    }
+    if (!memberName.isEmpty()) {
+        AppendToChain(memberName, std::vector<ExpressionClass*>(), isMethodCall, true);
+    }
+}
+
+// ---------------------------------------------------------------- the expression kinds
+
+// The four copy operations every expression kind has. COPY_FIELDS copies the
+// kind's own fields from `other` after the base fields.
+#define DABRIN_EXPRESSION_COPIES(CLASS, KIND, COPY_FIELDS)          \
+    CLASS::CLASS(const CLASS& other) : ExpressionClass(other.Scope, KIND) { \
+        Copy(other);                                                 \
+    }                                                                \
+    CLASS& CLASS::operator=(const CLASS& other) {                    \
+        Copy(other);                                                 \
+        return *this;                                                \
+    }                                                                \
+    CLASS::~CLASS() = default;                                       \
+    void CLASS::Copy(const CLASS& other) {                           \
+        if (this == &other) {                                        \
+            return;                                                  \
+        }                                                            \
+        ExpressionClass::Copy(other);                                \
+        COPY_FIELDS                                                  \
+    }
+
+ScalarExpressionClass::ScalarExpressionClass() : ExpressionClass(ScopeClass(), SCALAR) {}
+
+ScalarExpressionClass::ScalarExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, SCALAR) {}
+
+DABRIN_EXPRESSION_COPIES(ScalarExpressionClass, SCALAR, Value = other.Value;)
+
+void ScalarExpressionClass::Init(SemanticValueClass* value) {
+    if (value) {
+        Value = value->Lexeme;
+    }
+}
+
+ArrayPairExpressionClass::ArrayPairExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ARRAY_PAIR) {}
+
+DABRIN_EXPRESSION_COPIES(ArrayPairExpressionClass, ARRAY_PAIR, Key = other.Key; Value = other.Value;)
+
+ArrayExpressionClass::ArrayExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ARRAY) {}
+
+DABRIN_EXPRESSION_COPIES(ArrayExpressionClass, ARRAY, ArrayPairs = other.ArrayPairs;)
+
+NewInstanceExpressionClass::NewInstanceExpressionClass(const ScopeClass& scope)
+    : ExpressionClass(scope, NEW_INSTANCE) {}
+
+DABRIN_EXPRESSION_COPIES(NewInstanceExpressionClass, NEW_INSTANCE, ClassName = other.ClassName;
+                         ChainList = other.ChainList; CallArguments = other.CallArguments;)
+
+void NewInstanceExpressionClass::AddStatementsAsArguments(StatementListClass* list) {
+    if (!list) {
+        return;
+    }
+    for (unsigned i = 0; i < list->Size(); ++i) {
+        if (list->TypeAt(i) == StatementClass::EXPRESSION) {
+            CallArguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
+        }
+    }
+}
+
+void NewInstanceExpressionClass::AddToChain(VariableClass* variable) {
+    if (variable) {
+        ChainList.insert(ChainList.end(), variable->ChainList.begin(), variable->ChainList.end());
+    }
+}
+
+AssignmentExpressionClass::AssignmentExpressionClass(const ScopeClass& scope)
+    : ExpressionClass(scope, ASSIGNMENT), Destination(scope) {}
+
+// A copy builds Destination on the other node's scope before Copy runs.
+AssignmentExpressionClass::AssignmentExpressionClass(const AssignmentExpressionClass& other)
+    : ExpressionClass(other.Scope, ASSIGNMENT), Destination(other.Scope) {
+    Copy(other);
+}
+
+AssignmentExpressionClass& AssignmentExpressionClass::operator=(const AssignmentExpressionClass& other) {
+    Copy(other);
+    return *this;
+}
+
+AssignmentExpressionClass::~AssignmentExpressionClass() = default;
+
+void AssignmentExpressionClass::Copy(const AssignmentExpressionClass& other) {
+    if (this == &other) {
+        return;
+    }
+    ExpressionClass::Copy(other);
+    Destination.Copy(other.Destination);
+    Expression = other.Expression;
+}
+
+AssignmentListExpressionClass::AssignmentListExpressionClass(const ScopeClass& scope)
+    : ExpressionClass(scope, ASSIGNMENT_LIST) {}
+
+DABRIN_EXPRESSION_COPIES(AssignmentListExpressionClass, ASSIGNMENT_LIST, Destinations = other.Destinations;
+                         Expression = other.Expression;)
+
+AssignmentCompoundExpressionClass::AssignmentCompoundExpressionClass(const ScopeClass& scope)
+    : ExpressionClass(scope, ASSIGNMENT_COMPOUND), Destination(scope) {}
+
+AssignmentCompoundExpressionClass::AssignmentCompoundExpressionClass(const AssignmentCompoundExpressionClass& other)
+    : ExpressionClass(other.Scope, ASSIGNMENT_COMPOUND), Destination(other.Scope) {
+    Copy(other);
+}
+
+AssignmentCompoundExpressionClass& AssignmentCompoundExpressionClass::operator=(
+    const AssignmentCompoundExpressionClass& other) {
+    Copy(other);
+    return *this;
+}
+
+AssignmentCompoundExpressionClass::~AssignmentCompoundExpressionClass() = default;
+
+void AssignmentCompoundExpressionClass::Copy(const AssignmentCompoundExpressionClass& other) {
+    if (this == &other) {
+        return;
+    }
+    ExpressionClass::Copy(other);
+    Destination.Copy(other.Destination);
+    Operator = other.Operator;
+    RightOperand = other.RightOperand;
+}
+
+BinaryOperationClass::BinaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, BINARY_OPERATION) {}
+
+DABRIN_EXPRESSION_COPIES(BinaryOperationClass, BINARY_OPERATION, LeftOperand = other.LeftOperand;
+                         Operator = other.Operator; RightOperand = other.RightOperand;)
+
+UnaryOperationClass::UnaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, UNARY_OPERATION) {}
+
+DABRIN_EXPRESSION_COPIES(UnaryOperationClass, UNARY_OPERATION, Operator = other.Operator;
+                         Operand = other.Operand;)
+
+UnaryVariableOperationClass::UnaryVariableOperationClass(const ScopeClass& scope)
+    : ExpressionClass(scope, UNARY_VARIABLE_OPERATION), Variable(scope) {}
+
+UnaryVariableOperationClass::UnaryVariableOperationClass(const UnaryVariableOperationClass& other)
+    : ExpressionClass(other.Scope, UNARY_VARIABLE_OPERATION), Variable(other.Scope) {
+    Copy(other);
+}
+
+UnaryVariableOperationClass& UnaryVariableOperationClass::operator=(const UnaryVariableOperationClass& other) {
+    Copy(other);
+    return *this;
+}
+
+UnaryVariableOperationClass::~UnaryVariableOperationClass() = default;
+
+void UnaryVariableOperationClass::Copy(const UnaryVariableOperationClass& other) {
+    if (this == &other) {
+        return;
+    }
+    ExpressionClass::Copy(other);
+    Operator = other.Operator;
+    Variable.Copy(other.Variable);
+}
+
+TernaryOperationClass::TernaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, TERNARY_OPERATION) {}
+
+DABRIN_EXPRESSION_COPIES(TernaryOperationClass, TERNARY_OPERATION, Condition = other.Condition;
+                         TrueValue = other.TrueValue; FalseValue = other.FalseValue;)
+
+InstanceOfOperationClass::InstanceOfOperationClass(const ScopeClass& scope)
+    : ExpressionClass(scope, INSTANCEOF_OPERATION) {}
+
+DABRIN_EXPRESSION_COPIES(InstanceOfOperationClass, INSTANCEOF_OPERATION, Expression = other.Expression;
+                         ClassName = other.ClassName;)
+
+ClosureExpressionClass::ClosureExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, CLOSURE) {}
+
+DABRIN_EXPRESSION_COPIES(ClosureExpressionClass, CLOSURE, Parameters = other.Parameters;
+                         LexicalVars = other.LexicalVars; Statements.Clear();
+                         Statements.PushAll(&other.Statements); StartingPos = other.StartingPos;
+                         EndingPos = other.EndingPos;)
+
+IncludeExpressionClass::IncludeExpressionClass(const ScopeClass& scope)
+    : ExpressionClass(scope, INCLUDE), IncludeScope(scope) {}
+
+IncludeExpressionClass::IncludeExpressionClass(const IncludeExpressionClass& other)
+    : ExpressionClass(other.IncludeScope, INCLUDE), IncludeScope(other.IncludeScope) {
+    Copy(other);
+}
+
+IncludeExpressionClass& IncludeExpressionClass::operator=(const IncludeExpressionClass& other) {
+    Copy(other);
+    return *this;
+}
+
+IncludeExpressionClass::~IncludeExpressionClass() = default;
+
+void IncludeExpressionClass::Copy(const IncludeExpressionClass& other) {
+    if (this == &other) {
+        return;
+    }
+    ExpressionClass::Copy(other);
+    File = other.File;
+    IncludeLineNumber = other.IncludeLineNumber;
+    Expression = other.Expression;
+}
+
+void IncludeExpressionClass::Init(StatementClass* argument, int lineNumber) {
+    IncludeLineNumber = lineNumber;
+    if (!argument || argument->Type != StatementClass::EXPRESSION) {
+        return;
+    }
+    Expression = static_cast<ExpressionClass*>(argument);
+    if (Expression->ExpressionType == SCALAR) {
+        File = static_cast<ScalarExpressionClass*>(Expression)->Value;
+    }
+}
+
+IssetExpressionClass::IssetExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ISSET) {}
+
+DABRIN_EXPRESSION_COPIES(IssetExpressionClass, ISSET, Expressions = other.Expressions;)
+
+EvalExpressionClass::EvalExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, EVAL) {}
+
+DABRIN_EXPRESSION_COPIES(EvalExpressionClass, EVAL, Expression = other.Expression;)
+
+#undef DABRIN_EXPRESSION_COPIES
+
+// ---------------------------------------------------------------- variable lists
+
+GlobalVariableStatementClass::GlobalVariableStatementClass()
+    : StatementClass(StatementClass::GLOBAL_VARIABLE_DECLARATION) {}
+
+GlobalVariableStatementClass::~GlobalVariableStatementClass() = default;
+
+StaticVariableStatementClass::StaticVariableStatementClass()
+    : StatementClass(StatementClass::STATIC_VARIABLE_DECLARATION) {}
+
+StaticVariableStatementClass::~StaticVariableStatementClass() = default;
+
+}  // namespace dabrin

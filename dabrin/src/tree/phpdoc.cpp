@@ -1,0 +1,331 @@
+#include <dabrin/phpdoc.h>
+
+#include <dabrin/symbols.h>
+
+#include <unicode/uchar.h>
+
+#include <memory>
+
+namespace dabrin {
+
+namespace {
+
+const icu::UnicodeString kCommentEnd = UNICODE_STRING_SIMPLE("*/");
+
+bool IsSeparator(UChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+bool StartsWith(const icu::UnicodeString& text, UChar c) { return text.length() > 0 && text.charAt(0) == c; }
+
+// Drops a "*/" glued to the end of a word ("Foo*/").
+icu::UnicodeString WithoutCommentEnd(icu::UnicodeString word) {
+    if (word.endsWith(kCommentEnd)) {
+        word.truncate(word.length() - kCommentEnd.length());
+    }
+    return word;
+}
+
+// The word that starts at or after from (white space skipped); from moves past it.
+icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
+    while (from < text.length() && u_isWhitespace(text.charAt(from))) {
+        ++from;
+    }
+    int32_t start = from;
+    while (from < text.length() && !u_isWhitespace(text.charAt(from))) {
+        ++from;
+    }
+    return WithoutCommentEnd(icu::UnicodeString(text, start, from - start));
+}
+
+// Where the first whole occurrence of tag ends ("@var" does not match inside
+// "@variable"); -1 when there is none.
+int32_t FindTag(const icu::UnicodeString& comment, const icu::UnicodeString& tag) {
+    int32_t at = comment.indexOf(tag);
+    while (at >= 0) {
+        int32_t end = at + tag.length();
+        if (end >= comment.length() || u_isWhitespace(comment.charAt(end)) ||
+            comment.compare(end, kCommentEnd.length(), kCommentEnd) == 0) {
+            return end;
+        }
+        at = comment.indexOf(tag, end);
+    }
+    return -1;
+}
+
+// A word that ends the words of a tag: the comment's end, the star that opens
+// the comment's next line, or the next tag.
+bool EndsTag(const icu::UnicodeString& word) {
+    return word == kCommentEnd || word == UNICODE_STRING_SIMPLE("*") || StartsWith(word, u'@');
+}
+
+// The next word that belongs to the current tag.
+bool NextTagWord(PhpDocTokenizerClass& tokenizer, icu::UnicodeString& word) {
+    if (!tokenizer.Peek(word) || EndsTag(word)) {
+        return false;
+    }
+    return tokenizer.Next(word);
+}
+
+// The next word of a parameter list, which may go on over the comment's lines.
+bool NextParameterWord(PhpDocTokenizerClass& tokenizer, icu::UnicodeString& word) {
+    while (tokenizer.Peek(word) && word == UNICODE_STRING_SIMPLE("*")) {
+        tokenizer.Next(word);
+    }
+    return NextTagWord(tokenizer, word);
+}
+
+// Adds the text of word that lies inside the parentheses to text, tracking the
+// depth; returns true once the parenthesis that opened the list is closed.
+bool CollectParenthesized(const icu::UnicodeString& word, int& depth, icu::UnicodeString& text) {
+    if (!text.isEmpty()) {
+        text.append(u' ');
+    }
+    for (int32_t i = 0; i < word.length(); ++i) {
+        UChar c = word.charAt(i);
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return true;
+        }
+        text.append(c);
+    }
+    return false;
+}
+
+// Splits text at the commas that are not inside parentheses.
+std::vector<icu::UnicodeString> SplitTopLevel(const icu::UnicodeString& text) {
+    std::vector<icu::UnicodeString> pieces(1);
+    int depth = 0;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        UChar c = text.charAt(i);
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && depth > 0) {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            pieces.emplace_back();
+            continue;
+        }
+        pieces.back().append(c);
+    }
+    return pieces;
+}
+
+// One "[Type] [&]$name [= default]" entry of a "@method" parameter list.
+void AddMethodParameter(const icu::UnicodeString& piece, const ScopeClass& scope,
+                        const QualifiedNameClass& declaredNamespace, ParametersListClass& parameters) {
+    int32_t equals = piece.indexOf(u'=');
+    bool hasDefault = equals >= 0;
+    icu::UnicodeString declaration = hasDefault ? icu::UnicodeString(piece, 0, equals) : piece;
+    PhpDocTokenizerClass words(declaration);
+    icu::UnicodeString word, type, name;
+    bool isReference = false;
+    while (words.Next(word) && name.isEmpty()) {
+        if (word == UNICODE_STRING_SIMPLE("&")) {
+            isReference = true;
+        } else if (StartsWith(word, u'&') && word.length() > 1 && word.charAt(1) == u'$') {
+            isReference = true;
+            name = icu::UnicodeString(word, 1);
+        } else if (StartsWith(word, u'$')) {
+            name = word;
+        } else {
+            type = word;
+        }
+    }
+    if (name.isEmpty()) {
+        return;
+    }
+    SemanticValueClass nameValue;
+    nameValue.Lexeme = name;
+    parameters.CreateWithOptionalType(PhpDocNormalizeType(type, scope, declaredNamespace));
+    parameters.SetName(&nameValue, isReference, hasDefault);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- types
+
+icu::UnicodeString PhpDocTypeFromComment(const icu::UnicodeString& comment, bool isVar, const ScopeClass& scope,
+                                         const QualifiedNameClass& declaredNamespace) {
+    icu::UnicodeString tag = isVar ? UNICODE_STRING_SIMPLE("@var") : UNICODE_STRING_SIMPLE("@return");
+    int32_t from = FindTag(comment, tag);
+    if (from < 0) {
+        return icu::UnicodeString();
+    }
+    icu::UnicodeString word = WordAt(comment, from);
+    // "@var $name Type" names the variable first.
+    if (isVar && StartsWith(word, u'$')) {
+        word = WordAt(comment, from);
+    }
+    // No type: a name alone, the next tag, or the star of the next line.
+    if (StartsWith(word, u'$') || EndsTag(word)) {
+        return icu::UnicodeString();
+    }
+    return PhpDocNormalizeType(word, scope, declaredNamespace);
+}
+
+icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const ScopeClass& scope,
+                                       const QualifiedNameClass& declaredNamespace) {
+    if (type.isEmpty()) {
+        return type;
+    }
+    for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
+        if (type.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0) {
+            return type;
+        }
+    }
+    SemanticValueClass value;
+    value.Lexeme = type;
+    QualifiedNameClass name;
+    name.AppendName(&value);
+    return scope.FullyQualify(name, declaredNamespace);
+}
+
+// ---------------------------------------------------------------- words
+
+PhpDocTokenizerClass::PhpDocTokenizerClass(const icu::UnicodeString& text) {
+    int32_t i = 0;
+    while (i < text.length()) {
+        while (i < text.length() && IsSeparator(text.charAt(i))) {
+            ++i;
+        }
+        int32_t start = i;
+        while (i < text.length() && !IsSeparator(text.charAt(i))) {
+            ++i;
+        }
+        if (i > start) {
+            Words.emplace_back(text, start, i - start);
+        }
+    }
+}
+
+bool PhpDocTokenizerClass::Next(icu::UnicodeString& word) {
+    if (!Peek(word)) {
+        return false;
+    }
+    ++Index;
+    return true;
+}
+
+bool PhpDocTokenizerClass::Peek(icu::UnicodeString& word) const {
+    if (Index >= Words.size()) {
+        return false;
+    }
+    word = Words[Index];
+    return true;
+}
+
+void PhpDocSplitNameOrType(const icu::UnicodeString& word, icu::UnicodeString& name, icu::UnicodeString& type) {
+    if (StartsWith(word, u'$')) {
+        name = word;
+    } else {
+        type = word;
+    }
+}
+
+// ---------------------------------------------------------------- magic members
+
+void PhpDocPropertyTag(const ScopeClass& scope, const QualifiedNameClass& declaredNamespace,
+                       PhpDocTokenizerClass& tokenizer, ClassMemberSymbolClass& member) {
+    // The name goes to Lexeme, the type to Comment (rewritten below).
+    SemanticValueClass value;
+    icu::UnicodeString word;
+    for (int i = 0; i < 2 && NextTagWord(tokenizer, word); ++i) {
+        PhpDocSplitNameOrType(word, value.Lexeme, value.Comment);
+    }
+    if (value.Lexeme.isEmpty()) {
+        return;
+    }
+    icu::UnicodeString type = PhpDocNormalizeType(value.Comment, scope, declaredNamespace);
+    value.Comment.remove();
+    if (!type.isEmpty()) {
+        value.Comment = UNICODE_STRING_SIMPLE("/** @var ") + type + UNICODE_STRING_SIMPLE(" */");
+    }
+    member.MakeVariable(&value, &value, false, 0, scope, declaredNamespace);
+}
+
+void PhpDocMethodTag(const ScopeClass& scope, const QualifiedNameClass& declaredNamespace,
+                     PhpDocTokenizerClass& tokenizer, ClassMemberSymbolClass& member) {
+    SemanticValueClass name, returnType;
+    ParametersListClass parameters;
+    ClassMemberSymbolClass modifiers, body;
+    modifiers.SetAsPublic();
+    icu::UnicodeString word;
+    if (!NextTagWord(tokenizer, word)) {
+        return;
+    }
+    // "@method name()" without a return type names the method first.
+    if (word.indexOf(u'(') < 0) {
+        icu::UnicodeString type = PhpDocNormalizeType(word, scope, declaredNamespace);
+        returnType.Comment = UNICODE_STRING_SIMPLE("/** @return ") + type + UNICODE_STRING_SIMPLE(" */");
+        if (!NextTagWord(tokenizer, word)) {
+            return;
+        }
+    }
+    int32_t open = word.indexOf(u'(');
+    icu::UnicodeString rest;
+    if (open >= 0) {
+        rest = icu::UnicodeString(word, open);
+        word.truncate(open);
+    } else if (tokenizer.Peek(rest) && StartsWith(rest, u'(')) {
+        tokenizer.Next(rest);
+    } else {
+        rest.remove();
+    }
+    if (word.isEmpty()) {
+        return;
+    }
+    name.Lexeme = word;
+    icu::UnicodeString text;
+    int depth = 0;
+    bool closed = rest.isEmpty() || CollectParenthesized(rest, depth, text);
+    while (!closed && NextParameterWord(tokenizer, rest)) {
+        closed = CollectParenthesized(rest, depth, text);
+    }
+    // The opening parenthesis itself is not part of the parameter text.
+    if (StartsWith(text, u'(')) {
+        text.remove(0, 1);
+    }
+    PhpDocMethodParameters(scope, declaredNamespace, text, parameters);
+    member.MakeMethod(&name, &modifiers, false, &returnType, &parameters, &body, scope, declaredNamespace, false);
+}
+
+void PhpDocMethodParameters(const ScopeClass& scope, const QualifiedNameClass& declaredNamespace,
+                            const icu::UnicodeString& text, ParametersListClass& parameters) {
+    for (const icu::UnicodeString& piece : SplitTopLevel(text)) {
+        AddMethodParameter(piece, scope, declaredNamespace, parameters);
+    }
+}
+
+void PhpDocAddMagicMembers(std::vector<AstItemClass*>& items, StatementListClass* members, const ScopeClass& scope,
+                           const QualifiedNameClass& declaredNamespace, const icu::UnicodeString& comment) {
+    if (comment.isEmpty() || !members) {
+        return;
+    }
+    PhpDocTokenizerClass tokenizer(comment);
+    icu::UnicodeString word;
+    while (tokenizer.Next(word)) {
+        bool isProperty = word.caseCompare(UNICODE_STRING_SIMPLE("@property"), U_FOLD_CASE_DEFAULT) == 0 ||
+                          word.caseCompare(UNICODE_STRING_SIMPLE("@property-read"), U_FOLD_CASE_DEFAULT) == 0 ||
+                          word.caseCompare(UNICODE_STRING_SIMPLE("@property-write"), U_FOLD_CASE_DEFAULT) == 0;
+        bool isMethod = word.caseCompare(UNICODE_STRING_SIMPLE("@method"), U_FOLD_CASE_DEFAULT) == 0;
+        if (!isProperty && !isMethod) {
+            continue;
+        }
+        std::unique_ptr<ClassMemberSymbolClass> member(new ClassMemberSymbolClass());
+        if (isProperty) {
+            PhpDocPropertyTag(scope, declaredNamespace, tokenizer, *member);
+        } else {
+            PhpDocMethodTag(scope, declaredNamespace, tokenizer, *member);
+        }
+        // A tag that names no member adds nothing.
+        if (member->MemberName.isEmpty()) {
+            continue;
+        }
+        items.push_back(member.get());
+        members->Push(member.release());
+    }
+}
+
+}  // namespace dabrin

@@ -1,0 +1,98 @@
+#include "project_php/cache_db_version_action_class.h"
+
+#include "project/assets.h"
+#include "project/cache_db.h"
+#include "project/sqlite.h"
+#include "project_php/globals_class.h"
+
+#include <wx/intl.h>
+
+namespace qvn {
+
+namespace {
+
+// A copy of the file name built from its characters, so that the task shares
+// no string buffer with the GUI thread.
+wxFileName CopyFileName(const wxFileName& fileName) {
+    return wxFileName(wxString(fileName.GetFullPath().wc_str()));
+}
+
+// Checks every file in order until the task is cancelled.
+void CheckFiles(ActionClass& action, soci::session& session, const std::vector<wxFileName>& fileNames,
+                int expectedVersion, const wxFileName& script, bool useWal) {
+    for (const wxFileName& fileName : fileNames) {
+        if (action.IsCancelled()) {
+            return;
+        }
+        CacheDbCheckClass check;
+        check.DbFileName = fileName;
+        check.ExpectedVersion = expectedVersion;
+        check.SchemaScript = script;
+        check.UseWal = useWal;
+        CacheDbCheck(session, check);
+    }
+}
+
+}  // namespace
+
+TagCacheDbVersionActionClass::TagCacheDbVersionActionClass(int eventId) : ActionClass(eventId) {}
+
+TagCacheDbVersionActionClass::~TagCacheDbVersionActionClass() = default;
+
+bool TagCacheDbVersionActionClass::Init(GlobalsClass& globals) {
+    SetStatus(_("Tag Cache Check"));
+    if (globals.TagCacheDbFileName) {
+        FileNames.push_back(CopyFileName(*globals.TagCacheDbFileName));
+    }
+    return true;
+}
+
+void TagCacheDbVersionActionClass::BackgroundWork() {
+    CheckFiles(*this, Session, FileNames, kTagCacheSchemaVersion, ResourceSqlSchemaAsset(), true);
+}
+
+wxString TagCacheDbVersionActionClass::GetLabel() const {
+    return _("Tag Cache Version Check");
+}
+
+DetectorCacheDbVersionActionClass::DetectorCacheDbVersionActionClass(int eventId) : ActionClass(eventId) {}
+
+DetectorCacheDbVersionActionClass::~DetectorCacheDbVersionActionClass() = default;
+
+bool DetectorCacheDbVersionActionClass::Init(GlobalsClass& globals) {
+    SetStatus(_("Detector Cache Check"));
+    FileNames.push_back(CopyFileName(globals.DetectorCacheDbFileName));
+    return true;
+}
+
+void DetectorCacheDbVersionActionClass::BackgroundWork() {
+    CheckFiles(*this, Session, FileNames, kDetectorCacheSchemaVersion, DetectorSqlSchemaAsset(), false);
+}
+
+wxString DetectorCacheDbVersionActionClass::GetLabel() const {
+    return _("Detector Cache Version Check");
+}
+
+DetectorDbInitActionClass::DetectorDbInitActionClass(GlobalsClass& globals, RunningThreadsClass& runningThreads,
+                                                     int eventId)
+    : BlockingSequenceStepClass(runningThreads, eventId), Globals(globals) {}
+
+DetectorDbInitActionClass::~DetectorDbInitActionClass() = default;
+
+void DetectorDbInitActionClass::DoExecute() {
+    SetStatus(_("Detector Db Init"));
+    wxString path = Globals.DetectorCacheDbFileName.GetFullPath();
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY)) {
+        return;
+    }
+    try {
+        Globals.UrlTagSession << "SELECT 1";
+        return;
+    } catch (const std::exception&) {
+        // Not open yet (or broken): open it afresh below.
+    }
+    Globals.UrlTagSession.close();
+    SqliteOpen(Globals.UrlTagSession, path);
+}
+
+}  // namespace qvn

@@ -1,0 +1,19 @@
+#include "project_php/globals_class.h"
+
+#include "project/assets.h"
+
+namespace qvn {
+
+GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession)
+    : TagCacheSession(&tagCacheSession),
+      UrlTagSession(),
+      AppState(&appState),
+      TagCacheDbFileName(&tagCacheDbFileName),
+      DetectorCacheDbFileName(DetectorCacheAsset()),
+      EnableDetectors(false) {}
+
+void GlobalsClass::Close() {
+    UrlTagSession.close();
+}
+
+}  // namespace qvn

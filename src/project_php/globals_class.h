@@ -1,0 +1,51 @@
+// The record that the PHP features share: the cache file names, the tag-cache
+// session of the hub and the session on the detector database.
+//
+// Ownership: the application object owns the one GlobalsClass for the whole
+// run; the app state, the tag-cache file name and the tag-cache session belong
+// to the hub (AppClass) and outlive it. UrlTagSession is owned here.
+// Threads: GUI thread only. Background tasks copy what they need (file names)
+// before they are queued and open sessions of their own.
+#pragma once
+
+#include <soci/soci.h>
+#include <wx/filename.h>
+
+namespace qvn {
+
+class AppStateClass;
+
+class GlobalsClass {
+public:
+    // Keeps the three references; UrlTagSession starts closed and
+    // DetectorCacheDbFileName is "detectors.db" in the settings directory.
+    GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession);
+
+    GlobalsClass(const GlobalsClass&) = delete;
+    GlobalsClass& operator=(const GlobalsClass&) = delete;
+
+    // Closes UrlTagSession; called at exit and before the settings directory
+    // changes. Calling it again does nothing more.
+    void Close();
+
+    // The tag-cache session that the hub holds (not owned).
+    soci::session* TagCacheSession;
+
+    // A session of its own on the detector database, opened at start-up by the
+    // detector-database step; closed until then.
+    soci::session UrlTagSession;
+
+    // The projects (not owned).
+    AppStateClass* AppState;
+
+    // The tag cache "tags.db" of the hub (not owned).
+    wxFileName* TagCacheDbFileName;
+
+    // The detector database "detectors.db" in the settings directory.
+    wxFileName DetectorCacheDbFileName;
+
+    // The detectors' on/off switch ("DetectorFeature/EnableDetectors").
+    bool EnableDetectors;
+};
+
+}  // namespace qvn
