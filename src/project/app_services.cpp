@@ -12,13 +12,6 @@ void CloseSession(soci::session& session) {
     }
 }
 
-GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession)
-    : AppState(appState), TagCacheDbFileName(tagCacheDbFileName), TagCacheSession(tagCacheSession) {}
-
-void GlobalsClass::Close() {
-    CloseSession(UrlTagSession);
-}
-
 SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState) : AppState(appState) {}
 
 void SqlGlobalsClass::Close() {

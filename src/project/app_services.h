@@ -1,33 +1,17 @@
-// The holders of the database sessions that the application object owns for
-// the whole run and hands to the features by reference: the tag-cache
-// globals, the SQL globals and the JavaScript tag cache. For now they hold
-// their sessions and close them; the tag cache, the SQL browser and the
-// JavaScript support give them their contents.
+// The holders of database sessions that the application object owns for the
+// whole run and hands to the features by reference: the SQL globals and the
+// JavaScript tag cache. For now they hold their sessions and close them; the
+// SQL browser and the JavaScript support give them their contents.
 //
 // Threads: GUI thread only. Each holder owns the sessions it opened and
 // closes them in Close and in its destructor.
 #pragma once
 
 #include <soci/soci.h>
-#include <wx/filename.h>
 
 namespace qvn {
 
 class AppStateClass;
-
-// The tag-cache globals. The file name and the session belong to the hub;
-// this only refers to them.
-class GlobalsClass {
-public:
-    GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession);
-    // Closes the URL tag database session (the tag-cache session belongs to the hub).
-    void Close();
-
-    AppStateClass& AppState;
-    wxFileName& TagCacheDbFileName;
-    soci::session& TagCacheSession;
-    soci::session UrlTagSession;
-};
 
 // The SQL browser's globals: two sessions, unopened at construction.
 class SqlGlobalsClass {
