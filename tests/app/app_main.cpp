@@ -39,7 +39,9 @@ void PrepareDirectories() {
     }
     WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "settings\n");
     WriteText(Root + "settings/quorvin.ini",
-              "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n");
+              "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
+              "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
+              "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n");
     qvn::AssetDirectoriesClass dirs;
     dirs.WorkingDirectory = Root + "work";
     dirs.ExecutableDirectory = Root + "bin";

@@ -43,6 +43,19 @@ void ChangeSettingsOutside(const wxString& line) {
     ASSERT_TRUE(wxFileName(qvn_test::SettingsFile()).SetTimes(&later, &later, nullptr));
 }
 
+// Sends a key press to the frame's key hook; true when something took it.
+bool PressKey(int keyCode, int modifiers) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(modifiers & wxMOD_CONTROL);
+    event.SetShiftDown(modifiers & wxMOD_SHIFT);
+    event.SetAltDown(modifiers & wxMOD_ALT);
+    event.SetEventObject(Frame());
+    bool taken = Frame()->GetEventHandler()->ProcessEvent(event) && !event.GetSkipped();
+    qvn_test::RunFor(100);
+    return taken;
+}
+
 }  // namespace
 
 TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
@@ -156,6 +169,33 @@ TEST(Application, NewProjectFromTheMenuCreatesAProject) {
     wxCommandEvent show(wxEVT_MENU, qvn::ID_MENU_SHOW_PROJECTS);
     Frame()->ProcessWindowEvent(show);
     EXPECT_TRUE(qvn_test::TestProjectViewClass::ShownList.StartsWith("shop\n"));
+}
+
+TEST(Application, StoredShortcutsAttachToTheFrameAndReachTheView) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    const qvn::KeyProfileClass* profile = app.App.Preferences.KeyProfiles.GetSelProfile();
+    ASSERT_NE(nullptr, profile);
+    EXPECT_EQ("Mine", profile->GetName());
+    const qvn::KeyCmdClass* command = profile->GetCmdById(qvn::ID_MENU_NEW_PROJECT);
+    ASSERT_NE(nullptr, command);
+    ASSERT_EQ(2u, command->GetShortcuts().size());
+    // The first shortcut is the menu item's accelerator.
+    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(qvn::ID_MENU_NEW_PROJECT);
+    EXPECT_EQ("Ctrl+Shift+N", item->GetItemLabel().AfterFirst('\t'));
+
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/shop";
+    size_t before = app.AppState.Projects.size();
+    // The key arrives as the frame's key hook sees it before the focused
+    // window (the shortcut tests of the key layer press real keys).
+    Frame()->GetCodeNotebook()->SetFocus();
+    PressKey(WXK_F9, wxMOD_ALT);
+    ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 1; }, 3000));
+    PressKey('N', wxMOD_CONTROL | wxMOD_SHIFT);
+    ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 2; }, 3000));
+    // A key that is not bound goes on to the focused window.
+    EXPECT_FALSE(PressKey('N', wxMOD_CONTROL));
+    EXPECT_EQ("shop", app.AppState.Projects.back().Label);
 }
 
 TEST(Application, ClosingTheFrameShutsTheViewsDownInOrder) {

@@ -8,6 +8,7 @@
 #include "project/app/app_class.h"
 #include "project/app_state.h"
 #include "project/sequence_class.h"
+#include "project/shortcut_profiles.h"
 
 namespace qvn {
 
@@ -26,6 +27,14 @@ void SingleProjectViewClass::AddFileMenuItems(MenuBarClass* menuBar) {
                               wxGetTranslation("Create a new project from a source directory"));
     menuBar->AppendToFileMenu(ID_MENU_SHOW_PROJECTS, wxGetTranslation("Show Projects"),
                               wxGetTranslation("Shows a list of all of the defined projects"));
+}
+
+void SingleProjectViewClass::AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) {
+    std::map<int, wxString> menuItemIds = {
+        {ID_MENU_NEW_PROJECT, "File-New Project"},
+        {ID_MENU_SHOW_PROJECTS, "File-Show Projects"},
+    };
+    AddDynamicCmd(menuItemIds, shortcuts);
 }
 
 bool SingleProjectViewClass::ConfirmStopBackgroundTasks() {

@@ -22,6 +22,8 @@ public:
     ~SingleProjectViewClass() override;
 
     void AddFileMenuItems(MenuBarClass* menuBar) override;
+    // "File-New Project" and "File-Show Projects".
+    void AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) override;
 
     // While a sequence runs, asks whether to stop the background tasks
     // (No: nothing happens); then a directory chooser; a chosen directory
