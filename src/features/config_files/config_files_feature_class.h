@@ -11,7 +11,10 @@ class SqlGlobalsClass;
 
 class ConfigFilesFeatureClass : public FeatureClass {
 public:
-    ConfigFilesFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    ConfigFilesFeatureClass(AppClass& app, GlobalsClass& globals,
+                            SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

@@ -11,7 +11,10 @@ class SqlGlobalsClass;
 
 class DetectorFeatureClass : public FeatureClass {
 public:
-    DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    DetectorFeatureClass(AppClass& app, GlobalsClass& globals,
+                         SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

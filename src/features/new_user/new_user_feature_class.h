@@ -12,7 +12,10 @@ class JsTagCacheClass;
 
 class NewUserFeatureClass : public FeatureClass {
 public:
-    NewUserFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals), JsTagCache(jsTagCache) {}
+    NewUserFeatureClass(AppClass& app, GlobalsClass& globals,
+                        SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals), JsTagCache(jsTagCache) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

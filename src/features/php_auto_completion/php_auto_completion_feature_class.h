@@ -11,7 +11,10 @@ class SqlGlobalsClass;
 
 class PhpAutoCompletionFeatureClass : public FeatureClass {
 public:
-    PhpAutoCompletionFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    PhpAutoCompletionFeatureClass(AppClass& app, GlobalsClass& globals,
+                                  SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

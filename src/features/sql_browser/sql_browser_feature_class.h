@@ -11,7 +11,10 @@ class SqlGlobalsClass;
 
 class SqlBrowserFeatureClass : public FeatureClass {
 public:
-    SqlBrowserFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    SqlBrowserFeatureClass(AppClass& app, GlobalsClass& globals,
+                           SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

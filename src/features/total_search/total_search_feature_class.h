@@ -11,7 +11,10 @@ class SqlGlobalsClass;
 
 class TotalSearchFeatureClass : public FeatureClass {
 public:
-    TotalSearchFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals) : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    TotalSearchFeatureClass(AppClass& app, GlobalsClass& globals,
+                            SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
