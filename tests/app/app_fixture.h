@@ -59,6 +59,10 @@ public:
     bool ReloadAnswer = true;
 };
 
+// True when the application started without a configured settings
+// directory (the tests named FirstRun, run on their own).
+bool IsFirstRun();
+
 // The running application and the temporary directories.
 TestAppClass& RunningApp();
 // Root of the temporary directories (with a trailing separator): home/,

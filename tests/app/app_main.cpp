@@ -22,6 +22,7 @@ namespace {
 
 TestAppClass* App = nullptr;
 std::string Root;
+bool FirstRun = false;
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -37,7 +38,9 @@ void PrepareDirectories() {
     if (chdir((Root + "work").c_str()) != 0) {
         perror("chdir");
     }
-    WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "settings\n");
+    if (!FirstRun) {
+        WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "settings\n");
+    }
     WriteText(Root + "settings/quorvin.ini",
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
@@ -51,6 +54,10 @@ void PrepareDirectories() {
 }
 
 }  // namespace
+
+bool IsFirstRun() {
+    return FirstRun;
+}
 
 TestAppClass& RunningApp() {
     return *App;
@@ -92,6 +99,9 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
     }
+    // A first run (no settings directory chosen yet) is its own start-up:
+    // only when the first-run tests are asked for alone.
+    qvn_test::FirstRun = ::testing::GTEST_FLAG(filter).find("FirstRun") != std::string::npos;
     qvn_test::PrepareDirectories();
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {

@@ -14,6 +14,7 @@
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
 #include "project/app_state.h"
+#include "project/assets.h"
 #include "project/events.h"
 
 using qvn_test::RunningApp;
@@ -116,6 +117,18 @@ TEST(Application, FirstTickPublishesReadyOnceAndRunsTheAppStartSequence) {
     EXPECT_EQ(1u, probe->Count("ready"));
     EXPECT_EQ(1, probe->AppStartStepsRun);
     EXPECT_EQ(0, RunningApp().ReloadQuestions);
+}
+
+TEST(ApplicationFirstRun, ReadyIsPublishedButNoAppStartSequenceRuns) {
+    if (!qvn_test::IsFirstRun()) {
+        GTEST_SKIP() << "needs a start-up without a settings directory (run this test on its own)";
+    }
+    qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
+    ASSERT_TRUE(RunUntil([&] { return RunningApp().IsAppReady; }, 8000));
+    qvn_test::RunFor(2200);
+    EXPECT_EQ(1u, probe->Count("ready"));
+    EXPECT_EQ(0, probe->AppStartStepsRun);
+    EXPECT_TRUE(qvn::ConfiguredSettingsDirAsset().GetPath().empty());
 }
 
 TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {
