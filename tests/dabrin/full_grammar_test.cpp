@@ -67,6 +67,17 @@ TEST(FullScanTest, SyntaxErrorTellsNoObserverButKeepsTheScope) {
     }
 }
 
+// The start rule is reduced before the parser sees that a stray '}' follows:
+// the observers must still hear nothing of the input.
+TEST(FullScanTest, AnErrorAfterTheLastStatementTellsNoObserver) {
+    for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        const qvn_test::FullScanClass scan = qvn_test::FullScan(version, "class A {}\n$a = 1;\n}");
+        EXPECT_FALSE(scan.Ok);
+        EXPECT_EQ(Utf8Of(scan.Results.Error), "syntax error, unexpected '}'");
+        EXPECT_EQ(scan.Dump, "");
+    }
+}
+
 TEST(FullScanTest, UnknownVersionRunsNoParser) {
     ParserClass parser;
     parser.SetVersion(static_cast<Versions>(2));

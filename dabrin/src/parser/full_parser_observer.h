@@ -5,8 +5,8 @@
 // 5.3 and 5.4 full grammars is one call of an operation of this class: the
 // operations make the nodes of the syntax tree and keep the scope of the parse
 // (declared namespace, current class and member, closure numbering). When the
-// start rule is reduced, MakeAst walks the finished tree and notifies the
-// observers, then hands the nodes to the expression observer.
+// whole input has been accepted, MakeAst walks the finished tree and notifies
+// the observers, then hands the nodes to the expression observer.
 //
 // Ownership: every node an operation makes is registered at once in AstItems,
 // which owns it. Nodes only point at each other; they are deleted all together
@@ -95,8 +95,11 @@ public:
     SemanticValueClass* SemanticValueNil();
     // Deletes every registered node and empties AstItems.
     void SemanticValueFree();
-    // The start rule: walks top and notifies the observers, then hands every
-    // node to the expression observer when there is one.
+    // The start rule's value: the statements of the whole input.
+    void SetTopStatements(StatementListClass* top) { TopStatements = top; }
+    StatementListClass* GetTopStatements() const { return TopStatements; }
+    // After the input was accepted: walks top and notifies the observers, then
+    // hands every node to the expression observer when there is one.
     void MakeAst(StatementListClass* top);
     // The scope where the parse stands (or stopped).
     ScopeClass CurrentScope() const { return Scope; }
@@ -283,6 +286,7 @@ private:
     ExpressionObserverClass* ExpressionObserver;
     std::vector<AstItemClass*> AstItems;
     int AnonymousFunctionCount = -1;
+    StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
     // Calls written as one unqualified name (not owned): PHP falls back to the
     // global function of that name, so define() and func_get_args() are found
     // inside a namespace too.

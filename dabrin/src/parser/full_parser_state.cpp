@@ -34,6 +34,7 @@ void FullParserObserverClass::SemanticValueFree() {
     }
     AstItems.clear();
     UnqualifiedCalls.clear();
+    TopStatements = nullptr;
 }
 
 void FullParserObserverClass::MakeAst(StatementListClass* top) {
@@ -42,6 +43,7 @@ void FullParserObserverClass::MakeAst(StatementListClass* top) {
         ExpressionObserver->StatementOwnership(AstItems);
         AstItems.clear();
         UnqualifiedCalls.clear();
+        TopStatements = nullptr;
     }
 }
 
