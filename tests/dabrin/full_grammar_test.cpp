@@ -73,7 +73,8 @@ TEST(FullScanTest, AnErrorAfterTheLastStatementTellsNoObserver) {
     for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         const qvn_test::FullScanClass scan = qvn_test::FullScan(version, "class A {}\n$a = 1;\n}");
         EXPECT_FALSE(scan.Ok);
-        EXPECT_EQ(Utf8Of(scan.Results.Error), "syntax error, unexpected '}'");
+        EXPECT_EQ(Utf8Of(scan.Results.Error), std::string("syntax error, unexpected '}', expecting ") +
+                                                  (version == dabrin::PHP_53 ? "$end" : "T_END"));
         EXPECT_EQ(scan.Dump, "");
     }
 }
