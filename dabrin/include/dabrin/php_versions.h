@@ -3,9 +3,9 @@
 
 namespace dabrin {
 
-// The PHP syntax versions the scanners and grammars understand. The type is
-// fixed so that any other int a caller stores is a valid value too (the
-// parser then runs no grammar).
+// The PHP syntax versions the scanners and grammars understand.
+// A fixed underlying type: any int is a valid value, and parsers given one
+// other than these two run no grammar.
 enum Versions : int {
     PHP_53 = 0,  // the default
     PHP_54 = 1,
