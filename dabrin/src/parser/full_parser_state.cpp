@@ -1,0 +1,285 @@
+// The full grammars' parse state: construction and ownership of the nodes, the
+// token and error adapters, the scope bookkeeping, statement lists and the
+// "@var" hints of plain comments.
+
+#include "parser/full_parser_observer.h"
+
+#include <dabrin/phpdoc.h>
+#include <dabrin/token.h>
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace dabrin {
+
+FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserver,
+                                                 ClassMemberObserverClass* memberObserver,
+                                                 FunctionObserverClass* functionObserver,
+                                                 VariableObserverClass* variableObserver,
+                                                 ExpressionObserverClass* expressionObserver)
+    : ClassObserver(classObserver),
+      ClassMemberObserver(memberObserver),
+      FunctionObserver(functionObserver),
+      VariableObserver(variableObserver),
+      ExpressionObserver(expressionObserver) {}
+
+FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
+
+// ---------------------------------------------------------------- pools
+
+template <typename T>
+T* FullParserObserverClass::Take(PoolClass<T>& pool) {
+    T* object;
+    if (pool.Free.empty()) {
+        pool.All.push_back(std::make_unique<T>());
+        object = pool.All.back().get();
+    } else {
+        object = pool.Free.back();
+        pool.Free.pop_back();
+    }
+    pool.InUse.push_back(object);
+    return object;
+}
+
+namespace {
+
+void Reset(SemanticValueClass& token) {
+    token.Lexeme.remove();
+    token.Comment.remove();
+    token.Token = 0;
+    token.Pos = 0;
+    token.LineNumber = 0;
+}
+
+void Reset(StatementListClass& list) { list.Clear(); }
+
+// Moves every object of `inUse` that is not in the sorted `live` to `free`.
+template <typename T>
+void Recycle(std::vector<T*>& inUse, std::vector<T*>& free, const std::vector<const void*>& live) {
+    size_t kept = 0;
+    for (T* object : inUse) {
+        if (std::binary_search(live.begin(), live.end(), static_cast<const void*>(object))) {
+            inUse[kept++] = object;
+        } else {
+            Reset(*object);
+            free.push_back(object);
+        }
+    }
+    inUse.resize(kept);
+}
+
+}  // namespace
+
+// Every stack entry is read as a pointer, whatever it holds: a flag or a
+// pointer to another kind of node can only keep an object longer, never free
+// one that is still referred to.
+void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    std::vector<const void*> live;
+    for (const FullParserValue* entry = stackBottom; entry && entry <= stackTop; ++entry) {
+        const void* pointer;
+        std::memcpy(&pointer, entry, sizeof pointer);
+        live.push_back(pointer);
+    }
+    live.push_back(TopStatements);
+    std::sort(live.begin(), live.end());
+    Recycle(TokenPool.InUse, TokenPool.Free, live);
+    Recycle(ListPool.InUse, ListPool.Free, live);
+    NextSweep = std::max<size_t>(4096, 4 * (TokenPool.InUse.size() + ListPool.InUse.size()));
+}
+
+SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
+                                                               const FullParserValue* stackTop) {
+    if (TokenPool.InUse.size() + ListPool.InUse.size() >= NextSweep) {
+        Sweep(stackBottom, stackTop);
+    }
+    return Take(TokenPool);
+}
+
+SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Take(TokenPool); }
+
+SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Take(TokenPool); }
+
+void FullParserObserverClass::SemanticValueFree() {
+    for (AstItemClass* item : AstItems) {
+        delete item;
+    }
+    AstItems.clear();
+    UnqualifiedCalls.clear();
+    TopStatements = nullptr;
+}
+
+void FullParserObserverClass::MakeAst(StatementListClass* top) {
+    RecurseAst(top);
+    if (ExpressionObserver) {
+        // The observer keeps the list itself; a copy would only cost time.
+        ExpressionObserver->StatementOwnership(std::move(AstItems));
+        AstItems.clear();
+        UnqualifiedCalls.clear();
+        TopStatements = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- scopes
+
+void FullParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
+    Scope.ClassName = name ? name->Lexeme : icu::UnicodeString();
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void FullParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
+    Scope.MethodName = name ? name->Lexeme : icu::UnicodeString();
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void FullParserObserverClass::IncrementAnonymousFunctionCount() {
+    ++AnonymousFunctionCount;
+    Scope.SetIsAnonymous(true, AnonymousFunctionCount);
+}
+
+void FullParserObserverClass::EndAnonymousFunction() { Scope.SetIsAnonymous(false, -1); }
+
+void FullParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
+    Scope.ClearAliases();
+    if (name) {
+        DeclaredNamespace = *name;
+        DeclaredNamespace.IsAbsolute = true;
+        Scope.NamespaceName = DeclaredNamespace.ToSignature();
+    } else {
+        DeclaredNamespace.Clear();
+        DeclaredNamespace.IsAbsolute = true;
+        Scope.NamespaceName.remove();
+    }
+}
+
+void FullParserObserverClass::NamespaceAliasClear() { Scope.ClearAliases(); }
+
+icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
+    return Scope.FullyQualify(name, DeclaredNamespace);
+}
+
+// ---------------------------------------------------------------- statement lists
+
+StatementListClass* FullParserObserverClass::StatementListMake() { return Take(ListPool); }
+
+StatementListClass* FullParserObserverClass::StatementListNil() { return Take(ListPool); }
+
+StatementListClass* FullParserObserverClass::StatementListMakeAndAppend(StatementClass* statement) {
+    return StatementListMake()->Push(statement);
+}
+
+StatementListClass* FullParserObserverClass::StatementListAppend(StatementListClass* list, StatementClass* statement) {
+    return list->Push(statement);
+}
+
+StatementListClass* FullParserObserverClass::StatementListAppend(StatementListClass* list, StatementClass* first,
+                                                                 StatementClass* second, StatementClass* third) {
+    return list->Push(first)->Push(second)->Push(third);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list,
+                                                                StatementListClass* other) {
+    return list->PushAll(other);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                                                StatementListClass* second) {
+    return list->PushAll(first)->PushAll(second);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                                                StatementListClass* second,
+                                                                StatementListClass* third) {
+    return list->PushAll(first)->PushAll(second)->PushAll(third);
+}
+
+// ---------------------------------------------------------------- "@var" hints
+
+void FullParserObserverClass::NotifyLocalVariableTypeHint(const icu::UnicodeString& comment) {
+    if (ClassObserver || ClassMemberObserver || FunctionObserver || VariableObserver || ExpressionObserver) {
+        NotifyLocalVariableFromPhpDoc(comment);
+    }
+}
+
+// "@var Type $name" and "@var $name Type" anywhere in a plain comment: each
+// annotation reads the next two words; a word starting with '$' is the name,
+// another one the type (the later of two of a kind wins).
+void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment) {
+    if (!VariableObserver || comment.isEmpty()) {
+        return;
+    }
+    static const icu::UnicodeString varTag = UNICODE_STRING_SIMPLE("@var");
+    PhpDocTokenizerClass words(comment);
+    icu::UnicodeString word;
+    bool haveWord = words.Next(word);
+    while (haveWord) {
+        if (word.caseCompare(varTag, U_FOLD_CASE_DEFAULT) != 0) {
+            haveWord = words.Next(word);
+            continue;
+        }
+        // The value stands for nothing known: a scalar without text.
+        VariableClass variable(Scope);
+        ScalarExpressionClass expression(Scope);
+        icu::UnicodeString name, type;
+        haveWord = words.Next(word);
+        for (int read = 0; haveWord && read < 2; ++read) {
+            PhpDocSplitNameOrType(word, name, type);
+            haveWord = read == 0 ? words.Next(word) : haveWord;
+        }
+        if (!name.isEmpty() && !type.isEmpty()) {
+            variable.DeclaredType = PhpDocNormalizeType(type, Scope, DeclaredNamespace);
+            variable.AppendToChain(name);
+            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope.ClassName, Scope.MethodName,
+                                            variable, &expression, comment);
+            // Otherwise the last word read is looked at again: it may be "@var".
+            if (haveWord) {
+                haveWord = words.Next(word);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- adapters
+
+int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
+                        const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    int token = lexer.NextToken();
+    SemanticValueClass* semantic = observer.SemanticValueInit(stackBottom, stackTop);
+    value->token = semantic;
+    // Only one open tag in a row is dropped; a second one is a syntax error.
+    if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
+        token = lexer.NextToken();
+    }
+    icu::UnicodeString plainComment;
+    while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
+        if (token == TokenClass::T_DOC_COMMENT) {
+            lexer.GetLexeme(semantic->Comment);
+        } else {
+            lexer.GetLexeme(plainComment);
+        }
+        token = lexer.NextToken();
+    }
+    if (!plainComment.isEmpty()) {
+        observer.NotifyLocalVariableTypeHint(plainComment);
+    }
+    if (token == TokenClass::T_CLOSE_TAG) {
+        token = ';';
+    }
+    semantic->Token = token;
+    lexer.GetLexeme(semantic->Lexeme);
+    semantic->Pos = lexer.GetCharacterPosition();
+    semantic->LineNumber = lexer.GetLineNumber();
+    return token;
+}
+
+void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message) {
+    // Bison's messages are ASCII: token names and fixed words.
+    lexer.ParserError = icu::UnicodeString::fromUTF8(message);
+    observer.SemanticValueFree();
+}
+
+}  // namespace dabrin
