@@ -15,6 +15,7 @@
 
 #include "app_fixture.h"
 #include "project/assets.h"
+#include "support/event_loop.h"
 
 namespace qvn_test {
 
@@ -72,20 +73,7 @@ wxString SettingsFile() {
 }
 
 bool RunUntil(const std::function<bool()>& condition, int ms) {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    wxLongLong deadline = wxGetLocalTimeMillis() + ms;
-    while (true) {
-        wxTheApp->ProcessPendingEvents();
-        if (condition()) {
-            return true;
-        }
-        if (wxGetLocalTimeMillis() >= deadline) {
-            return false;
-        }
-        if (loop) {
-            loop->DispatchTimeout(10);
-        }
-    }
+    return PumpEventsUntil(wxEventLoopBase::GetActive(), condition, ms);
 }
 
 void RunFor(int ms) {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "project/directory.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/scratch_dir.h"
 
 using namespace qvn;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project/file_modified_check.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/scratch_dir.h"
 
 using namespace qvn;

@@ -7,7 +7,7 @@
 #include <wx/utils.h>
 
 #include "project/process_with_heartbeat_class.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/scratch_dir.h"
 
 using namespace qvn;

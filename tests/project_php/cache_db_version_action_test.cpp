@@ -4,7 +4,7 @@
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/cache_db_log_capture.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/sqlite.h"
 #include "project/sqlite_temp_dir.h"
 #include "project_php/cache_db_version_action_class.h"
