@@ -8,13 +8,13 @@
 
 #include "project/process_with_heartbeat_class.h"
 #include "support/event_loop.h"
-#include "project/scratch_dir.h"
+#include "support/temp_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::ScratchDirClass;
+using qvn_test::TempDirClass;
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
 }
 
 TEST_F(ProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
-    ScratchDirClass dir("run dir \"quoted\"");
+    TempDirClass dir("run dir \"quoted\"");
     long pid = 0;
     const wxString tricky = "a b \"c\" 'd' $HOME ; |";
     ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "echo getcwd(), \"\\n\", $argv[1], \"\\n\";", "--", tricky},
@@ -115,7 +115,7 @@ TEST_F(ProcessTest, ProcessesThatExitAtOnceEndOnceEach) {
 }
 
 TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
-    ScratchDirClass dir("unstartable");
+    TempDirClass dir("unstartable");
     wxString plain = dir.Path() + "/not-executable.sh";
     { std::ofstream(plain.ToStdString()) << "echo hi\n"; }
     const std::vector<std::vector<wxString>> commands = {
