@@ -1,0 +1,13 @@
+#include <dabrin/lint_results_class.h>
+
+namespace dabrin {
+
+void LintResultsClass::Clear() {
+    Error.remove();
+    UnicodeFileName.remove();
+    FileName.clear();
+    LineNumber = 0;
+    CharacterPosition = 0;
+}
+
+}  // namespace dabrin
