@@ -55,7 +55,7 @@ public:
 };
 
 // A buffer over an owned copy of a whole string.
-class UCharBufferClass : public BufferClass {
+class UCharBufferClass final : public BufferClass {
 public:
     UChar* Buffer = nullptr;  // the copy: length + 1 code units, the last a NUL
 
@@ -67,16 +67,16 @@ public:
     // first character and Limit one past the terminating NUL.
     bool OpenString(const icu::UnicodeString& text);
 
-    void AppendToLexeme(int count) override;  // nothing to do: the whole text is there
-    void MarkTokenStart() override;
-    bool HasReachedEnd() const override;       // Current has stepped past the NUL
+    void AppendToLexeme(int) override {}  // nothing to do: the whole text is there
+    void MarkTokenStart() override { TokenStart = Current; }
+    bool HasReachedEnd() const override { return Current >= Limit; }  // past the NUL
     int GetCharacterPosition() const override;
     void Close() override;                     // frees the copy; LineNumber is kept
 };
 
 // A buffer that reads a file through ICU in blocks into a window that is
 // compacted and doubled while a token is being scanned.
-class UCharBufferedFileClass : public BufferClass {
+class UCharBufferedFileClass final : public BufferClass {
 public:
     UChar* Buffer = nullptr;       // owned window
     UChar* DataEnd = nullptr;      // the NUL after the last character, once HasFileEnded
@@ -102,8 +102,8 @@ public:
     bool OpenFile(FILE* file, int startingCapacity, const char* charset = nullptr);
 
     void AppendToLexeme(int count) override;  // refill: compact, double, read
-    void MarkTokenStart() override;           // TokenStart and Marker become Current
-    bool HasReachedEnd() const override;
+    void MarkTokenStart() override { TokenStart = Marker = Current; }
+    bool HasReachedEnd() const override { return !Buffer || (HasFileEnded && Current >= DataEnd); }
     int GetCharacterPosition() const override;
     void Close() override;                    // frees the window and closes the file
 
@@ -118,8 +118,9 @@ private:
 // The charset name the editor would choose for these bytes, the way it
 // detects it: a Unicode signature first (then `hasSignature` is true), else
 // ICU's charset detector over all the bytes. Pure ASCII text, which every
-// candidate decodes alike, gives "UTF-8" without running the detector; no
-// match gives "UTF-8" too. Any thread.
+// candidate decodes alike, and clean UTF-8, which the detector rates highest,
+// give "UTF-8" without running the detector; no match gives "UTF-8" too.
+// Any thread.
 std::string DetectCharset(const char* bytes, size_t length, bool& hasSignature);
 
 }  // namespace dabrin

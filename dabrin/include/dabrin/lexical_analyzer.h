@@ -104,6 +104,7 @@ public:
 
 private:
     BufferClass* Buffer = nullptr;        // the open input, owned; null when closed
+    bool IsFile = false;                  // Buffer is a UCharBufferedFileClass
     std::string FileName;
     int Condition = CONDITION_INLINE_HTML;
     Versions Version = PHP_53;

@@ -37,7 +37,7 @@ constexpr int TOKEN_LAST_NAMED = TokenClass::T_NAMED_AFTER_LAST_ - 1;
 constexpr int TOKEN_NAMED_COUNT = TOKEN_LAST_NAMED - TOKEN_FIRST_NAMED + 1;
 
 // True for the values that end a token loop: 0, -1, -2 and -3. Any thread.
-bool IsTerminatingToken(int token);
+inline bool IsTerminatingToken(int token) { return token <= 0 && token >= -3; }
 
 // The name of a token: "T_CLASS" for 516, "T_END" for 0, "T_ERROR_..." for the
 // negative values, the character itself in quotes for a single-character

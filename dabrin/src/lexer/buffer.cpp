@@ -5,7 +5,8 @@
 #include <unicode/ustdio.h>
 
 #include <cstring>
-#include <vector>
+#include <sys/stat.h>
+#include <memory>
 
 namespace dabrin {
 
@@ -29,12 +30,6 @@ bool UCharBufferClass::OpenString(const icu::UnicodeString& text) {
     return true;
 }
 
-void UCharBufferClass::AppendToLexeme(int) {}
-
-void UCharBufferClass::MarkTokenStart() { TokenStart = Current; }
-
-bool UCharBufferClass::HasReachedEnd() const { return Current >= Limit; }
-
 int UCharBufferClass::GetCharacterPosition() const {
     return Buffer ? static_cast<int>(TokenStart - Buffer) : 0;
 }
@@ -50,13 +45,44 @@ void UCharBufferClass::Close() {
 
 namespace {
 
-bool IsPlainAscii(const char* bytes, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        // NUL and ESC can steer the detector towards UTF-16 or ISO-2022.
-        if (c >= 0x80 || c == 0 || c == 0x1B) return false;
+// What the bytes are, as far as the shortcut below needs to know.
+enum class ByteKind { ASCII, UTF8, OTHER };
+
+// Pure ASCII, valid UTF-8 with multi-byte sequences, or other.
+// NUL and ESC count as other: they can steer ICU's detector towards UTF-16 or
+// ISO-2022.
+ByteKind ClassifyBytes(const char* bytes, size_t length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    size_t sequences = 0;
+    while (p < end) {
+        // Runs of plain ASCII, sixteen bytes at a time.
+        while (end - p >= 16) {
+            unsigned char high = 0;
+            bool special = false;
+            for (int i = 0; i < 16; ++i) {
+                high |= p[i];
+                special |= (p[i] == 0) | (p[i] == 0x1B);
+            }
+            if ((high & 0x80) || special) break;
+            p += 16;
+        }
+        if (p == end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c == 0 || c == 0x1B) return ByteKind::OTHER;
+            ++p;
+            continue;
+        }
+        int extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        if (extra < 0 || end - p <= extra) return ByteKind::OTHER;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return ByteKind::OTHER;
+        }
+        p += extra + 1;
+        ++sequences;
     }
-    return true;
+    return sequences == 0 ? ByteKind::ASCII : ByteKind::UTF8;
 }
 
 std::string DetectWithIcu(const char* bytes, size_t length) {
@@ -75,15 +101,32 @@ std::string DetectWithIcu(const char* bytes, size_t length) {
     return name;
 }
 
+struct Bytes {
+    std::unique_ptr<char[]> data;
+    size_t size;
+};
+
 // Reads the rest of a stream.
-std::vector<char> ReadAll(FILE* stream) {
-    std::vector<char> bytes;
-    char block[65536];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, stream)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
+Bytes ReadAll(FILE* stream) {
+    struct stat info;
+    size_t capacity = 65536;
+    if (fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode)) {
+        capacity = static_cast<size_t>(info.st_size) + 1;
     }
-    return bytes;
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            std::unique_ptr<char[]> grown(new char[capacity * 2]);
+            memcpy(grown.get(), bytes.get(), used);
+            bytes = std::move(grown);
+            capacity *= 2;
+        }
+        const size_t got = fread(bytes.get() + used, 1, capacity - used, stream);
+        if (got == 0) break;
+        used += got;
+    }
+    return Bytes{std::move(bytes), used};
 }
 
 }  // namespace
@@ -98,7 +141,10 @@ std::string DetectCharset(const char* bytes, size_t length, bool& hasSignature) 
         hasSignature = true;
         return signature;
     }
-    if (length > 0x7FFFFFFF || IsPlainAscii(bytes, length)) return "UTF-8";
+    // Plain ASCII decodes alike in every ASCII-based charset, and ICU's
+    // detector rates clean UTF-8 as UTF-8 (the corpus test checks that this
+    // shortcut agrees with it), so neither needs the costly detector.
+    if (length > 0x7FFFFFFF || ClassifyBytes(bytes, length) != ByteKind::OTHER) return "UTF-8";
     std::string name = DetectWithIcu(bytes, length);
     return name.empty() ? "UTF-8" : name;
 }
@@ -116,9 +162,9 @@ bool UCharBufferedFileClass::OpenFile(const char* path, int startingCapacity, co
     if (!charset) {
         FILE* probe = fopen(path, "rb");
         if (!probe) return false;
-        const std::vector<char> bytes = ReadAll(probe);
+        const Bytes bytes = ReadAll(probe);
         fclose(probe);
-        detected = DetectCharset(bytes.data(), bytes.size(), hasSignature);
+        detected = DetectCharset(bytes.data.get(), bytes.size, hasSignature);
         charset = detected.c_str();
     }
     return OpenFile(u_fopen(path, "rb", nullptr, charset), startingCapacity, true);
@@ -132,9 +178,9 @@ bool UCharBufferedFileClass::OpenFile(FILE* file, int startingCapacity, const ch
         charset = "UTF-8";
         const long start = ftell(file);
         if (start >= 0) {
-            const std::vector<char> bytes = ReadAll(file);
+            const Bytes bytes = ReadAll(file);
             bool hasSignature = false;
-            detected = DetectCharset(bytes.data(), bytes.size(), hasSignature);
+            detected = DetectCharset(bytes.data.get(), bytes.size, hasSignature);
             if (fseek(file, start, SEEK_SET) == 0) {
                 charset = detected.c_str();
             } else {
@@ -212,12 +258,6 @@ void UCharBufferedFileClass::GrowBuffer(int newCapacity) {
     delete[] Buffer;
     Buffer = grown;
     BufferCapacity = newCapacity;
-}
-
-void UCharBufferedFileClass::MarkTokenStart() { TokenStart = Marker = Current; }
-
-bool UCharBufferedFileClass::HasReachedEnd() const {
-    return !Buffer || (HasFileEnded && Current >= DataEnd);
 }
 
 int UCharBufferedFileClass::GetCharacterPosition() const {

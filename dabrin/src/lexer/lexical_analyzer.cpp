@@ -53,6 +53,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
         return false;
     }
     Buffer = buffer;
+    IsFile = true;
     return true;
 }
 
@@ -64,6 +65,7 @@ bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
         return false;
     }
     Buffer = buffer;
+    IsFile = true;
     return true;
 }
 
@@ -75,6 +77,7 @@ bool LexicalAnalyzerClass::OpenString(const icu::UnicodeString& code) {
         return false;
     }
     Buffer = buffer;
+    IsFile = false;
     return true;
 }
 
@@ -87,8 +90,14 @@ void LexicalAnalyzerClass::Close() {
 
 int LexicalAnalyzerClass::NextToken() {
     if (!Buffer || HasEnded) return TokenClass::T_END;
-    const int token = Version == PHP_53 ? ScanPhp53(*Buffer, Condition)
-                                        : ScanPhp54(*Buffer, Condition);
+    int token;
+    if (IsFile) {
+        auto& file = static_cast<UCharBufferedFileClass&>(*Buffer);
+        token = Version == PHP_53 ? ScanPhp53(file, Condition) : ScanPhp54(file, Condition);
+    } else {
+        auto& text = static_cast<UCharBufferClass&>(*Buffer);
+        token = Version == PHP_53 ? ScanPhp53(text, Condition) : ScanPhp54(text, Condition);
+    }
     if (IsTerminatingToken(token)) HasEnded = true;
     return token;
 }

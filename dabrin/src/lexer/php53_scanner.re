@@ -30,7 +30,12 @@ constexpr int kConditionCount = sizeof(kToGenerated) / sizeof(kToGenerated[0]);
 // End of input inside a comment: the token has no text and the NUL stays unread.
 #define UNCONSUME_END() { b.Current--; b.MarkTokenStart(); }
 
-int ScanPhp53(BufferClass& b, int& condition) {
+namespace {
+
+// One scanner body for every buffer type, so that calls on the final buffer
+// classes need no virtual dispatch.
+template <class BufferT>
+int Scan(BufferT& b, int& condition) {
     if (b.HasReachedEnd()) return TokenClass::T_END;
     if (condition < 0 || condition >= kConditionCount) condition = CONDITION_SCRIPT;
     b.MarkTokenStart();
@@ -53,5 +58,11 @@ int ScanPhp53(BufferClass& b, int& condition) {
         */
     }
 }
+
+}  // namespace
+
+int ScanPhp53(BufferClass& buffer, int& condition) { return Scan(buffer, condition); }
+int ScanPhp53(UCharBufferClass& buffer, int& condition) { return Scan(buffer, condition); }
+int ScanPhp53(UCharBufferedFileClass& buffer, int& condition) { return Scan(buffer, condition); }
 
 }  // namespace dabrin

@@ -14,6 +14,11 @@ namespace dabrin {
 // next call. The token's text runs from TokenStart to Current afterwards.
 int ScanPhp53(BufferClass& buffer, int& condition);
 int ScanPhp54(BufferClass& buffer, int& condition);
+// The same for the library's own buffers, without virtual calls.
+int ScanPhp53(UCharBufferClass& buffer, int& condition);
+int ScanPhp54(UCharBufferClass& buffer, int& condition);
+int ScanPhp53(UCharBufferedFileClass& buffer, int& condition);
+int ScanPhp54(UCharBufferedFileClass& buffer, int& condition);
 
 // Heredoc and nowdoc bodies. On entry TokenStart is at the "<<<" of the opener
 // and Current one past the first character of the body (which may be the

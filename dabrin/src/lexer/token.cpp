@@ -30,8 +30,6 @@ constexpr const char* kCharacterNames[] = {
 
 }  // namespace
 
-bool IsTerminatingToken(int token) { return token <= 0 && token >= -3; }
-
 const char* TokenName(int token) {
     switch (token) {
     case TokenClass::T_END: return "T_END";

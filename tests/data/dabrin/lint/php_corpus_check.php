@@ -1,0 +1,229 @@
+<?php
+// PHP's side of the lint corpus comparison. Run as
+//   php -n -d extension=tokenizer -d memory_limit=1G php_corpus_check.php LIST_FILE WORK_DIR
+// LIST_FILE names one PHP file per line. For each file it prints one line
+//   FILE <tab> path <tab> verdict <tab> detail
+// where verdict is
+//   newer     the file uses syntax newer than PHP 5.4 (detail: what)
+//   rejected  php -l rejects it (detail: PHP's message)
+//   accepted  php -l accepts it
+//   accepted-known  php -l accepts it once the known differences between
+//             PHP 8 and PHP 5.x are rewritten (detail: which)
+// and, for most accepted files, one line
+//   CUT <tab> path <tab> byte offset <tab> PHP's error line
+// naming a ';' or '}' whose removal PHP reports as a syntax error.
+//
+// Known differences, which PHP 5.x accepted and PHP 8 rejects: they are
+// rewritten, keeping every byte offset and line, before PHP checks a file.
+//   "&new"     assigning a new object by reference: `$a = &new A;`
+//   "offset{}" string offsets in braces: `$s{0}`
+// `$a < $b > $c` (comparisons of one level in a row for PHP 8) is the third;
+// no rewrite keeps its meaning, so such a file stays "rejected".
+
+if ($argc !== 3) {
+    fwrite(STDERR, "usage: php_corpus_check.php LIST_FILE WORK_DIR\n");
+    exit(2);
+}
+
+// Token ids by name; names this PHP does not know get -1.
+function id(string $name): int {
+    return defined($name) ? constant($name) : -1;
+}
+
+// The tokens without white space and comments: [id, text, byte offset], with
+// single characters as their string.
+function significantTokens(string $code): array {
+    $skip = [T_WHITESPACE => true, T_COMMENT => true, T_DOC_COMMENT => true];
+    $tokens = [];
+    $offset = 0;
+    foreach (token_get_all($code) as $t) {
+        if (is_array($t)) {
+            if (!isset($skip[$t[0]])) $tokens[] = [$t[0], $t[1], $offset];
+            $offset += strlen($t[1]);
+        } else {
+            $tokens[] = [$t, $t, $offset];
+            $offset += strlen($t);
+        }
+    }
+    return $tokens;
+}
+
+// What newer-than-5.4 syntax the tokens show, or '' for none.
+function newerSyntax(array $sig): string {
+    $newIds = [];
+    foreach (['T_YIELD', 'T_YIELD_FROM', 'T_FINALLY', 'T_ELLIPSIS', 'T_POW', 'T_POW_EQUAL',
+              'T_COALESCE', 'T_COALESCE_EQUAL', 'T_SPACESHIP', 'T_FN', 'T_MATCH', 'T_ATTRIBUTE',
+              'T_NULLSAFE_OBJECT_OPERATOR', 'T_ENUM', 'T_READONLY'] as $name) {
+        $newIds[id($name)] = $name;
+    }
+    unset($newIds[-1]);
+    $visibility = [T_PUBLIC => true, T_PROTECTED => true, T_PRIVATE => true];
+    $typeNames = [T_STRING => true, T_ARRAY => true, id('T_NAME_QUALIFIED') => true,
+                  id('T_NAME_FULLY_QUALIFIED') => true];
+    $none = ['', '', 0];
+    $paren = 0;
+    $parameters = -1;   // parenthesis depth of a function's parameter list
+    $n = count($sig);
+    for ($i = 0; $i < $n; $i++) {
+        [$id, $text] = $sig[$i];
+        $next = $sig[$i + 1][0] ?? '';
+        if (isset($newIds[$id])) return $newIds[$id];
+        switch ($id) {
+            case T_DOUBLE_COLON: if ($next === T_CLASS) return '::class'; break;
+            case T_USE: if ($next === T_FUNCTION || $next === T_CONST) return 'use function/const'; break;
+            case T_NEW: if ($next === T_CLASS) return 'anonymous class'; break;
+            case T_NS_SEPARATOR: if ($next === '{') return 'group use'; break;
+            case T_LNUMBER: case T_DNUMBER: if (strpos($text, '_') !== false) return 'digit separator'; break;
+            case T_END_HEREDOC: if (preg_match('/^\s/', $text)) return 'indented heredoc end'; break;
+        }
+        if (isset($visibility[$id]) || $id === T_VAR) {
+            if ($next === T_CONST) return 'constant visibility';
+            if ($next === '?' || (isset($typeNames[$next]) && ($sig[$i + 2][0] ?? '') === T_VARIABLE)) {
+                return 'typed property';
+            }
+        }
+        if ($id === '(') {
+            $paren++;
+            $before = $sig[$i - 1][0] ?? '';
+            $name = $sig[$i - 2][0] ?? '';
+            if ($before === T_FUNCTION || ($before === T_STRING && ($name === T_FUNCTION
+                || ($name === '&' && ($sig[$i - 3][0] ?? '') === T_FUNCTION)))) {
+                $parameters = $paren;
+            }
+        } elseif ($id === ')') {
+            if ($paren === $parameters) {
+                $parameters = -1;
+                if ($next === ':') return 'return type';
+            }
+            $paren--;
+        } elseif ($paren === $parameters) {
+            if ($id === '?') return 'nullable type';
+            if ($id === '|') return 'union type';
+            if (isset($visibility[$id])) return 'constructor promotion';
+        }
+    }
+    return '';
+}
+
+// The text with the known differences rewritten (same length and lines); the
+// names of the rewrites used are added to `used`.
+function withoutKnownDifferences(string $code, array $sig, array &$used): string {
+    $m = count($sig);
+    $closed = [];   // offsets of the '}' already turned into ']'
+    // PHP 8.1 gives '&' one of two token ids, by what follows it.
+    $ampersands = ['&' => true, id('T_AMPERSAND_NOT_FOLLOWED_BY_VAR_OR_VARARG') => true,
+                   id('T_AMPERSAND_FOLLOWED_BY_VAR_OR_VARARG') => true];
+    for ($k = 1; $k < $m; $k++) {
+        [$id, , $offset] = $sig[$k];
+        $prev = $sig[$k - 1];
+        if (isset($ampersands[$id]) && $prev[0] === '=' && ($sig[$k + 1][0] ?? '') === T_NEW) {
+            $code[$offset] = ' ';
+            $used['&new'] = true;
+            continue;
+        }
+        if ($id !== '{') continue;
+        $property = $prev[0] === T_STRING && $k > 1 && $sig[$k - 2][0] === T_OBJECT_OPERATOR;
+        if (!($prev[0] === T_VARIABLE || $prev[0] === ']' || $property || isset($closed[$prev[2]]))) continue;
+        $depth = 0;
+        for ($j = $k; $j < $m; $j++) {
+            $inner = $sig[$j][0];
+            if ($inner === '{' || $inner === T_CURLY_OPEN || $inner === T_DOLLAR_OPEN_CURLY_BRACES) $depth++;
+            if ($inner === '}' && --$depth === 0) break;
+        }
+        if ($j < $m) {
+            $code[$offset] = '[';
+            $code[$sig[$j][2]] = ']';
+            $closed[$sig[$j][2]] = true;
+            $used['offset{}'] = true;
+        }
+    }
+    return $code;
+}
+
+// The line of PHP's syntax error in `code`, or 0 when PHP parses it.
+function parseErrorLine(string $code): int {
+    try {
+        token_get_all($code, TOKEN_PARSE);
+        return 0;
+    } catch (ParseError $e) {
+        return $e->getLine();
+    }
+}
+
+// A ';' or '}' whose removal is a syntax error for PHP, tried from the middle
+// of the file outwards: [byte offset, PHP's error line], or null.
+function cutCandidate(string $code, array $sig): ?array {
+    $candidates = [];
+    foreach ($sig as $i => [$id, , $offset]) {
+        if (($id === ';' || $id === '}') && ($sig[$i + 1][0] ?? '') !== T_CLOSE_TAG) $candidates[] = $offset;
+    }
+    $count = count($candidates);
+    for ($try = 0; $try < min($count, 8); $try++) {
+        $offset = $candidates[intdiv($count, 2) + ($try % 2 ? -1 : 1) * intdiv($try + 1, 2)] ?? null;
+        if ($offset === null) continue;
+        $line = parseErrorLine(substr($code, 0, $offset) . substr($code, $offset + 1));
+        if ($line > 0) return [$offset, $line];
+    }
+    return null;
+}
+
+// php -l over many files, four processes at a time: path => message ('' = accepted).
+function phpLint(array $paths): array {
+    $results = [];
+    $running = [];
+    while ($paths || $running) {
+        while ($paths && count($running) < 4) {
+            $path = array_shift($paths);
+            $proc = proc_open([PHP_BINARY, '-n', '-l', $path], [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
+            $running[] = [$proc, $pipes, $path];
+        }
+        [$proc, $pipes, $path] = array_shift($running);
+        $out = stream_get_contents($pipes[1]) . stream_get_contents($pipes[2]);
+        fclose($pipes[1]);
+        fclose($pipes[2]);
+        $results[$path] = proc_close($proc) === 0 ? '' : trim(preg_replace('/\s+/', ' ', $out));
+    }
+    return $results;
+}
+
+$files = array_values(array_filter(array_map('trim', file($argv[1]))));
+$workDir = $argv[2];
+$verdicts = [];   // path => line for the files settled before php -l
+$views = [];      // path => [path PHP checks, rewrites used]
+foreach ($files as $index => $path) {
+    $code = file_get_contents($path);
+    if ($code === false) {
+        $verdicts[$path] = "FILE\t$path\trejected\tunreadable";
+        continue;
+    }
+    $sig = significantTokens($code);
+    $newer = newerSyntax($sig);
+    if ($newer !== '') {
+        $verdicts[$path] = "FILE\t$path\tnewer\t$newer";
+        continue;
+    }
+    $used = [];
+    $view = withoutKnownDifferences($code, $sig, $used);
+    $viewPath = $path;
+    if ($view !== $code) {
+        $viewPath = "$workDir/view$index.php";
+        file_put_contents($viewPath, $view);
+    }
+    $views[$path] = [$viewPath, implode(',', array_keys($used))];
+}
+$linted = phpLint(array_column($views, 0));
+foreach ($files as $path) {
+    if (isset($verdicts[$path])) {
+        echo $verdicts[$path], "\n";
+        continue;
+    }
+    [$viewPath, $used] = $views[$path];
+    if ($linted[$viewPath] !== '') {
+        echo "FILE\t$path\trejected\t", $linted[$viewPath], "\n";
+        continue;
+    }
+    echo "FILE\t$path\t", $used === '' ? "accepted\t" : "accepted-known\t$used", "\n";
+    $view = file_get_contents($viewPath);
+    $cut = cutCandidate($view, significantTokens($view));
+    if ($cut) echo "CUT\t$path\t$cut[0]\t$cut[1]\n";
+}
