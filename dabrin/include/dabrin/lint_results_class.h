@@ -6,6 +6,8 @@
 // the program keeps them in vectors and events. Any thread; one object is not
 // shared between threads while it is written.
 
+#include <dabrin/scope.h>
+
 #include <unicode/unistr.h>
 
 #include <string>
@@ -25,6 +27,10 @@ public:
     // The name given to the stream forms of the file operations.
     icu::UnicodeString UnicodeFileName;
 
+    // The namespace, class and method in force when the parse stopped (also
+    // at a syntax error); written by the scan operations only.
+    ScopeClass Scope;
+
     // The lexer's line (1-based) and UTF-16 position when the parse stopped:
     // just after the token that caused an error, or the end of the input.
     int LineNumber = 0;
@@ -33,7 +39,7 @@ public:
     // Copies every field of `other` into this object.
     void Copy(const LintResultsClass& other) { *this = other; }
 
-    // Empties the texts and sets the line and position to 0.
+    // Empties the texts and the scope and sets the line and position to 0.
     void Clear();
 };
 

@@ -5,6 +5,7 @@ namespace dabrin {
 void LintResultsClass::Clear() {
     Error.remove();
     UnicodeFileName.remove();
+    Scope.Clear();
     FileName.clear();
     LineNumber = 0;
     CharacterPosition = 0;
