@@ -4,7 +4,9 @@
 namespace dabrin {
 
 // The PHP syntax versions the scanners and grammars understand.
-enum Versions {
+// A fixed underlying type: SetVersion stores any value, and an unknown one
+// makes the parse operations run no parser.
+enum Versions : int {
     PHP_53 = 0,  // the default
     PHP_54 = 1,
 };

@@ -21,7 +21,7 @@
 #include <dabrin/scope.h>
 #include <dabrin/symbols.h>
 
-#include "parser/lint_parsers.h"
+#include "lint_parsers.h"
 
 #include <vector>
 
