@@ -7,8 +7,6 @@
 
 #include <unicode/uchar.h>
 
-#include <typeinfo>
-
 namespace dabrin {
 
 namespace {
@@ -23,22 +21,16 @@ bool IsPropertySymbol(const StatementClass* node) {
     return node && node->Type == StatementClass::PROPERTY_DECLARATION;
 }
 
-// The stand-in for "$this" at the start of a member access. It has the shape
-// of a property so that the member access can tell it, but is no declaration:
-// it never goes into a statement list.
-class ThisMarkerClass : public ClassMemberSymbolClass {};
-
-bool IsThisMarker(const StatementClass* node) { return node && typeid(*node) == typeid(ThisMarkerClass); }
 
 }  // namespace
 
 StatementListClass* SymbolParserObserverClass::ListOf(StatementClass* statement) {
-    if (!statement || IsThisMarker(statement)) return nullptr;
+    if (!statement || statement == &ThisMarkerSymbol) return nullptr;
     return Own(new StatementListClass())->Push(statement);
 }
 
 StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {
-    if (IsThisMarker(statement)) return list;
+    if (statement == &ThisMarkerSymbol) return list;
     if (!list) return ListOf(statement);
     return list->Push(statement);
 }
@@ -149,7 +141,7 @@ StatementClass* SymbolParserObserverClass::ThisMarker(SemanticValueClass* variab
     if (!variable || variable->Lexeme.caseCompare(UNICODE_STRING_SIMPLE("$this"), U_FOLD_CASE_DEFAULT) != 0) {
         return nullptr;
     }
-    return Own(new ThisMarkerClass())->MakeAsPublicVariable(variable, Scope, DeclaredNamespace);
+    return &ThisMarkerSymbol;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
@@ -164,7 +156,7 @@ StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, Se
 }
 
 StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
-    return IsPropertySymbol(destination) && !IsThisMarker(destination) ? destination : value;
+    return IsPropertySymbol(destination) && destination != &ThisMarkerSymbol ? destination : value;
 }
 
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,

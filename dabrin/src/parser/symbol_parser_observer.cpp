@@ -16,13 +16,9 @@ bool IsTextRecordToken(int token) {
         case TokenClass::T_ABSTRACT:
         case TokenClass::T_CLASS:
         case TokenClass::T_CONST:
-        case TokenClass::T_CONSTANT_ENCAPSED_STRING:
-        case TokenClass::T_DNUMBER:
-        case TokenClass::T_ENCAPSED_AND_WHITESPACE:
         case TokenClass::T_FINAL:
         case TokenClass::T_FUNCTION:
         case TokenClass::T_INTERFACE:
-        case TokenClass::T_LNUMBER:
         case TokenClass::T_PRIVATE:
         case TokenClass::T_PROTECTED:
         case TokenClass::T_PUBLIC:
@@ -36,6 +32,14 @@ bool IsTextRecordToken(int token) {
         default:
             return false;
     }
+}
+
+// Literals: their text is read only while the grammar collects the
+// arguments of define() or the operand of include (otherwise they stay
+// without a record, which is what the grammar makes of them anyway).
+bool IsLiteralToken(int token) {
+    return token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_LNUMBER ||
+           token == TokenClass::T_DNUMBER || token == TokenClass::T_ENCAPSED_AND_WHITESPACE;
 }
 
 int Visibility(const ClassMemberSymbolClass& member) {
@@ -60,8 +64,8 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
     }
     if (token == TokenClass::T_CLOSE_TAG) token = ';';
     value->Item = nullptr;
-    if (IsTextRecordToken(token)) {
-        SemanticValueClass* record = context.Own(new SemanticValueClass());
+    if (IsTextRecordToken(token) || (context.CollectScalars && IsLiteralToken(token))) {
+        SemanticValueClass* record = context.NewRecord();
         record->Token = token;
         lexer.GetLexeme(record->Lexeme);
         record->Pos = lexer.GetCharacterPosition();
@@ -83,7 +87,17 @@ void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass&, 
 SymbolParserObserverClass::SymbolParserObserverClass(ClassObserverClass* classObserver,
                                                      ClassMemberObserverClass* memberObserver,
                                                      FunctionObserverClass* functionObserver)
-    : ClassObserver(classObserver), ClassMemberObserver(memberObserver), FunctionObserver(functionObserver) {}
+    : ClassObserver(classObserver), ClassMemberObserver(memberObserver), FunctionObserver(functionObserver) {
+    ThisMarkerSymbol.Type = StatementClass::PROPERTY_DECLARATION;
+}
+
+SemanticValueClass* SymbolParserObserverClass::NewRecord() {
+    if (RecordsUsed == RECORD_BLOCK_SIZE) {
+        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+        RecordsUsed = 0;
+    }
+    return &RecordBlocks.back()[RecordsUsed++];
+}
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {
     for (AstItemClass* item : OwnedItems) delete item;

@@ -23,6 +23,7 @@
 
 #include "lint_parsers.h"
 
+#include <memory>
 #include <vector>
 
 namespace dabrin {
@@ -77,6 +78,10 @@ public:
     }
     void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
 
+    // A new text record, owned like the other items; records are made in
+    // blocks because the token source makes one for most tokens.
+    SemanticValueClass* NewRecord();
+
     // The scope where the parse stands: also after a syntax error.
     ScopeClass& GetScope() { return Scope; }
     QualifiedNameClass& GetDeclaredNamespace() { return DeclaredNamespace; }
@@ -99,6 +104,10 @@ public:
     void RemoveDuplicateProperties(StatementListClass* body);
     // Appends the members the class's doc comment declares.
     void CreateMagicMethodsAndProperties(StatementListClass* body, ClassSymbolClass* classSymbol);
+
+    // The list of the start rule, kept until the parse has ended.
+    void SetAcceptedList(StatementListClass* list) { AcceptedList = list; }
+    StatementListClass* GetAcceptedList() const { return AcceptedList; }
 
     // Reports the statements of list (null: nothing) to the observers, in order.
     void NotifySymbols(StatementListClass* list);
@@ -168,13 +177,22 @@ public:
     TraitAliasClass* TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier, SemanticValueClass* alias);
 
 private:
+    static constexpr size_t RECORD_BLOCK_SIZE = 256;
+
     std::vector<AstItemClass*> OwnedItems;
+    std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
+    size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
+    // The stand-in for "$this" at the start of a member access: shaped like a
+    // property so that the access can tell it, but never a declaration (the
+    // list builders drop it).
+    ClassMemberSymbolClass ThisMarkerSymbol;
     ScopeClass Scope;
     QualifiedNameClass DeclaredNamespace;
     ClassObserverClass* ClassObserver;
     ClassMemberObserverClass* ClassMemberObserver;
     FunctionObserverClass* FunctionObserver;
     int AnonymousFunctionCount = -1;
+    StatementListClass* AcceptedList = nullptr;
 
     void NotifyClass(const ClassSymbolClass& symbol);
     void NotifyMethod(const ClassMemberSymbolClass& method);
@@ -196,8 +214,10 @@ GrammarSizesClass Php54SymbolSizes();
 
 // The token source: the lexer's next token with one open tag and every
 // comment skipped (a doc comment is kept for the next text record) and a close
-// tag read as ';'. Text-record tokens get an owned SemanticValueClass, the
-// others their position. 0 (or a negative lexer error) ends the input.
+// tag read as ';'. Text-record tokens (keywords that start declarations, names
+// and variables) get an owned SemanticValueClass; literals get one only while
+// CollectScalars is set; the others carry their position (and a null record).
+// 0 (or a negative lexer error) ends the input.
 int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
                           SymbolParserObserverClass& context);
 
