@@ -42,6 +42,13 @@ bool IsLiteralToken(int token) {
            token == TokenClass::T_DNUMBER || token == TokenClass::T_ENCAPSED_AND_WHITESPACE;
 }
 
+// The tokens the grammars read a position from: braces and semicolons around
+// bodies, and the namespace and use keywords.
+bool IsPlacedToken(int token) {
+    return token == '{' || token == '}' || token == ';' || token == TokenClass::T_NAMESPACE ||
+           token == TokenClass::T_USE;
+}
+
 int Visibility(const ClassMemberSymbolClass& member) {
     if (member.IsProtected) return TokenClass::PROTECTED;
     if (member.IsPrivate) return TokenClass::PRIVATE;
@@ -73,8 +80,10 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
         record->Comment = docComment;
         value->Record = record;
     } else {
-        // A doc comment in front of any other token is dropped.
-        value->Position = TokenPositionClass(token, lexer.GetCharacterPosition(), lexer.GetLineNumber());
+        // A doc comment in front of any other token is dropped. Only the
+        // tokens whose place an action reads get it; the others (literals
+        // outside define() and include among them) carry null.
+        if (IsPlacedToken(token)) value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
     }
     return token;
 }

@@ -28,26 +28,33 @@
 
 namespace dabrin {
 
+// Where a token stands, as the value stack keeps it (TokenPositionClass
+// without the token number, so that a value fits in one machine word).
+struct SymbolTokenPlaceClass {
+    int Pos;
+    int LineNumber;
+    operator TokenPositionClass() const { return TokenPositionClass(0, Pos, LineNumber); }
+};
+
 // One value of the symbols-only parsers' value stack: a node pointer (seen
 // through the member of its kind; null for "nothing"), a flag, or where a token
 // stands. Which grammar symbol carries which member is declared in the grammar.
-struct SymbolParserValueClass {
-    union {
-        AstItemClass* Item;
-        SemanticValueClass* Record;
-        QualifiedNameClass* Name;
-        StatementListClass* List;
-        StatementClass* Node;
-        ClassSymbolClass* Class;
-        ClassMemberSymbolClass* Member;
-        ParametersListClass* Params;
-        NamespaceUseClass* Use;
-        TraitUseClass* TraitUse;
-        TraitInsteadOfClass* InsteadOf;
-        TraitAliasClass* Alias;
-        bool Flag;
-    };
-    TokenPositionClass Position;
+// One machine word, so that the parser moves values in one register.
+union SymbolParserValueClass {
+    AstItemClass* Item;
+    SemanticValueClass* Record;
+    QualifiedNameClass* Name;
+    StatementListClass* List;
+    StatementClass* Node;
+    ClassSymbolClass* Class;
+    ClassMemberSymbolClass* Member;
+    ParametersListClass* Params;
+    NamespaceUseClass* Use;
+    TraitUseClass* TraitUse;
+    TraitInsteadOfClass* InsteadOf;
+    TraitAliasClass* Alias;
+    bool Flag;
+    SymbolTokenPlaceClass Position;
 
     SymbolParserValueClass() : Item(nullptr) {}
 };
