@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags ripgrep
   php-pear php-geshi php-getid3 php-tcpdf
+  clang libclang-rt-14-dev
 )
 if [ "${QUORVIN_TEST_DEPS:-0}" = 1 ]; then
   packages+=(hyperfine)

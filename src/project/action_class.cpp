@@ -205,6 +205,8 @@ void ThreadActionClass::RunAction(ActionClass* action) {
         action->BackgroundWork();
     } catch (const std::exception&) {
         // A failing task still completes; it reports its own errors.
+    } catch (...) {
+        // Nor may anything else thrown end the worker.
     }
 }
 
@@ -313,15 +315,18 @@ void RunningThreadsClass::CancelAction(int actionId) {
 
 void RunningThreadsClass::StopAll() {
     Timer.Stop();
-    if (Threads.empty()) {
-        return;
-    }
     {
         wxMutexLocker lock(Shared->ActionsMutex);
         for (ActionClass* action : Shared->Actions) {
             delete action;
         }
         Shared->Actions.clear();
+    }
+    if (Threads.empty()) {
+        return;
+    }
+    {
+        wxMutexLocker lock(Shared->ActionsMutex);
         for (auto& worker : Threads) {
             wxMutexLocker currentLock(worker.Shared->CurrentActionMutex);
             if (worker.Shared->CurrentAction) {

@@ -14,6 +14,7 @@ namespace qvn {
 namespace {
 
 constexpr int KILL_TIMER_MS = 100;
+constexpr int DRAIN_TIMER_MS = 100;
 
 bool IsBlank(wxUniChar c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -29,13 +30,14 @@ wxString DecodeLine(const std::string& bytes) {
     return text;
 }
 
-// Reads what the stream has available without blocking.
+// Reads what the stream has available without blocking, at most 1 MiB per
+// call so that a process that writes without pause cannot hold the GUI.
 void Drain(wxInputStream* stream, std::string& tail) {
     if (!stream) {
         return;
     }
     char buffer[4096];
-    while (stream->CanRead()) {
+    for (int chunks = 0; chunks < 256 && stream->CanRead(); ++chunks) {
         stream->Read(buffer, sizeof(buffer));
         size_t count = stream->LastRead();
         if (count == 0) {
@@ -171,15 +173,21 @@ wxString FindExecutable(const wxString& program, const wxString& workingDirector
 }
 
 ProcessWithHeartbeatClass::ProcessWithHeartbeatClass(wxEvtHandler& handler)
-    : Timer(this, wxID_ANY), KillTimer(this, wxID_ANY), Handler(handler), CommandId(0) {
+    : Timer(this, wxID_ANY),
+      KillTimer(this, wxID_ANY),
+      DrainTimer(this, wxID_ANY),
+      Handler(handler),
+      CommandId(0) {
     Bind(wxEVT_END_PROCESS, &ProcessWithHeartbeatClass::OnProcessEnd, this);
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnTimer, this, Timer.GetId());
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnKillTimer, this, KillTimer.GetId());
+    Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnDrainTimer, this, DrainTimer.GetId());
 }
 
 ProcessWithHeartbeatClass::~ProcessWithHeartbeatClass() {
     Timer.Stop();
     KillTimer.Stop();
+    DrainTimer.Stop();
     std::vector<long> groups;
     for (auto& entry : RunningProcesses) {
         wxProcess::Kill(static_cast<int>(entry.first), wxSIGTERM, wxKILL_CHILDREN);
@@ -250,6 +258,9 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
     }
     RunningProcesses[pid].Process = process;
     Timer.Start(HEARTBEAT_MS, wxTIMER_CONTINUOUS);
+    if (!DrainTimer.IsRunning()) {
+        DrainTimer.Start(DRAIN_TIMER_MS, wxTIMER_CONTINUOUS);
+    }
     return true;
 }
 
@@ -283,6 +294,16 @@ wxString ProcessWithHeartbeatClass::GetProcessOutput(long pid) {
         return wxString();
     }
     return ReadOutput(it->second, false);
+}
+
+void ProcessWithHeartbeatClass::OnDrainTimer(wxTimerEvent&) {
+    for (auto& entry : RunningProcesses) {
+        Drain(entry.second.Process->GetInputStream(), entry.second.OutTail);
+        Drain(entry.second.Process->GetErrorStream(), entry.second.ErrTail);
+    }
+    if (RunningProcesses.empty()) {
+        DrainTimer.Stop();
+    }
 }
 
 wxString ProcessWithHeartbeatClass::ReadOutput(RunningProcessClass& running, bool flushTails) {

@@ -99,7 +99,7 @@ public:
     static constexpr int HEARTBEAT_MS = 300;
 
 private:
-    // Bytes read from one stream that do not yet form a whole line.
+    // Output read from the pipes and not yet handed out.
     struct RunningProcessClass {
         wxProcess* Process = nullptr;
         std::string OutTail;
@@ -114,12 +114,16 @@ private:
     wxString ReadOutput(RunningProcessClass& running, bool flushTails);
     void ScheduleKill(long groupId);
     void OnKillTimer(wxTimerEvent& event);
+    void OnDrainTimer(wxTimerEvent& event);
 
     std::map<long, RunningProcessClass> RunningProcesses;
     std::map<long, wxProcess*> StoppedProcesses;  // signalled; their end posts nothing
     std::vector<PendingKillClass> PendingKills;
     wxTimer Timer;
     wxTimer KillTimer;
+    // Empties the pipes of every running process into its tails, so that a
+    // process never blocks on a full pipe while nobody asks for its output.
+    wxTimer DrainTimer;
     wxEvtHandler& Handler;
     int CommandId;
 };

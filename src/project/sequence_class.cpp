@@ -35,7 +35,9 @@ BlockingSequenceStepClass::BlockingSequenceStepClass(RunningThreadsClass& runnin
     : SequenceStepClass(runningThreads, eventId) {}
 
 void BlockingSequenceStepClass::Execute() {
-    ActionId = RunningThreads.ReserveActionId();
+    if (ActionId < 0) {
+        ActionId = RunningThreads.ReserveActionId();  // run outside a runner
+    }
     DoExecute();
     SignalEnd();
 }
@@ -121,6 +123,7 @@ void SequenceRunnerClass::Stop() {
 void SequenceRunnerClass::ExecuteFront() {
     Running = true;
     SequenceStepClass* step = Steps.front();
+    step->ActionId = RunningThreads.ReserveActionId();
     step->Execute();
     if (step->GetActionId() < 0) {
         // The pool refused the step (it was shut down): nothing will end it.

@@ -45,7 +45,9 @@ public:
     SequenceStepClass& operator=(const SequenceStepClass&) = delete;
 
     // Starts the step; GUI thread. The step ends with a completion event
-    // carrying GetActionId (set by Execute; -1 when the pool refused).
+    // carrying GetActionId: SignalEnd, or the completion of a task it queued
+    // (whose id it then takes). The runner gives the step a fresh id before
+    // Execute; -1 means the pool refused (it was shut down).
     virtual void Execute() = 0;
 
     // Posts the end of the step: an ActionEventClass (EVENT_ACTION_COMPLETE,
@@ -60,6 +62,8 @@ public:
     int GetActionId() const { return ActionId; }
 
 protected:
+    friend class SequenceRunnerClass;
+
     RunningThreadsClass& RunningThreads;
     int EventId;
     int ActionId;

@@ -153,6 +153,9 @@ TEST(AnalyzerTest, FailedOpenLeavesNothingToScan) {
     icu::UnicodeString lexeme;
     EXPECT_FALSE(lexer.GetLexeme(lexeme));
 
+    lexer.OpenFile(QVN_TEST_DATA_DIR);  // a directory reads as nothing
+    EXPECT_EQ(lexer.NextToken(), 0);
+
     dabrin::UCharBufferedFileClass buffer;
     EXPECT_FALSE(buffer.OpenFile("/nonexistent/file.php", 512));
     EXPECT_TRUE(buffer.HasReachedEnd());

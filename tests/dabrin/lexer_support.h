@@ -7,6 +7,7 @@
 
 #include <unicode/unistr.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 

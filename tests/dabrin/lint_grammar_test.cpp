@@ -127,6 +127,7 @@ TEST(LintGrammarTest, EachVersionAcceptsItsOwnSyntax) {
         {"$a < $b <= $c;", true, true},
         {"$a < $b < $c;", false, false},
         {"$a == $b != $c;", false, false},
+        {"$a == $b == $c;", false, false},
         {"$a <= $b >= $c;", false, false},
         // Operators and statements both versions share.
         {"$a = &new A;", true, true},
@@ -152,6 +153,9 @@ TEST(LintGrammarTest, EachVersionAcceptsItsOwnSyntax) {
         {"f()[0][1];", false, true},
         {"$o->m()[1];", false, true},
         {"(new A)->b()->c;", false, true},
+        {"(new A)->b();", false, true},
+        {"$a->b()[0];", false, true},
+        {"static function () {};", false, true},
         {"(new A)[0]->b;", false, true},
         {"(new A);", true, true},
         {"$f = static function () {};", false, true},

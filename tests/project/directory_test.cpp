@@ -1,4 +1,7 @@
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +213,40 @@ TEST(RecursiveRmDirTest, RemovesTheTreeAndLinksButNotWhatTheyPointTo) {
     EXPECT_TRUE(wxFileExists(precious));
     EXPECT_TRUE(RecursiveRmDir(outside.Join("keep") + "/"));  // a trailing separator is fine
     EXPECT_FALSE(RecursiveRmDir(outside.Join("keep")));       // nothing left to remove
+}
+
+namespace {
+
+// Sets or clears the immutable flag (even root cannot remove such a file).
+bool SetImmutable(const wxString& path, bool on) {
+    int fd = open(path.fn_str(), O_RDONLY);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+TEST(RecursiveRmDirTest, AFileThatCannotGoLeavesItsDirectoriesAndTheRestGoes) {
+    ScratchDirClass dir("rmdir-stuck");
+    wxString stuck = dir.Write("a/stuck.txt");
+    wxString other = dir.Write("a/other.txt");
+    dir.Write("b/x.txt");
+    if (!SetImmutable(stuck, true)) {
+        GTEST_SKIP() << "this file system cannot make a file unremovable";
+    }
+    EXPECT_FALSE(RecursiveRmDir(dir.Path()));
+    EXPECT_TRUE(wxFileExists(stuck));
+    EXPECT_FALSE(wxFileExists(other));
+    EXPECT_FALSE(wxDirExists(dir.Join("b")));
+    EXPECT_TRUE(SetImmutable(stuck, false));
+    EXPECT_TRUE(RecursiveRmDir(dir.Path()));
 }
 
 namespace {

@@ -144,3 +144,26 @@ TEST(FileTypeCopyTest, CopiesAreIndependent) {
 }
 
 }  // namespace
+
+#include "project/assets.h"
+
+#include <wx/image.h>
+
+namespace {
+
+TEST(FileTypeIconTest, EveryIconIsShippedAtSixteenPixels) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    for (const char* name : qvn::FILE_TYPE_ICON_NAMES) {
+        wxFileName file = qvn::AssetRootDir();
+        file.AppendDir("icons");
+        file.SetFullName(wxString(name) + ".png");
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(file.GetFullPath(), wxBITMAP_TYPE_PNG)) << file.GetFullPath();
+        EXPECT_EQ(image.GetWidth(), 16) << name;
+        EXPECT_EQ(image.GetHeight(), 16) << name;
+    }
+}
+
+}  // namespace

@@ -232,3 +232,20 @@ TEST_F(ProcessTest, ATypedCommandLineRunsWithItsQuotedWords) {
     ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == 1; }));
     EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(), "x  y\n");
 }
+
+TEST_F(ProcessTest, LargeOutputNobodyReadsIsKeptWhole) {
+    // Far more than a pipe holds: without draining, the child would block.
+    wxCommandEvent* done = RunPhp("for ($i = 0; $i < 40000; $i++) echo str_pad($i, 15, '.'), \"\\n\";", 13);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_COMPLETE);
+    const wxString& text = done->GetString();
+    EXPECT_EQ(text.length(), 40000u * 16);
+    EXPECT_TRUE(text.StartsWith("0..............\n1..............\n"));
+    EXPECT_TRUE(text.EndsWith("39999..........\n"));
+}
+
+TEST_F(ProcessTest, OutputIsUtf8OrElseLatin1) {
+    wxCommandEvent* done = RunPhp("echo \"caf\\xc3\\xa9\\n\"; echo \"caf\\xe9\\n\";", 14);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->GetString(), wxString::FromUTF8("caf\xc3\xa9\ncaf\xc3\xa9\n"));
+}

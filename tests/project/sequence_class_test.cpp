@@ -251,3 +251,60 @@ TEST(SequenceStepTest, AStepOnAShutDownPoolEndsTheSequence) {
     ASSERT_TRUE(RunEventLoopUntil([&] { return frame.Count(EVENT_SEQUENCE_COMPLETE) == 1; }));
     pool.RemoveEventHandler(&frame);
 }
+
+namespace {
+
+// A step of its own kind that ends itself through SignalEnd.
+class SignallingStepClass : public SequenceStepClass {
+public:
+    SignallingStepClass(RunningThreadsClass& pool, StepLogClass& log) : SequenceStepClass(pool, 4), Log(log) {}
+    void Execute() override {
+        Log.Add("custom");
+        SetStatus("custom step");
+        SignalEnd();
+    }
+
+private:
+    StepLogClass& Log;
+};
+
+}  // namespace
+
+TEST_F(SequenceTest, AStepOfItsOwnKindEndsThroughSignalEnd) {
+    Runner.AddStep(new SignallingStepClass(Pool, Log));
+    Runner.AddStep(new LambdaBlockingStepClass(Pool, 5, [&] { Log.Add("next"); }));
+    Runner.Run();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Completes() == 1; }));
+    EXPECT_EQ(Log.Get(), (std::vector<std::string>{"custom", "next"}));
+    bool sawStatus = false;
+    for (auto* p : Frame.Of<SequenceProgressEventClass>(EVENT_SEQUENCE_PROGRESS)) {
+        sawStatus = sawStatus || (p->Message == "custom step" && p->PercentComplete == -1);
+    }
+    EXPECT_TRUE(sawStatus);
+}
+
+TEST(SequenceRunnerLifetimeTest, ADestroyedRunnerLeavesItsPoolAndPostsComplete) {
+    RunningThreadsClass pool;
+    EventRecorderClass frame;
+    frame.Listen(EVENT_SEQUENCE_COMPLETE);
+    frame.Listen(EVENT_ACTION_COMPLETE);
+    pool.AddEventHandler(&frame);
+    std::atomic<bool> started{false}, release{false};
+    {
+        SequenceRunnerClass runner(pool);
+        runner.AddAsyncStep(new LambdaActionClass(1, [&](LambdaActionClass&) {
+            started = true;
+            while (!release.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }));
+        runner.Run();
+        ASSERT_TRUE(RunEventLoopUntil([&] { return started.load(); }));
+    }
+    release = true;  // the completion now reaches only the frame
+    ASSERT_TRUE(RunEventLoopUntil([&] { return frame.Count(EVENT_ACTION_COMPLETE) == 1; }));
+    RunEventLoopFor(50);
+    EXPECT_EQ(frame.Count(EVENT_SEQUENCE_COMPLETE), 1u);
+    pool.Shutdown();
+    pool.RemoveEventHandler(&frame);
+}

@@ -27,8 +27,8 @@ public:
     // The name given to the stream forms of the file operations.
     icu::UnicodeString UnicodeFileName;
 
-    // The namespace, class and method in force when the parse stopped (also
-    // at a syntax error); written by the scan operations only.
+    // The namespace, class and method in force where a scan stopped; the lint
+    // requests leave it as it is.
     ScopeClass Scope;
 
     // The lexer's line (1-based) and UTF-16 position when the parse stopped:

@@ -4,8 +4,8 @@
 namespace dabrin {
 
 // The PHP syntax versions the scanners and grammars understand.
-// A fixed underlying type: SetVersion stores any value, and an unknown one
-// makes the parse operations run no parser.
+// A fixed underlying type: any int is a valid value, and parsers given one
+// other than these two run no grammar.
 enum Versions : int {
     PHP_53 = 0,  // the default
     PHP_54 = 1,

@@ -203,7 +203,7 @@ bool UCharBufferedFileClass::OpenFile(UFILE* file, int startingCapacity, bool dr
     DataEnd = nullptr;
     Current = TokenStart = Marker = Buffer;
     ReadIntoWindow(Buffer, BufferCapacity);
-    if (dropSignature && Buffer[0] == 0xFEFF && Buffer + 1 != DataEnd + 1) {
+    if (dropSignature && Buffer[0] == 0xFEFF && Buffer != DataEnd) {
         // The mark is not text: start behind it and count it as discarded
         // (negatively), so that positions match the editor's text.
         if (!HasFileEnded || DataEnd > Buffer) {

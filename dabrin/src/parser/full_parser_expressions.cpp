@@ -1,0 +1,547 @@
+// The full grammars' variables, chains and expressions.
+
+#include "parser/full_parser_observer.h"
+
+#include <dabrin/token.h>
+
+#include <unicode/uchar.h>
+
+namespace dabrin {
+
+namespace {
+
+// The expression entries of a list, in order; other statements are skipped.
+std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
+    std::vector<ExpressionClass*> arguments;
+    if (!list) {
+        return arguments;
+    }
+    for (unsigned i = 0; i < list->Size(); ++i) {
+        if (list->TypeAt(i) == StatementClass::EXPRESSION) {
+            arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
+        }
+    }
+    return arguments;
+}
+
+// Line and position of the last argument, or 0 and 0 without arguments.
+void TakeLastArgumentPlace(ExpressionClass& target, const std::vector<ExpressionClass*>& arguments) {
+    target.LineNumber = arguments.empty() ? 0 : arguments.back()->LineNumber;
+    target.Pos = arguments.empty() ? 0 : arguments.back()->Pos;
+}
+
+void TakePlace(ExpressionClass& target, const ExpressionClass* source) {
+    if (source) {
+        target.LineNumber = source->LineNumber;
+        target.Pos = source->Pos;
+    }
+}
+
+void TakePlace(ExpressionClass& target, const SemanticValueClass* token) {
+    if (token) {
+        target.LineNumber = token->LineNumber;
+        target.Pos = token->Pos;
+    }
+}
+
+// A link with the name, arguments and call and static flags of source, without
+// an array access.
+VariablePropertyClass CallLink(const VariablePropertyClass& source) {
+    VariablePropertyClass link;
+    link.Name = source.Name;
+    link.CallArguments = source.CallArguments;
+    link.IsFunction = source.IsFunction;
+    link.IsStatic = source.IsStatic;
+    return link;
+}
+
+bool IsEmptyExpression(const ExpressionClass* expression) {
+    return expression && expression->Type == StatementClass::EXPRESSION &&
+           expression->ExpressionType == ExpressionClass::UNKNOWN;
+}
+
+// Counts the calls of one global function among the expressions of a body,
+// closures included, with PHP's fallback for unqualified names.
+class GlobalCallCounterClass : public AnyExpressionObserverClass {
+public:
+    GlobalCallCounterClass(const FullParserObserverClass& builder, const icu::UnicodeString& name)
+        : Builder(builder), Name(name) {}
+
+    int Count = 0;
+
+    void AnyExpressionFound(ExpressionClass* expression) override {
+        if (expression->ExpressionType == ExpressionClass::VARIABLE &&
+            Builder.CallsGlobalFunction(static_cast<VariableClass*>(expression), Name)) {
+            ++Count;
+        }
+    }
+
+private:
+    const FullParserObserverClass& Builder;
+    icu::UnicodeString Name;
+};
+
+}  // namespace
+
+bool FullParserObserverClass::CallsGlobalFunction(const VariableClass* variable,
+                                                  const icu::UnicodeString& name) const {
+    if (!variable || variable->ChainList.empty() || !variable->ChainList.front().IsFunction) {
+        return false;
+    }
+    const icu::UnicodeString& called = variable->ChainList.front().Name;
+    const int32_t separator = called.lastIndexOf(u'\\');
+    const icu::UnicodeString last(called, separator + 1);
+    if (last.caseCompare(name, U_FOLD_CASE_DEFAULT) != 0) {
+        return false;
+    }
+    // "f" or "\f": the global function itself; "\A\f" only when written "f".
+    return separator <= 0 || UnqualifiedCalls.count(variable) > 0;
+}
+
+bool FullParserObserverClass::HasVariableArguments(StatementListClass* statements) {
+    if (!statements) {
+        return false;
+    }
+    for (const char16_t* name : {u"func_get_arg", u"func_get_args"}) {
+        GlobalCallCounterClass counter(*this, icu::UnicodeString(name));
+        for (ExpressionClass* expression : Arguments(statements)) {
+            counter.CheckExpression(expression);
+        }
+        if (counter.Count > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- variables and chains
+
+VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, bool isReference) {
+    VariableClass* variable = NewNode<VariableClass>();
+    if (name) {
+        variable->AppendToChain(name->Lexeme);
+        variable->Comment = name->Comment;
+        TakePlace(*variable, name);
+        variable->IsReference = isReference;
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableNil() { return NewNode<VariableClass>(); }
+
+VariableClass* FullParserObserverClass::VariableMakeIndirect(VariableClass* variable) {
+    variable->IsIndirect = true;
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableAppendArrayOffset(VariableClass* variable, ExpressionClass* index) {
+    VariablePropertyClass link;
+    link.IsArrayAccess = true;
+    link.ArrayIndex = IsEmptyExpression(index) ? nullptr : index;
+    variable->ChainList.push_back(link);
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* variable, VariableClass* tail) {
+    if (tail && !tail->ChainList.empty()) {
+        variable->ChainList.push_back(tail->ChainList.front());
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* variable, VariableClass* callPart,
+                                                              SemanticValueClass*) {
+    if (variable && callPart && !variable->ChainList.empty() && !callPart->ChainList.empty()) {
+        VariablePropertyClass& last = variable->ChainList.back();
+        const VariablePropertyClass& call = callPart->ChainList.front();
+        last.CallArguments = call.CallArguments;
+        last.IsFunction = call.IsFunction;
+        last.IsArrayAccess = call.IsArrayAccess;
+        last.ArrayIndex = call.ArrayIndex;
+        last.IsStatic = false;
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, VariableClass* property,
+                                                     VariableClass* callPart, VariableClass* rest) {
+    if (property && callPart && !property->ChainList.empty() && !callPart->ChainList.empty()) {
+        VariablePropertyClass link = CallLink(callPart->ChainList.front());
+        link.Name = property->ChainList.front().Name;
+        base->ChainList.push_back(link);
+        base->ChainList.insert(base->ChainList.end(), callPart->ChainList.begin() + 1, callPart->ChainList.end());
+    } else if (property) {
+        base->ChainList.insert(base->ChainList.end(), property->ChainList.begin(), property->ChainList.end());
+    }
+    if (rest) {
+        base->ChainList.insert(base->ChainList.end(), rest->ChainList.begin(), rest->ChainList.end());
+    }
+    return base;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeAndAppendFunctionCall(StatementListClass* args,
+                                                                          bool isFunction) {
+    VariableClass* variable = NewNode<VariableClass>();
+    const std::vector<ExpressionClass*> arguments = Arguments(args);
+    variable->AppendToChain(icu::UnicodeString(), arguments, isFunction, false);
+    TakeLastArgumentPlace(*variable, arguments);
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameClass* name, StatementListClass* args,
+                                                                 int line) {
+    VariableClass* variable = NewNode<VariableClass>();
+    variable->LineNumber = line;
+    variable->Pos = name->Pos;
+    variable->Comment = name->Comment;
+    variable->AppendToChain(Qualify(*name), Arguments(args), true, false);
+    if (!name->IsAbsolute && name->Names.size() == 1) {
+        UnqualifiedCalls.insert(variable);
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromAbsoluteNamespace(QualifiedNameClass* name,
+                                                                                      StatementListClass* args,
+                                                                                      int) {
+    name->MakeAbsolute();
+    VariableClass* variable = NewNode<VariableClass>();
+    const std::vector<ExpressionClass*> arguments = Arguments(args);
+    variable->AppendToChain(name->ToSignature(), arguments, true, false);
+    TakeLastArgumentPlace(*variable, arguments);
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredNamespace(QualifiedNameClass* name,
+                                                                                      StatementListClass* args,
+                                                                                      int) {
+    VariableClass* variable = NewNode<VariableClass>();
+    const std::vector<ExpressionClass*> arguments = Arguments(args);
+    variable->AppendToChain(Qualify(*name), arguments, true, false);
+    TakeLastArgumentPlace(*variable, arguments);
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNameClass* cls,
+                                                                     SemanticValueClass* method,
+                                                                     StatementListClass* args, int line) {
+    VariableClass* variable = NewNode<VariableClass>();
+    variable->LineNumber = line;
+    variable->Pos = cls->Pos;
+    variable->AppendToChain(Qualify(*cls));
+    if (method) {
+        variable->AppendToChain(method->Lexeme, Arguments(args), true, true);
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNameClass* cls,
+                                                                     VariableClass* method,
+                                                                     StatementListClass* args, int line) {
+    VariableClass* variable = NewNode<VariableClass>();
+    variable->LineNumber = line;
+    variable->Pos = cls->Pos;
+    variable->AppendToChain(Qualify(*cls));
+    if (method && !method->ChainList.empty()) {
+        variable->AppendToChain(method->ChainList.front().Name, Arguments(args), true, true);
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::VariableStartStaticMember(QualifiedNameClass* cls, VariableClass* member) {
+    VariableClass* variable = NewNode<VariableClass>();
+    if (cls && member) {
+        TakePlace(*variable, member);
+        variable->AppendToChain(Qualify(*cls));
+        if (member->ChainList.size() == 1) {
+            variable->AppendToChain(member->ChainList.front().Name, {}, false, true);
+        }
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::ExpressionMakeClassConstant(QualifiedNameClass* cls,
+                                                                    SemanticValueClass* constant) {
+    VariableClass* variable = NewNode<VariableClass>();
+    variable->ToStaticFunctionCall(Qualify(*cls), constant ? constant->Lexeme : icu::UnicodeString(), false);
+    variable->LineNumber = cls->LineNumber;
+    variable->Pos = cls->Pos;
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::ExpressionMakeGlobalVariable(SemanticValueClass* name) {
+    VariableClass* variable = NewNode<VariableClass>();
+    if (name) {
+        variable->AppendToChain(name->Lexeme);
+        TakePlace(*variable, name);
+    }
+    return variable;
+}
+
+VariableClass* FullParserObserverClass::ExpressionMakeStaticVariable(SemanticValueClass* name) {
+    return ExpressionMakeGlobalVariable(name);
+}
+
+StatementListClass* FullParserObserverClass::GlobalVariablesStatementMake(StatementListClass* vars) {
+    GlobalVariableStatementClass* statement = Own(new GlobalVariableStatementClass());
+    for (ExpressionClass* expression : Arguments(vars)) {
+        if (expression->ExpressionType == ExpressionClass::VARIABLE) {
+            statement->Variables.push_back(static_cast<VariableClass*>(expression));
+        }
+    }
+    return InList(statement);
+}
+
+StatementListClass* FullParserObserverClass::StaticVariablesStatementMake(StatementListClass* vars) {
+    StaticVariableStatementClass* statement = Own(new StaticVariableStatementClass());
+    for (ExpressionClass* expression : Arguments(vars)) {
+        if (expression->ExpressionType == ExpressionClass::VARIABLE) {
+            statement->Variables.push_back(static_cast<VariableClass*>(expression));
+        }
+    }
+    return InList(statement);
+}
+
+// ---------------------------------------------------------------- expressions
+
+ExpressionClass* FullParserObserverClass::ExpressionNil() { return NewNode<ExpressionClass>(); }
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeScalar(SemanticValueClass* token) {
+    ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
+    if (token) {
+        TakePlace(*scalar, token);
+        scalar->Value = token->Lexeme;
+    }
+    return scalar;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeScalar(ExpressionClass* expression) {
+    ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
+    TakePlace(*scalar, expression);
+    return scalar;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeScalarFromConstant(QualifiedNameClass* name) {
+    ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
+    scalar->LineNumber = name->LineNumber;
+    scalar->Pos = name->Pos;
+    scalar->Value = name->ToSignature();
+    return scalar;
+}
+
+StatementListClass* FullParserObserverClass::ExpressionMakeArrayPair(ExpressionClass* key, ExpressionClass* value) {
+    StatementListClass* list = StatementListMake();
+    ArrayPairExpressionClass* pair = NewNode<ArrayPairExpressionClass>();
+    pair->Key = key;
+    pair->Value = value;
+    TakePlace(*pair, key ? key : value);
+    return list->Push(pair);
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeArray(StatementListClass* pairs) {
+    ArrayExpressionClass* array = NewNode<ArrayExpressionClass>();
+    for (ExpressionClass* expression : Arguments(pairs)) {
+        if (array->LineNumber == 0) {
+            TakePlace(*array, expression);
+        }
+        if (expression->ExpressionType == ExpressionClass::ARRAY_PAIR) {
+            array->ArrayPairs.push_back(static_cast<ArrayPairExpressionClass*>(expression));
+        }
+    }
+    return array;
+}
+
+NewInstanceExpressionClass* FullParserObserverClass::ExpressionMakeNewInstanceCall(QualifiedNameClass* cls,
+                                                                                   StatementListClass* args) {
+    NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
+    instance->LineNumber = cls->LineNumber;
+    instance->Pos = cls->Pos;
+    instance->ClassName = Qualify(*cls);
+    instance->AddStatementsAsArguments(args);
+    return instance;
+}
+
+ExpressionClass* FullParserObserverClass::NewInstanceAppendToChain(ExpressionClass* expression,
+                                                                   VariableClass* variable) {
+    if (expression->ExpressionType == ExpressionClass::NEW_INSTANCE) {
+        static_cast<NewInstanceExpressionClass*>(expression)->AddToChain(variable);
+    }
+    return expression;
+}
+
+ExpressionClass* FullParserObserverClass::AssignmentExpressionFromExpressionFound(VariableClass* destination,
+                                                                                  ExpressionClass* value) {
+    AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
+    TakePlace(*assignment, destination);
+    assignment->Destination.Copy(*destination);
+    assignment->Expression = value;
+    return assignment;
+}
+
+ExpressionClass* FullParserObserverClass::AssignmentExpressionFromVariableFound(VariableClass* destination,
+                                                                                VariableClass* source) {
+    return AssignmentExpressionFromExpressionFound(destination, source);
+}
+
+ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(VariableClass* destination,
+                                                                           QualifiedNameClass* cls,
+                                                                           StatementListClass* args) {
+    AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
+    NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
+    TakePlace(*instance, destination);
+    instance->ClassName = Qualify(*cls);
+    instance->AddStatementsAsArguments(args);
+    TakePlace(*assignment, destination);
+    assignment->Destination.Copy(*destination);
+    assignment->Expression = instance;
+    return assignment;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(VariableClass* variable) {
+    AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
+    TakePlace(*assignment, variable);
+    assignment->Destination.Copy(*variable);
+    ExpressionClass* value = Own(new ExpressionClass(variable->Scope));
+    TakePlace(*value, variable);
+    assignment->Expression = value;
+    return assignment;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeAssignmentList(StatementListClass* vars,
+                                                                       ExpressionClass* value) {
+    AssignmentListExpressionClass* assignment = NewNode<AssignmentListExpressionClass>();
+    assignment->Expression = value;
+    for (ExpressionClass* expression : Arguments(vars)) {
+        if (assignment->LineNumber == 0) {
+            TakePlace(*assignment, expression);
+        }
+        if (expression->ExpressionType == ExpressionClass::VARIABLE &&
+            static_cast<VariableClass*>(expression)->ChainList.size() <= 1) {
+            assignment->Destinations.push_back(*static_cast<VariableClass*>(expression));
+        }
+    }
+    return assignment;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionAssignmentCompoundOperation(int op, VariableClass* destination,
+                                                                                ExpressionClass* value) {
+    AssignmentCompoundExpressionClass* assignment = NewNode<AssignmentCompoundExpressionClass>();
+    TakePlace(*assignment, destination);
+    assignment->Operator = op;
+    assignment->Destination.Copy(*destination);
+    assignment->RightOperand = value;
+    return assignment;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionBinaryOperation(int op, ExpressionClass* left,
+                                                                    ExpressionClass* right) {
+    BinaryOperationClass* operation = NewNode<BinaryOperationClass>();
+    TakePlace(*operation, left);
+    operation->LeftOperand = left;
+    operation->Operator = op;
+    operation->RightOperand = right;
+    return operation;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionUnaryOperation(int op, ExpressionClass* operand) {
+    UnaryOperationClass* operation = NewNode<UnaryOperationClass>();
+    TakePlace(*operation, operand);
+    operation->Operator = op;
+    operation->Operand = operand;
+    return operation;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionUnaryVariableOperation(int op, VariableClass* variable) {
+    UnaryVariableOperationClass* operation = NewNode<UnaryVariableOperationClass>();
+    TakePlace(*operation, variable);
+    operation->Operator = op;
+    operation->Variable.Copy(*variable);
+    return operation;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionTernaryOperation(ExpressionClass* condition,
+                                                                     ExpressionClass* whenTrue,
+                                                                     ExpressionClass* whenFalse) {
+    TernaryOperationClass* operation = NewNode<TernaryOperationClass>();
+    TakePlace(*operation, condition);
+    operation->Condition = condition;
+    operation->TrueValue = whenTrue;
+    operation->FalseValue = whenFalse;
+    return operation;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionInstanceOfOperation(ExpressionClass* expression,
+                                                                        QualifiedNameClass* cls) {
+    InstanceOfOperationClass* operation = NewNode<InstanceOfOperationClass>();
+    TakePlace(*operation, expression);
+    operation->Expression = expression;
+    operation->ClassName = Qualify(*cls);
+    return operation;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeClosure(ParametersListClass* params,
+                                                                StatementListClass* lexicalVars,
+                                                                StatementListClass* body, SemanticValueClass* open,
+                                                                SemanticValueClass* close) {
+    ClosureExpressionClass* closure = NewNode<ClosureExpressionClass>();
+    closure->StartingPos = open->Pos;
+    closure->EndingPos = close->Pos;
+    for (unsigned i = 0; i < params->GetCount(); ++i) {
+        icu::UnicodeString name, type;
+        params->Param(i, name, type);
+        VariableClass* parameter = NewNode<VariableClass>();
+        parameter->IsReference = name.startsWith(icu::UnicodeString(u'&'));
+        if (parameter->IsReference) {
+            name.remove(0, 1);
+        }
+        TakePlace(*parameter, open);
+        parameter->AppendToChain(name);
+        parameter->DeclaredType = type;
+        closure->Parameters.push_back(parameter);
+    }
+    for (ExpressionClass* expression : Arguments(lexicalVars)) {
+        if (closure->LineNumber == 0) {
+            TakePlace(*closure, expression);
+        }
+        if (expression->ExpressionType == ExpressionClass::VARIABLE) {
+            closure->LexicalVars.push_back(static_cast<VariableClass*>(expression));
+        }
+    }
+    closure->Statements.PushAll(body);
+    return closure;
+}
+
+ExpressionClass* FullParserObserverClass::ClosureMake(ParametersListClass* params, StatementListClass* lexicalVars,
+                                                      StatementListClass* body, SemanticValueClass* open,
+                                                      SemanticValueClass* close) {
+    ExpressionClass* closure = ExpressionMakeClosure(params, lexicalVars, body, open, close);
+    EndAnonymousFunction();
+    return closure;
+}
+
+IssetExpressionClass* FullParserObserverClass::ExpressionIsset(ExpressionClass* expression) {
+    IssetExpressionClass* isset = NewNode<IssetExpressionClass>();
+    isset->Expressions.push_back(expression);
+    return isset;
+}
+
+IssetExpressionClass* FullParserObserverClass::ExpressionIssetMerge(IssetExpressionClass* isset,
+                                                                    ExpressionClass* expression) {
+    isset->Expressions.push_back(expression);
+    return isset;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionEval(ExpressionClass* expression) {
+    EvalExpressionClass* eval = NewNode<EvalExpressionClass>();
+    eval->Expression = expression;
+    return eval;
+}
+
+ExpressionClass* FullParserObserverClass::IncludeFound(ExpressionClass* expression, int line) {
+    IncludeExpressionClass* include = NewNode<IncludeExpressionClass>();
+    include->Pos = expression->Pos;
+    include->Init(expression, line);
+    return include;
+}
+
+}  // namespace dabrin

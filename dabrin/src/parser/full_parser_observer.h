@@ -1,0 +1,326 @@
+#ifndef DABRIN_PARSER_FULL_PARSER_OBSERVER_H
+#define DABRIN_PARSER_FULL_PARSER_OBSERVER_H
+
+// The builder behind the two full grammars. Every semantic action of the PHP
+// 5.3 and 5.4 full grammars is one call of an operation of this class: the
+// operations make the nodes of the syntax tree and keep the scope of the parse
+// (declared namespace, current class and member, closure numbering). When the
+// whole input has been accepted, MakeAst walks the finished tree and notifies
+// the observers, then hands the nodes to the expression observer.
+//
+// Ownership: every node an operation makes is registered at once in AstItems,
+// which owns it. Nodes only point at each other; they are deleted all together
+// by SemanticValueFree (after a syntax error, and in the destructor), or, after
+// a successful parse with an expression observer, by that observer. Pointers
+// handed to the observers stay valid until the nodes are deleted.
+//
+// Arguments: node pointers may be null only where the comment says so; the
+// grammars always pass the others. Nothing here reports errors; a failed
+// allocation ends the parse with the standard exception.
+//
+// Threads: one object serves one parse on one thread; nothing locks.
+//
+// Library internal: ParserClass is the public way in.
+
+#include <dabrin/ast.h>
+#include <dabrin/declarations.h>
+#include <dabrin/expression.h>
+#include <dabrin/lexical_analyzer.h>
+#include <dabrin/observers.h>
+#include <dabrin/scope.h>
+#include <dabrin/symbols.h>
+
+#include "lint_parsers.h"
+
+#include <unicode/unistr.h>
+
+#include <unordered_set>
+#include <vector>
+
+namespace dabrin {
+
+class FullParserObserverClass;
+
+// One entry of the full grammars' value stack: a node pointer or a flag.
+union FullParserValue {
+    SemanticValueClass* token;
+    StatementListClass* list;
+    QualifiedNameClass* name;
+    ClassSymbolClass* cls;
+    ClassMemberSymbolClass* member;
+    ParametersListClass* params;
+    ExpressionClass* expr;
+    VariableClass* var;
+    IssetExpressionClass* isset;
+    TraitUseClass* traitUse;
+    TraitInsteadOfClass* insteadOf;
+    TraitAliasClass* alias;
+    NewInstanceExpressionClass* newExpr;
+    bool flag;
+};
+
+// Parse the lexer's open input with the PHP 5.3 or 5.4 full grammar. 0 when
+// the input was accepted (the observers have been notified), 1 after a syntax
+// error, 2 when the 200-entry parser stack was exhausted; the message is then
+// in lexer.ParserError.
+int Php53FullParse(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer);
+int Php54FullParse(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer);
+
+// The sizes bison reports for the generated full grammars.
+GrammarSizesClass Php53FullSizes();
+GrammarSizesClass Php54FullSizes();
+
+// The full grammars' token source: drops one open tag and every comment
+// (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
+// reads a close tag as ';', stores a new registered token value in `value`
+// and returns the token number (0 or negative ends the input).
+int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer);
+
+// The full grammars' error report: the message replaces lexer.ParserError and
+// every node built so far is deleted.
+void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message);
+
+class FullParserObserverClass {
+public:
+    // The five observers are not owned; any may be null.
+    FullParserObserverClass(ClassObserverClass* classObserver, ClassMemberObserverClass* memberObserver,
+                            FunctionObserverClass* functionObserver, VariableObserverClass* variableObserver,
+                            ExpressionObserverClass* expressionObserver);
+    FullParserObserverClass(const FullParserObserverClass&) = delete;
+    FullParserObserverClass& operator=(const FullParserObserverClass&) = delete;
+    ~FullParserObserverClass();
+
+    // ---- parse state and ownership (full_parser_state.cpp)
+    SemanticValueClass* SemanticValueInit();
+    SemanticValueClass* SemanticValueNil();
+    // Deletes every registered node and empties AstItems.
+    void SemanticValueFree();
+    // The start rule's value: the statements of the whole input.
+    void SetTopStatements(StatementListClass* top) { TopStatements = top; }
+    StatementListClass* GetTopStatements() const { return TopStatements; }
+    // After the input was accepted: walks top and notifies the observers, then
+    // hands every node to the expression observer when there is one.
+    void MakeAst(StatementListClass* top);
+    // The scope where the parse stands (or stopped).
+    ScopeClass CurrentScope() const { return Scope; }
+
+    void SetCurrentClassName(SemanticValueClass* name);   // null: leaves the class
+    void SetCurrentMemberName(SemanticValueClass* name);  // null: leaves the member
+    void IncrementAnonymousFunctionCount();
+    void EndAnonymousFunction();
+    void SetDeclaredNamespace(QualifiedNameClass* name);  // null: "namespace { }"
+    void NamespaceAliasClear();
+
+    StatementListClass* StatementListMake();
+    StatementListClass* StatementListNil();
+    StatementListClass* StatementListMakeAndAppend(StatementClass* statement);
+    StatementListClass* StatementListAppend(StatementListClass* list, StatementClass* statement);
+    StatementListClass* StatementListMerge(StatementListClass* list, StatementListClass* other);
+    // Merges the others in their order.
+    StatementListClass* StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                           StatementListClass* second);
+    StatementListClass* StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                           StatementListClass* second, StatementListClass* third);
+    // Appends the statements in their order (null skipped).
+    StatementListClass* StatementListAppend(StatementListClass* list, StatementClass* first,
+                                            StatementClass* second, StatementClass* third);
+
+    // The "@var" annotations of a plain comment, reported while reading.
+    void NotifyLocalVariableTypeHint(const icu::UnicodeString& comment);
+
+    // ---- names, namespaces, classes, members, traits (full_parser_names.cpp)
+    QualifiedNameClass* QualifiedNameCreate(SemanticValueClass* token);
+    QualifiedNameClass* NamespaceNameMake(SemanticValueClass* token);
+    QualifiedNameClass* QualifiedNameNil();
+    QualifiedNameClass* NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token);
+    QualifiedNameClass* QualifiedNameMakeAbsolute(QualifiedNameClass* name);
+    QualifiedNameClass* QualifiedNameMakeFromDeclaredNamespace(QualifiedNameClass* name);
+
+    StatementListClass* NamespaceDeclarationFound(QualifiedNameClass* name, SemanticValueClass* keyword);
+    StatementListClass* NamespaceGlobalDeclarationFound(SemanticValueClass* keyword);
+    StatementListClass* NamespaceUse(QualifiedNameClass* name);
+    StatementListClass* NamespaceUseAbsolute(QualifiedNameClass* name);
+    StatementListClass* NamespaceUseAlias(QualifiedNameClass* name, SemanticValueClass* alias);
+    StatementListClass* NamespaceUseAbsoluteAlias(QualifiedNameClass* name, SemanticValueClass* alias);
+    StatementListClass* NamespaceUseSetStartingPos(StatementListClass* list, SemanticValueClass* useKeyword);
+    StatementListClass* ConstantMake(SemanticValueClass* name, int line);
+
+    ClassSymbolClass* ClassSymbolStart(SemanticValueClass* keyword, bool isAbstract, bool isFinal, bool isInterface,
+                                       bool isTrait);  // keyword may be null
+    ClassSymbolClass* ClassSymbolExtends(QualifiedNameClass* name);
+    ClassSymbolClass* ClassSymbolAddToImplements(QualifiedNameClass* name);
+    ClassSymbolClass* ClassSymbolAddToImplements(ClassSymbolClass* holder, QualifiedNameClass* name);
+    // extends may be null (interfaces).
+    StatementListClass* ClassSymbolMake(SemanticValueClass* name, ClassSymbolClass* start, ClassSymbolClass* extends,
+                                        ClassSymbolClass* implements, SemanticValueClass* closingBrace);
+    void DeclareAssignedPropertiesFromAssignments(StatementListClass* body);
+    void CreateMagicMethodsAndProperties(StatementListClass* list, ClassSymbolClass* cls);
+    // The whole action of a class and of an interface declaration: the class
+    // symbol, the properties assigned through $this and the doc comment's
+    // members (classes only), then the body; leaves the class.
+    StatementListClass* ClassDeclarationMake(SemanticValueClass* name, ClassSymbolClass* start,
+                                             ClassSymbolClass* extends, ClassSymbolClass* implements,
+                                             StatementListClass* body, SemanticValueClass* closingBrace);
+    StatementListClass* InterfaceDeclarationMake(SemanticValueClass* name, ClassSymbolClass* start,
+                                                 ClassSymbolClass* extends, StatementListClass* body,
+                                                 SemanticValueClass* closingBrace);
+
+    ClassMemberSymbolClass* ClassMemberSymbolMake(SemanticValueClass* modifier);  // modifier may be null
+    ClassMemberSymbolClass* ClassMemberSymbolSetModifier(ClassMemberSymbolClass* member,
+                                                         SemanticValueClass* modifier);
+    ClassMemberSymbolClass* ClassMemberSymbolMakeAsPublicVariable(SemanticValueClass* varKeyword);
+    StatementListClass* ClassMemberSymbolMakeVariable(SemanticValueClass* name, SemanticValueClass* commentSource,
+                                                      bool isConst, int line);
+    StatementListClass* ClassMemberSymbolMakeVariables(StatementListClass* list, ClassMemberSymbolClass* modifiers);
+    ClassMemberSymbolClass* ClassMemberMakeBody(StatementListClass* statements, SemanticValueClass* open,
+                                                SemanticValueClass* close);
+    StatementListClass* ClassMemberSymbolMakeMethod(SemanticValueClass* name, ClassMemberSymbolClass* modifiers,
+                                                    bool returnsReference, SemanticValueClass* functionKeyword,
+                                                    ParametersListClass* params, ClassMemberSymbolClass* body);
+    StatementListClass* ClassMemberSymbolMakeFunction(SemanticValueClass* name, bool returnsReference,
+                                                      SemanticValueClass* functionKeyword,
+                                                      ParametersListClass* params, StatementListClass* statements,
+                                                      SemanticValueClass* open, SemanticValueClass* close);
+    // The method and function actions followed by SetCurrentMemberName(null).
+    StatementListClass* MethodDeclarationMake(SemanticValueClass* name, ClassMemberSymbolClass* modifiers,
+                                              bool returnsReference, SemanticValueClass* functionKeyword,
+                                              ParametersListClass* params, ClassMemberSymbolClass* body);
+    StatementListClass* FunctionDeclarationMake(SemanticValueClass* name, bool returnsReference,
+                                                SemanticValueClass* functionKeyword, ParametersListClass* params,
+                                                StatementListClass* statements, SemanticValueClass* open,
+                                                SemanticValueClass* close);
+
+    ParametersListClass* ParametersListCreate(QualifiedNameClass* type, SemanticValueClass* name, bool isReference,
+                                              bool hasDefault);
+    ParametersListClass* ParametersListAppend(ParametersListClass* list, QualifiedNameClass* type,
+                                              SemanticValueClass* name, bool isReference, bool hasDefault);
+    ParametersListClass* ParametersListNil();
+
+    TraitUseClass* TraitUseStart(QualifiedNameClass* name);
+    TraitUseClass* TraitUseAppend(TraitUseClass* use, QualifiedNameClass* name);
+    TraitAliasClass* TraitAliasMakeMethodReferenceList(QualifiedNameClass* trait, SemanticValueClass* method);
+    TraitAliasClass* TraitAliasMakeMethodReferenceList(SemanticValueClass* method);
+    TraitAliasClass* TraitAliasMake(TraitAliasClass* reference, ClassMemberSymbolClass* modifiers);
+    TraitAliasClass* TraitAliasMake(TraitAliasClass* reference, ClassMemberSymbolClass* modifiers,
+                                    SemanticValueClass* alias);
+    TraitInsteadOfClass* TraitInsteadOfMakeReferenceList(QualifiedNameClass* name);
+    TraitInsteadOfClass* TraitInsteadOfAppendReferenceList(TraitInsteadOfClass* holder, QualifiedNameClass* name);
+    TraitInsteadOfClass* TraitInsteadOfMake(TraitAliasClass* reference, TraitInsteadOfClass* list);
+    StatementListClass* TraitUseMake(TraitUseClass* use, StatementListClass* adaptations);
+
+    // ---- variables and expressions (full_parser_expressions.cpp)
+    VariableClass* VariableStart(SemanticValueClass* name, bool isReference);  // name may be null
+    VariableClass* VariableNil();
+    VariableClass* VariableMakeIndirect(VariableClass* variable);
+    VariableClass* VariableAppendArrayOffset(VariableClass* variable, ExpressionClass* index);
+    VariableClass* VariableAppendToChain(VariableClass* variable, VariableClass* tail);
+    VariableClass* VariableAppendToChain(VariableClass* variable, VariableClass* callPart, SemanticValueClass* token);
+    // property, callPart and rest may be null.
+    VariableClass* VariableMake(VariableClass* base, VariableClass* property, VariableClass* callPart,
+                                VariableClass* rest);
+    VariableClass* VariableMakeAndAppendFunctionCall(StatementListClass* args, bool isFunction);
+    VariableClass* VariableMakeFunctionCall(QualifiedNameClass* name, StatementListClass* args, int line);
+    VariableClass* VariableMakeFunctionCallFromAbsoluteNamespace(QualifiedNameClass* name, StatementListClass* args,
+                                                                 int line);
+    VariableClass* VariableMakeFunctionCallFromDeclaredNamespace(QualifiedNameClass* name, StatementListClass* args,
+                                                                 int line);
+    VariableClass* VariableMakeStaticMethodCall(QualifiedNameClass* cls, SemanticValueClass* method,
+                                                StatementListClass* args, int line);
+    VariableClass* VariableMakeStaticMethodCall(QualifiedNameClass* cls, VariableClass* method,
+                                                StatementListClass* args, int line);
+    VariableClass* VariableStartStaticMember(QualifiedNameClass* cls, VariableClass* member);
+    VariableClass* ExpressionMakeClassConstant(QualifiedNameClass* cls, SemanticValueClass* constant);
+    VariableClass* ExpressionMakeGlobalVariable(SemanticValueClass* name);
+    VariableClass* ExpressionMakeStaticVariable(SemanticValueClass* name);
+    StatementListClass* GlobalVariablesStatementMake(StatementListClass* vars);
+    StatementListClass* StaticVariablesStatementMake(StatementListClass* vars);
+
+    ExpressionClass* ExpressionNil();
+    ExpressionClass* ExpressionMakeScalar(SemanticValueClass* token);  // token may be null
+    ExpressionClass* ExpressionMakeScalar(ExpressionClass* expression);
+    ExpressionClass* ExpressionMakeScalarFromConstant(QualifiedNameClass* name);
+    StatementListClass* ExpressionMakeArrayPair(ExpressionClass* key, ExpressionClass* value);  // key may be null
+    ExpressionClass* ExpressionMakeArray(StatementListClass* pairs);
+    NewInstanceExpressionClass* ExpressionMakeNewInstanceCall(QualifiedNameClass* cls, StatementListClass* args);
+    ExpressionClass* NewInstanceAppendToChain(ExpressionClass* expression, VariableClass* variable);
+    ExpressionClass* AssignmentExpressionFromExpressionFound(VariableClass* destination, ExpressionClass* value);
+    ExpressionClass* AssignmentExpressionFromVariableFound(VariableClass* destination, VariableClass* source);
+    // args may be null (the variable of a catch clause).
+    ExpressionClass* AssignmentExpressionFromNewFound(VariableClass* destination, QualifiedNameClass* cls,
+                                                      StatementListClass* args);
+    ExpressionClass* ExpressionMakeAsAssignmentExpression(VariableClass* variable);
+    ExpressionClass* ExpressionMakeAssignmentList(StatementListClass* vars, ExpressionClass* value);
+    ExpressionClass* ExpressionAssignmentCompoundOperation(int op, VariableClass* destination,
+                                                           ExpressionClass* value);
+    ExpressionClass* ExpressionBinaryOperation(int op, ExpressionClass* left, ExpressionClass* right);
+    ExpressionClass* ExpressionUnaryOperation(int op, ExpressionClass* operand);
+    ExpressionClass* ExpressionUnaryVariableOperation(int op, VariableClass* variable);
+    // whenFalse may be null ("a ?: b").
+    ExpressionClass* ExpressionTernaryOperation(ExpressionClass* condition, ExpressionClass* whenTrue,
+                                                ExpressionClass* whenFalse);
+    ExpressionClass* ExpressionInstanceOfOperation(ExpressionClass* expression, QualifiedNameClass* cls);
+    ExpressionClass* ExpressionMakeClosure(ParametersListClass* params, StatementListClass* lexicalVars,
+                                           StatementListClass* body, SemanticValueClass* open,
+                                           SemanticValueClass* close);
+    // The closure action followed by EndAnonymousFunction.
+    ExpressionClass* ClosureMake(ParametersListClass* params, StatementListClass* lexicalVars,
+                                 StatementListClass* body, SemanticValueClass* open, SemanticValueClass* close);
+    IssetExpressionClass* ExpressionIsset(ExpressionClass* expression);
+    IssetExpressionClass* ExpressionIssetMerge(IssetExpressionClass* isset, ExpressionClass* expression);
+    ExpressionClass* ExpressionEval(ExpressionClass* expression);
+    ExpressionClass* IncludeFound(ExpressionClass* expression, int line);
+
+    // Whether the variable is a call of the global function `name` (compared
+    // ignoring case): "\name()" anywhere, "name()" in the global namespace,
+    // and a call written as the unqualified "name()" inside a namespace, which
+    // PHP resolves to the global function when the namespace has none.
+    bool CallsGlobalFunction(const VariableClass* variable, const icu::UnicodeString& name) const;
+
+private:
+    ScopeClass Scope;
+    QualifiedNameClass DeclaredNamespace;
+    ClassObserverClass* ClassObserver;
+    ClassMemberObserverClass* ClassMemberObserver;
+    FunctionObserverClass* FunctionObserver;
+    VariableObserverClass* VariableObserver;
+    ExpressionObserverClass* ExpressionObserver;
+    std::vector<AstItemClass*> AstItems;
+    int AnonymousFunctionCount = -1;
+    StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
+    // Calls written as one unqualified name (not owned): PHP falls back to the
+    // global function of that name, so define() and func_get_args() are found
+    // inside a namespace too.
+    std::unordered_set<const VariableClass*> UnqualifiedCalls;
+
+    // Registers a node in AstItems and returns it.
+    template <typename T>
+    T* Own(T* node) {
+        AstItems.push_back(node);
+        return node;
+    }
+    // A new node built on the current scope, registered.
+    template <typename T>
+    T* NewNode() {
+        return Own(new T(Scope));
+    }
+    StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
+    icu::UnicodeString Qualify(const QualifiedNameClass& name) const;
+    bool HasVariableArguments(StatementListClass* statements);
+
+    void NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment);
+
+    // ---- the walk (full_parser_walk.cpp)
+    void RecurseAst(StatementListClass* list);
+    void NotifyVariablesFromParameterList(const ClassMemberSymbolClass& member);
+    void NotifyClass(ClassSymbolClass& cls);
+    void NotifyMethod(ClassMemberSymbolClass& method);
+    void NotifyFunction(ClassMemberSymbolClass& function);
+    void NotifyVariableList(const std::vector<VariableClass*>& variables);
+    void NotifyExpression(ExpressionClass* expression);
+    void NotifyExpressionObserver(ExpressionClass* expression);
+    void NotifyDefineOrInclude(ExpressionClass* expression);
+};
+
+}  // namespace dabrin
+
+#endif

@@ -1,0 +1,209 @@
+// The full grammars' parse state: construction and ownership of the nodes, the
+// token and error adapters, the scope bookkeeping, statement lists and the
+// "@var" hints of plain comments.
+
+#include "parser/full_parser_observer.h"
+
+#include <dabrin/phpdoc.h>
+#include <dabrin/token.h>
+
+#include <unicode/uchar.h>
+
+namespace dabrin {
+
+FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserver,
+                                                 ClassMemberObserverClass* memberObserver,
+                                                 FunctionObserverClass* functionObserver,
+                                                 VariableObserverClass* variableObserver,
+                                                 ExpressionObserverClass* expressionObserver)
+    : ClassObserver(classObserver),
+      ClassMemberObserver(memberObserver),
+      FunctionObserver(functionObserver),
+      VariableObserver(variableObserver),
+      ExpressionObserver(expressionObserver) {}
+
+FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
+
+SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Own(new SemanticValueClass()); }
+
+SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Own(new SemanticValueClass()); }
+
+void FullParserObserverClass::SemanticValueFree() {
+    for (AstItemClass* item : AstItems) {
+        delete item;
+    }
+    AstItems.clear();
+    UnqualifiedCalls.clear();
+    TopStatements = nullptr;
+}
+
+void FullParserObserverClass::MakeAst(StatementListClass* top) {
+    RecurseAst(top);
+    if (ExpressionObserver) {
+        ExpressionObserver->StatementOwnership(AstItems);
+        AstItems.clear();
+        UnqualifiedCalls.clear();
+        TopStatements = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- scopes
+
+void FullParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
+    Scope.ClassName = name ? name->Lexeme : icu::UnicodeString();
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void FullParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
+    Scope.MethodName = name ? name->Lexeme : icu::UnicodeString();
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void FullParserObserverClass::IncrementAnonymousFunctionCount() {
+    ++AnonymousFunctionCount;
+    Scope.SetIsAnonymous(true, AnonymousFunctionCount);
+}
+
+void FullParserObserverClass::EndAnonymousFunction() { Scope.SetIsAnonymous(false, -1); }
+
+void FullParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
+    Scope.ClearAliases();
+    if (name) {
+        DeclaredNamespace = *name;
+        DeclaredNamespace.IsAbsolute = true;
+        Scope.NamespaceName = DeclaredNamespace.ToSignature();
+    } else {
+        DeclaredNamespace.Clear();
+        DeclaredNamespace.IsAbsolute = true;
+        Scope.NamespaceName.remove();
+    }
+}
+
+void FullParserObserverClass::NamespaceAliasClear() { Scope.ClearAliases(); }
+
+icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
+    return Scope.FullyQualify(name, DeclaredNamespace);
+}
+
+// ---------------------------------------------------------------- statement lists
+
+StatementListClass* FullParserObserverClass::StatementListMake() { return Own(new StatementListClass()); }
+
+StatementListClass* FullParserObserverClass::StatementListNil() { return Own(new StatementListClass()); }
+
+StatementListClass* FullParserObserverClass::StatementListMakeAndAppend(StatementClass* statement) {
+    return StatementListMake()->Push(statement);
+}
+
+StatementListClass* FullParserObserverClass::StatementListAppend(StatementListClass* list, StatementClass* statement) {
+    return list->Push(statement);
+}
+
+StatementListClass* FullParserObserverClass::StatementListAppend(StatementListClass* list, StatementClass* first,
+                                                                 StatementClass* second, StatementClass* third) {
+    return list->Push(first)->Push(second)->Push(third);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list,
+                                                                StatementListClass* other) {
+    return list->PushAll(other);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                                                StatementListClass* second) {
+    return list->PushAll(first)->PushAll(second);
+}
+
+StatementListClass* FullParserObserverClass::StatementListMerge(StatementListClass* list, StatementListClass* first,
+                                                                StatementListClass* second,
+                                                                StatementListClass* third) {
+    return list->PushAll(first)->PushAll(second)->PushAll(third);
+}
+
+// ---------------------------------------------------------------- "@var" hints
+
+void FullParserObserverClass::NotifyLocalVariableTypeHint(const icu::UnicodeString& comment) {
+    if (ClassObserver || ClassMemberObserver || FunctionObserver || VariableObserver || ExpressionObserver) {
+        NotifyLocalVariableFromPhpDoc(comment);
+    }
+}
+
+// "@var Type $name" and "@var $name Type" anywhere in a plain comment: each
+// annotation reads the next two words; a word starting with '$' is the name,
+// another one the type (the later of two of a kind wins).
+void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment) {
+    if (!VariableObserver || comment.isEmpty()) {
+        return;
+    }
+    static const icu::UnicodeString varTag = UNICODE_STRING_SIMPLE("@var");
+    PhpDocTokenizerClass words(comment);
+    icu::UnicodeString word;
+    bool haveWord = words.Next(word);
+    while (haveWord) {
+        if (word.caseCompare(varTag, U_FOLD_CASE_DEFAULT) != 0) {
+            haveWord = words.Next(word);
+            continue;
+        }
+        // The value stands for nothing known: a scalar without text.
+        VariableClass variable(Scope);
+        ScalarExpressionClass expression(Scope);
+        icu::UnicodeString name, type;
+        haveWord = words.Next(word);
+        for (int read = 0; haveWord && read < 2; ++read) {
+            PhpDocSplitNameOrType(word, name, type);
+            haveWord = read == 0 ? words.Next(word) : haveWord;
+        }
+        if (!name.isEmpty() && !type.isEmpty()) {
+            variable.DeclaredType = PhpDocNormalizeType(type, Scope, DeclaredNamespace);
+            variable.AppendToChain(name);
+            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope.ClassName, Scope.MethodName,
+                                            variable, &expression, comment);
+            // Otherwise the last word read is looked at again: it may be "@var".
+            if (haveWord) {
+                haveWord = words.Next(word);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- adapters
+
+int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer) {
+    int token = lexer.NextToken();
+    SemanticValueClass* semantic = observer.SemanticValueInit();
+    value->token = semantic;
+    // Only one open tag in a row is dropped; a second one is a syntax error.
+    if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
+        token = lexer.NextToken();
+    }
+    icu::UnicodeString plainComment;
+    while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
+        if (token == TokenClass::T_DOC_COMMENT) {
+            lexer.GetLexeme(semantic->Comment);
+        } else {
+            lexer.GetLexeme(plainComment);
+        }
+        token = lexer.NextToken();
+    }
+    if (!plainComment.isEmpty()) {
+        observer.NotifyLocalVariableTypeHint(plainComment);
+    }
+    if (token == TokenClass::T_CLOSE_TAG) {
+        token = ';';
+    }
+    semantic->Token = token;
+    lexer.GetLexeme(semantic->Lexeme);
+    semantic->Pos = lexer.GetCharacterPosition();
+    semantic->LineNumber = lexer.GetLineNumber();
+    return token;
+}
+
+void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message) {
+    // Bison's messages are ASCII: token names and fixed words.
+    lexer.ParserError = icu::UnicodeString::fromUTF8(message);
+    observer.SemanticValueFree();
+}
+
+}  // namespace dabrin

@@ -1,0 +1,281 @@
+#include "project/file_contents.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvn {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+struct DetectorCloser {
+    void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
+};
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
+// Reads at most limit + 1 bytes, so that a file that grew past the limit
+// after its size was taken is still noticed.
+bool ReadAllBytes(const std::string& path, std::string& bytes) {
+    std::unique_ptr<FILE, FileCloser> file(fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    char chunk[65536];
+    while (static_cast<int64_t>(bytes.size()) <= MAX_FILE_CONTENTS_SIZE) {
+        const size_t got = fread(chunk, 1, sizeof(chunk), file.get());
+        bytes.append(chunk, got);
+        if (got < sizeof(chunk)) {
+            return !ferror(file.get());
+        }
+    }
+    return true;
+}
+
+bool IsPlainAscii(const std::string& bytes) {
+    for (unsigned char c : bytes) {
+        if (c == 0 || c >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name of the charset: a Unicode signature's, "UTF-8" for plain ASCII
+// (the detector would call that ISO-8859-1, which cannot hold what the user
+// types next), else the detector's best match. Empty when none is found.
+std::string DetectCharset(const std::string& bytes, bool& hasSignature) {
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t signatureLength = 0;
+    const char* signature = ucnv_detectUnicodeSignature(bytes.data(), length, &signatureLength, &status);
+    if (U_SUCCESS(status) && signature) {
+        hasSignature = true;
+        return signature;
+    }
+    hasSignature = false;
+    if (IsPlainAscii(bytes)) {
+        return "UTF-8";
+    }
+    status = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
+    if (U_FAILURE(status)) {
+        return std::string();
+    }
+    ucsdet_setText(detector.get(), bytes.data(), length, &status);
+    const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+    const char* name = match && U_SUCCESS(status) ? ucsdet_getName(match, &status) : nullptr;
+    return name && U_SUCCESS(status) ? std::string(name) : std::string();
+}
+
+bool IsLink(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The file a path finally names, following symbolic links (also a dangling
+// one, whose target is then created).
+std::string ResolveLinks(std::string path) {
+    for (int hops = 0; hops < 40 && IsLink(path); ++hops) {
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof(target) - 1);
+        if (length <= 0) {
+            break;
+        }
+        std::string next(target, static_cast<size_t>(length));
+        if (next[0] != '/') {
+            const size_t slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+        path = next;
+    }
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// A new file beside the target, only ours (O_EXCL), with the permissions a
+// new file gets under the umask.
+int CreateSibling(const std::string& target, std::string& siblingPath) {
+    static std::atomic<unsigned> counter{0};
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        siblingPath = dir + "." + name + ".qvn-save-" + std::to_string(getpid()) + "-" +
+                      std::to_string(counter.fetch_add(1));
+        const int fd = open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Writes the bytes to a sibling and renames it over the target. When the
+// directory takes no new file but the file itself is writable, the file is
+// rewritten in place (the bytes are already converted, so nothing can fail
+// half-way but the disk).
+bool ReplaceFile(const std::string& target, const std::string& bytes) {
+    struct stat original;
+    const bool exists = stat(target.c_str(), &original) == 0;
+    std::string sibling;
+    const int fd = CreateSibling(target, sibling);
+    if (fd < 0) {
+        if (!exists || (errno != EACCES && errno != EPERM)) {
+            return false;
+        }
+        const int inPlace = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (inPlace < 0) {
+            return false;
+        }
+        const bool wrote = WriteAll(inPlace, bytes);
+        return close(inPlace) == 0 && wrote;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (ok && exists) {
+        fchmod(fd, original.st_mode & 07777);
+        if (fchown(fd, original.st_uid, original.st_gid) != 0) {
+            // Not ours to give away: the file keeps our ownership.
+        }
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(sibling.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(sibling.c_str());
+    }
+    return ok;
+}
+
+// The text in the charset, or false when a character cannot be represented
+// (no substitution: a save must never silently change the text).
+bool Encode(const UnicodeString& text, const std::string& charset, std::string& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open(charset.c_str(), &status));
+    if (U_FAILURE(status) || !converter) {
+        return false;
+    }
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    const int32_t needed =
+        ucnv_fromUChars(converter.get(), nullptr, 0, text.getBuffer(), text.length(), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && status != U_STRING_NOT_TERMINATED_WARNING && U_FAILURE(status)) {
+        return false;
+    }
+    bytes.assign(static_cast<size_t>(needed) + 1, '\0');
+    status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter.get());
+    const int32_t wrote = ucnv_fromUChars(converter.get(), &bytes[0], needed + 1, text.getBuffer(),
+                                          text.length(), &status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(wrote));
+    return true;
+}
+
+std::string SignatureBytes(const wxString& charset) {
+    if (charset.IsSameAs("UTF-8", false)) {
+        return "\xEF\xBB\xBF";
+    }
+    if (charset.IsSameAs("UTF-16LE", false)) {
+        return "\xFF\xFE";
+    }
+    if (charset.IsSameAs("UTF-16BE", false)) {
+        return "\xFE\xFF";
+    }
+    return std::string();
+}
+
+}  // namespace
+
+ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, wxString& charset,
+                                bool& hasSignature) {
+    charset.clear();
+    const std::string path = WxToChar(fullPath);
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return READ_FILE_ERROR;
+    }
+    if (static_cast<int64_t>(info.st_size) > MAX_FILE_CONTENTS_SIZE) {
+        return READ_FILE_TOO_LARGE;
+    }
+    std::string bytes;
+    if (!ReadAllBytes(path, bytes)) {
+        return READ_FILE_ERROR;
+    }
+    if (static_cast<int64_t>(bytes.size()) > MAX_FILE_CONTENTS_SIZE) {
+        return READ_FILE_TOO_LARGE;
+    }
+    const std::string name = DetectCharset(bytes, hasSignature);
+    if (name.empty()) {
+        return READ_FILE_CHARSET_ERROR;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open(name.c_str(), &status));
+    if (U_FAILURE(status) || !converter) {
+        return READ_FILE_CHARSET_ERROR;
+    }
+    text = UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), converter.get(), status);
+    if (hasSignature && text.length() > 0 && text.charAt(0) == 0xFEFF) {
+        text.remove(0, 1);
+    }
+    charset = wxString::FromUTF8(name.c_str());
+    return U_SUCCESS(status) && !text.isBogus() ? READ_FILE_OK : READ_FILE_CHARSET_ERROR;
+}
+
+bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxString& charset,
+                       bool writeSignature) {
+    const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
+    const UnicodeString utf16 = WxToIcu(text);
+    if (utf16.isEmpty() && !text.empty()) {
+        return false;  // the text itself did not convert; never write it as empty
+    }
+    std::string bytes;
+    if (!Encode(utf16, WxToChar(charsetName), bytes)) {
+        return false;
+    }
+    if (writeSignature) {
+        bytes.insert(0, SignatureBytes(charsetName));
+    }
+    const std::string path = WxToChar(fullPath);
+    if (path.empty()) {
+        return false;
+    }
+    return ReplaceFile(ResolveLinks(path), bytes);
+}
+
+}  // namespace qvn

@@ -1,0 +1,3 @@
+<?php
+// Français: une façade très élégante, déjà vue à la garçonnière.
+$café = "crème brûlée pour l'été";

@@ -1,0 +1,194 @@
+#include "project/file_contents.h"
+
+#include "project/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace qvn;
+
+const wxString FIXTURES = wxString(QVN_TEST_DATA_DIR) + "/project/charsets/";
+
+std::string Bytes(const wxString& path) {
+    std::ifstream in(path.utf8_str().data(), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void PutBytes(const wxString& path, const std::string& bytes) {
+    std::ofstream out(path.utf8_str().data(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class FileContentsTest : public ::testing::Test {
+protected:
+    qvn_test::TempDirClass Dir;
+    UnicodeString Text;
+    wxString Charset = "stale";
+    bool Signature = false;
+
+    // A fixture copied into the temp directory, so that writing it is harmless.
+    wxString Copy(const wxString& fixture) {
+        const wxString path = Dir.Path + fixture;
+        PutBytes(path, Bytes(FIXTURES + fixture));
+        return path;
+    }
+    ReadFileResult Read(const wxString& path) { return ReadFileContents(path, Text, Charset, Signature); }
+};
+
+TEST_F(FileContentsTest, Utf8SignatureRoundTripIsByteIdentical) {
+    const wxString path = Copy("utf8_bom.php");
+    const std::string before = Bytes(path);
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_EQ(Charset, "UTF-8");
+    EXPECT_TRUE(Signature);
+    ASSERT_GT(Text.length(), 0);
+    EXPECT_EQ(Text.charAt(0), u'<') << "the mark is not part of the text";
+    EXPECT_EQ(IcuToChar(Text), before.substr(3));
+    ASSERT_TRUE(WriteFileContents(path, IcuToWx(Text), Charset, Signature));
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(FileContentsTest, Utf16LittleEndianSignature) {
+    const wxString path = Copy("utf16le_bom.php");
+    const std::string before = Bytes(path);
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_EQ(Charset, "UTF-16LE");
+    EXPECT_TRUE(Signature);
+    EXPECT_EQ(IcuToWx(Text), wxString::FromUTF8("<?php echo \"h\xC3\xA9\";\n"));
+    ASSERT_TRUE(WriteFileContents(path, IcuToWx(Text), Charset, true));
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(FileContentsTest, BigEndianSignatureWhateverTheCase) {
+    const wxString path = Dir.Path + "be.txt";
+    ASSERT_TRUE(WriteFileContents(path, "ab", "utf-16be", true));
+    EXPECT_EQ(Bytes(path), std::string("\xFE\xFF\0a\0b", 6));
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_EQ(Charset, "UTF-16BE");
+    EXPECT_TRUE(Signature);
+    EXPECT_EQ(Text, UnicodeString("ab"));
+    // Without a signature asked for, none is written.
+    ASSERT_TRUE(WriteFileContents(path, "ab", "UTF-16BE", false));
+    EXPECT_EQ(Bytes(path), std::string("\0a\0b", 4));
+}
+
+TEST_F(FileContentsTest, PlainAsciiReadsAsUtf8AndTakesAnyText) {
+    const wxString path = Copy("plain_ascii.php");
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_EQ(Charset, "UTF-8");
+    EXPECT_FALSE(Signature);
+    const wxString edited = IcuToWx(Text) + wxString::FromUTF8("// \xE2\x82\xAC 5\n");
+    ASSERT_TRUE(WriteFileContents(path, edited, Charset, Signature));
+    EXPECT_EQ(Bytes(path), Bytes(FIXTURES + "plain_ascii.php") + "// \xE2\x82\xAC 5\n");
+}
+
+TEST_F(FileContentsTest, EmptyFileReadsAsEmptyText) {
+    const wxString path = Dir.Path + "empty.php";
+    PutBytes(path, "");
+    Text = UnicodeString("old");
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_TRUE(Text.isEmpty());
+    EXPECT_EQ(Charset, "UTF-8");
+}
+
+TEST_F(FileContentsTest, DetectedCharsetWithoutSignature) {
+    const wxString path = Copy("latin1.php");
+    ASSERT_EQ(Read(path), READ_FILE_OK);
+    EXPECT_FALSE(Signature);
+    EXPECT_TRUE(Charset == "ISO-8859-1" || Charset == "windows-1252") << Charset;
+    EXPECT_NE(IcuToWx(Text).Find(wxString::FromUTF8("fa\xC3\xA7" "ade")), wxNOT_FOUND);
+    const std::string before = Bytes(path);
+    ASSERT_TRUE(WriteFileContents(path, IcuToWx(Text), Charset, Signature));
+    EXPECT_EQ(Bytes(path), before) << "read and written with the same converter";
+}
+
+TEST_F(FileContentsTest, UnrepresentableTextLeavesTheFileAsItWas) {
+    const wxString path = Copy("latin1.php");
+    const std::string before = Bytes(path);
+    EXPECT_FALSE(WriteFileContents(path, wxString::FromUTF8("<?php echo '\xE2\x82\xAC';"), "ISO-8859-1", false));
+    EXPECT_EQ(Bytes(path), before);
+    wxArrayString leftovers;
+    EXPECT_EQ(wxDir::GetAllFiles(Dir.Path, &leftovers, "*", wxDIR_FILES | wxDIR_HIDDEN), 1u)
+        << "no temporary file stays behind";
+}
+
+TEST_F(FileContentsTest, UnknownCharsetLeavesTheFileAsItWas) {
+    const wxString path = Copy("plain_ascii.php");
+    const std::string before = Bytes(path);
+    EXPECT_FALSE(WriteFileContents(path, "new", "no-such-charset-xyz", false));
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(FileContentsTest, PermissionsAreKept) {
+    const wxString path = Copy("plain_ascii.php");
+    ASSERT_EQ(chmod(path.utf8_str(), 0750), 0);
+    ASSERT_TRUE(WriteFileContents(path, "<?php\n", "UTF-8", false));
+    struct stat info;
+    ASSERT_EQ(stat(path.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    EXPECT_EQ(Bytes(path), "<?php\n");
+}
+
+TEST_F(FileContentsTest, NewFileGetsTheUmaskPermissions) {
+    const mode_t mask = umask(022);
+    const wxString path = Dir.Path + wxString::FromUTF8("n\xC3\xA9w.php");
+    ASSERT_TRUE(WriteFileContents(path, "x", "", false));
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat(path.utf8_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(Bytes(path), "x");
+}
+
+TEST_F(FileContentsTest, LinkStaysALinkAndItsTargetChanges) {
+    const wxString target = Copy("plain_ascii.php");
+    const wxString link = Dir.Path + "link.php";
+    ASSERT_EQ(symlink("plain_ascii.php", link.utf8_str()), 0);
+    ASSERT_TRUE(WriteFileContents(link, "changed", "UTF-8", false));
+    struct stat info;
+    ASSERT_EQ(lstat(link.utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Bytes(target), "changed");
+}
+
+TEST_F(FileContentsTest, SizeLimit) {
+    const wxString exact = Dir.Path + "exact.txt";
+    PutBytes(exact, std::string(10000000, 'a'));
+    ASSERT_EQ(Read(exact), READ_FILE_OK);
+    EXPECT_EQ(Text.length(), 10000000);
+
+    const wxString over = Dir.Path + "over.txt";
+    PutBytes(over, std::string(10000001, 'a'));
+    Charset = "stale";
+    EXPECT_EQ(Read(over), READ_FILE_TOO_LARGE);
+    EXPECT_EQ(Charset, "");
+
+    // A huge (sparse) file is refused before anything is read.
+    const wxString huge = Dir.Path + "huge.bin";
+    PutBytes(huge, "");
+    ASSERT_EQ(truncate(huge.utf8_str(), 8LL * 1024 * 1024 * 1024), 0);
+    EXPECT_EQ(Read(huge), READ_FILE_TOO_LARGE);
+}
+
+TEST_F(FileContentsTest, MissingFileOrDirectoryIsAReadError) {
+    EXPECT_EQ(Read(Dir.Path + "missing.php"), READ_FILE_ERROR);
+    EXPECT_EQ(Read(Dir.Path), READ_FILE_ERROR);
+    EXPECT_EQ(Read(""), READ_FILE_ERROR);
+}
+
+TEST_F(FileContentsTest, UnwritablePlaceFailsAndReportsIt) {
+    EXPECT_FALSE(WriteFileContents(Dir.Path + "no/such/dir/a.php", "x", "UTF-8", false));
+}
+
+}  // namespace
