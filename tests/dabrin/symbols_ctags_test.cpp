@@ -86,9 +86,6 @@ std::string Explained(const std::string& key, bool oursOnly, const std::string& 
     // Properties made from accesses to members of $this in methods: ctags
     // reads no method bodies.
     if (oursOnly && kind == "property" && text.find("->" + name) != std::string::npos) return "this-access";
-    // An access through a variable member name ($this->$name) declares a
-    // property named after that variable.
-    if (oursOnly && kind == "property" && text.find("->$" + name) != std::string::npos) return "variable-name";
     // ctags reports only the first constant of "const A = 1, B = 2;" (its
     // own mistake).
     if (oursOnly && kind == "constant" && std::regex_search(text, std::regex(",\\s*" + name + "\\s*="))) {

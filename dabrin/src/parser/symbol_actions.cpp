@@ -5,6 +5,8 @@
 // a list it was given instead of copying it.
 #include "parser/symbol_parser_observer.h"
 
+#include <dabrin/token.h>
+
 #include <unicode/uchar.h>
 
 namespace dabrin {
@@ -150,7 +152,8 @@ void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
 
 StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SemanticValueClass* member,
                                                         bool isCall) {
-    if (!IsPropertySymbol(base) || !member || isCall) return nullptr;
+    // A member named by a variable ($this->$name) declares nothing.
+    if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
     return Own(new ClassMemberSymbolClass())
         ->MakeVariable(member, member, false, member->LineNumber, Scope, DeclaredNamespace);
 }
