@@ -1,21 +1,14 @@
-// Program entry: a frame that shows and closes cleanly. The full application
-// object replaces this once the core is in place.
-#include <wx/wx.h>
+// Program entry: assertion reports off, log messages up to the informational
+// level, then the wxWidgets entry creates the application object.
+#include <wx/app.h>
+#include <wx/log.h>
 
-namespace qvn {
+#include "main/single_project_app_class.h"
 
-class GuiAppClass : public wxApp {
-public:
-    bool OnInit() override {
-        if (!wxApp::OnInit()) {
-            return false;
-        }
-        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxT("Quorvin"));
-        frame->Show();
-        return true;
-    }
-};
+wxIMPLEMENT_APP_NO_MAIN(qvn::SingleProjectAppClass);
 
-}  // namespace qvn
-
-wxIMPLEMENT_APP(qvn::GuiAppClass);
+int main(int argc, char** argv) {
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    return wxEntry(argc, argv);
+}

@@ -248,7 +248,13 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
     CommandId = commandId;
     wxExecuteEnv env;
     env.cwd = cwd;
+    // A child that dies at once (a failed exec, say) can be reaped inside
+    // wxExecute, before its id is known here; OnProcessEnd then leaves the
+    // process object to this function instead of letting the library delete it.
+    Starting = true;
+    StartingEnded = false;
     pid = wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process, &env);
+    Starting = false;
     if (pid == 0) {
         delete process;
         return false;
@@ -257,6 +263,11 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
         Stop(pid);  // a stale entry of a reused id
     }
     RunningProcesses[pid].Process = process;
+    if (StartingEnded) {
+        FinishProcess(RunningProcesses.find(pid), StartingExitCode, commandId);
+        delete process;
+        return true;
+    }
     Timer.Start(HEARTBEAT_MS, wxTIMER_CONTINUOUS);
     if (!DrainTimer.IsRunning()) {
         DrainTimer.Start(DRAIN_TIMER_MS, wxTIMER_CONTINUOUS);
@@ -316,18 +327,32 @@ wxString ProcessWithHeartbeatClass::ReadOutput(RunningProcessClass& running, boo
 }
 
 void ProcessWithHeartbeatClass::OnProcessEnd(wxProcessEvent& event) {
+    long pid = event.GetPid();
+    auto running = RunningProcesses.find(pid);
+    if (running == RunningProcesses.end() && Starting) {
+        // Reaped inside wxExecute: not skipped, so Start keeps the object.
+        StartingEnded = true;
+        StartingExitCode = event.GetExitCode();
+        return;
+    }
     // Skipping lets the library delete the process object once this returns.
     event.Skip();
     Timer.Stop();
-    long pid = event.GetPid();
-    auto running = RunningProcesses.find(pid);
     if (running == RunningProcesses.end()) {
         StoppedProcesses.erase(pid);
         return;
     }
+    FinishProcess(running, event.GetExitCode(), event.GetId());
+}
+
+void ProcessWithHeartbeatClass::FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode,
+                                              int commandId) {
     wxString output = ReadOutput(running->second, true);
     RunningProcesses.erase(running);
-    wxCommandEvent done(event.GetExitCode() == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED, event.GetId());
+    if (RunningProcesses.empty()) {
+        Timer.Stop();
+    }
+    wxCommandEvent done(exitCode == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED, commandId);
     done.SetString(output);
     wxPostEvent(&Handler, done);
 }

@@ -112,12 +112,17 @@ private:
     };
 
     wxString ReadOutput(RunningProcessClass& running, bool flushTails);
+    // Reads the last output of an ended process, forgets it and posts its end.
+    void FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode, int commandId);
     void ScheduleKill(long groupId);
     void OnKillTimer(wxTimerEvent& event);
     void OnDrainTimer(wxTimerEvent& event);
 
     std::map<long, RunningProcessClass> RunningProcesses;
     std::map<long, wxProcess*> StoppedProcesses;  // signalled; their end posts nothing
+    bool Starting = false;       // inside wxExecute
+    bool StartingEnded = false;  // the child being started was reaped inside wxExecute
+    int StartingExitCode = 0;
     std::vector<PendingKillClass> PendingKills;
     wxTimer Timer;
     wxTimer KillTimer;

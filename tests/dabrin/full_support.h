@@ -71,6 +71,110 @@ inline std::string CheckDumpInvariants(const std::string& dump, int length, int 
     return std::string();
 }
 
+// Checks every callback of a scan without writing it down: positions inside
+// the text, lines inside its lines, bodies and classes that start before they
+// end. Problem holds the first violation found, empty when there is none.
+class InvariantObserverClass : public dabrin::ClassObserverClass,
+                               public dabrin::ClassMemberObserverClass,
+                               public dabrin::FunctionObserverClass,
+                               public dabrin::VariableObserverClass,
+                               public dabrin::AnyExpressionObserverClass {
+public:
+    InvariantObserverClass(int length, int lines) : Length(length), Lines(lines) {}
+
+    std::string Problem;
+    int Callbacks = 0;
+
+    void ClassFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                    const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                    int lineNumber) override {
+        Line("ClassFound", lineNumber);
+        ClassLine = lineNumber;
+    }
+    void ClassEnd(const icu::UnicodeString&, const icu::UnicodeString&, int endLineNumber) override {
+        Line("ClassEnd", endLineNumber);
+        if (endLineNumber < ClassLine) Fail("ClassEnd before its ClassFound");
+    }
+    void DefineDeclarationFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                                const icu::UnicodeString&, int lineNumber) override {
+        Line("DefineDeclarationFound", lineNumber);
+    }
+    void IncludeFound(const icu::UnicodeString&, int lineNumber) override { Line("IncludeFound", lineNumber); }
+    void NamespaceDeclarationFound(const icu::UnicodeString&, int startingPos) override {
+        Pos("NamespaceDeclarationFound", startingPos);
+    }
+    void NamespaceUseFound(const icu::UnicodeString&, const icu::UnicodeString&, int lineNumber,
+                           int startingPos) override {
+        Line("NamespaceUseFound", lineNumber);
+        Pos("NamespaceUseFound", startingPos);
+    }
+    void MethodFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                     const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&, int, bool,
+                     int lineNumber, bool) override {
+        Line("MethodFound", lineNumber);
+    }
+    void PropertyFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                       const icu::UnicodeString&, const icu::UnicodeString&, int, bool, bool,
+                       int lineNumber) override {
+        Line("PropertyFound", lineNumber);
+    }
+    void MethodScope(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                     int startingPos, int endingPos) override {
+        Body("MethodScope", startingPos, endingPos);
+    }
+    void FunctionFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                       const icu::UnicodeString&, const icu::UnicodeString&, int lineNumber, bool) override {
+        Line("FunctionFound", lineNumber);
+    }
+    void FunctionScope(const icu::UnicodeString&, const icu::UnicodeString&, int startingPos,
+                       int endingPos) override {
+        Body("FunctionScope", startingPos, endingPos);
+    }
+    void VariableFound(const icu::UnicodeString&, const icu::UnicodeString&, const icu::UnicodeString&,
+                       const dabrin::VariableClass& variable, dabrin::ExpressionClass* expression,
+                       const icu::UnicodeString&) override {
+        ++Callbacks;
+        Line("VariableFound", variable.LineNumber);
+        Pos("VariableFound", variable.Pos);
+        if (!expression) Fail("VariableFound without an expression");
+    }
+    void ExpressionFunctionArgumentFound(dabrin::VariableClass* variable) override {
+        ++Callbacks;
+        if (variable->ChainList.size() != 1) Fail("parameter without its one link");
+    }
+    void AnyExpressionFound(dabrin::ExpressionClass* expression) override {
+        ++Callbacks;
+        Line("expression", expression->LineNumber);
+        Pos("expression", expression->Pos);
+        if (expression->ExpressionType == dabrin::ExpressionClass::CLOSURE) {
+            const auto* closure = static_cast<dabrin::ClosureExpressionClass*>(expression);
+            Body("closure", closure->StartingPos, closure->EndingPos);
+        }
+    }
+
+private:
+    int Length;
+    int Lines;
+    int ClassLine = 0;
+
+    void Fail(const std::string& what) {
+        if (Problem.empty()) Problem = what;
+    }
+    void Line(const char* where, int line) {
+        ++Callbacks;
+        if (line < 0 || line > Lines) Fail(std::string(where) + ": line " + std::to_string(line));
+    }
+    void Pos(const char* where, int pos) {
+        if (pos < 0 || pos > Length) Fail(std::string(where) + ": position " + std::to_string(pos));
+    }
+    void Body(const char* where, int start, int end) {
+        ++Callbacks;
+        if (start < 0 || start > end || end > Length) {
+            Fail(std::string(where) + ": body " + std::to_string(start) + ".." + std::to_string(end));
+        }
+    }
+};
+
 // The number of lines of code as the lexer counts them.
 inline int LineCount(const icu::UnicodeString& code) {
     int lines = 1;

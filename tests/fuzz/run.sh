@@ -31,7 +31,7 @@ clang++ -std=c++17 -O0 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
 # Seeds: each lexer, lint and symbols fixture as UTF-8 text (mode byte 2, 3, 6 or 7) and the saved crashes.
 i=0
 for f in tests/data/dabrin/lexer/*.test tests/data/dabrin/lint/*.test tests/data/dabrin/lint/*.php \
-  tests/data/dabrin/symbols/*.test; do
+         tests/data/dabrin/full/*.test tests/data/dabrin/errors/*.test tests/data/dabrin/symbols/*.test; do
   for mode in '\x02' '\x03' '\x06' '\x07'; do
     { printf "$mode"; cat "$f"; } > "$out/seeds/fixture_$i"
     i=$((i + 1))

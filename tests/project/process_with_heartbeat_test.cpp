@@ -95,6 +95,25 @@ TEST_F(ProcessTest, AnInvalidWorkingDirectoryRunsInTheProgramsOwn) {
     EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetString(), wxGetCwd() + "\n");
 }
 
+// A child that exits at once can be reaped while it is being started; each
+// start still gives exactly one end event and nothing outlives its process.
+TEST_F(ProcessTest, ProcessesThatExitAtOnceEndOnceEach) {
+    const int count = 60;
+    int started = 0;
+    for (int i = 0; i < count; ++i) {
+        long pid = 0;
+        if (Runner.Start({"/bin/true"}, wxFileName(), 7, pid)) {
+            ++started;
+        }
+        wxMilliSleep(i % 3);
+    }
+    ASSERT_EQ(started, count);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == count; }));
+    RunEventLoopFor(300);
+    EXPECT_EQ(Ends(), count);
+    EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).size(), static_cast<size_t>(count));
+}
+
 TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
     ScratchDirClass dir("unstartable");
     wxString plain = dir.Path() + "/not-executable.sh";

@@ -14,6 +14,12 @@
 // a successful parse with an expression observer, by that observer. Pointers
 // handed to the observers stay valid until the nodes are deleted.
 //
+// Token values and statement lists are the exception: no node points at them
+// (nodes copy what they need), only the grammar's value stack does. They live
+// in pools of this object, and the token adapter hands back to the pools those
+// that no stack entry refers to any more, so a large file needs only as many
+// of them as its deepest nesting.
+//
 // Arguments: node pointers may be null only where the comment says so; the
 // grammars always pass the others. Nothing here reports errors; a failed
 // allocation ends the parse with the standard exception.
@@ -34,6 +40,7 @@
 
 #include <unicode/unistr.h>
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -74,7 +81,9 @@ GrammarSizesClass Php54FullSizes();
 // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
 // reads a close tag as ';', stores a new registered token value in `value`
 // and returns the token number (0 or negative ends the input).
-int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer);
+// stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
+int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
+                        const FullParserValue* stackBottom, const FullParserValue* stackTop);
 
 // The full grammars' error report: the message replaces lexer.ParserError and
 // every node built so far is deleted.
@@ -91,6 +100,9 @@ public:
     ~FullParserObserverClass();
 
     // ---- parse state and ownership (full_parser_state.cpp)
+    // A fresh token value; the first form first recycles every pooled token
+    // value and list that no entry of the value stack refers to.
+    SemanticValueClass* SemanticValueInit(const FullParserValue* stackBottom, const FullParserValue* stackTop);
     SemanticValueClass* SemanticValueInit();
     SemanticValueClass* SemanticValueNil();
     // Deletes every registered node and empties AstItems.
@@ -291,6 +303,21 @@ private:
     // global function of that name, so define() and func_get_args() are found
     // inside a namespace too.
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
+
+    // Objects handed out again once nothing refers to them.
+    template <typename T>
+    struct PoolClass {
+        std::vector<std::unique_ptr<T>> All;  // owns every object
+        std::vector<T*> InUse;
+        std::vector<T*> Free;
+    };
+    PoolClass<SemanticValueClass> TokenPool;
+    PoolClass<StatementListClass> ListPool;
+    size_t NextSweep = 4096;  // pooled objects in use before the next sweep
+
+    template <typename T>
+    T* Take(PoolClass<T>& pool);
+    void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 
     // Registers a node in AstItems and returns it.
     template <typename T>

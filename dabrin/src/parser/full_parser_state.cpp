@@ -9,6 +9,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace dabrin {
 
 FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserver,
@@ -24,9 +27,79 @@ FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserv
 
 FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
 
-SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Own(new SemanticValueClass()); }
+// ---------------------------------------------------------------- pools
 
-SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Own(new SemanticValueClass()); }
+template <typename T>
+T* FullParserObserverClass::Take(PoolClass<T>& pool) {
+    T* object;
+    if (pool.Free.empty()) {
+        pool.All.push_back(std::make_unique<T>());
+        object = pool.All.back().get();
+    } else {
+        object = pool.Free.back();
+        pool.Free.pop_back();
+    }
+    pool.InUse.push_back(object);
+    return object;
+}
+
+namespace {
+
+void Reset(SemanticValueClass& token) {
+    token.Lexeme.remove();
+    token.Comment.remove();
+    token.Token = 0;
+    token.Pos = 0;
+    token.LineNumber = 0;
+}
+
+void Reset(StatementListClass& list) { list.Clear(); }
+
+// Moves every object of `inUse` that is not in the sorted `live` to `free`.
+template <typename T>
+void Recycle(std::vector<T*>& inUse, std::vector<T*>& free, const std::vector<const void*>& live) {
+    size_t kept = 0;
+    for (T* object : inUse) {
+        if (std::binary_search(live.begin(), live.end(), static_cast<const void*>(object))) {
+            inUse[kept++] = object;
+        } else {
+            Reset(*object);
+            free.push_back(object);
+        }
+    }
+    inUse.resize(kept);
+}
+
+}  // namespace
+
+// Every stack entry is read as a pointer, whatever it holds: a flag or a
+// pointer to another kind of node can only keep an object longer, never free
+// one that is still referred to.
+void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    std::vector<const void*> live;
+    for (const FullParserValue* entry = stackBottom; entry && entry <= stackTop; ++entry) {
+        const void* pointer;
+        std::memcpy(&pointer, entry, sizeof pointer);
+        live.push_back(pointer);
+    }
+    live.push_back(TopStatements);
+    std::sort(live.begin(), live.end());
+    Recycle(TokenPool.InUse, TokenPool.Free, live);
+    Recycle(ListPool.InUse, ListPool.Free, live);
+    NextSweep = std::max<size_t>(4096, 4 * (TokenPool.InUse.size() + ListPool.InUse.size()));
+}
+
+SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
+                                                               const FullParserValue* stackTop) {
+    if (TokenPool.InUse.size() + ListPool.InUse.size() >= NextSweep) {
+        Sweep(stackBottom, stackTop);
+    }
+    return Take(TokenPool);
+}
+
+SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Take(TokenPool); }
+
+SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Take(TokenPool); }
 
 void FullParserObserverClass::SemanticValueFree() {
     for (AstItemClass* item : AstItems) {
@@ -89,9 +162,9 @@ icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& na
 
 // ---------------------------------------------------------------- statement lists
 
-StatementListClass* FullParserObserverClass::StatementListMake() { return Own(new StatementListClass()); }
+StatementListClass* FullParserObserverClass::StatementListMake() { return Take(ListPool); }
 
-StatementListClass* FullParserObserverClass::StatementListNil() { return Own(new StatementListClass()); }
+StatementListClass* FullParserObserverClass::StatementListNil() { return Take(ListPool); }
 
 StatementListClass* FullParserObserverClass::StatementListMakeAndAppend(StatementClass* statement) {
     return StatementListMake()->Push(statement);
@@ -170,9 +243,10 @@ void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeSt
 
 // ---------------------------------------------------------------- adapters
 
-int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer) {
+int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
+                        const FullParserValue* stackBottom, const FullParserValue* stackTop) {
     int token = lexer.NextToken();
-    SemanticValueClass* semantic = observer.SemanticValueInit();
+    SemanticValueClass* semantic = observer.SemanticValueInit(stackBottom, stackTop);
     value->token = semantic;
     // Only one open tag in a row is dropped; a second one is a syntax error.
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {

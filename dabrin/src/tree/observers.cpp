@@ -1,5 +1,7 @@
 #include <dabrin/observers.h>
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 #include <unordered_set>
@@ -28,14 +30,13 @@ ExpressionObserverClass::~ExpressionObserverClass() { CleanupStatements(); }
 
 void ExpressionObserverClass::StatementOwnership(std::vector<AstItemClass*> items) {
     CleanupStatements();
-    // An item listed twice would otherwise be deleted twice.
-    std::unordered_set<AstItemClass*> seen;
-    OwnedStatements.reserve(items.size());
-    for (AstItemClass* item : items) {
-        if (item && seen.insert(item).second) {
-            OwnedStatements.push_back(item);
-        }
-    }
+    // An item listed twice would otherwise be deleted twice. Sorting finds the
+    // repeats at a fraction of a hash set's cost on the millions of items of a
+    // large file; the order of deletion does not matter.
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    OwnedStatements = std::move(items);
 }
 
 void ExpressionObserverClass::CleanupStatements() {

@@ -1,0 +1,18 @@
+// The feature's logic; until it is built it has only the behaviour of the
+// feature base, so that it takes its place in the feature order.
+#pragma once
+
+#include "project/feature_class.h"
+
+namespace qvn {
+
+class GlobalsClass;
+
+class EnvironmentFeatureClass : public FeatureClass {
+public:
+    EnvironmentFeatureClass(AppClass& app, GlobalsClass& globals) : FeatureClass(app), Globals(globals) {}
+
+    GlobalsClass& Globals;
+};
+
+}  // namespace qvn

@@ -1,0 +1,14 @@
+// The feature's logic; until it is built it has only the behaviour of the
+// feature base, so that it takes its place in the feature order.
+#pragma once
+
+#include "project/feature_class.h"
+
+namespace qvn {
+
+class FileOperationsFeatureClass : public FeatureClass {
+public:
+    explicit FileOperationsFeatureClass(AppClass& app) : FeatureClass(app) {}
+};
+
+}  // namespace qvn

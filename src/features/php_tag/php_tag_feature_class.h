@@ -1,0 +1,18 @@
+// The feature's logic; until it is built it has only the behaviour of the
+// feature base, so that it takes its place in the feature order.
+#pragma once
+
+#include "project/feature_class.h"
+
+namespace qvn {
+
+class GlobalsClass;
+
+class PhpTagFeatureClass : public FeatureClass {
+public:
+    PhpTagFeatureClass(AppClass& app, GlobalsClass& globals) : FeatureClass(app), Globals(globals) {}
+
+    GlobalsClass& Globals;
+};
+
+}  // namespace qvn

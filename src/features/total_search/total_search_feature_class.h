@@ -1,0 +1,23 @@
+// The feature's logic; until it is built it has only the behaviour of the
+// feature base, so that it takes its place in the feature order.
+#pragma once
+
+#include "project/feature_class.h"
+
+namespace qvn {
+
+class GlobalsClass;
+class SqlGlobalsClass;
+
+class TotalSearchFeatureClass : public FeatureClass {
+public:
+    TotalSearchFeatureClass(AppClass& app, GlobalsClass& globals,
+                            SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals),
+          SqlGlobals(sqlGlobals) {}
+
+    GlobalsClass& Globals;
+    SqlGlobalsClass& SqlGlobals;
+};
+
+}  // namespace qvn

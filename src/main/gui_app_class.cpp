@@ -1,0 +1,267 @@
+#include "main/gui_app_class.h"
+
+#include <memory>
+
+#include <sqlite3.h>
+#include <unicode/uclean.h>
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/msgout.h>
+
+#include "main_frame/main_frame_class.h"
+#include "project/assets.h"
+#include "project/events.h"
+#include "project/feature_class.h"
+#include "project/feature_view_class.h"
+#include "project/file_modified_check.h"
+
+namespace qvn {
+
+const int ID_PREFERENCES_FILE_CHECK = wxNewId();
+
+namespace {
+
+// A check that has not reported after this long was dropped by its pool.
+const int LOST_CHECK_SECONDS = 10;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString>& files) {
+    std::vector<wxWCharBuffer> buffers;
+    std::vector<wxChar*> argv;
+    for (const wxString& arg : args) {
+        buffers.push_back(arg.wc_str());
+    }
+    for (wxWCharBuffer& buffer : buffers) {
+        argv.push_back(buffer.data());
+    }
+    argv.push_back(nullptr);
+
+    wxCmdLineParser parser(static_cast<int>(args.size()), argv.data());
+    parser.SetLogo("Quorvin");
+    parser.AddSwitch("h", "help", "Show this help", wxCMD_LINE_OPTION_HELP);
+    parser.AddOption("f", "file", "File name to open on startup", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+    parser.AddOption("p", "project", "Project to open on startup", wxCMD_LINE_VAL_STRING,
+                     wxCMD_LINE_PARAM_OPTIONAL);
+    // Usage and errors go to the terminal, never to a message box.
+    wxMessageOutputStderr stderrOutput;
+    wxMessageOutput* previous = wxMessageOutput::Set(&stderrOutput);
+    int result = parser.Parse(true);
+    wxMessageOutput::Set(previous);
+
+    wxString file;
+    if (result == 0 && parser.Found("f", &file) && !file.empty()) {
+        files.push_back(file);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// AppTimerClass
+// ---------------------------------------------------------------------------
+
+AppTimerClass::AppTimerClass(GuiAppClass& app)
+    : wxTimer(this, ID_PREFERENCES_FILE_CHECK), App(app), CheckPending(false), Prompting(false) {
+    Bind(EVENT_FILE_MODIFIED_CHECK_COMPLETE, &AppTimerClass::OnPreferencesFileChecked, this,
+         ID_PREFERENCES_FILE_CHECK);
+    Bind(EVENT_ACTION_COMPLETE, &AppTimerClass::OnCheckComplete, this, ID_PREFERENCES_FILE_CHECK);
+}
+
+AppTimerClass::~AppTimerClass() {
+    Stop();
+}
+
+void AppTimerClass::Notify() {
+    if (!App.IsAppReady) {
+        App.IsAppReady = true;
+        wxFileName configured = ConfiguredSettingsDirAsset();
+        wxCommandEvent ready(EVENT_APP_READY, 0);
+        App.App.EventSink.Publish(ready);
+        if (!configured.GetPath().empty()) {
+            App.App.StartAppSequence();
+        }
+        wxFileName file = AppClass::PreferencesFile();
+        if (file.FileExists()) {
+            App.App.ConfigModifiedTime = FileModifiedTime(file);
+        }
+        return;
+    }
+    QueuePreferencesCheck();
+}
+
+void AppTimerClass::QueuePreferencesCheck() {
+    wxFileName file = AppClass::PreferencesFile();
+    if (!file.FileExists() || Prompting) {
+        return;
+    }
+    if (CheckPending && CheckQueuedAt.IsValid() &&
+        (wxDateTime::Now() - CheckQueuedAt).GetSeconds() < LOST_CHECK_SECONDS) {
+        return;
+    }
+    auto check = std::make_unique<FileModifiedCheckActionClass>(ID_PREFERENCES_FILE_CHECK);
+    check->SetFiles({FileModifiedTimeClass(file, App.App.ConfigModifiedTime)});
+    CheckPending = App.App.RunningThreads.Queue(check.release()) >= 0;
+    CheckQueuedAt = wxDateTime::Now();
+}
+
+void AppTimerClass::OnCheckComplete(ActionEventClass&) {
+    CheckPending = false;
+}
+
+void AppTimerClass::OnPreferencesFileChecked(FilesModifiedEventClass& event) {
+    CheckPending = false;
+    if (Prompting) {
+        return;
+    }
+    Stop();
+    if (!event.Modified.empty()) {
+        Prompting = true;
+        if (App.AskReloadPreferences()) {
+            delete wxConfigBase::Set(nullptr);
+            App.App.Preferences.ClearAllShortcuts();
+            App.LoadPreferences(App.GetTopWindow());
+        }
+        if (!event.ModifiedTimes.empty()) {
+            App.App.ConfigModifiedTime = event.ModifiedTimes.front();
+        }
+        Prompting = false;
+    }
+    Start(1000, wxTIMER_CONTINUOUS);
+}
+
+// ---------------------------------------------------------------------------
+// GuiAppClass
+// ---------------------------------------------------------------------------
+
+GuiAppClass::GuiAppClass()
+    : Timer(*this),
+      SequenceRunner(SequenceRunningThreads),
+      SqlGlobals(AppState),
+      JsTagCache(AppState),
+      App(Timer, RunningThreads, SequenceRunningThreads, SequenceRunner, AppState),
+      Globals(AppState, App.TagCacheDbFileName, App.TagCacheSession),
+      FeatureFactory(App, Globals, SqlGlobals, JsTagCache),
+      IsAppReady(false) {
+    Bind(wxEVT_ACTIVATE_APP, &GuiAppClass::OnActivateApp, this);
+    Bind(wxEVT_MENU, &GuiAppClass::OnNewFileCommand, this, ID_APP_NEW_FILE);
+    Bind(wxEVT_MENU, &GuiAppClass::OnOpenFileCommand, this, ID_APP_OPEN_FILE);
+}
+
+GuiAppClass::~GuiAppClass() {
+    Timer.Stop();
+    // The pools go quiet before the features they post to are deleted.
+    App.Shutdown();
+    FeatureFactory.DeleteFeatures();
+    App.CloseTagCacheSession();
+    Globals.Close();
+    JsTagCache.Close();
+    SqlGlobals.Close();
+    u_cleanup();
+    sqlite3_shutdown();
+}
+
+bool GuiAppClass::OnInit() {
+    App.Init();
+    FeatureFactory.CreateFeatures();
+    CreateProjectFeature(FeatureFactory.Features);
+    for (FeatureClass* feature : FeatureFactory.Features) {
+        App.AddFeature(feature);
+    }
+    sqlite3_initialize();
+
+    std::vector<wxString> files;
+    if (!ParseCommandLine(files)) {
+        return false;
+    }
+    CreateMainFrame();
+    for (const wxString& file : files) {
+        wxFileName name(file);
+        name.MakeAbsolute();
+        OpenFileCommandEventClass open(name.GetFullPath());
+        App.EventSink.Post(open);
+    }
+    RunningThreads.AddEventHandler(&Timer);
+    Timer.Start(1000, wxTIMER_CONTINUOUS);
+    return true;
+}
+
+bool GuiAppClass::ParseCommandLine(std::vector<wxString>& files) {
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    return ParseCommandLineArgs(args, files) != -1;
+}
+
+MainFrameClass* GuiAppClass::CreateMainFrame() {
+    wxString title = GetAppTitle();
+    MainFrameClass* frame = new MainFrameClass(FeatureFactory.FeatureViews, App, Globals, SqlGlobals, JsTagCache,
+                                               FeatureFactory, this, Timer, title);
+    CreateFrameViews(frame);
+    LoadPreferences(frame);
+    SetTopWindow(frame);
+    frame->Show();
+    frame->Maximize();
+    return frame;
+}
+
+void GuiAppClass::CreateFrameViews(MainFrameClass* frame) {
+    FeatureFactory.CreateViews();
+    CreateProjectView(FeatureFactory);
+    for (FeatureViewClass* view : FeatureFactory.FeatureViews) {
+        App.AddFeatureView(view);
+    }
+    for (FeatureViewClass* view : FeatureFactory.FeatureViews) {
+        frame->AttachView(view);
+    }
+    frame->RealizeToolBar();
+}
+
+void GuiAppClass::LoadPreferences(wxWindow* window) {
+    App.LoadPreferences();
+    App.Preferences.Load(wxConfigBase::Get(), wxDynamicCast(window, wxFrame));
+}
+
+bool GuiAppClass::AskReloadPreferences() {
+    int answer = wxMessageBox(_("Preferences have been modified externally.\nReload the preferences?"),
+                              _("Reload preferences"), wxYES_NO | wxCENTRE, nullptr);
+    return answer == wxYES;
+}
+
+void GuiAppClass::OnActivateApp(wxActivateEvent& event) {
+    event.Skip();
+    if (IsActive()) {
+        wxCommandEvent activated(EVENT_APP_ACTIVATED, 0);
+        App.EventSink.Publish(activated);
+    }
+}
+
+void GuiAppClass::OnNewFileCommand(wxCommandEvent&) {
+    MainFrameClass* frame = CreateMainFrame();
+    for (FeatureViewClass* view : FeatureFactory.FeatureViews) {
+        wxCommandEvent ready(EVENT_APP_READY, 0);
+        view->ProcessEvent(ready);
+    }
+    frame->AddUntitledPhpPage();
+}
+
+void GuiAppClass::OnOpenFileCommand(wxCommandEvent&) {
+    wxFileDialog dialog(nullptr, _("Select file to open"), wxEmptyString, wxEmptyString, wxEmptyString,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    CreateMainFrame();
+    wxCommandEvent ready(EVENT_APP_READY, 0);
+    App.EventSink.Publish(ready);
+    OpenFileCommandEventClass open(dialog.GetPath());
+    App.EventSink.Publish(open);
+}
+
+}  // namespace qvn

@@ -1,0 +1,104 @@
+// The main window: its menus ("&File", "&Edit", "&View", "&Search", "PHP",
+// "&Help"), the status bar, the code notebook and the "Tools" and "Outlines"
+// notebooks in an AUI layout, the views attached in order, and the close
+// sequence that shuts the views down.
+//
+// Menu commands reach the views: the frame offers every wxEVT_MENU and
+// wxEVT_UPDATE_UI to each view in list order until one handles it.
+//
+// Threads: GUI thread only. Ownership: the frame owns its windows; the views
+// belong to the factory, which the frame asks to delete them when it closes.
+#pragma once
+
+#include <vector>
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+
+#include "project/feature_view_class.h"
+
+class wxTimer;
+
+namespace qvn {
+
+class AppClass;
+class FeatureFactoryClass;
+class GlobalsClass;
+class JsTagCacheClass;
+class SqlGlobalsClass;
+class StatusBarWithGaugeClass;
+
+// The frame's File menu, for the views. Items go before the frame's own
+// closing "Exit" item.
+class GuiMenuBarClass : public MenuBarClass {
+public:
+    explicit GuiMenuBarClass(wxMenuBar* menuBar);
+
+    void AppendToFileMenu(int menuId, const wxString& label, const wxString& help) override;
+    bool IsEnabled(int menuId) override;
+    void Enable(int menuId, bool enable) override;
+    void Check(int menuId, bool check) override;
+    void AppendSubMenuToFileMenu(wxMenu* subMenu, const wxString& label, const wxString& help) override;
+
+private:
+    wxMenu* FileMenu() const;
+    size_t InsertPosition() const;
+
+    wxMenuBar* MenuBar;
+};
+
+// Reacts to app-wide events on behalf of the frame (registered with the sink).
+class MainFrameEventListenerClass : public wxEvtHandler {};
+
+class MainFrameClass : public wxFrame {
+public:
+    // The views are the factory's list (kept by reference); app, globals,
+    // factory and timer must outlive the frame.
+    MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass& globals,
+                   SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, FeatureFactoryClass& factory,
+                   wxObject* application, wxTimer& timer, const wxString& title);
+    ~MainFrameClass() override;
+
+    // InitWindow and the view's menu, tool-bar and window hooks, in order.
+    void AttachView(FeatureViewClass* view);
+    // Realizes the tool bar when there is one (there is none yet).
+    void RealizeToolBar();
+    // Adds an untitled PHP page to the first visible code notebook. The code
+    // notebooks come with the editor; until then there is none to add to.
+    void AddUntitledPhpPage();
+
+    wxAuiNotebook* GetToolsNotebook() const { return ToolsNotebook; }
+    wxAuiNotebook* GetOutlineNotebook() const { return OutlineNotebook; }
+    wxAuiNotebook* GetCodeNotebook() const { return CodeNotebook; }
+    wxAuiManager& GetAuiManager() { return AuiManager; }
+
+    void OnClose(wxCloseEvent& event);
+    void OnExitMenu(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
+    void OnViewUpdateUi(wxUpdateUIEvent& event);
+
+private:
+    void CreateMenus();
+    void CreatePanes();
+    bool OfferToViews(wxEvent& event);
+
+    std::vector<FeatureViewClass*>& Views;
+    AppClass& App;
+    FeatureFactoryClass& Factory;
+    wxTimer& Timer;
+    wxAuiManager AuiManager;
+    GuiMenuBarClass* GuiMenuBar;
+    StatusBarWithGaugeClass* StatusBarWithGauge;
+    wxAuiNotebook* ToolsNotebook;
+    wxAuiNotebook* OutlineNotebook;
+    wxAuiNotebook* CodeNotebook;
+    wxMenu* EditMenu;
+    wxMenu* ViewMenu;
+    wxMenu* SearchMenu;
+    wxMenu* PhpMenu;
+    wxMenu* HelpMenu;
+    MainFrameEventListenerClass Listener;
+    bool Closing;
+};
+
+}  // namespace qvn

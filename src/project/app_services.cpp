@@ -1,0 +1,28 @@
+#include "project/app_services.h"
+
+namespace qvn {
+
+void CloseSession(soci::session& session) {
+    try {
+        if (session.get_backend()) {
+            session.close();
+        }
+    } catch (const std::exception&) {
+        // Closing at exit: nothing more can be done about it.
+    }
+}
+
+SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState) : AppState(appState) {}
+
+void SqlGlobalsClass::Close() {
+    CloseSession(TagCacheSession);
+    CloseSession(DetectorCacheSession);
+}
+
+JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState) {}
+
+void JsTagCacheClass::Close() {
+    CloseSession(Session);
+}
+
+}  // namespace qvn

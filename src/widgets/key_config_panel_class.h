@@ -1,0 +1,87 @@
+// A panel that edits a copy of the shortcut profiles: choose a profile (or
+// add a copy of it, or remove it), choose a command, see its shortcuts,
+// press a key in the capture field, and assign or remove shortcuts. The
+// profiles given to the constructor are copied; GetProfiles returns the
+// edited copy, which the caller stores when the user confirms.
+//
+// Threads: GUI thread only. The panel's controls belong to the panel.
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include "project/key_bind.h"
+
+class wxButton;
+class wxChoice;
+class wxListBox;
+class wxStaticText;
+
+namespace qvn {
+
+// A text field that shows the shortcut of the last key pressed in it
+// instead of inserting text.
+class KeyCaptureCtrlClass : public wxTextCtrl {
+public:
+    KeyCaptureCtrlClass(wxWindow* parent, wxWindowID id);
+
+    // The captured shortcut; key code 0 when none.
+    const KeyBindClass& GetShortcut() const { return Shortcut; }
+    void SetShortcut(const KeyBindClass& shortcut);
+
+    void OnKeyDown(wxKeyEvent& event);
+
+private:
+    KeyBindClass Shortcut;
+};
+
+class KeyConfigPanelClass : public wxPanel {
+public:
+    KeyConfigPanelClass(wxWindow* parent, const KeyProfileArrayClass& profiles, wxWindowID id = wxID_ANY);
+
+    // The edited copy; the selected profile is the one shown.
+    const KeyProfileArrayClass& GetProfiles() const { return Profiles; }
+
+    void SelectProfile(int index);
+    void SelectCommand(int index);
+    // Adds a copy of the shown profile under the name and shows it.
+    void AddProfileCopy(const wxString& name);
+    // Removes the shown profile unless it is the last one.
+    bool RemoveSelectedProfile();
+    // Gives the captured shortcut to the shown command, taking it away from
+    // any other command of the profile first. False without a command or key.
+    bool AssignCapturedShortcut();
+    // Removes the command's shortcut at that index of the shortcut list.
+    bool RemoveShortcut(int index);
+    // The command of the shown profile that holds the shortcut; empty when none.
+    wxString CommandBoundTo(const KeyBindClass& shortcut) const;
+
+    KeyCaptureCtrlClass* GetCaptureCtrl() const { return Capture; }
+    wxListBox* GetCommandList() const { return CommandList; }
+    wxListBox* GetShortcutList() const { return ShortcutList; }
+
+    void OnProfileChoice(wxCommandEvent& event);
+    void OnCommandSelected(wxCommandEvent& event);
+    void OnCaptured(wxCommandEvent& event);
+    void OnAssign(wxCommandEvent& event);
+    void OnRemove(wxCommandEvent& event);
+
+private:
+    void CreateControls();
+    void FillProfiles();
+    void FillCommands();
+    void FillShortcuts();
+    KeyCmdClass* SelectedCmd() const;
+
+    KeyProfileArrayClass Profiles;
+    wxChoice* ProfileChoice;
+    wxListBox* CommandList;
+    wxListBox* ShortcutList;
+    wxStaticText* Description;
+    KeyCaptureCtrlClass* Capture;
+    wxStaticText* CurrentOwner;
+    wxButton* AssignButton;
+    wxButton* RemoveButton;
+};
+
+}  // namespace qvn

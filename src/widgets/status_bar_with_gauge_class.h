@@ -1,0 +1,16 @@
+// The main frame's status bar. For now a plain status bar with the frame's
+// texts; the gauges of running tasks come with the workbench.
+//
+// Threads: GUI thread only. Owned by its frame.
+#pragma once
+
+#include <wx/statusbr.h>
+
+namespace qvn {
+
+class StatusBarWithGaugeClass : public wxStatusBar {
+public:
+    explicit StatusBarWithGaugeClass(wxWindow* parent, wxWindowID id = wxID_ANY);
+};
+
+}  // namespace qvn

@@ -1,0 +1,81 @@
+// The real application object under test: a SingleProjectAppClass started
+// with temporary home, working, executable and settings directories, with a
+// probe feature that records what the application publishes, and answers for
+// the questions the application would ask the user.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include "features/single_project/single_project_view_class.h"
+#include "main/single_project_app_class.h"
+#include "project/feature_class.h"
+#include "project/sequence_class.h"
+
+namespace qvn_test {
+
+// Records the app-wide events it receives, in order, by name.
+class ProbeFeatureClass : public qvn::FeatureClass {
+public:
+    explicit ProbeFeatureClass(qvn::AppClass& app);
+    ~ProbeFeatureClass() override;
+
+    void AddAppStartSequenceSteps() override;
+    size_t Count(const wxString& name) const;
+
+    std::vector<wxString> Seen;
+    std::vector<wxString> OpenedFiles;
+    int AppStartStepsRun = 0;
+    bool VetoNextExit = false;
+};
+
+// The New Project view with the directory chooser answered by the test.
+class TestProjectViewClass : public qvn::SingleProjectViewClass {
+public:
+    using SingleProjectViewClass::SingleProjectViewClass;
+    bool ConfirmStopBackgroundTasks() override;
+    wxString ChooseProjectDirectory() override;
+    void ShowProjectList(const wxString& text) override;
+
+    static wxString ChosenDirectory;
+    static int Confirmations;
+    static bool ConfirmAnswer;
+    static wxString ShownList;
+};
+
+class TestAppClass : public qvn::SingleProjectAppClass {
+public:
+    void CreateProjectFeature(std::vector<qvn::FeatureClass*>& features) override;
+    void CreateProjectView(qvn::FeatureFactoryClass& factory) override;
+    bool AskReloadPreferences() override;
+
+    ProbeFeatureClass* Probe = nullptr;
+    int ReloadQuestions = 0;
+    bool ReloadAnswer = true;
+};
+
+// True when the application started without a configured settings
+// directory (the tests named FirstRun, run on their own).
+bool IsFirstRun();
+
+// The running application and the temporary directories.
+TestAppClass& RunningApp();
+// Root of the temporary directories (with a trailing separator): home/,
+// work/, bin/, settings/ (the configured settings directory) and www/.
+wxString TempRoot();
+// The settings file of the running application.
+wxString SettingsFile();
+
+// Runs the event loop until the condition holds or ms pass.
+bool RunUntil(const std::function<bool()>& condition, int ms = 10000);
+void RunFor(int ms);
+
+// Set when the probe feature is deleted (the application's teardown).
+extern std::atomic<bool> ProbeDeleted;
+
+}  // namespace qvn_test

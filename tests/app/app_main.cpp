@@ -1,0 +1,149 @@
+// Entry of the application tests: the real application object runs its own
+// start-up (OnInit), the tests run inside its event loop, and the run ends
+// the way the program does: the main frame closes, the loop ends and the
+// application object is destroyed. This main takes the place of the shared
+// GUI test main (an object file's main wins over the library's).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include "app_fixture.h"
+#include "project/assets.h"
+
+namespace qvn_test {
+
+namespace {
+
+TestAppClass* App = nullptr;
+std::string Root;
+bool FirstRun = false;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+void PrepareDirectories() {
+    char pattern[] = "/tmp/quorvin-app-XXXXXX";
+    Root = std::string(mkdtemp(pattern)) + "/";
+    for (const char* dir : {"home", "work", "bin", "tmp", "settings", "www/shop"}) {
+        std::filesystem::create_directories(Root + dir);
+    }
+    setenv("HOME", (Root + "home").c_str(), 1);
+    if (chdir((Root + "work").c_str()) != 0) {
+        perror("chdir");
+    }
+    if (!FirstRun) {
+        WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "settings\n");
+    }
+    WriteText(Root + "settings/quorvin.ini",
+              "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
+              "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
+              "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n");
+    qvn::AssetDirectoriesClass dirs;
+    dirs.WorkingDirectory = Root + "work";
+    dirs.ExecutableDirectory = Root + "bin";
+    dirs.UserConfigDirectory = Root + "home";
+    dirs.TempDirectory = Root + "tmp";
+    qvn::SetAssetDirectories(dirs);
+}
+
+}  // namespace
+
+bool IsFirstRun() {
+    return FirstRun;
+}
+
+TestAppClass& RunningApp() {
+    return *App;
+}
+
+wxString TempRoot() {
+    return wxString::FromUTF8(Root);
+}
+
+wxString SettingsFile() {
+    return TempRoot() + "settings/quorvin.ini";
+}
+
+bool RunUntil(const std::function<bool()>& condition, int ms) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    wxLongLong deadline = wxGetLocalTimeMillis() + ms;
+    while (true) {
+        wxTheApp->ProcessPendingEvents();
+        if (condition()) {
+            return true;
+        }
+        if (wxGetLocalTimeMillis() >= deadline) {
+            return false;
+        }
+        if (loop) {
+            loop->DispatchTimeout(10);
+        }
+    }
+}
+
+void RunFor(int ms) {
+    RunUntil([] { return false; }, ms);
+}
+
+}  // namespace qvn_test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    // A first run (no settings directory chosen yet) is its own start-up:
+    // only when the first-run tests are asked for alone.
+    qvn_test::FirstRun = ::testing::GTEST_FLAG(filter).find("FirstRun") != std::string::npos;
+    qvn_test::PrepareDirectories();
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        fprintf(stderr, "wx assertion %s:%d %s: %s %s\n", (const char*)file.utf8_str(), line,
+                (const char*)func.utf8_str(), (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
+    });
+    // The program's own arguments: a file to open and a project, which is ignored.
+    std::string file = qvn_test::Root + "www/shop/index.php";
+    qvn_test::WriteText(file, "<?php\n");
+    std::vector<char*> args = {argv[0], const_cast<char*>("-f"), file.data(), const_cast<char*>("-p"),
+                               const_cast<char*>("ignored")};
+    int appArgc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    qvn_test::App = new qvn_test::TestAppClass();
+    wxApp::SetInstance(qvn_test::App);
+    if (!wxEntryStart(appArgc, args.data())) {
+        fprintf(stderr, "no display: the application tests need one (run under xvfb-run -a)\n");
+        return 2;
+    }
+    if (!qvn_test::App->CallOnInit()) {
+        fprintf(stderr, "the application did not start\n");
+        wxEntryCleanup();
+        return 3;
+    }
+    int result = 1;
+    qvn_test::App->CallAfter([&result]() {
+        result = RUN_ALL_TESTS();
+        // End as a user would: close the main window; the loop ends with it.
+        wxWindow* top = qvn_test::App->GetTopWindow();
+        if (top && !top->IsBeingDeleted()) {
+            top->Close(true);
+        }
+    });
+    qvn_test::App->OnRun();
+    qvn_test::App->OnExit();
+    wxEntryCleanup();
+    if (!qvn_test::ProbeDeleted) {
+        fprintf(stderr, "the application's teardown did not delete the features\n");
+        result = 4;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(qvn_test::Root, ignored);
+    return result;
+}

@@ -1,0 +1,237 @@
+// The real application object, started as the program starts: its frame,
+// its first timer tick, the settings-file watch, New Project and the close.
+#include <gtest/gtest.h>
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/textfile.h>
+
+#include "app_fixture.h"
+#include "main/feature_factory_class.h"
+#include "main_frame/main_frame_class.h"
+#include "project/app/app_class.h"
+#include "project/app_state.h"
+#include "project/assets.h"
+#include "project/events.h"
+
+using qvn_test::RunningApp;
+using qvn_test::RunUntil;
+
+namespace {
+
+qvn::MainFrameClass* Frame() {
+    return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass);
+}
+
+// Puts a root key in front of the settings file and moves its time forward,
+// as an editor outside the program would.
+void ChangeSettingsOutside(const wxString& line) {
+    wxTextFile file(qvn_test::SettingsFile());
+    ASSERT_TRUE(file.Open());
+    for (size_t i = 0; i < file.GetLineCount(); ++i) {
+        if (file[i].StartsWith("CheckForUpdates=")) {
+            file.RemoveLine(i);
+            break;
+        }
+    }
+    file.InsertLine(line, 0);
+    ASSERT_TRUE(file.Write());
+    file.Close();
+    wxDateTime later = wxDateTime::Now() + wxTimeSpan::Seconds(5);
+    ASSERT_TRUE(wxFileName(qvn_test::SettingsFile()).SetTimes(&later, &later, nullptr));
+}
+
+// Sends a key press to the frame's key hook; true when something took it.
+bool PressKey(int keyCode, int modifiers) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(modifiers & wxMOD_CONTROL);
+    event.SetShiftDown(modifiers & wxMOD_SHIFT);
+    event.SetAltDown(modifiers & wxMOD_ALT);
+    event.SetEventObject(Frame());
+    bool taken = Frame()->GetEventHandler()->ProcessEvent(event) && !event.GetSkipped();
+    qvn_test::RunFor(100);
+    return taken;
+}
+
+}  // namespace
+
+TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
+    qvn::MainFrameClass* frame = Frame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ("Quorvin", frame->GetTitle());
+    wxMenuBar* menuBar = frame->GetMenuBar();
+    ASSERT_NE(nullptr, menuBar);
+    const char* menus[] = {"&File", "&Edit", "&View", "&Search", "PHP", "&Help"};
+    ASSERT_EQ(6u, menuBar->GetMenuCount());
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(menus[i], menuBar->GetMenuLabel(i));
+    }
+    EXPECT_NE(nullptr, frame->GetStatusBar());
+    EXPECT_EQ(frame->GetToolsNotebook(), wxWindow::FindWindowById(qvn::ID_TOOLS_NOTEBOOK, frame));
+    EXPECT_EQ(frame->GetOutlineNotebook(), wxWindow::FindWindowById(qvn::ID_OUTLINE_NOTEBOOK, frame));
+    EXPECT_EQ("Tools", frame->GetAuiManager().GetPane(frame->GetToolsNotebook()).caption);
+    EXPECT_EQ("Outlines", frame->GetAuiManager().GetPane(frame->GetOutlineNotebook()).caption);
+    EXPECT_NE(nullptr, frame->GetCodeNotebook());
+
+    // The File menu holds the project commands before its closing Exit item.
+    wxMenu* file = menuBar->GetMenu(0);
+    size_t count = file->GetMenuItemCount();
+    ASSERT_GE(count, 4u);
+    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(0)->GetId());
+    EXPECT_EQ("New Project", file->FindItemByPosition(0)->GetItemLabelText());
+    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(1)->GetId());
+    EXPECT_EQ(wxID_EXIT, file->FindItemByPosition(count - 1)->GetId());
+
+    // 38 features of the factory, the project feature and the test's probe;
+    // 38 views and the project view; all registered with the hub.
+    qvn::AppClass& app = RunningApp().App;
+    EXPECT_EQ(40u, app.Features.size());
+    EXPECT_EQ(39u, app.FeatureViews.size());
+    EXPECT_EQ(RunningApp().FeatureFactory.Features, app.Features);
+
+    // The preferences came from the settings file.
+    EXPECT_FALSE(app.Preferences.CheckForUpdates);
+    EXPECT_EQ("*.php;*.inc", app.AppState.FileTypes.PhpFileExtensions);
+    EXPECT_EQ(8, app.Preferences.ApplicationFont.GetPointSize());
+    ASSERT_NE(nullptr, app.Preferences.KeyProfiles.GetSelProfile());
+    EXPECT_TRUE(app.Preferences.KeyProfiles.GetSelProfile()->IsAttached());
+}
+
+TEST(Application, QueuesTheCommandLineFileAfterTheFrameShows) {
+    qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
+    ASSERT_TRUE(RunUntil([&] { return !probe->OpenedFiles.empty(); }, 5000));
+    ASSERT_EQ(1u, probe->OpenedFiles.size());
+    EXPECT_EQ(qvn_test::TempRoot() + "www/shop/index.php", probe->OpenedFiles[0]);
+}
+
+TEST(Application, FirstTickPublishesReadyOnceAndRunsTheAppStartSequence) {
+    qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
+    ASSERT_TRUE(RunUntil([&] { return probe->AppStartStepsRun > 0; }, 8000));
+    EXPECT_TRUE(RunningApp().IsAppReady);
+    qvn_test::RunFor(2200);
+    EXPECT_EQ(1u, probe->Count("ready"));
+    EXPECT_EQ(1, probe->AppStartStepsRun);
+    EXPECT_EQ(0, RunningApp().ReloadQuestions);
+}
+
+TEST(ApplicationFirstRun, ReadyIsPublishedButNoAppStartSequenceRuns) {
+    if (!qvn_test::IsFirstRun()) {
+        GTEST_SKIP() << "needs a start-up without a settings directory (run this test on its own)";
+    }
+    qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
+    ASSERT_TRUE(RunUntil([&] { return RunningApp().IsAppReady; }, 8000));
+    qvn_test::RunFor(2200);
+    EXPECT_EQ(1u, probe->Count("ready"));
+    EXPECT_EQ(0, probe->AppStartStepsRun);
+    EXPECT_TRUE(qvn::ConfiguredSettingsDirAsset().GetPath().empty());
+}
+
+TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady; }, 8000));
+    qvn_test::RunFor(1200);
+    ASSERT_EQ(0, app.ReloadQuestions);
+    app.ReloadAnswer = true;
+    ChangeSettingsOutside("CheckForUpdates=1");
+    ASSERT_TRUE(RunUntil([&] { return app.ReloadQuestions > 0; }, 6000));
+    EXPECT_TRUE(app.App.Preferences.CheckForUpdates);
+    // Reloaded: the views registered their commands again and a profile is attached.
+    ASSERT_NE(nullptr, app.App.Preferences.KeyProfiles.GetSelProfile());
+    EXPECT_TRUE(app.App.Preferences.KeyProfiles.GetSelProfile()->IsAttached());
+    qvn_test::RunFor(3500);
+    EXPECT_EQ(1, app.ReloadQuestions);
+
+    // A No leaves the settings as they were and is not asked again either.
+    app.ReloadAnswer = false;
+    ChangeSettingsOutside("CheckForUpdates=0");
+    ASSERT_TRUE(RunUntil([&] { return app.ReloadQuestions > 1; }, 6000));
+    EXPECT_TRUE(app.App.Preferences.CheckForUpdates);
+    qvn_test::RunFor(3500);
+    EXPECT_EQ(2, app.ReloadQuestions);
+}
+
+TEST(Application, NewProjectFromTheMenuCreatesAProject) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/shop";
+    qvn_test::ProbeFeatureClass* probe = app.Probe;
+    probe->Seen.clear();
+    int questions = app.ReloadQuestions;
+
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    Frame()->ProcessWindowEvent(command);
+
+    ASSERT_EQ(1u, app.AppState.Projects.size());
+    EXPECT_EQ("shop", app.AppState.Projects[0].Label);
+    ASSERT_EQ(1u, app.AppState.Projects[0].Sources.size());
+    EXPECT_EQ("*.*", app.AppState.Projects[0].Sources[0].GetIncludeWildcards());
+    std::vector<wxString> expected = {"preferences saved", "projects created", "created shop"};
+    EXPECT_EQ(expected, probe->Seen);
+    // The file types were written, and the write is not taken for an outside change.
+    wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ("*.php;*.inc", written.Read("/Project/PhpFileExtensions", ""));
+    EXPECT_TRUE(written.HasEntry("/Project/MiscFileExtensions"));
+    qvn_test::RunFor(2500);
+    EXPECT_EQ(questions, app.ReloadQuestions);
+
+    wxCommandEvent show(wxEVT_MENU, qvn::ID_MENU_SHOW_PROJECTS);
+    Frame()->ProcessWindowEvent(show);
+    EXPECT_TRUE(qvn_test::TestProjectViewClass::ShownList.StartsWith("shop\n"));
+}
+
+TEST(Application, StoredShortcutsAttachToTheFrameAndReachTheView) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    const qvn::KeyProfileClass* profile = app.App.Preferences.KeyProfiles.GetSelProfile();
+    ASSERT_NE(nullptr, profile);
+    EXPECT_EQ("Mine", profile->GetName());
+    const qvn::KeyCmdClass* command = profile->GetCmdById(qvn::ID_MENU_NEW_PROJECT);
+    ASSERT_NE(nullptr, command);
+    ASSERT_EQ(2u, command->GetShortcuts().size());
+    // The first shortcut is the menu item's accelerator.
+    wxMenuItem* item = Frame()->GetMenuBar()->FindItem(qvn::ID_MENU_NEW_PROJECT);
+    EXPECT_EQ("Ctrl+Shift+N", item->GetItemLabel().AfterFirst('\t'));
+
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/shop";
+    size_t before = app.AppState.Projects.size();
+    // The key arrives as the frame's key hook sees it before the focused
+    // window (the shortcut tests of the key layer press real keys).
+    Frame()->GetCodeNotebook()->SetFocus();
+    PressKey(WXK_F9, wxMOD_ALT);
+    ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 1; }, 3000));
+    PressKey('N', wxMOD_CONTROL | wxMOD_SHIFT);
+    ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 2; }, 3000));
+    // A key that is not bound goes on to the focused window.
+    EXPECT_FALSE(PressKey('N', wxMOD_CONTROL));
+    EXPECT_EQ("shop", app.AppState.Projects.back().Label);
+}
+
+TEST(Application, ClosingTheFrameShutsTheViewsDownInOrder) {
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn_test::ProbeFeatureClass* probe = app.Probe;
+    qvn::MainFrameClass* frame = Frame();
+    ASSERT_NE(nullptr, frame);
+
+    // A vetoed request keeps everything open.
+    probe->VetoNextExit = true;
+    frame->Close();
+    EXPECT_EQ(1u, probe->Count("exit request"));
+    EXPECT_EQ(0u, probe->Count("exit"));
+    EXPECT_FALSE(frame->IsBeingDeleted());
+    EXPECT_EQ(39u, app.App.FeatureViews.size());
+
+    frame->Close();
+    EXPECT_EQ(2u, probe->Count("exit request"));
+    EXPECT_EQ(1u, probe->Count("exit"));
+    EXPECT_TRUE(app.App.FeatureViews.empty());
+    EXPECT_TRUE(app.FeatureFactory.FeatureViews.empty());
+    EXPECT_EQ(0u, app.App.Preferences.KeyProfiles.GetCount());
+    EXPECT_TRUE(app.App.Preferences.DefaultShortcuts.empty());
+    // Only the features stay registered with the sink.
+    EXPECT_EQ(app.App.Features.size(), app.App.EventSink.Count());
+}

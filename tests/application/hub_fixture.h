@@ -1,0 +1,78 @@
+// A hub with its real pools, sequence runner and app state, over temporary
+// settings directories (nothing of the user's is read or written), and a log
+// target that keeps the records written meanwhile.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/config.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include "project/action_class.h"
+#include "project/app/app_class.h"
+#include "project/app_state.h"
+#include "project/assets.h"
+#include "project/sequence_class.h"
+
+namespace qvn_test {
+
+// Keeps every log record's text.
+class LogKeeperClass : public wxLog {
+public:
+    std::vector<wxString> Records;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { Records.push_back(text); }
+};
+
+class HubFixtureClass : public ::testing::Test {
+protected:
+    HubFixtureClass() {
+        char pattern[] = "/tmp/quorvin-hub-XXXXXX";
+        Root = std::string(mkdtemp(pattern)) + "/";
+        for (const char* dir : {"home", "work", "bin", "tmp", "settings"}) {
+            std::filesystem::create_directories(Root + dir);
+        }
+        qvn::AssetDirectoriesClass dirs;
+        dirs.WorkingDirectory = Root + "work";
+        dirs.ExecutableDirectory = Root + "bin";
+        dirs.UserConfigDirectory = Root + "home";
+        dirs.TempDirectory = Root + "tmp";
+        qvn::SetAssetDirectories(dirs);
+        std::ofstream(Root + "home/.quorvin-bootstrap.ini") << "SettingsDirectory=" << Root << "settings\n";
+        Log = new LogKeeperClass();
+        OldLog = wxLog::SetActiveTarget(Log);
+        Hub = std::make_unique<qvn::AppClass>(Timer, Pool, SequencePool, Runner, AppState);
+        SequencePool.SetMaxThreads(1);
+    }
+
+    ~HubFixtureClass() override {
+        Hub.reset();
+        delete wxConfigBase::Set(nullptr);
+        delete wxLog::SetActiveTarget(OldLog);
+        qvn::SetAssetDirectories(qvn::AssetDirectoriesClass());
+        std::error_code ignored;
+        std::filesystem::remove_all(Root, ignored);
+    }
+
+    wxString SettingsFile() const { return wxString::FromUTF8(Root) + "settings/quorvin.ini"; }
+
+    std::string Root;
+    wxTimer Timer;
+    qvn::RunningThreadsClass Pool;
+    qvn::RunningThreadsClass SequencePool;
+    qvn::SequenceRunnerClass Runner{SequencePool};
+    qvn::AppStateClass AppState;
+    std::unique_ptr<qvn::AppClass> Hub;
+    LogKeeperClass* Log = nullptr;
+    wxLog* OldLog = nullptr;
+};
+
+}  // namespace qvn_test
