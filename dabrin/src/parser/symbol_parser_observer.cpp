@@ -212,70 +212,86 @@ void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& fun
                                     function.EndingPos);
 }
 
-void SymbolParserObserverClass::NotifyStatement(StatementClass* statement) {
+void SymbolParserObserverClass::NotifyFileStatement(StatementClass* statement) {
     switch (statement->Type) {
         case StatementClass::CLASS_DECLARATION:
-            if (ClassObserver) NotifyClass(*static_cast<ClassSymbolClass*>(statement));
+            NotifyClass(*static_cast<ClassSymbolClass*>(statement));
             break;
-        case StatementClass::DEFINE_DECLARATION:
-            if (ClassObserver) {
-                auto* constant = static_cast<ConstantStatementClass*>(statement);
-                ClassObserver->DefineDeclarationFound(constant->NamespaceName, constant->Name, constant->Value,
-                                                      constant->Comment, constant->LineNumber);
-            }
+        case StatementClass::DEFINE_DECLARATION: {
+            auto* constant = static_cast<ConstantStatementClass*>(statement);
+            ClassObserver->DefineDeclarationFound(constant->NamespaceName, constant->Name, constant->Value,
+                                                  constant->Comment, constant->LineNumber);
             break;
-        case StatementClass::NAMESPACE_DECLARATION:
-            if (ClassObserver) {
-                auto* declaration = static_cast<NamespaceDeclarationClass*>(statement);
-                ClassObserver->NamespaceDeclarationFound(declaration->NamespaceName, declaration->StartingPos);
-            }
+        }
+        case StatementClass::NAMESPACE_DECLARATION: {
+            auto* declaration = static_cast<NamespaceDeclarationClass*>(statement);
+            ClassObserver->NamespaceDeclarationFound(declaration->NamespaceName, declaration->StartingPos);
             break;
-        case StatementClass::NAMESPACE_USE:
-            if (ClassObserver) {
-                auto* use = static_cast<NamespaceUseClass*>(statement);
-                ClassObserver->NamespaceUseFound(use->NamespaceName, use->Alias, use->LineNumber, use->StartingPos);
-            }
+        }
+        case StatementClass::NAMESPACE_USE: {
+            auto* use = static_cast<NamespaceUseClass*>(statement);
+            ClassObserver->NamespaceUseFound(use->NamespaceName, use->Alias, use->LineNumber, use->StartingPos);
             break;
-        case StatementClass::METHOD_DECLARATION:
-            if (ClassMemberObserver) NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
-            break;
-        case StatementClass::PROPERTY_DECLARATION:
-            if (ClassMemberObserver) NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
-            break;
-        case StatementClass::TRAIT_USE:
-            if (ClassMemberObserver) {
-                auto* use = static_cast<TraitUseClass*>(statement);
-                for (const icu::UnicodeString& trait : use->UsedTraits) {
-                    ClassMemberObserver->TraitUseFound(use->NamespaceName, use->ClassName, trait);
-                }
-            }
-            break;
-        case StatementClass::TRAIT_ALIAS:
-            if (ClassMemberObserver) {
-                auto* alias = static_cast<TraitAliasClass*>(statement);
-                ClassMemberObserver->TraitAliasFound(alias->NamespaceName, alias->ClassName,
-                                                     alias->TraitUsedClassName, alias->TraitMethodName,
-                                                     alias->Alias, alias->Visibility);
-            }
-            break;
-        case StatementClass::TRAIT_INSTEADOF:
-            if (ClassMemberObserver) {
-                auto* rule = static_cast<TraitInsteadOfClass*>(statement);
-                ClassMemberObserver->TraitInsteadOfFound(rule->NamespaceName, rule->ClassName,
-                                                         rule->TraitUsedClassName, rule->TraitMethodName,
-                                                         rule->InsteadOf);
-            }
-            break;
-        case StatementClass::FUNCTION_DECLARATION:
-            if (FunctionObserver) NotifyFunction(*static_cast<ClassMemberSymbolClass*>(statement));
-            break;
+        }
         case StatementClass::EXPRESSION:
-            if (ClassObserver && static_cast<ExpressionClass*>(statement)->ExpressionType == ExpressionClass::INCLUDE) {
+            if (static_cast<ExpressionClass*>(statement)->ExpressionType == ExpressionClass::INCLUDE) {
                 auto* include = static_cast<IncludeExpressionClass*>(statement);
                 ClassObserver->IncludeFound(include->File, include->IncludeLineNumber);
             }
             break;
         default:
+            break;
+    }
+}
+
+void SymbolParserObserverClass::NotifyMemberStatement(StatementClass* statement) {
+    switch (statement->Type) {
+        case StatementClass::METHOD_DECLARATION:
+            NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        case StatementClass::PROPERTY_DECLARATION:
+            NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        case StatementClass::TRAIT_USE: {
+            auto* use = static_cast<TraitUseClass*>(statement);
+            for (const icu::UnicodeString& trait : use->UsedTraits) {
+                ClassMemberObserver->TraitUseFound(use->NamespaceName, use->ClassName, trait);
+            }
+            break;
+        }
+        case StatementClass::TRAIT_ALIAS: {
+            auto* alias = static_cast<TraitAliasClass*>(statement);
+            ClassMemberObserver->TraitAliasFound(alias->NamespaceName, alias->ClassName, alias->TraitUsedClassName,
+                                                 alias->TraitMethodName, alias->Alias, alias->Visibility);
+            break;
+        }
+        case StatementClass::TRAIT_INSTEADOF: {
+            auto* rule = static_cast<TraitInsteadOfClass*>(statement);
+            ClassMemberObserver->TraitInsteadOfFound(rule->NamespaceName, rule->ClassName, rule->TraitUsedClassName,
+                                                     rule->TraitMethodName, rule->InsteadOf);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SymbolParserObserverClass::NotifyStatement(StatementClass* statement) {
+    switch (statement->Type) {
+        case StatementClass::METHOD_DECLARATION:
+        case StatementClass::PROPERTY_DECLARATION:
+        case StatementClass::TRAIT_USE:
+        case StatementClass::TRAIT_ALIAS:
+        case StatementClass::TRAIT_INSTEADOF:
+            if (ClassMemberObserver) NotifyMemberStatement(statement);
+            break;
+        case StatementClass::FUNCTION_DECLARATION:
+            if (FunctionObserver) NotifyFunction(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        default:
+            // Classes, constants, namespaces, imports and includes; global and
+            // static variable lists report nothing.
+            if (ClassObserver) NotifyFileStatement(statement);
             break;
     }
 }

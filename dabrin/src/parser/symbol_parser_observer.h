@@ -205,6 +205,8 @@ private:
     void NotifyMethod(const ClassMemberSymbolClass& method);
     void NotifyProperty(const ClassMemberSymbolClass& property);
     void NotifyFunction(const ClassMemberSymbolClass& function);
+    void NotifyFileStatement(StatementClass* statement);    // to the class observer
+    void NotifyMemberStatement(StatementClass* statement);  // to the class-member observer
     void NotifyStatement(StatementClass* statement);
 };
 
