@@ -74,7 +74,13 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
     if (IsTextRecordToken(token) || (context.CollectScalars && IsLiteralToken(token))) {
         SemanticValueClass* record = context.NewRecord();
         record->Token = token;
-        lexer.GetLexeme(record->Lexeme);
+        // Names, variables and keywords are their own text; literals lose
+        // their quotes and escapes.
+        if (IsLiteralToken(token)) {
+            lexer.GetLexeme(record->Lexeme);
+        } else {
+            lexer.GetTokenText(record->Lexeme);
+        }
         record->Pos = lexer.GetCharacterPosition();
         record->LineNumber = lexer.GetLineNumber();
         record->Comment = docComment;
