@@ -84,7 +84,45 @@ bool HasExited(long pid) {
     return info.si_pid == static_cast<pid_t>(pid);
 }
 
+// Sends sig to the group that a running child leads, or to the child alone
+// while it has not yet made its own group (right after wxExecute returns, the
+// child may not have run setsid yet). Only for children not yet reaped: their
+// id cannot have been given to another process.
+wxKillError SignalRunningGroup(long pid, wxSignal sig) {
+    wxKillError result = wxProcess::Kill(static_cast<int>(pid), sig, wxKILL_CHILDREN);
+    if (result == wxKILL_NO_PROCESS) {
+        result = wxProcess::Kill(static_cast<int>(pid), sig, wxKILL_NOCHILDREN);
+    }
+    return result;
+}
+
 }  // namespace
+
+// The library calls OnTerminate once it has reaped the child: from the event
+// loop on SIGCHLD, or inside wxExecute when the child ended before wxExecute
+// recorded it. wxProcess's own OnTerminate deletes the object unless an
+// event handler takes the end; reporting straight to the runner, with the
+// object itself, means the runner alone decides when it is deleted and finds
+// it without trusting the pid.
+class ProcessWithHeartbeatClass::ChildProcessClass : public wxProcess {
+public:
+    explicit ChildProcessClass(ProcessWithHeartbeatClass& runner) : Runner(&runner) { Redirect(); }
+
+    void OnTerminate(int pid, int status) override {
+        if (!Runner) {
+            delete this;  // detached: nobody holds it any more
+            return;
+        }
+        wxProcessEvent event(wxID_ANY, pid, status);
+        event.SetEventObject(this);
+        Runner->OnProcessEnd(event);  // may delete this object
+    }
+
+    // The runner that owns this object; null once it let go (its destructor).
+    ProcessWithHeartbeatClass* Runner;
+    bool Ended = false;
+    int ExitCode = 0;
+};
 
 bool SplitCommandLine(const wxString& commandLine, std::vector<wxString>& words, wxString& error) {
     words.clear();
@@ -178,7 +216,6 @@ ProcessWithHeartbeatClass::ProcessWithHeartbeatClass(wxEvtHandler& handler)
       DrainTimer(this, wxID_ANY),
       Handler(handler),
       CommandId(0) {
-    Bind(wxEVT_END_PROCESS, &ProcessWithHeartbeatClass::OnProcessEnd, this);
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnTimer, this, Timer.GetId());
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnKillTimer, this, KillTimer.GetId());
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnDrainTimer, this, DrainTimer.GetId());
@@ -190,7 +227,7 @@ ProcessWithHeartbeatClass::~ProcessWithHeartbeatClass() {
     DrainTimer.Stop();
     std::vector<long> groups;
     for (auto& entry : RunningProcesses) {
-        wxProcess::Kill(static_cast<int>(entry.first), wxSIGTERM, wxKILL_CHILDREN);
+        SignalRunningGroup(entry.first, wxSIGTERM);
         groups.push_back(entry.first);
     }
     // Give them the grace period to end on SIGTERM; the library reaps them.
@@ -206,13 +243,13 @@ ProcessWithHeartbeatClass::~ProcessWithHeartbeatClass() {
     for (long group : groups) {
         wxProcess::Kill(static_cast<int>(group), wxSIGKILL, wxKILL_CHILDREN);
     }
-    // Detached process objects are deleted by the library when their
-    // processes are reaped; nothing comes back to this object.
+    // Let go of the process objects: each deletes itself when the library
+    // reaps its child; nothing comes back to this object.
     for (auto& entry : RunningProcesses) {
-        entry.second.Process->Detach();
+        entry.second.Process->Runner = nullptr;
     }
     for (auto& entry : StoppedProcesses) {
-        entry.second->Detach();
+        entry.second->Runner = nullptr;
     }
 }
 
@@ -243,29 +280,25 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
     }
     args.push_back(nullptr);
 
-    wxProcess* process = new wxProcess(this, commandId);
-    process->Redirect();
+    auto* process = new ChildProcessClass(*this);
     CommandId = commandId;
     wxExecuteEnv env;
     env.cwd = cwd;
-    // A child that dies at once (a failed exec, say) can be reaped inside
-    // wxExecute, before its id is known here; OnProcessEnd then leaves the
-    // process object to this function instead of letting the library delete it.
-    Starting = true;
-    StartingEnded = false;
+    // A child that ends at once can be reaped inside wxExecute, before its id
+    // is known here; OnProcessEnd then only marks it and this function ends it.
+    StartingProcess = process;
     pid = wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process, &env);
-    Starting = false;
+    StartingProcess = nullptr;
     if (pid == 0) {
-        delete process;
+        delete process;  // no child: the library holds no reference to it
         return false;
     }
-    if (RunningProcesses.count(pid) > 0) {
-        Stop(pid);  // a stale entry of a reused id
-    }
-    RunningProcesses[pid].Process = process;
-    if (StartingEnded) {
-        FinishProcess(RunningProcesses.find(pid), StartingExitCode, commandId);
-        delete process;
+    ForgetReusedId(pid);
+    RunningProcessClass& running = RunningProcesses[pid];
+    running.Process = process;
+    running.CommandId = commandId;
+    if (process->Ended) {
+        FinishProcess(RunningProcesses.find(pid), process->ExitCode);
         return true;
     }
     Timer.Start(HEARTBEAT_MS, wxTIMER_CONTINUOUS);
@@ -292,7 +325,7 @@ bool ProcessWithHeartbeatClass::Stop(long pid) {
     if (it == RunningProcesses.end()) {
         return false;
     }
-    wxKillError result = wxProcess::Kill(static_cast<int>(pid), wxSIGTERM, wxKILL_CHILDREN);
+    wxKillError result = SignalRunningGroup(pid, wxSIGTERM);
     StoppedProcesses[pid] = it->second.Process;
     RunningProcesses.erase(it);
     ScheduleKill(pid);
@@ -327,27 +360,35 @@ wxString ProcessWithHeartbeatClass::ReadOutput(RunningProcessClass& running, boo
 }
 
 void ProcessWithHeartbeatClass::OnProcessEnd(wxProcessEvent& event) {
-    long pid = event.GetPid();
-    auto running = RunningProcesses.find(pid);
-    if (running == RunningProcesses.end() && Starting) {
-        // Reaped inside wxExecute: not skipped, so Start keeps the object.
-        StartingEnded = true;
-        StartingExitCode = event.GetExitCode();
+    auto* process = dynamic_cast<ChildProcessClass*>(event.GetEventObject());
+    if (!process || process->Runner != this) {
         return;
     }
-    // Skipping lets the library delete the process object once this returns.
-    event.Skip();
+    process->Ended = true;
+    process->ExitCode = event.GetExitCode();
+    if (process == StartingProcess) {
+        return;  // Start records it, then ends it
+    }
     Timer.Stop();
-    if (running == RunningProcesses.end()) {
-        StoppedProcesses.erase(pid);
-        return;
+    for (auto it = RunningProcesses.begin(); it != RunningProcesses.end(); ++it) {
+        if (it->second.Process == process) {
+            FinishProcess(it, process->ExitCode);
+            return;
+        }
     }
-    FinishProcess(running, event.GetExitCode(), event.GetId());
+    for (auto it = StoppedProcesses.begin(); it != StoppedProcesses.end(); ++it) {
+        if (it->second == process) {
+            StoppedProcesses.erase(it);
+            break;
+        }
+    }
+    delete process;
 }
 
-void ProcessWithHeartbeatClass::FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode,
-                                              int commandId) {
+void ProcessWithHeartbeatClass::FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode) {
     wxString output = ReadOutput(running->second, true);
+    int commandId = running->second.CommandId;
+    delete running->second.Process;
     RunningProcesses.erase(running);
     if (RunningProcesses.empty()) {
         Timer.Stop();
@@ -355,6 +396,24 @@ void ProcessWithHeartbeatClass::FinishProcess(std::map<long, RunningProcessClass
     wxCommandEvent done(exitCode == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED, commandId);
     done.SetString(output);
     wxPostEvent(&Handler, done);
+}
+
+void ProcessWithHeartbeatClass::ForgetReusedId(long pid) {
+    auto running = RunningProcesses.find(pid);
+    if (running != RunningProcesses.end()) {
+        delete running->second.Process;
+        RunningProcesses.erase(running);
+    }
+    auto stopped = StoppedProcesses.find(pid);
+    if (stopped != StoppedProcesses.end()) {
+        delete stopped->second;
+        StoppedProcesses.erase(stopped);
+    }
+    // A group of that id no longer exists (the id could not be given out
+    // otherwise): a SIGKILL still due to it would hit the new child.
+    for (auto it = PendingKills.begin(); it != PendingKills.end();) {
+        it = it->GroupId == pid ? PendingKills.erase(it) : it + 1;
+    }
 }
 
 void ProcessWithHeartbeatClass::OnTimer(wxTimerEvent&) {

@@ -91,6 +91,11 @@ public:
     // Whether pid is a running process of this object.
     bool IsRunning(long pid) const { return RunningProcesses.count(pid) > 0; }
 
+    // Handles the end of one of this object's processes: the event's object
+    // is that process (its pid is not used to find it). Called by the process
+    // object itself once the library has reaped the child, possibly inside
+    // wxExecute, before Start knows the pid; this object owns the process and
+    // deletes it here, or in Start for one that ended while being started.
     void OnProcessEnd(wxProcessEvent& event);
     void OnTimer(wxTimerEvent& event);
 
@@ -99,9 +104,15 @@ public:
     static constexpr int HEARTBEAT_MS = 300;
 
 private:
+    // The process object of one child (defined in the .cpp): it reports its
+    // end to its runner instead of to the library's event chain, so the
+    // library never deletes one that a runner still holds.
+    class ChildProcessClass;
+
     // Output read from the pipes and not yet handed out.
     struct RunningProcessClass {
-        wxProcess* Process = nullptr;
+        ChildProcessClass* Process = nullptr;  // owned
+        int CommandId = 0;
         std::string OutTail;
         std::string ErrTail;
     };
@@ -112,17 +123,20 @@ private:
     };
 
     wxString ReadOutput(RunningProcessClass& running, bool flushTails);
-    // Reads the last output of an ended process, forgets it and posts its end.
-    void FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode, int commandId);
+    // Reads the last output of an ended process, forgets and deletes it and
+    // posts its end.
+    void FinishProcess(std::map<long, RunningProcessClass>::iterator running, int exitCode);
+    // Forgets what is recorded under pid, which the system has just given to
+    // a new child: what was recorded belongs to a child that something other
+    // than the library reaped, so it is deleted without a signal or an event.
+    void ForgetReusedId(long pid);
     void ScheduleKill(long groupId);
     void OnKillTimer(wxTimerEvent& event);
     void OnDrainTimer(wxTimerEvent& event);
 
     std::map<long, RunningProcessClass> RunningProcesses;
-    std::map<long, wxProcess*> StoppedProcesses;  // signalled; their end posts nothing
-    bool Starting = false;       // inside wxExecute
-    bool StartingEnded = false;  // the child being started was reaped inside wxExecute
-    int StartingExitCode = 0;
+    std::map<long, ChildProcessClass*> StoppedProcesses;  // owned; signalled, their end posts nothing
+    ChildProcessClass* StartingProcess = nullptr;  // inside wxExecute
     std::vector<PendingKillClass> PendingKills;
     wxTimer Timer;
     wxTimer KillTimer;

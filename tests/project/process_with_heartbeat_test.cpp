@@ -1,20 +1,26 @@
+#include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include "project/process_with_heartbeat_class.h"
-#include "project/event_loop.h"
-#include "project/scratch_dir.h"
+#include "support/event_loop.h"
+#include "support/temp_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::ScratchDirClass;
+using qvn_test::TempDirClass;
 
 namespace {
 
@@ -28,6 +34,23 @@ bool IsAlive(long pid) {
     size_t paren = line.rfind(')');
     return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
 }
+
+// While set, fork() returns in the parent only once some child has ended
+// (without reaping it), so that the library reaps a short-lived child inside
+// wxExecute, before Start knows its pid: what a heavily loaded machine does
+// now and then, made certain.
+std::atomic<bool> HoldParentAfterFork{false};
+
+void WaitForAChildToEnd() {
+    if (!HoldParentAfterFork) {
+        return;
+    }
+    siginfo_t info;
+    while (waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+}
+
+const bool ForkHookInstalled = (pthread_atfork(nullptr, WaitForAChildToEnd, nullptr) == 0);
 
 class ProcessTest : public ::testing::Test {
 protected:
@@ -76,7 +99,7 @@ TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
 }
 
 TEST_F(ProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
-    ScratchDirClass dir("run dir \"quoted\"");
+    TempDirClass dir("run dir \"quoted\"");
     long pid = 0;
     const wxString tricky = "a b \"c\" 'd' $HOME ; |";
     ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "echo getcwd(), \"\\n\", $argv[1], \"\\n\";", "--", tricky},
@@ -114,8 +137,92 @@ TEST_F(ProcessTest, ProcessesThatExitAtOnceEndOnceEach) {
     EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).size(), static_cast<size_t>(count));
 }
 
+TEST_F(ProcessTest, AChildReapedBeforeStartReturnsEndsOnceWithItsOutput) {
+    ASSERT_TRUE(ForkHookInstalled);
+    const int count = 4;
+    for (int i = 0; i < count; ++i) {
+        long pid = 0;
+        HoldParentAfterFork = true;
+        bool started = Runner.Start({"/bin/sh", "-c", wxString::Format("echo early %d; exit %d", i, i % 2)},
+                                    wxFileName(), 20 + i, pid);
+        HoldParentAfterFork = false;
+        ASSERT_TRUE(started);
+        EXPECT_NE(pid, 0);
+        EXPECT_FALSE(Runner.IsRunning(pid));  // it ended inside Start
+        EXPECT_TRUE(Runner.GetProcessOutput(pid).empty());
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == static_cast<size_t>(i) + 1; }));
+        const auto& done = static_cast<const wxCommandEvent&>(*Owner.Events.back());
+        EXPECT_EQ(done.GetEventType(), i % 2 == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED);
+        EXPECT_EQ(done.GetId(), 20 + i);
+        EXPECT_EQ(done.GetString(), wxString::Format("early %d\n", i));
+    }
+    RunEventLoopFor(300);  // the drain timer runs over what is left
+    EXPECT_EQ(Ends(), static_cast<size_t>(count));
+}
+
+// Several runners with many short processes: some end before their start
+// returns, some are stopped, some runners are destroyed while their processes
+// end. Each process of a living runner ends once, with its own output; a
+// stopped one posts nothing; one of a destroyed runner posts at most once.
+TEST_F(ProcessTest, ManyShortProcessesStopsAndDestructionsStayConsistent) {
+    std::map<int, wxString> expected;  // command id -> output, for ends that must come
+    std::map<int, wxString> allowed;   // ends that may come (destroyed runners)
+    std::vector<std::unique_ptr<ProcessWithHeartbeatClass>> kept;
+    for (int round = 0; round < 6; ++round) {
+        auto runner = std::make_unique<ProcessWithHeartbeatClass>(Owner);
+        const bool destroy = round % 3 == 2;
+        for (int k = 0; k < 12; ++k) {
+            const int id = 1000 + round * 100 + k;
+            const bool stop = k % 4 == 3;
+            wxString script = stop ? wxString::Format("echo %d; sleep 5", id) : wxString::Format("echo %d", id);
+            long pid = 0;
+            HoldParentAfterFork = !stop && k % 3 == 0;
+            bool started = runner->Start({"/bin/sh", "-c", script}, wxFileName(), id, pid);
+            HoldParentAfterFork = false;
+            ASSERT_TRUE(started) << id;
+            if (stop) {
+                EXPECT_TRUE(runner->Stop(pid)) << id;
+            } else {
+                (destroy ? allowed : expected)[id] = wxString::Format("%d\n", id);
+            }
+            RunEventLoopFor(k % 3);
+        }
+        if (!destroy) {
+            kept.push_back(std::move(runner));
+        }
+    }
+    ASSERT_TRUE(RunEventLoopUntil([&] {
+        size_t found = 0;
+        for (const auto& event : Owner.Events) {
+            found += expected.count(event->GetId());
+        }
+        return found >= expected.size();
+    }));
+    RunEventLoopFor(500);
+    std::map<int, int> seen;
+    for (const auto& event : Owner.Events) {
+        if (event->GetEventType() == EVENT_PROCESS_IN_PROGRESS) {
+            continue;
+        }
+        const int id = event->GetId();
+        ++seen[id];
+        const wxString* output = expected.count(id) ? &expected[id] : allowed.count(id) ? &allowed[id] : nullptr;
+        ASSERT_NE(output, nullptr) << "an end from a stopped process " << id;
+        EXPECT_EQ(event->GetEventType(), EVENT_PROCESS_COMPLETE) << id;
+        EXPECT_EQ(static_cast<wxCommandEvent&>(*event).GetString(), *output) << id;
+    }
+    size_t mustCome = 0;
+    for (const auto& entry : seen) {
+        EXPECT_EQ(entry.second, 1) << entry.first;
+        mustCome += expected.count(entry.first);
+    }
+    EXPECT_EQ(mustCome, expected.size());
+    kept.clear();
+    RunEventLoopFor(300);  // the library reaps what the destructors let go
+}
+
 TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
-    ScratchDirClass dir("unstartable");
+    TempDirClass dir("unstartable");
     wxString plain = dir.Path() + "/not-executable.sh";
     { std::ofstream(plain.ToStdString()) << "echo hi\n"; }
     const std::vector<std::vector<wxString>> commands = {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace dabrin {
 
@@ -113,7 +114,8 @@ void FullParserObserverClass::SemanticValueFree() {
 void FullParserObserverClass::MakeAst(StatementListClass* top) {
     RecurseAst(top);
     if (ExpressionObserver) {
-        ExpressionObserver->StatementOwnership(AstItems);
+        // The observer keeps the list itself; a copy would only cost time.
+        ExpressionObserver->StatementOwnership(std::move(AstItems));
         AstItems.clear();
         UnqualifiedCalls.clear();
         TopStatements = nullptr;
