@@ -74,8 +74,9 @@ public:
     void Close() override;                     // frees the copy; LineNumber is kept
 };
 
-// A buffer that reads a file through ICU in blocks into a window that is
-// compacted and doubled while a token is being scanned.
+// A buffer over a file: either the whole text decoded at once (OpenWholeFile,
+// what the analyzer uses), or a window that ICU fills in blocks and that is
+// compacted and doubled while a token is being scanned (OpenFile).
 class UCharBufferedFileClass final : public BufferClass {
 public:
     UChar* Buffer = nullptr;       // owned window
@@ -101,6 +102,19 @@ public:
     // needs a seekable stream; a stream that cannot seek is read as UTF-8.
     bool OpenFile(FILE* file, int startingCapacity, const char* charset = nullptr);
 
+    // Reads the whole file once and decodes it into one window that is never
+    // refilled: the same text, charset choice and positions as OpenFile, with
+    // HasFileEnded set and File null from the start. A file whose bytes are
+    // well-formed UTF-8 is decoded without ICU. False when the file cannot be
+    // read, when `charset` names no converter, or when the text is too large
+    // for int positions; the buffer is then closed and reads as ended.
+    bool OpenWholeFile(const char* path, const char* charset = nullptr);
+
+    // The same over the rest of an open stdio stream, which stays the
+    // caller's and is read to its end. A stream that cannot tell its position
+    // is read as UTF-8 unless `charset` is given.
+    bool OpenWholeFile(FILE* file, const char* charset = nullptr);
+
     void AppendToLexeme(int count) override;  // refill: compact, double, read
     void MarkTokenStart() override { TokenStart = Marker = Current; }
     bool HasReachedEnd() const override { return !Buffer || (HasFileEnded && Current >= DataEnd); }
@@ -109,6 +123,8 @@ public:
 
 private:
     bool OpenFile(UFILE* file, int startingCapacity, bool dropSignature);
+    bool OpenBytes(const char* bytes, size_t length, const char* charset, bool detect);
+    void DropSignature();
     void ReadIntoWindow(UChar* at, int count);
     void RemoveLeadingSlackSpace();
     void GrowBuffer(int newCapacity);

@@ -1,12 +1,19 @@
 #include <dabrin/buffer.h>
 
+#include "lexer/text_decoding.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 #include <unicode/ustdio.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dabrin {
 
@@ -129,15 +136,64 @@ Bytes ReadAll(FILE* stream) {
     return Bytes{std::move(bytes), used};
 }
 
-}  // namespace
+// Reads a whole file by path with plain system calls: the size first, so that
+// a regular file takes one buffer and one read. A read error ends the text
+// (a directory reads as nothing). False when the file cannot be opened.
+bool ReadFile(const char* path, Bytes& bytes) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    size_t capacity = 65536;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) capacity = static_cast<size_t>(info.st_size) + 1;
+    bytes.data.reset(new char[capacity]);
+    bytes.size = 0;
+    for (;;) {
+        if (bytes.size == capacity) {
+            std::unique_ptr<char[]> grown(new char[capacity * 2]);
+            memcpy(grown.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(grown);
+            capacity *= 2;
+        }
+        const ssize_t got = read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.size += static_cast<size_t>(got);
+    }
+    close(fd);
+    return true;
+}
 
-std::string DetectCharset(const char* bytes, size_t length, bool& hasSignature) {
-    hasSignature = false;
+// The charset of a Unicode signature at the start of the bytes, or null.
+const char* UnicodeSignature(const char* bytes, size_t length) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t signatureLength = 0;
     const int32_t probe = length < 8 ? static_cast<int32_t>(length) : 8;
     const char* signature = ucnv_detectUnicodeSignature(bytes, probe, &signatureLength, &status);
-    if (U_SUCCESS(status) && signature) {
+    return U_SUCCESS(status) ? signature : nullptr;
+}
+
+// Room behind the text's NUL for the scanners' lookahead, which never
+// passes the NUL by more than a token's longest fixed tail.
+constexpr size_t kPadding = 32;
+
+// The bytes as well-formed UTF-8 with the padding behind; false when they are
+// not well-formed.
+bool DecodeUtf8Text(const char* bytes, size_t length, DecodedTextClass& text, bool& hasSpecial) {
+    text.units.reset(new UChar[length + 1 + kPadding]);
+    const ptrdiff_t units = DecodeWellFormedUtf8(bytes, length, text.units.get(), hasSpecial);
+    if (units < 0) return false;
+    text.length = static_cast<size_t>(units);
+    text.capacity = text.length + 1 + kPadding;
+    std::fill(text.units.get() + text.length, text.units.get() + text.capacity, 0);
+    return true;
+}
+
+}  // namespace
+
+std::string DetectCharset(const char* bytes, size_t length, bool& hasSignature) {
+    hasSignature = false;
+    const char* signature = UnicodeSignature(bytes, length);
+    if (signature) {
         hasSignature = true;
         return signature;
     }
@@ -203,7 +259,12 @@ bool UCharBufferedFileClass::OpenFile(UFILE* file, int startingCapacity, bool dr
     DataEnd = nullptr;
     Current = TokenStart = Marker = Buffer;
     ReadIntoWindow(Buffer, BufferCapacity);
-    if (dropSignature && Buffer[0] == 0xFEFF && Buffer != DataEnd) {
+    if (dropSignature) DropSignature();
+    return true;
+}
+
+void UCharBufferedFileClass::DropSignature() {
+    if (Buffer[0] == 0xFEFF && Buffer != DataEnd) {
         // The mark is not text: start behind it and count it as discarded
         // (negatively), so that positions match the editor's text.
         if (!HasFileEnded || DataEnd > Buffer) {
@@ -211,6 +272,55 @@ bool UCharBufferedFileClass::OpenFile(UFILE* file, int startingCapacity, bool dr
             DiscardedCharacters = -1;
         }
     }
+}
+
+bool UCharBufferedFileClass::OpenWholeFile(const char* path, const char* charset) {
+    Close();
+    Bytes bytes;
+    if (!path || !ReadFile(path, bytes)) return false;
+    return OpenBytes(bytes.data.get(), bytes.size, charset, true);
+}
+
+bool UCharBufferedFileClass::OpenWholeFile(FILE* file, const char* charset) {
+    Close();
+    if (!file) return false;
+    const bool detect = !charset && ftell(file) >= 0;
+    const Bytes bytes = ReadAll(file);
+    return OpenBytes(bytes.data.get(), bytes.size, charset, detect);
+}
+
+// Decodes the bytes with `charset`, or with the detected one when it is null
+// and `detect` is set, else as UTF-8. Well-formed UTF-8 is decoded here: ICU
+// gives the same text for it. Everything else goes through ICU's converter.
+bool UCharBufferedFileClass::OpenBytes(const char* bytes, size_t length, const char* charset, bool detect) {
+    if (!charset && detect) charset = UnicodeSignature(bytes, length);
+    if (!charset && !detect) charset = "UTF-8";
+    DecodedTextClass text;
+    bool decoded = false;
+    std::string detected;
+    if (!charset || IsUtf8Name(charset)) {
+        bool hasSpecial = false;
+        decoded = DecodeUtf8Text(bytes, length, text, hasSpecial);
+        if (!charset && (!decoded || hasSpecial)) {
+            // Not plainly UTF-8: the full detection decides.
+            bool hasSignature = false;
+            detected = DetectCharset(bytes, length, hasSignature);
+            charset = detected.c_str();
+            decoded = decoded && IsUtf8Name(charset);
+        }
+    }
+    if (!decoded && !DecodeWithCharset(bytes, length, charset, kPadding, text)) return false;
+    if (text.capacity > static_cast<size_t>(INT_MAX)) return false;
+    Buffer = text.units.release();
+    BufferCapacity = static_cast<int>(text.capacity);
+    File = nullptr;
+    LineNumber = 1;
+    DiscardedCharacters = 0;
+    HasFileEnded = true;
+    DataEnd = Buffer + text.length;
+    Current = TokenStart = Marker = Buffer;
+    Limit = Buffer + BufferCapacity - 1;
+    DropSignature();
     return true;
 }
 

@@ -6,8 +6,6 @@ namespace dabrin {
 
 namespace {
 
-constexpr int kStartingCapacity = 512;
-
 // Copies [from, to) into `out`, turning backslash + `quote` and two
 // backslashes into one character each.
 void Unescape(const UChar* from, const UChar* to, UChar quote, icu::UnicodeString& out) {
@@ -48,7 +46,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
     ResetForOpen(CONDITION_INLINE_HTML);
     FileName = fileName;
     auto* buffer = new UCharBufferedFileClass();
-    if (!buffer->OpenFile(fileName.c_str(), kStartingCapacity, charset)) {
+    if (!buffer->OpenWholeFile(fileName.c_str(), charset)) {
         delete buffer;
         return false;
     }
@@ -60,7 +58,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
 bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
     ResetForOpen(CONDITION_INLINE_HTML);
     auto* buffer = new UCharBufferedFileClass();
-    if (!buffer->OpenFile(file, kStartingCapacity, charset)) {
+    if (!buffer->OpenWholeFile(file, charset)) {
         delete buffer;
         return false;
     }
