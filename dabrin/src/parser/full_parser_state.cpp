@@ -115,7 +115,7 @@ void FullParserObserverClass::MakeAst(StatementListClass* top) {
     RecurseAst(top);
     if (ExpressionObserver) {
         // The observer keeps the list itself; a copy would only cost time.
-        ExpressionObserver->StatementOwnership(std::move(AstItems));
+        ExpressionObserver->AdoptDistinctStatements(std::move(AstItems));
         AstItems.clear();
         UnqualifiedCalls.clear();
         TopStatements = nullptr;
