@@ -1,10 +1,12 @@
 # Composes one grammar file for bison from a kind's template, the shared token
 # list and a version's productions.
-#   cmake -DKIND=lint|full -DVERSION=53|54 -DOUTPUT=file.y -P make_grammar.cmake
+#   cmake -DKIND=lint|full|symbols -DVERSION=53|54 -DOUTPUT=file.y -P make_grammar.cmake
 # For the lint kind every action block is dropped from the productions, the
 # mid-rule blocks included, so the rules keep only their symbols. The full kind
 # keeps the actions and gives every terminal the token value; its PHP 5.3 form
-# declares no PHP 5.4 keywords and names the end of the input "$end".
+# declares no PHP 5.4 keywords and names the end of the input "$end". The
+# symbols kind takes its own productions, with their declarations and
+# actions, from php${VERSION}_symbols_rules.yi.
 cmake_minimum_required(VERSION 3.18)
 
 set(dir ${CMAKE_CURRENT_LIST_DIR})
@@ -17,13 +19,22 @@ elseif(VERSION STREQUAL "54")
 else()
   message(FATAL_ERROR "make_grammar: unknown VERSION '${VERSION}'")
 endif()
-if(NOT KIND STREQUAL "lint" AND NOT KIND STREQUAL "full")
+if(NOT KIND STREQUAL "lint" AND NOT KIND STREQUAL "full" AND NOT KIND STREQUAL "symbols")
   message(FATAL_ERROR "make_grammar: unknown KIND '${KIND}'")
 endif()
 
 file(READ ${dir}/php_tokens.yi tokens)
-file(READ ${dir}/php${VERSION}_rules.yi rules)
+set(rules_file php${VERSION}_rules.yi)
+if(KIND STREQUAL "symbols")
+  set(rules_file php${VERSION}_symbols_rules.yi)
+endif()
+file(READ ${dir}/${rules_file} rules)
 file(READ ${dir}/${KIND}.y.in text)
+if(KIND STREQUAL "symbols")
+  string(REPLACE "@PREFIX@" "Php${VERSION}Symbol" text "${text}")
+  string(REPLACE "@ENTRY@" "Php${VERSION}SymbolParse" text "${text}")
+  string(REPLACE "@SIZES@" "Php${VERSION}SymbolSizes" text "${text}")
+endif()
 
 if(KIND STREQUAL "full")
   string(REPLACE "%token " "%token <token> " tokens "${tokens}")
@@ -59,7 +70,7 @@ string(REPLACE "@ENTRY@" "Php${VERSION}LintParse" text "${text}")
 string(REPLACE "@SIZES@" "Php${VERSION}LintSizes" text "${text}")
 string(REPLACE "@EXPECT@" "${expect}" text "${text}")
 string(REPLACE "@VERSION_NAME@" "${version_name}" text "${text}")
-string(REPLACE "@RULES_FILE@" "php${VERSION}_rules.yi" text "${text}")
+string(REPLACE "@RULES_FILE@" "${rules_file}" text "${text}")
 string(REPLACE "@TOKENS@" "${tokens}" text "${text}")
 string(REPLACE "@RULES@" "${rules}" text "${text}")
 file(WRITE ${OUTPUT} "${text}")

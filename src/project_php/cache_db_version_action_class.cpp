@@ -17,25 +17,31 @@ wxFileName CopyFileName(const wxFileName& fileName) {
     return wxFileName(wxString(fileName.GetFullPath().wc_str()));
 }
 
-// Checks every file in order until the task is cancelled.
-void CheckFiles(ActionClass& action, soci::session& session, const std::vector<wxFileName>& fileNames,
-                int expectedVersion, const wxFileName& script, bool useWal) {
-    for (const wxFileName& fileName : fileNames) {
-        if (action.IsCancelled()) {
+}  // namespace
+
+CacheDbVersionActionClass::CacheDbVersionActionClass(int eventId, int expectedVersion,
+                                                     wxFileName (*schemaScript)(), bool useWal)
+    : ActionClass(eventId), ExpectedVersion(expectedVersion), SchemaScript(schemaScript), UseWal(useWal) {}
+
+CacheDbVersionActionClass::~CacheDbVersionActionClass() = default;
+
+void CacheDbVersionActionClass::BackgroundWork() {
+    const wxFileName script = SchemaScript();
+    for (const wxFileName& fileName : FileNames) {
+        if (IsCancelled()) {
             return;
         }
         CacheDbCheckClass check;
         check.DbFileName = fileName;
-        check.ExpectedVersion = expectedVersion;
+        check.ExpectedVersion = ExpectedVersion;
         check.SchemaScript = script;
-        check.UseWal = useWal;
-        CacheDbCheck(session, check);
+        check.UseWal = UseWal;
+        CacheDbCheck(Session, check);
     }
 }
 
-}  // namespace
-
-TagCacheDbVersionActionClass::TagCacheDbVersionActionClass(int eventId) : ActionClass(eventId) {}
+TagCacheDbVersionActionClass::TagCacheDbVersionActionClass(int eventId)
+    : CacheDbVersionActionClass(eventId, kTagCacheSchemaVersion, ResourceSqlSchemaAsset, true) {}
 
 TagCacheDbVersionActionClass::~TagCacheDbVersionActionClass() = default;
 
@@ -47,15 +53,12 @@ bool TagCacheDbVersionActionClass::Init(GlobalsClass& globals) {
     return true;
 }
 
-void TagCacheDbVersionActionClass::BackgroundWork() {
-    CheckFiles(*this, Session, FileNames, kTagCacheSchemaVersion, ResourceSqlSchemaAsset(), true);
-}
-
 wxString TagCacheDbVersionActionClass::GetLabel() const {
     return _("Tag Cache Version Check");
 }
 
-DetectorCacheDbVersionActionClass::DetectorCacheDbVersionActionClass(int eventId) : ActionClass(eventId) {}
+DetectorCacheDbVersionActionClass::DetectorCacheDbVersionActionClass(int eventId)
+    : CacheDbVersionActionClass(eventId, kDetectorCacheSchemaVersion, DetectorSqlSchemaAsset, false) {}
 
 DetectorCacheDbVersionActionClass::~DetectorCacheDbVersionActionClass() = default;
 
@@ -63,10 +66,6 @@ bool DetectorCacheDbVersionActionClass::Init(GlobalsClass& globals) {
     SetStatus(_("Detector Cache Check"));
     FileNames.push_back(CopyFileName(globals.DetectorCacheDbFileName));
     return true;
-}
-
-void DetectorCacheDbVersionActionClass::BackgroundWork() {
-    CheckFiles(*this, Session, FileNames, kDetectorCacheSchemaVersion, DetectorSqlSchemaAsset(), false);
 }
 
 wxString DetectorCacheDbVersionActionClass::GetLabel() const {

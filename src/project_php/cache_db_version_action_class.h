@@ -28,11 +28,41 @@ enum {
     ID_EVENT_DETECTOR_DB_INIT = 26014,
 };
 
+// The schema check of cache database files, run on the sequence pool: each
+// file of FileNames in order is opened, and a stored schema version other
+// than the expected one drops every table and rebuilds it from the schema
+// script (CacheDbCheck). The two checks below differ only in their database,
+// version, script, journal mode, status text and label.
+class CacheDbVersionActionClass : public ActionClass {
+public:
+    ~CacheDbVersionActionClass() override;
+
+    // Worker thread: checks each file of FileNames in order, stopping when
+    // cancelled (read before each file); a file whose directory is missing is
+    // skipped. Never throws.
+    void BackgroundWork() override;
+
+    // The database files to check.
+    std::vector<wxFileName> FileNames;
+
+protected:
+    // schemaScript is called on the worker thread for the script's location;
+    // useWal puts the files in write-ahead logging.
+    CacheDbVersionActionClass(int eventId, int expectedVersion, wxFileName (*schemaScript)(), bool useWal);
+
+private:
+    const int ExpectedVersion;
+    wxFileName (*const SchemaScript)();
+    const bool UseWal;
+    // Opened and closed once per file during BackgroundWork.
+    soci::session Session;
+};
+
 // Checks the tag cache "tags.db": a stored schema version other than 32 drops
 // every table and rebuilds it from "resources.sql"; the file runs in
 // write-ahead logging, since workers and detector scripts write while the GUI
 // reads. A failed rebuild logs ERR_TAG_CACHE_READ.
-class TagCacheDbVersionActionClass : public ActionClass {
+class TagCacheDbVersionActionClass : public CacheDbVersionActionClass {
 public:
     explicit TagCacheDbVersionActionClass(int eventId);
     ~TagCacheDbVersionActionClass() override;
@@ -41,23 +71,12 @@ public:
     // the globals' tag-cache file name to FileNames. True.
     bool Init(GlobalsClass& globals);
 
-    // Worker thread: checks each file of FileNames in order, stopping when
-    // cancelled (read before each file); a file whose directory is missing is
-    // skipped. Never throws.
-    void BackgroundWork() override;
     wxString GetLabel() const override;
-
-    // The database files to check.
-    std::vector<wxFileName> FileNames;
-
-private:
-    // Opened and closed once per file during BackgroundWork.
-    soci::session Session;
 };
 
 // The same check for the detector database "detectors.db": version 9, script
 // "detectors.sql".
-class DetectorCacheDbVersionActionClass : public ActionClass {
+class DetectorCacheDbVersionActionClass : public CacheDbVersionActionClass {
 public:
     explicit DetectorCacheDbVersionActionClass(int eventId);
     ~DetectorCacheDbVersionActionClass() override;
@@ -66,13 +85,7 @@ public:
     // the globals' detector-database file name to FileNames. True.
     bool Init(GlobalsClass& globals);
 
-    void BackgroundWork() override;
     wxString GetLabel() const override;
-
-    std::vector<wxFileName> FileNames;
-
-private:
-    soci::session Session;
 };
 
 // Opens GlobalsClass::UrlTagSession on the detector database when the file

@@ -14,7 +14,8 @@
 #include <wx/frame.h>
 
 #include "app_fixture.h"
-#include "project/assets.h"
+#include "support/app_dirs.h"
+#include "support/event_loop.h"
 
 namespace qvn_test {
 
@@ -29,28 +30,18 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 void PrepareDirectories() {
-    char pattern[] = "/tmp/quorvin-app-XXXXXX";
-    Root = std::string(mkdtemp(pattern)) + "/";
-    for (const char* dir : {"home", "work", "bin", "tmp", "settings", "www/shop"}) {
-        std::filesystem::create_directories(Root + dir);
-    }
+    Root = MakeAppDirectories("/tmp/quorvin-app-XXXXXX", {"www/shop"});
     setenv("HOME", (Root + "home").c_str(), 1);
     if (chdir((Root + "work").c_str()) != 0) {
         perror("chdir");
     }
     if (!FirstRun) {
-        WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "settings\n");
+        WriteSettingsBootstrap(Root);
     }
     WriteText(Root + "settings/quorvin.ini",
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n");
-    qvn::AssetDirectoriesClass dirs;
-    dirs.WorkingDirectory = Root + "work";
-    dirs.ExecutableDirectory = Root + "bin";
-    dirs.UserConfigDirectory = Root + "home";
-    dirs.TempDirectory = Root + "tmp";
-    qvn::SetAssetDirectories(dirs);
 }
 
 }  // namespace
@@ -72,20 +63,7 @@ wxString SettingsFile() {
 }
 
 bool RunUntil(const std::function<bool()>& condition, int ms) {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    wxLongLong deadline = wxGetLocalTimeMillis() + ms;
-    while (true) {
-        wxTheApp->ProcessPendingEvents();
-        if (condition()) {
-            return true;
-        }
-        if (wxGetLocalTimeMillis() >= deadline) {
-            return false;
-        }
-        if (loop) {
-            loop->DispatchTimeout(10);
-        }
-    }
+    return PumpEventsUntil(wxEventLoopBase::GetActive(), condition, ms);
 }
 
 void RunFor(int ms) {

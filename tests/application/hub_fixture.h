@@ -20,6 +20,7 @@
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/sequence_class.h"
+#include "support/app_dirs.h"
 
 namespace qvn_test {
 
@@ -35,18 +36,8 @@ protected:
 class HubFixtureClass : public ::testing::Test {
 protected:
     HubFixtureClass() {
-        char pattern[] = "/tmp/quorvin-hub-XXXXXX";
-        Root = std::string(mkdtemp(pattern)) + "/";
-        for (const char* dir : {"home", "work", "bin", "tmp", "settings"}) {
-            std::filesystem::create_directories(Root + dir);
-        }
-        qvn::AssetDirectoriesClass dirs;
-        dirs.WorkingDirectory = Root + "work";
-        dirs.ExecutableDirectory = Root + "bin";
-        dirs.UserConfigDirectory = Root + "home";
-        dirs.TempDirectory = Root + "tmp";
-        qvn::SetAssetDirectories(dirs);
-        std::ofstream(Root + "home/.quorvin-bootstrap.ini") << "SettingsDirectory=" << Root << "settings\n";
+        Root = MakeAppDirectories("/tmp/quorvin-hub-XXXXXX");
+        WriteSettingsBootstrap(Root);
         Log = new LogKeeperClass();
         OldLog = wxLog::SetActiveTarget(Log);
         Hub = std::make_unique<qvn::AppClass>(Timer, Pool, SequencePool, Runner, AppState);

@@ -4,7 +4,7 @@
 #include <wx/fileconf.h>
 
 #include "hub_fixture.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/feature_class.h"
 #include "project/feature_view_class.h"
 #include "project/file_modified_check.h"

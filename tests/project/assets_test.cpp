@@ -1,6 +1,6 @@
 #include "project/assets.h"
 
-#include "project/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -22,10 +22,10 @@ protected:
     wxString Work, Exe, Config, Temp;
 
     void SetUp() override {
-        Work = Root.Dir("work");
-        Exe = Root.Dir("install/bin");
-        Config = Root.Dir("home");
-        Temp = Root.Dir("tmp");
+        Work = Root.MakeDir("work") + "/";
+        Exe = Root.MakeDir("install/bin") + "/";
+        Config = Root.MakeDir("home") + "/";
+        Temp = Root.MakeDir("tmp") + "/";
         SetAssetDirectories({Work, Exe, Config, Temp});
     }
     void TearDown() override { SetAssetDirectories(AssetDirectoriesClass()); }
@@ -95,9 +95,9 @@ TEST_F(AssetPathsTest, SetSettingsDirChoosesTheBootstrapFile) {
     EXPECT_EQ(SettingsDirAsset().GetPathWithSep(), Exe + "settings/");
 
     wxFileName elsewhere;
-    elsewhere.AssignDir(Root.Path + "data/s");
+    elsewhere.AssignDir(Root.Join("data/s"));
     ASSERT_TRUE(SetSettingsDirAsset(elsewhere));
-    EXPECT_EQ(ReadBootstrapKey(Config), Root.Path + "data/s");
+    EXPECT_EQ(ReadBootstrapKey(Config), Root.Join("data/s"));
     // The executable's file still wins the search.
     EXPECT_EQ(SettingsDirAsset().GetPathWithSep(), Exe + "settings/");
 }
@@ -105,23 +105,23 @@ TEST_F(AssetPathsTest, SetSettingsDirChoosesTheBootstrapFile) {
 TEST_F(AssetPathsTest, SetSettingsDirRewritesTheWorkingDirectoryBootstrap) {
     WriteBootstrap(Work, "SettingsDirectory=/data/old\n");
     wxFileName chosen;
-    chosen.AssignDir(Root.Path + "data/new");
+    chosen.AssignDir(Root.Join("data/new"));
     ASSERT_TRUE(SetSettingsDirAsset(chosen));
-    EXPECT_EQ(ReadBootstrapKey(Work), Root.Path + "data/new");
-    EXPECT_EQ(SettingsDirAsset().GetPathWithSep(), Root.Path + "data/new/");
+    EXPECT_EQ(ReadBootstrapKey(Work), Root.Join("data/new"));
+    EXPECT_EQ(SettingsDirAsset().GetPathWithSep(), Root.Join("data/new/"));
     EXPECT_FALSE(wxFileExists(Config + ".quorvin-bootstrap.ini"));
 }
 
 TEST_F(AssetPathsTest, PrefixOfTheInstallationIsNotBelowIt) {
     wxFileName sibling;
-    sibling.AssignDir(Root.Path + "install/binaries/settings");
+    sibling.AssignDir(Root.Join("install/binaries/settings"));
     ASSERT_TRUE(SetSettingsDirAsset(sibling));
     EXPECT_FALSE(wxFileExists(Exe + ".quorvin-bootstrap.ini"));
-    EXPECT_EQ(ReadBootstrapKey(Config), Root.Path + "install/binaries/settings");
+    EXPECT_EQ(ReadBootstrapKey(Config), Root.Join("install/binaries/settings"));
 }
 
 TEST_F(AssetPathsTest, LocalDetectorDirectoriesAreCreated) {
-    const wxString settings = Root.Dir("data/s");
+    const wxString settings = Root.MakeDir("data/s") + "/";
     WriteBootstrap(Work, "SettingsDirectory=" + settings.BeforeLast('/') + "\n");
     const wxFileName dirs[] = {UrlTagDetectorsLocalAsset(), TemplateFilesDetectorsLocalAsset(),
                                TagDetectorsLocalAsset(), DatabaseTagDetectorsLocalAsset(),
@@ -135,16 +135,16 @@ TEST_F(AssetPathsTest, LocalDetectorDirectoriesAreCreated) {
 }
 
 TEST_F(AssetPathsTest, AssetDirectoryBesideTheExecutable) {
-    EXPECT_EQ(AssetRootDir().GetPathWithSep(), Root.Path + "install/assets/");
-    EXPECT_EQ(NativeFunctionsAsset().GetFullPath(), Root.Path + "install/assets/php.db");
-    EXPECT_EQ(ResourceSqlSchemaAsset().GetFullPath(), Root.Path + "install/assets/sql/resources.sql");
-    EXPECT_EQ(DetectorSqlSchemaAsset().GetFullPath(), Root.Path + "install/assets/sql/detectors.sql");
+    EXPECT_EQ(AssetRootDir().GetPathWithSep(), Root.Join("install/assets/"));
+    EXPECT_EQ(NativeFunctionsAsset().GetFullPath(), Root.Join("install/assets/php.db"));
+    EXPECT_EQ(ResourceSqlSchemaAsset().GetFullPath(), Root.Join("install/assets/sql/resources.sql"));
+    EXPECT_EQ(DetectorSqlSchemaAsset().GetFullPath(), Root.Join("install/assets/sql/detectors.sql"));
     EXPECT_EQ(UrlTagDetectorsGlobalAsset().GetPathWithSep(),
-              Root.Path + "install/assets/php_detectors/url_detectors/");
+              Root.Join("install/assets/php_detectors/url_detectors/"));
     EXPECT_EQ(ConfigTagDetectorsGlobalAsset().GetPathWithSep(),
-              Root.Path + "install/assets/php_detectors/config_detectors/");
-    EXPECT_EQ(SkeletonsBaseAsset().GetPathWithSep(), Root.Path + "install/assets/skeletons/");
-    EXPECT_EQ(LicenseFileAsset().GetFullPath(), Root.Path + "install/assets/eula.txt");
+              Root.Join("install/assets/php_detectors/config_detectors/"));
+    EXPECT_EQ(SkeletonsBaseAsset().GetPathWithSep(), Root.Join("install/assets/skeletons/"));
+    EXPECT_EQ(LicenseFileAsset().GetFullPath(), Root.Join("install/assets/eula.txt"));
 }
 
 TEST(AssetRealPathsTest, BuiltExecutableFindsTheRepositoryAssets) {
@@ -184,7 +184,7 @@ TEST_F(AssetPathsTest, TempDirOpenToOthersIsClosed) {
 }
 
 TEST_F(AssetPathsTest, PlantedTempDirIsNotUsed) {
-    const wxString elsewhere = Root.Dir("attacker");
+    const wxString elsewhere = Root.MakeDir("attacker") + "/";
     ASSERT_EQ(symlink(elsewhere.BeforeLast('/').fn_str(), (Temp + "quorvin").fn_str()), 0);
     const wxString perUser = Temp + wxString::Format("quorvin-%lu/", static_cast<unsigned long>(geteuid()));
     EXPECT_EQ(TempDirAsset().GetPathWithSep(), perUser);

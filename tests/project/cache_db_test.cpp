@@ -3,7 +3,7 @@
 #include "project/cache_db.h"
 #include "project/cache_db_log_capture.h"
 #include "project/sqlite.h"
-#include "project/sqlite_temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -18,7 +18,7 @@ class CacheDbCheckTest : public ::testing::Test {
 protected:
     CacheDbCheckClass TagCache() const {
         CacheDbCheckClass check;
-        check.DbFileName = wxFileName(Dir.Path("tags.db"));
+        check.DbFileName = wxFileName(Dir.Join("tags.db"));
         check.ExpectedVersion = kTagCacheSchemaVersion;
         check.SchemaScript = wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql");
         check.UseWal = true;
@@ -27,7 +27,7 @@ protected:
 
     CacheDbCheckClass DetectorCache() const {
         CacheDbCheckClass check;
-        check.DbFileName = wxFileName(Dir.Path("detectors.db"));
+        check.DbFileName = wxFileName(Dir.Join("detectors.db"));
         check.ExpectedVersion = kDetectorCacheSchemaVersion;
         check.SchemaScript = wxFileName(QVN_SOURCE_DIR "/assets/sql/detectors.sql");
         return check;
@@ -50,26 +50,26 @@ protected:
         return mode;
     }
 
-    SqliteTempDir Dir;
+    qvn_test::TempDirClass Dir;
     soci::session Session;
 };
 
 TEST_F(CacheDbCheckTest, FirstStartBuildsTheTagCacheAndTheSecondCheckKeepsIt) {
     CacheDbLogCaptureClass log;
-    ASSERT_FALSE(wxFileName::FileExists(Dir.Path("tags.db")));
+    ASSERT_FALSE(wxFileName::FileExists(Dir.Join("tags.db")));
     EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
     EXPECT_FALSE(Session.is_connected());
     {
         soci::session reader;
-        Open(reader, Dir.Path("tags.db"));
+        Open(reader, Dir.Join("tags.db"));
         EXPECT_EQ(SqliteSchemaVersion(reader), 32);
         reader << "INSERT INTO file_cabinet_items(file_cabinet_item_id, name, full_path) VALUES(NULL, 'a', '/a')";
     }
-    EXPECT_EQ(JournalMode(Dir.Path("tags.db")), "wal");
+    EXPECT_EQ(JournalMode(Dir.Join("tags.db")), "wal");
 
     EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_CURRENT);
     soci::session reader;
-    Open(reader, Dir.Path("tags.db"));
+    Open(reader, Dir.Join("tags.db"));
     EXPECT_EQ(Count(reader, "file_cabinet_items"), 1);
     EXPECT_TRUE(log.Errors().empty());
 }
@@ -80,7 +80,7 @@ TEST_F(CacheDbCheckTest, OlderOrEmptyVersionsAreRebuiltEmpty) {
     for (std::string versionRow : {"INSERT INTO schema_version VALUES (31)", ""}) {
         {
             soci::session old;
-            Open(old, Dir.Path("tags.db"));
+            Open(old, Dir.Join("tags.db"));
             wxString error;
             std::vector<std::string> tables;
             ASSERT_TRUE(SqliteTables(old, tables, error));
@@ -99,7 +99,7 @@ TEST_F(CacheDbCheckTest, OlderOrEmptyVersionsAreRebuiltEmpty) {
         }
         EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT) << versionRow;
         soci::session reader;
-        Open(reader, Dir.Path("tags.db"));
+        Open(reader, Dir.Join("tags.db"));
         EXPECT_EQ(SqliteSchemaVersion(reader), 32);
         EXPECT_EQ(Count(reader, "file_cabinet_items"), 0);
         EXPECT_EQ(Count(reader, "db_tables"), 0);
@@ -113,7 +113,7 @@ TEST_F(CacheDbCheckTest, OlderOrEmptyVersionsAreRebuiltEmpty) {
 TEST_F(CacheDbCheckTest, TextFileNamedTagsDbLogsOneError) {
     const std::string text = "not a database, but the user's notes that must survive\n";
     {
-        wxFFile file(Dir.Path("tags.db"), "wb");
+        wxFFile file(Dir.Join("tags.db"), "wb");
         ASSERT_TRUE(file.Write(text.data(), text.size()) == text.size());
     }
     CacheDbLogCaptureClass log;
@@ -125,7 +125,7 @@ TEST_F(CacheDbCheckTest, TextFileNamedTagsDbLogsOneError) {
     EXPECT_NE(errors[0].Find("file is not a database"), wxNOT_FOUND) << errors[0];
     EXPECT_NE(errors[0].Find("Possible Fixes"), wxNOT_FOUND);
 
-    wxFFile file(Dir.Path("tags.db"), "rb");
+    wxFFile file(Dir.Join("tags.db"), "rb");
     wxString kept;
     ASSERT_TRUE(file.ReadAll(&kept));
     EXPECT_EQ(kept, text);
@@ -134,10 +134,10 @@ TEST_F(CacheDbCheckTest, TextFileNamedTagsDbLogsOneError) {
 TEST_F(CacheDbCheckTest, MissingSettingsDirectoryIsSkippedSilently) {
     CacheDbLogCaptureClass log;
     CacheDbCheckClass check = TagCache();
-    check.DbFileName = wxFileName(Dir.Path("removed/tags.db"));
+    check.DbFileName = wxFileName(Dir.Join("removed/tags.db"));
     EXPECT_EQ(CacheDbCheck(Session, check), CACHE_DB_SKIPPED);
     EXPECT_TRUE(log.Records.empty());
-    EXPECT_FALSE(wxFileName::DirExists(Dir.Path("removed")));
+    EXPECT_FALSE(wxFileName::DirExists(Dir.Join("removed")));
 }
 
 TEST_F(CacheDbCheckTest, DetectorDatabaseIsBuiltFromItsOwnScript) {
@@ -145,17 +145,17 @@ TEST_F(CacheDbCheckTest, DetectorDatabaseIsBuiltFromItsOwnScript) {
     EXPECT_EQ(CacheDbCheck(Session, DetectorCache()), CACHE_DB_REBUILT);
     EXPECT_EQ(CacheDbCheck(Session, DetectorCache()), CACHE_DB_CURRENT);
     soci::session reader;
-    Open(reader, Dir.Path("detectors.db"));
+    Open(reader, Dir.Join("detectors.db"));
     EXPECT_EQ(SqliteSchemaVersion(reader), 9);
     EXPECT_EQ(Count(reader, "call_stacks"), 0);
-    EXPECT_NE(JournalMode(Dir.Path("detectors.db")), "wal");
+    EXPECT_NE(JournalMode(Dir.Join("detectors.db")), "wal");
     EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(CacheDbCheckTest, MissingScriptLogsTheFailedRebuild) {
     CacheDbLogCaptureClass log;
     CacheDbCheckClass check = TagCache();
-    check.SchemaScript = wxFileName(Dir.Path("gone.sql"));
+    check.SchemaScript = wxFileName(Dir.Join("gone.sql"));
     EXPECT_EQ(CacheDbCheck(Session, check), CACHE_DB_FAILED);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].Find("gone.sql"), wxNOT_FOUND);

@@ -10,14 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "project/directory.h"
-#include "project/event_loop.h"
-#include "project/scratch_dir.h"
+#include "support/event_loop.h"
+#include "support/temp_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::ScratchDirClass;
+using qvn_test::TempDirClass;
 
 namespace {
 
@@ -71,7 +71,7 @@ const DirectorySearchClass::Mode MODES[] = {DirectorySearchClass::RECURSIVE, Dir
 }  // namespace
 
 TEST(DirectorySearchTest, InitRefusesEmptyListsAndMissingRoots) {
-    ScratchDirClass dir("search-init");
+    TempDirClass dir("search-init");
     DirectorySearchClass search;
     EXPECT_FALSE(search.Init({}));
     EXPECT_FALSE(search.More());
@@ -81,7 +81,7 @@ TEST(DirectorySearchTest, InitRefusesEmptyListsAndMissingRoots) {
 }
 
 TEST(DirectorySearchTest, OneSourceWalkOrderInBothModes) {
-    ScratchDirClass dir("search-order");
+    TempDirClass dir("search-order");
     dir.Write("a.php");
     dir.Write("b.php");
     dir.Write("notes.txt");  // does not qualify
@@ -108,7 +108,7 @@ TEST(DirectorySearchTest, OneSourceWalkOrderInBothModes) {
 }
 
 TEST(DirectorySearchTest, TwoSourcesAreWalkedLastFirst) {
-    ScratchDirClass dir("search-two");
+    TempDirClass dir("search-two");
     wxString a = dir.Write("a/one.php");
     wxString b = dir.Write("b/two.php");
     for (auto mode : MODES) {
@@ -122,7 +122,7 @@ TEST(DirectorySearchTest, TwoSourcesAreWalkedLastFirst) {
 }
 
 TEST(DirectorySearchTest, AnySourceDecidesAndEmptySourcesStillBeginAndEnd) {
-    ScratchDirClass dir("search-any");
+    TempDirClass dir("search-any");
     wxString cached = dir.Write("cache/x.php");
     dir.MakeDir("empty");
     for (auto mode : MODES) {
@@ -141,7 +141,7 @@ TEST(DirectorySearchTest, AnySourceDecidesAndEmptySourcesStillBeginAndEnd) {
 }
 
 TEST(DirectorySearchTest, HiddenFilesOnlyWhenAskedFor) {
-    ScratchDirClass dir("search-hidden");
+    TempDirClass dir("search-hidden");
     wxString shown = dir.Write("shown.php");
     wxString hidden = dir.Write(".hidden.php");
     wxString inHiddenDir = dir.Write(".git/inside.php");
@@ -162,8 +162,8 @@ TEST(DirectorySearchTest, HiddenFilesOnlyWhenAskedFor) {
 }
 
 TEST(DirectorySearchTest, LinksToDirectoriesAreNeverEnteredAndOnlyRegularFilesWalked) {
-    ScratchDirClass dir("search-links");
-    ScratchDirClass outside("search-outside");
+    TempDirClass dir("search-links");
+    TempDirClass outside("search-outside");
     wxString own = dir.Write("src/own.php");
     wxString target = outside.Write("other.php");
     ASSERT_EQ(symlink(dir.Path().fn_str(), dir.Join("src/loop").fn_str()), 0);        // a loop
@@ -188,7 +188,7 @@ TEST(DirectorySearchTest, LinksToDirectoriesAreNeverEnteredAndOnlyRegularFilesWa
 }
 
 TEST(DirectorySearchTest, RecursiveDirTraverserCollectsEveryFile) {
-    ScratchDirClass dir("traverse");
+    TempDirClass dir("traverse");
     std::vector<wxString> expected = {dir.Write("a.txt"), dir.Write("x/y/z.php"), dir.Write("x/.hidden")};
     std::vector<wxString> found;
     RecursiveDirTraverserClass traverser(found);
@@ -199,9 +199,9 @@ TEST(DirectorySearchTest, RecursiveDirTraverserCollectsEveryFile) {
 }
 
 TEST(RecursiveRmDirTest, RemovesTheTreeAndLinksButNotWhatTheyPointTo) {
-    ScratchDirClass outside("rmdir-outside");
+    TempDirClass outside("rmdir-outside");
     wxString precious = outside.Write("keep/precious.txt", "user data");
-    ScratchDirClass dir("rmdir");
+    TempDirClass dir("rmdir");
     dir.Write("a/b/c.txt");
     dir.Write(".hidden/file");
     ASSERT_EQ(symlink(outside.Join("keep").fn_str(), dir.Join("a/linked-dir").fn_str()), 0);
@@ -234,7 +234,7 @@ bool SetImmutable(const wxString& path, bool on) {
 }  // namespace
 
 TEST(RecursiveRmDirTest, AFileThatCannotGoLeavesItsDirectoriesAndTheRestGoes) {
-    ScratchDirClass dir("rmdir-stuck");
+    TempDirClass dir("rmdir-stuck");
     wxString stuck = dir.Write("a/stuck.txt");
     wxString other = dir.Write("a/other.txt");
     dir.Write("b/x.txt");
@@ -304,7 +304,7 @@ protected:
     }
     std::vector<wxCommandEvent*> Reads() const { return Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ); }
 
-    ScratchDirClass Dir;
+    TempDirClass Dir;
     EventRecorderClass Recorder;
     RunningThreadsClass Pool;
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project/events.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;

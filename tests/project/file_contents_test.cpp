@@ -1,6 +1,6 @@
 #include "project/file_contents.h"
 
-#include "project/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -39,7 +39,7 @@ protected:
 
     // A fixture copied into the temp directory, so that writing it is harmless.
     wxString Copy(const wxString& fixture) {
-        const wxString path = Dir.Path + fixture;
+        const wxString path = Dir.Join(fixture);
         PutBytes(path, Bytes(FIXTURES + fixture));
         return path;
     }
@@ -71,7 +71,7 @@ TEST_F(FileContentsTest, Utf16LittleEndianSignature) {
 }
 
 TEST_F(FileContentsTest, BigEndianSignatureWhateverTheCase) {
-    const wxString path = Dir.Path + "be.txt";
+    const wxString path = Dir.Join("be.txt");
     ASSERT_TRUE(WriteFileContents(path, "ab", "utf-16be", true));
     EXPECT_EQ(Bytes(path), std::string("\xFE\xFF\0a\0b", 6));
     ASSERT_EQ(Read(path), READ_FILE_OK);
@@ -94,7 +94,7 @@ TEST_F(FileContentsTest, PlainAsciiReadsAsUtf8AndTakesAnyText) {
 }
 
 TEST_F(FileContentsTest, EmptyFileReadsAsEmptyText) {
-    const wxString path = Dir.Path + "empty.php";
+    const wxString path = Dir.Join("empty.php");
     PutBytes(path, "");
     Text = UnicodeString("old");
     ASSERT_EQ(Read(path), READ_FILE_OK);
@@ -119,7 +119,7 @@ TEST_F(FileContentsTest, UnrepresentableTextLeavesTheFileAsItWas) {
     EXPECT_FALSE(WriteFileContents(path, wxString::FromUTF8("<?php echo '\xE2\x82\xAC';"), "ISO-8859-1", false));
     EXPECT_EQ(Bytes(path), before);
     wxArrayString leftovers;
-    EXPECT_EQ(wxDir::GetAllFiles(Dir.Path, &leftovers, "*", wxDIR_FILES | wxDIR_HIDDEN), 1u)
+    EXPECT_EQ(wxDir::GetAllFiles(Dir.Path(), &leftovers, "*", wxDIR_FILES | wxDIR_HIDDEN), 1u)
         << "no temporary file stays behind";
 }
 
@@ -142,7 +142,7 @@ TEST_F(FileContentsTest, PermissionsAreKept) {
 
 TEST_F(FileContentsTest, NewFileGetsTheUmaskPermissions) {
     const mode_t mask = umask(022);
-    const wxString path = Dir.Path + wxString::FromUTF8("n\xC3\xA9w.php");
+    const wxString path = Dir.Join(wxString::FromUTF8("n\xC3\xA9w.php"));
     ASSERT_TRUE(WriteFileContents(path, "x", "", false));
     umask(mask);
     struct stat info;
@@ -153,7 +153,7 @@ TEST_F(FileContentsTest, NewFileGetsTheUmaskPermissions) {
 
 TEST_F(FileContentsTest, LinkStaysALinkAndItsTargetChanges) {
     const wxString target = Copy("plain_ascii.php");
-    const wxString link = Dir.Path + "link.php";
+    const wxString link = Dir.Join("link.php");
     ASSERT_EQ(symlink("plain_ascii.php", link.utf8_str()), 0);
     ASSERT_TRUE(WriteFileContents(link, "changed", "UTF-8", false));
     struct stat info;
@@ -163,32 +163,32 @@ TEST_F(FileContentsTest, LinkStaysALinkAndItsTargetChanges) {
 }
 
 TEST_F(FileContentsTest, SizeLimit) {
-    const wxString exact = Dir.Path + "exact.txt";
+    const wxString exact = Dir.Join("exact.txt");
     PutBytes(exact, std::string(10000000, 'a'));
     ASSERT_EQ(Read(exact), READ_FILE_OK);
     EXPECT_EQ(Text.length(), 10000000);
 
-    const wxString over = Dir.Path + "over.txt";
+    const wxString over = Dir.Join("over.txt");
     PutBytes(over, std::string(10000001, 'a'));
     Charset = "stale";
     EXPECT_EQ(Read(over), READ_FILE_TOO_LARGE);
     EXPECT_EQ(Charset, "");
 
     // A huge (sparse) file is refused before anything is read.
-    const wxString huge = Dir.Path + "huge.bin";
+    const wxString huge = Dir.Join("huge.bin");
     PutBytes(huge, "");
     ASSERT_EQ(truncate(huge.utf8_str(), 8LL * 1024 * 1024 * 1024), 0);
     EXPECT_EQ(Read(huge), READ_FILE_TOO_LARGE);
 }
 
 TEST_F(FileContentsTest, MissingFileOrDirectoryIsAReadError) {
-    EXPECT_EQ(Read(Dir.Path + "missing.php"), READ_FILE_ERROR);
-    EXPECT_EQ(Read(Dir.Path), READ_FILE_ERROR);
+    EXPECT_EQ(Read(Dir.Join("missing.php")), READ_FILE_ERROR);
+    EXPECT_EQ(Read(Dir.Path() + "/"), READ_FILE_ERROR);
     EXPECT_EQ(Read(""), READ_FILE_ERROR);
 }
 
 TEST_F(FileContentsTest, UnwritablePlaceFailsAndReportsIt) {
-    EXPECT_FALSE(WriteFileContents(Dir.Path + "no/such/dir/a.php", "x", "UTF-8", false));
+    EXPECT_FALSE(WriteFileContents(Dir.Join("no/such/dir/a.php"), "x", "UTF-8", false));
 }
 
 }  // namespace

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "project/file_modified_check.h"
-#include "project/event_loop.h"
-#include "project/scratch_dir.h"
+#include "support/event_loop.h"
+#include "support/temp_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::ScratchDirClass;
+using qvn_test::TempDirClass;
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         return results.empty() ? nullptr : results.back();
     }
 
-    ScratchDirClass Dir;
+    TempDirClass Dir;
     EventRecorderClass Recorder;
     RunningThreadsClass Pool;
 };

@@ -13,14 +13,14 @@
 #include <wx/utils.h>
 
 #include "project/process_with_heartbeat_class.h"
-#include "project/event_loop.h"
-#include "project/scratch_dir.h"
+#include "support/event_loop.h"
+#include "support/temp_dir.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
 using qvn_test::RunEventLoopFor;
 using qvn_test::RunEventLoopUntil;
-using qvn_test::ScratchDirClass;
+using qvn_test::TempDirClass;
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
 }
 
 TEST_F(ProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
-    ScratchDirClass dir("run dir \"quoted\"");
+    TempDirClass dir("run dir \"quoted\"");
     long pid = 0;
     const wxString tricky = "a b \"c\" 'd' $HOME ; |";
     ASSERT_TRUE(Runner.Start({"php", "-n", "-r", "echo getcwd(), \"\\n\", $argv[1], \"\\n\";", "--", tricky},
@@ -222,7 +222,7 @@ TEST_F(ProcessTest, ManyShortProcessesStopsAndDestructionsStayConsistent) {
 }
 
 TEST_F(ProcessTest, CommandsThatCannotStartFailWithoutEvents) {
-    ScratchDirClass dir("unstartable");
+    TempDirClass dir("unstartable");
     wxString plain = dir.Path() + "/not-executable.sh";
     { std::ofstream(plain.ToStdString()) << "echo hi\n"; }
     const std::vector<std::vector<wxString>> commands = {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project/sequence_class.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/test_actions.h"
 
 using namespace qvn;

@@ -2,7 +2,7 @@
 // running again with new parameters, the cursor states and the error paths.
 #include "project/sqlite.h"
 #include "project/sqlite_result_class.h"
-#include "project/sqlite_temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
 class SqliteResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(SqliteOpen(Session, Dir.Path("results.db")));
+        ASSERT_TRUE(SqliteOpen(Session, Dir.Join("results.db")));
         Session << "CREATE TABLE items (name TEXT, value INTEGER)";
     }
 
@@ -75,7 +75,7 @@ protected:
         return names;
     }
 
-    SqliteTempDir Dir;
+    qvn_test::TempDirClass Dir;
     soci::session Session;
 };
 
@@ -194,7 +194,7 @@ TEST_F(SqliteResultTest, FinderRunsResultsWithTheRowLimit) {
 TEST_F(SqliteResultTest, ExhaustedResultReleasesItsReadLock) {
     Insert("a", 1);
     soci::session writer;
-    ASSERT_TRUE(SqliteOpen(writer, Dir.Path("results.db")));
+    ASSERT_TRUE(SqliteOpen(writer, Dir.Join("results.db")));
     ItemResultClass result;
     ASSERT_TRUE(result.Exec(Session, false));
     ReadAll(result);

@@ -3,7 +3,7 @@
 // are assigned by SQLite, the writers' INSERT OR IGNORE statements add no
 // duplicates, and lookups by the finders' keys search an index.
 #include "project/sqlite.h"
-#include "project/sqlite_temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/utils.h>
@@ -57,7 +57,7 @@ class SqliteSchemaTest : public ::testing::Test {
 protected:
     void Load(const wxString& script) {
         if (!Session.is_connected()) {
-            ASSERT_TRUE(SqliteOpen(Session, Dir.Path("cache.db")));
+            ASSERT_TRUE(SqliteOpen(Session, Dir.Join("cache.db")));
         }
         wxString error;
         ASSERT_TRUE(SqliteSqlScript(wxFileName(script), Session, error)) << error;
@@ -104,13 +104,13 @@ protected:
         return plan;
     }
 
-    SqliteTempDir Dir;
+    qvn_test::TempDirClass Dir;
     soci::session Session;
 };
 
 TEST_F(SqliteSchemaTest, ScriptsLoadInTheSqliteShell) {
     for (const wxString& script : {kResourcesScript, kDetectorsScript}) {
-        wxString db = Dir.Path(wxFileName(script).GetName() + ".db");
+        wxString db = Dir.Join(wxFileName(script).GetName() + ".db");
         std::string dbArg = db.ToStdString();
         std::string readArg = (".read '" + script + "'").ToStdString();
         const char* argv[] = {"sqlite3", "-bail", dbArg.c_str(), readArg.c_str(), nullptr};

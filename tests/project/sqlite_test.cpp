@@ -1,6 +1,6 @@
 // The SQLite helper functions on real database files in temporary directories.
 #include "project/sqlite.h"
-#include "project/sqlite_temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -75,9 +75,9 @@ TEST(SqliteFragmentsTest, LikeEscapeAndInList) {
 // An escaped directory pattern matches that directory's paths only, never a
 // sibling whose name differs where the pattern held a '^', '_' or '%'.
 TEST(SqliteFragmentsTest, EscapedLikePatternMatchesLiterally) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("like.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("like.db")));
     session << "CREATE TABLE files (full_path TEXT)";
     for (std::string path : {"/p/a^_b/one.php", "/p/a^Xb/two.php", "/p/a^^b/three.php", "/p/50%_off/four.php",
                              "/p/50abcoff/five.php", "/p/it's/six.php"}) {
@@ -101,41 +101,41 @@ TEST(SqliteFragmentsTest, EscapedLikePatternMatchesLiterally) {
 }
 
 TEST(SqliteOpenTest, PathWithBlankAndEqualsSignOpensThatFile) {
-    SqliteTempDir dir;
-    wxString path = dir.Path("my dir=x  two.db");
+    qvn_test::TempDirClass dir;
+    wxString path = dir.Join("my dir=x  two.db");
     soci::session session;
     ASSERT_TRUE(SqliteOpen(session, path));
     session << "CREATE TABLE t (a INTEGER)";
     session.close();
     EXPECT_TRUE(wxFileName::FileExists(path));
     wxArrayString files;
-    EXPECT_EQ(wxDir::GetAllFiles(dir.Dir.GetPath(), &files), 1u);
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &files), 1u);
     EXPECT_EQ(SqliteConnectString(" lead.db"), "db=\"./ lead.db\"");
     EXPECT_EQ(SqliteConnectString("/a b=c/t.db"), "db=\"/a b=c/t.db\"");
     EXPECT_EQ(SqliteConnectString("/a\"b.db"), "");
 }
 
 TEST(SqliteOpenTest, FailureLeavesSessionClosedAndReusable) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
     wxString error;
-    EXPECT_FALSE(SqliteOpen(session, dir.Path("missing/dir/tags.db"), error));
+    EXPECT_FALSE(SqliteOpen(session, dir.Join("missing/dir/tags.db"), error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(session.is_connected());
-    EXPECT_FALSE(SqliteOpen(session, dir.Path("quote\"d.db"), error));
+    EXPECT_FALSE(SqliteOpen(session, dir.Join("quote\"d.db"), error));
     EXPECT_FALSE(session.is_connected());
-    EXPECT_FALSE(wxFileName::FileExists(dir.Path("quote\"d.db")));
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("good.db")));
+    EXPECT_FALSE(wxFileName::FileExists(dir.Join("quote\"d.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("good.db")));
     EXPECT_EQ(SqliteSchemaVersion(session), 0);
 }
 
 // Another connection holds the write lock: our write waits for the busy timeout
 // and then fails with SQLite's busy error instead of failing at once.
 TEST(SqliteOpenTest, BusyTimeoutMakesWritesWaitForLocks) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session holder, waiter;
-    ASSERT_TRUE(SqliteOpen(holder, dir.Path("busy.db")));
-    ASSERT_TRUE(SqliteOpen(waiter, dir.Path("busy.db")));
+    ASSERT_TRUE(SqliteOpen(holder, dir.Join("busy.db")));
+    ASSERT_TRUE(SqliteOpen(waiter, dir.Join("busy.db")));
     holder << "CREATE TABLE t (a INTEGER)";
     holder << "BEGIN EXCLUSIVE";
     wxStopWatch watch;
@@ -154,13 +154,13 @@ TEST(SqliteOpenTest, BusyTimeoutMakesWritesWaitForLocks) {
 }
 
 TEST(SqliteOpenTest, WalModeIsStoredInTheFile) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
     wxString error;
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("wal.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("wal.db")));
     ASSERT_TRUE(SqliteSetWalMode(session, error)) << error;
     session.close();
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("wal.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("wal.db")));
     std::string mode;
     session << "PRAGMA journal_mode", soci::into(mode);
     EXPECT_EQ(mode, "wal");
@@ -169,9 +169,9 @@ TEST(SqliteOpenTest, WalModeIsStoredInTheFile) {
 }
 
 TEST(SqliteSchemaVersionTest, VersionsOfEmptyFilledAndBrokenDatabases) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("v.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("v.db")));
     EXPECT_EQ(SqliteSchemaVersion(session), 0);
     session << "CREATE TABLE schema_version (version_number INTEGER)";
     EXPECT_EQ(SqliteSchemaVersion(session), 0);
@@ -180,15 +180,15 @@ TEST(SqliteSchemaVersionTest, VersionsOfEmptyFilledAndBrokenDatabases) {
     session.close();
     EXPECT_EQ(SqliteSchemaVersion(session), -1);
 
-    WriteBytes(dir.Path("text.db"), "this is not a database, just some text that is long enough\n");
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("text.db")));
+    WriteBytes(dir.Join("text.db"), "this is not a database, just some text that is long enough\n");
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("text.db")));
     EXPECT_EQ(SqliteSchemaVersion(session), -1);
 }
 
 TEST(SqliteTablesTest, ListsTablesButNeverSqliteSequence) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("t.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("t.db")));
     session << "CREATE TABLE counted (id INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT)";
     session << "INSERT INTO counted (a) VALUES ('x')";
     session << "CREATE TABLE plain (b TEXT)";
@@ -205,7 +205,7 @@ TEST(SqliteTablesTest, ListsTablesButNeverSqliteSequence) {
 class SqliteScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(SqliteOpen(Session, Dir.Path("s.db")));
+        ASSERT_TRUE(SqliteOpen(Session, Dir.Join("s.db")));
         Session << "CREATE TABLE old_one (a INTEGER PRIMARY KEY AUTOINCREMENT)";
         Session << "INSERT INTO old_one (a) VALUES (NULL)";
         Session << "CREATE TABLE \"odd\"\"name; DROP\" (a INTEGER)";
@@ -214,11 +214,11 @@ protected:
     }
 
     wxFileName Script(const std::string& name, const std::string& bytes) {
-        WriteBytes(Dir.Path(name), bytes);
-        return wxFileName(Dir.Path(name));
+        WriteBytes(Dir.Join(name), bytes);
+        return wxFileName(Dir.Join(name));
     }
 
-    SqliteTempDir Dir;
+    qvn_test::TempDirClass Dir;
     soci::session Session;
 };
 
@@ -265,7 +265,7 @@ TEST_F(SqliteScriptTest, ReadsScriptsWithByteOrderMarks) {
 
 TEST_F(SqliteScriptTest, MissingScriptOrClosedSessionIsAnError) {
     wxString error;
-    EXPECT_FALSE(SqliteSqlScript(wxFileName(Dir.Path("none.sql")), Session, error));
+    EXPECT_FALSE(SqliteSqlScript(wxFileName(Dir.Join("none.sql")), Session, error));
     EXPECT_NE(error.Find("none.sql"), wxNOT_FOUND) << error;
     EXPECT_TRUE(Tables(Session).empty());
 
@@ -276,9 +276,9 @@ TEST_F(SqliteScriptTest, MissingScriptOrClosedSessionIsAnError) {
 }
 
 TEST(SqliteLastInsertIdTest, GivesTheRowIdOfTheStatementsConnection) {
-    SqliteTempDir dir;
+    qvn_test::TempDirClass dir;
     soci::session session;
-    ASSERT_TRUE(SqliteOpen(session, dir.Path("id.db")));
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("id.db")));
     session << "CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)";
     std::string value = "x";
     soci::statement stmt = (session.prepare << "INSERT INTO t (id, a) VALUES (NULL, ?)", soci::use(value));

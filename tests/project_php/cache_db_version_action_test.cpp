@@ -4,9 +4,9 @@
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/cache_db_log_capture.h"
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 #include "project/sqlite.h"
-#include "project/sqlite_temp_dir.h"
+#include "support/temp_dir.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_php/globals_class.h"
 
@@ -28,13 +28,13 @@ protected:
     CacheDbActionTest() {
         // Keep the bootstrap and settings lookups inside the temporary directory.
         AssetDirectoriesClass dirs;
-        dirs.WorkingDirectory = Dir.Dir.GetPath();
-        dirs.UserConfigDirectory = Dir.Dir.GetPath();
-        dirs.TempDirectory = Dir.Dir.GetPath();
+        dirs.WorkingDirectory = Dir.Path();
+        dirs.UserConfigDirectory = Dir.Path();
+        dirs.TempDirectory = Dir.Path();
         SetAssetDirectories(dirs);
-        TagCacheFile = wxFileName(Dir.Path("tags.db"));
+        TagCacheFile = wxFileName(Dir.Join("tags.db"));
         Globals.reset(new GlobalsClass(AppState, TagCacheFile, TagCacheSession));
-        Globals->DetectorCacheDbFileName = wxFileName(Dir.Path("detectors.db"));
+        Globals->DetectorCacheDbFileName = wxFileName(Dir.Join("detectors.db"));
     }
     ~CacheDbActionTest() override {
         Globals->Close();
@@ -47,7 +47,7 @@ protected:
         return SqliteSchemaVersion(session);
     }
 
-    SqliteTempDir Dir;
+    qvn_test::TempDirClass Dir;
     AppStateClass AppState;
     wxFileName TagCacheFile;
     soci::session TagCacheSession;
@@ -58,14 +58,14 @@ TEST_F(CacheDbActionTest, ChecksTakeTheirFileNamesFromTheGlobals) {
     TagCacheDbVersionActionClass tagCheck(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
     ASSERT_TRUE(tagCheck.Init(*Globals));
     ASSERT_EQ(tagCheck.FileNames.size(), 1u);
-    EXPECT_EQ(tagCheck.FileNames[0].GetFullPath(), Dir.Path("tags.db"));
+    EXPECT_EQ(tagCheck.FileNames[0].GetFullPath(), Dir.Join("tags.db"));
     EXPECT_EQ(tagCheck.GetLabel(), "Tag Cache Version Check");
     EXPECT_EQ(tagCheck.GetEventId(), 26012);
 
     DetectorCacheDbVersionActionClass detectorCheck(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
     ASSERT_TRUE(detectorCheck.Init(*Globals));
     ASSERT_EQ(detectorCheck.FileNames.size(), 1u);
-    EXPECT_EQ(detectorCheck.FileNames[0].GetFullPath(), Dir.Path("detectors.db"));
+    EXPECT_EQ(detectorCheck.FileNames[0].GetFullPath(), Dir.Join("detectors.db"));
     EXPECT_EQ(detectorCheck.GetLabel(), "Detector Cache Version Check");
     EXPECT_EQ(detectorCheck.GetEventId(), 26013);
 }
@@ -74,12 +74,12 @@ TEST_F(CacheDbActionTest, WorkBuildsBothDatabasesWithTheInstalledScripts) {
     TagCacheDbVersionActionClass tagCheck(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
     tagCheck.Init(*Globals);
     tagCheck.BackgroundWork();
-    EXPECT_EQ(Version(Dir.Path("tags.db")), 32);
+    EXPECT_EQ(Version(Dir.Join("tags.db")), 32);
 
     DetectorCacheDbVersionActionClass detectorCheck(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
     detectorCheck.Init(*Globals);
     detectorCheck.BackgroundWork();
-    EXPECT_EQ(Version(Dir.Path("detectors.db")), 9);
+    EXPECT_EQ(Version(Dir.Join("detectors.db")), 9);
 }
 
 TEST_F(CacheDbActionTest, CancelledCheckTouchesNoFile) {
@@ -87,12 +87,12 @@ TEST_F(CacheDbActionTest, CancelledCheckTouchesNoFile) {
     tagCheck.Init(*Globals);
     tagCheck.SetCancelled();
     tagCheck.BackgroundWork();
-    EXPECT_FALSE(wxFileName::FileExists(Dir.Path("tags.db")));
+    EXPECT_FALSE(wxFileName::FileExists(Dir.Join("tags.db")));
 }
 
 TEST_F(CacheDbActionTest, TextFileNamedTagsDbGivesOneErrorRecord) {
     {
-        wxFFile file(Dir.Path("tags.db"), "wb");
+        wxFFile file(Dir.Join("tags.db"), "wb");
         ASSERT_TRUE(file.Write(wxString("plain text, not a database\n")));
     }
     CacheDbLogCaptureClass log;
@@ -105,8 +105,8 @@ TEST_F(CacheDbActionTest, TextFileNamedTagsDbGivesOneErrorRecord) {
 }
 
 TEST_F(CacheDbActionTest, MissingSettingsDirectoryLogsNothing) {
-    *Globals->TagCacheDbFileName = wxFileName(Dir.Path("gone/tags.db"));
-    Globals->DetectorCacheDbFileName = wxFileName(Dir.Path("gone/detectors.db"));
+    *Globals->TagCacheDbFileName = wxFileName(Dir.Join("gone/tags.db"));
+    Globals->DetectorCacheDbFileName = wxFileName(Dir.Join("gone/detectors.db"));
     CacheDbLogCaptureClass log;
     TagCacheDbVersionActionClass tagCheck(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
     tagCheck.Init(*Globals);
@@ -115,7 +115,7 @@ TEST_F(CacheDbActionTest, MissingSettingsDirectoryLogsNothing) {
     detectorCheck.Init(*Globals);
     detectorCheck.BackgroundWork();
     EXPECT_TRUE(log.Records.empty());
-    EXPECT_FALSE(wxFileName::DirExists(Dir.Path("gone")));
+    EXPECT_FALSE(wxFileName::DirExists(Dir.Join("gone")));
 }
 
 class DetectorDbInitTest : public CacheDbActionTest {
@@ -134,7 +134,7 @@ protected:
 TEST_F(DetectorDbInitTest, MissingFileLeavesTheSessionClosed) {
     RunStep();
     EXPECT_FALSE(Globals->UrlTagSession.is_connected());
-    EXPECT_FALSE(wxFileName::FileExists(Dir.Path("detectors.db")));
+    EXPECT_FALSE(wxFileName::FileExists(Dir.Join("detectors.db")));
 }
 
 TEST_F(DetectorDbInitTest, ExistingFileIsOpened) {
@@ -147,7 +147,7 @@ TEST_F(DetectorDbInitTest, ExistingFileIsOpened) {
 
     // The session waits for a detector script's lock instead of failing at once.
     soci::session script;
-    ASSERT_TRUE(SqliteOpen(script, Dir.Path("detectors.db")));
+    ASSERT_TRUE(SqliteOpen(script, Dir.Join("detectors.db")));
     script << "BEGIN EXCLUSIVE";
     wxStopWatch watch;
     EXPECT_ANY_THROW(Globals->UrlTagSession << "DELETE FROM url_tags");
@@ -158,7 +158,7 @@ TEST_F(DetectorDbInitTest, ExistingFileIsOpened) {
 // A temporary table lives only in its own connection: it is still there when
 // the step kept the open session as it was.
 TEST_F(DetectorDbInitTest, OpenSessionStaysAsItIs) {
-    ASSERT_TRUE(SqliteOpen(Globals->UrlTagSession, Dir.Path("detectors.db")));
+    ASSERT_TRUE(SqliteOpen(Globals->UrlTagSession, Dir.Join("detectors.db")));
     Globals->UrlTagSession << "CREATE TEMP TABLE marker (a INTEGER)";
     RunStep();
     ASSERT_TRUE(Globals->UrlTagSession.is_connected());
@@ -168,7 +168,7 @@ TEST_F(DetectorDbInitTest, OpenSessionStaysAsItIs) {
 }
 
 TEST_F(DetectorDbInitTest, UnopenableEntryEndsTheStepWithTheSessionClosed) {
-    ASSERT_TRUE(wxFileName::Mkdir(Dir.Path("detectors.db")));
+    ASSERT_TRUE(wxFileName::Mkdir(Dir.Join("detectors.db")));
     RunStep();
     EXPECT_FALSE(Globals->UrlTagSession.is_connected());
 }
@@ -202,7 +202,7 @@ TEST_F(DetectorDbInitTest, FirstStartSequence) {
         ids.push_back(event->GetId());
     }
     EXPECT_EQ(ids, (std::vector<int>{26012, 26012, 26013, 26014}));
-    EXPECT_EQ(Version(Dir.Path("tags.db")), 32);
+    EXPECT_EQ(Version(Dir.Join("tags.db")), 32);
     ASSERT_TRUE(Globals->UrlTagSession.is_connected());
     EXPECT_EQ(SqliteSchemaVersion(Globals->UrlTagSession), 9);
 }

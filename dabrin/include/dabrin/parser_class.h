@@ -3,8 +3,10 @@
 
 // The parser front end: checks PHP files and strings for syntax errors with
 // the PHP 5.3 or 5.4 lint grammar and reports the first error in a
-// LintResultsClass value; scans them with a full grammar and reports what
-// they declare and do to the observers; reads the expression before a caret.
+// LintResultsClass value; scans them and reports what they declare and do to
+// the observers; reads the expression before a caret. A scan runs the fast
+// symbols-only grammar when no variable and no expression observer is set,
+// the full grammar otherwise.
 //
 // Calling order: construct, SetVersion, the observer setters, then any number
 // of requests, each complete in itself: it opens the lexer's input, runs one
@@ -112,6 +114,10 @@ private:
     // Runs the scan grammar of the version and observers on the open input
     // and fills the results that every scan writes; closes the input.
     bool RunScan(LintResultsClass& results);
+    // The symbols-only grammar of the version with the declaration
+    // observers; false when the version has none. Writes the scope where the
+    // parse stopped.
+    bool RunSymbols(ScopeClass* scope);
     // The full grammar of the version with the observers given; false when
     // the version has none. Writes the scope where the parse stopped.
     bool RunFull(ClassObserverClass* classObserver, ClassMemberObserverClass* memberObserver,

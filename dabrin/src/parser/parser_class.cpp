@@ -3,6 +3,7 @@
 #include "parser/full_parser_observer.h"
 #include "parser/lint_parsers.h"
 #include "parser/parser_variable_observer.h"
+#include "parser/symbol_parser_observer.h"
 
 namespace dabrin {
 
@@ -65,11 +66,24 @@ bool ParserClass::RunFull(ClassObserverClass* classObserver, ClassMemberObserver
     return outcome == 0;
 }
 
+bool ParserClass::RunSymbols(ScopeClass* scope) {
+    if (Version != PHP_53 && Version != PHP_54) {
+        return false;
+    }
+    SymbolParserObserverClass context(ClassObserver, ClassMemberObserver, FunctionObserver);
+    const int outcome = Version == PHP_53 ? Php53SymbolParse(Lexer, context) : Php54SymbolParse(Lexer, context);
+    if (scope) {
+        *scope = context.GetScope();
+    }
+    return outcome == 0;
+}
+
 bool ParserClass::RunScan(LintResultsClass& results) {
-    // Without variable and expression observers the full grammar serves the
-    // declaration observers as well: its walk reports the same declarations.
-    const bool ok = RunFull(ClassObserver, ClassMemberObserver, FunctionObserver, VariableObserver,
-                            ExpressionObserver, &results.Scope);
+    // Declarations alone come from the cheaper symbols-only grammar.
+    const bool ok = VariableObserver || ExpressionObserver
+                        ? RunFull(ClassObserver, ClassMemberObserver, FunctionObserver, VariableObserver,
+                                  ExpressionObserver, &results.Scope)
+                        : RunSymbols(&results.Scope);
     results.Error = Lexer.ParserError;
     results.LineNumber = Lexer.GetLineNumber();
     results.CharacterPosition = Lexer.GetCharacterPosition();

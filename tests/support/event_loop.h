@@ -1,5 +1,6 @@
-// Helpers for tests that need the console wx event loop: run the loop until a
-// condition holds or a timeout passes, and record the events a handler gets.
+// Helpers for tests that run a wx event loop (the console loop of a test
+// program, or a running application's): run it until a condition holds or a
+// timeout passes, and record the events a handler gets.
 #pragma once
 
 #include <chrono>
@@ -16,13 +17,14 @@ namespace qvn_test {
 
 // The console event loop of the test program: made active once, before the
 // first test, and kept for the whole run, so that threads that wake it up
-// never race with a loop being made or destroyed (event_loop.cpp).
+// never race with a loop being made or destroyed (event_loop.cpp, linked as
+// the qvn_test_event_loop library by the console test programs).
 wxEventLoopBase& TestEventLoop();
 
-// Runs the console event loop (queued events, timers, process ends) until
-// the condition holds or timeoutMs pass. Returns whether the condition held.
-inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    wxEventLoopBase& loop = TestEventLoop();
+// Runs the given loop (queued events, timers, process ends) until the
+// condition holds or timeoutMs pass; with no loop it only processes the queued
+// events meanwhile. Returns whether the condition held. GUI thread only.
+inline bool PumpEventsUntil(wxEventLoopBase* loop, const std::function<bool()>& condition, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
         wxAppConsole::GetInstance()->ProcessPendingEvents();
@@ -32,8 +34,16 @@ inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeou
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        loop.DispatchTimeout(10);
+        if (loop) {
+            loop->DispatchTimeout(10);
+        }
     }
+}
+
+// Runs the console event loop of the test program until the condition holds
+// or timeoutMs pass. Returns whether the condition held.
+inline bool RunEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    return PumpEventsUntil(&TestEventLoop(), condition, timeoutMs);
 }
 
 // Runs the event loop for about ms milliseconds.

@@ -1,6 +1,4 @@
-// The console event loop of this test program, for the helpers of
-// project/event_loop.h: made active before the first test, kept for the run.
-#include "project/event_loop.h"
+#include "support/event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@ namespace {
 
 wxEventLoopBase* Loop = nullptr;
 
+// Makes the console loop before the first test and drops it after the last.
 class EventLoopEnvironmentClass : public ::testing::Environment {
 public:
     void SetUp() override {

@@ -1,0 +1,310 @@
+// The builders behind the symbols-only grammars' actions. A statement-level
+// value is a list or null: null and an empty list mean the same (the list
+// operations skip null), so the builders make a list only when something goes
+// into it. Lists are values of one grammar symbol each, so a builder may grow
+// a list it was given instead of copying it.
+#include "parser/symbol_parser_observer.h"
+
+#include <dabrin/token.h>
+
+#include <unicode/uchar.h>
+
+namespace dabrin {
+
+namespace {
+
+// name is one unqualified segment equal to word, ignoring case.
+bool IsPlainName(const QualifiedNameClass* name, const char16_t* word) {
+    return name && !name->IsAbsolute && name->Names.size() == 1 &&
+           name->Names[0].caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+}
+
+bool IsPropertySymbol(const StatementClass* node) {
+    return node && node->Type == StatementClass::PROPERTY_DECLARATION;
+}
+
+
+}  // namespace
+
+StatementListClass* SymbolParserObserverClass::ListOf(StatementClass* statement) {
+    if (!statement || statement == &ThisMarkerSymbol) return nullptr;
+    return Own(new StatementListClass())->Push(statement);
+}
+
+StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {
+    if (statement == &ThisMarkerSymbol) return list;
+    if (!list) return ListOf(statement);
+    return list->Push(statement);
+}
+
+StatementListClass* SymbolParserObserverClass::Concat(StatementListClass* first, StatementListClass* second) {
+    if (!first || first->Size() == 0) return second;
+    if (second) first->PushAll(second);
+    return first;
+}
+
+StatementListClass* SymbolParserObserverClass::Join(StatementListClass* a, StatementListClass* b,
+                                                    StatementListClass* c) {
+    return Concat(Concat(a, b), c);
+}
+
+StatementListClass* SymbolParserObserverClass::ElseIf(StatementListClass* list, StatementClass* condition,
+                                                      StatementListClass* body) {
+    return Concat(Push(list, condition), body);
+}
+
+QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
+    QualifiedNameClass* name = Own(new QualifiedNameClass());
+    name->Init(segment);
+    return name;
+}
+
+QualifiedNameClass* SymbolParserObserverClass::TypeName(const char16_t* word) {
+    QualifiedNameClass* name = Own(new QualifiedNameClass());
+    name->Init(icu::UnicodeString(word), 0, 0);
+    return name;
+}
+
+StatementListClass* SymbolParserObserverClass::NamespaceStatement(QualifiedNameClass* name,
+                                                                  const TokenPositionClass& keyword) {
+    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    declaration->Init(name, keyword);
+    SetDeclaredNamespace(name);
+    return ListOf(declaration);
+}
+
+StatementListClass* SymbolParserObserverClass::NamespaceBlock(QualifiedNameClass* name,
+                                                              const TokenPositionClass& keyword,
+                                                              StatementListClass* body) {
+    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    if (name) {
+        declaration->Init(name, keyword);
+    } else {
+        declaration->Init(keyword);
+    }
+    if (!body) return ListOf(declaration);
+    return body->PushFront(declaration);
+}
+
+NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias) {
+    NamespaceUseClass* use = Own(new NamespaceUseClass());
+    use->Init(name, alias);
+    NamespaceAliasAdd(use);
+    return use;
+}
+
+StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, int lineNumber) {
+    ConstantStatementClass* constant = Own(new ConstantStatementClass());
+    constant->Init(name, lineNumber, DeclaredNamespace);
+    return constant;
+}
+
+void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
+    if (IsPlainName(name, u"define")) {
+        CollectScalars = true;
+        CollectCallArguments = true;
+    } else if (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args")) {
+        HasVariableArguments = true;
+    }
+}
+
+StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, StatementListClass* arguments,
+                                                   int lineNumber) {
+    ConstantStatementClass* constant = nullptr;
+    if (IsPlainName(name, u"define")) {
+        constant = Own(new ConstantStatementClass());
+        constant->Init(name, arguments, lineNumber);
+    }
+    CollectScalars = false;
+    CollectCallArguments = false;
+    return constant;
+}
+
+StatementListClass* SymbolParserObserverClass::FirstArgument(StatementClass* argument) {
+    if (!CollectCallArguments) return nullptr;
+    return Own(new StatementListClass())->Push(argument);
+}
+
+StatementClass* SymbolParserObserverClass::Scalar(SemanticValueClass* literal) {
+    if (!CollectScalars) return nullptr;
+    ScalarExpressionClass* scalar = Own(new ScalarExpressionClass(Scope));
+    scalar->Init(literal);
+    return scalar;
+}
+
+StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int lineNumber) {
+    IncludeExpressionClass* include = Own(new IncludeExpressionClass(Scope));
+    include->Init(argument, lineNumber);
+    CollectScalars = false;
+    return include;
+}
+
+StatementClass* SymbolParserObserverClass::ThisMarker(SemanticValueClass* variable) {
+    if (!variable || variable->Lexeme.caseCompare(UNICODE_STRING_SIMPLE("$this"), U_FOLD_CASE_DEFAULT) != 0) {
+        return nullptr;
+    }
+    return &ThisMarkerSymbol;
+}
+
+void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
+    if (IsPropertySymbol(base)) IsThisPropertyAccess = true;
+}
+
+StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SemanticValueClass* member,
+                                                        bool isCall) {
+    // A member named by a variable ($this->$name) declares nothing.
+    if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
+    return Own(new ClassMemberSymbolClass())
+        ->MakeVariable(member, member, false, member->LineNumber, Scope, DeclaredNamespace);
+}
+
+StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
+    return IsPropertySymbol(destination) && destination != &ThisMarkerSymbol ? destination : value;
+}
+
+ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
+                                                          SemanticValueClass* name, bool isReference,
+                                                          bool hasDefault) {
+    if (!list) list = Own(new ParametersListClass());
+    list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
+    return list;
+}
+
+void SymbolParserObserverClass::BeginFunction(SemanticValueClass* name) {
+    // The class name stays: a function declared in a method leaves the rest
+    // of the class where it was, as the full grammars do.
+    SetCurrentMemberName(name);
+    HasVariableArguments = false;
+}
+
+StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValueClass* name, bool isReference,
+                                                                   SemanticValueClass* keyword,
+                                                                   ParametersListClass* parameters,
+                                                                   const TokenPositionClass& open,
+                                                                   const TokenPositionClass& close,
+                                                                   StatementListClass* body) {
+    ClassMemberSymbolClass* function = Own(new ClassMemberSymbolClass());
+    function->MakeFunction(name, isReference, keyword, parameters, open, close, Scope, DeclaredNamespace,
+                           HasVariableArguments);
+    SetCurrentMemberName(nullptr);
+    if (!body) return ListOf(function);
+    return body->PushFront(function);
+}
+
+ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal,
+                                                         bool isInterface, bool isTrait) {
+    return Own(new ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
+}
+
+ClassSymbolClass* SymbolParserObserverClass::Extends(QualifiedNameClass* name) {
+    return Own(new ClassSymbolClass())->SetExtends(name, Scope, DeclaredNamespace);
+}
+
+ClassSymbolClass* SymbolParserObserverClass::Implements(ClassSymbolClass* list, QualifiedNameClass* name) {
+    if (!list) list = Own(new ClassSymbolClass());
+    return list->AddToImplements(name, Scope, DeclaredNamespace);
+}
+
+StatementListClass* SymbolParserObserverClass::ClassDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+                                                                ClassSymbolClass* extendsPart,
+                                                                ClassSymbolClass* implementsPart,
+                                                                const TokenPositionClass& close,
+                                                                StatementListClass* body) {
+    ClassSymbolClass* symbol = Own(new ClassSymbolClass());
+    symbol->SetAll(name, header, extendsPart, implementsPart, close, DeclaredNamespace);
+    if (!body) body = Own(new StatementListClass());
+    body->PushFront(symbol);
+    RemoveDuplicateProperties(body);
+    CreateMagicMethodsAndProperties(body, symbol);
+    SetCurrentClassName(nullptr);
+    return body;
+}
+
+StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SemanticValueClass* name,
+                                                                    ClassSymbolClass* header,
+                                                                    ClassSymbolClass* extendsList,
+                                                                    const TokenPositionClass& close,
+                                                                    StatementListClass* body) {
+    ClassSymbolClass* symbol = Own(new ClassSymbolClass());
+    symbol->SetAll(name, header, nullptr, extendsList, close, DeclaredNamespace);
+    SetCurrentClassName(nullptr);
+    if (!body) return ListOf(symbol);
+    return body->PushFront(symbol);
+}
+
+ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SemanticValueClass* modifier) {
+    return Own(new ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
+}
+
+ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SemanticValueClass* keyword) {
+    return Own(new ClassMemberSymbolClass())->MakeAsPublicVariable(keyword, Scope, DeclaredNamespace);
+}
+
+StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* properties,
+                                                          ClassMemberSymbolClass* modifiers) {
+    return ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
+}
+
+StatementClass* SymbolParserObserverClass::Property(SemanticValueClass* name, int lineNumber) {
+    return Own(new ClassMemberSymbolClass())->MakeVariable(name, name, false, lineNumber, Scope, DeclaredNamespace);
+}
+
+StatementClass* SymbolParserObserverClass::ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource,
+                                                         int lineNumber) {
+    return Own(new ClassMemberSymbolClass())
+        ->MakeVariable(name, commentSource, true, lineNumber, Scope, DeclaredNamespace);
+}
+
+void SymbolParserObserverClass::BeginMethod(SemanticValueClass* name) {
+    SetCurrentMemberName(name);
+    HasVariableArguments = false;
+}
+
+ClassMemberSymbolClass* SymbolParserObserverClass::Body(StatementListClass* statements,
+                                                        const TokenPositionClass& open,
+                                                        const TokenPositionClass& close) {
+    return Own(new ClassMemberSymbolClass())->MakeBody(statements, open, close);
+}
+
+StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueClass* name,
+                                                                 ClassMemberSymbolClass* modifiers,
+                                                                 bool isReference, SemanticValueClass* keyword,
+                                                                 ParametersListClass* parameters,
+                                                                 ClassMemberSymbolClass* body) {
+    ClassMemberSymbolClass* method = Own(new ClassMemberSymbolClass());
+    method->MakeMethod(name, modifiers, isReference, keyword, parameters, body, Scope, DeclaredNamespace,
+                       HasVariableArguments);
+    StatementListClass* list = ListOf(method);
+    list->PushAll(&method->Statements);
+    SetCurrentMemberName(nullptr);
+    return list;
+}
+
+TraitUseClass* SymbolParserObserverClass::TraitUse(TraitUseClass* list, QualifiedNameClass* trait) {
+    if (list) return list->AppendUse(trait, Scope, DeclaredNamespace);
+    list = Own(new TraitUseClass());
+    list->Init(trait, Scope, DeclaredNamespace);
+    return list;
+}
+
+TraitInsteadOfClass* SymbolParserObserverClass::InsteadOfList(TraitInsteadOfClass* list, QualifiedNameClass* trait) {
+    if (list) return list->AppendInsteadOf(trait, Scope, DeclaredNamespace);
+    list = Own(new TraitInsteadOfClass());
+    list->Init(trait, Scope, DeclaredNamespace);
+    return list;
+}
+
+TraitAliasClass* SymbolParserObserverClass::MethodReference(SemanticValueClass* method, QualifiedNameClass* trait) {
+    TraitAliasClass* reference = Own(new TraitAliasClass());
+    reference->SetMethodReference(method, trait, Scope, DeclaredNamespace);
+    return reference;
+}
+
+TraitAliasClass* SymbolParserObserverClass::TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier,
+                                                       SemanticValueClass* alias) {
+    reference->SetModifiers(modifier);
+    if (alias) reference->SetAlias(alias);
+    return reference->SetScope(Scope, DeclaredNamespace);
+}
+
+}  // namespace dabrin

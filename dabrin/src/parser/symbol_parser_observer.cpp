@@ -1,0 +1,310 @@
+#include "parser/symbol_parser_observer.h"
+
+#include <dabrin/phpdoc.h>
+#include <dabrin/token.h>
+
+#include <set>
+
+namespace dabrin {
+
+namespace {
+
+// The tokens whose value is a text record; every other token carries its
+// position only.
+bool IsTextRecordToken(int token) {
+    switch (token) {
+        case TokenClass::T_ABSTRACT:
+        case TokenClass::T_CLASS:
+        case TokenClass::T_CONST:
+        case TokenClass::T_FINAL:
+        case TokenClass::T_FUNCTION:
+        case TokenClass::T_INTERFACE:
+        case TokenClass::T_PRIVATE:
+        case TokenClass::T_PROTECTED:
+        case TokenClass::T_PUBLIC:
+        case TokenClass::T_STATIC:
+        case TokenClass::T_STRING:
+        case TokenClass::T_STRING_VARNAME:
+        case TokenClass::T_TRAIT:
+        case TokenClass::T_VAR:
+        case TokenClass::T_VARIABLE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Literals: their text is read only while the grammar collects the
+// arguments of define() or the operand of include (otherwise they stay
+// without a record, which is what the grammar makes of them anyway).
+bool IsLiteralToken(int token) {
+    return token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_LNUMBER ||
+           token == TokenClass::T_DNUMBER || token == TokenClass::T_ENCAPSED_AND_WHITESPACE;
+}
+
+// The tokens the grammars read a position from: braces and semicolons around
+// bodies, and the namespace and use keywords.
+bool IsPlacedToken(int token) {
+    return token == '{' || token == '}' || token == ';' || token == TokenClass::T_NAMESPACE ||
+           token == TokenClass::T_USE;
+}
+
+int Visibility(const ClassMemberSymbolClass& member) {
+    if (member.IsProtected) return TokenClass::PROTECTED;
+    if (member.IsPrivate) return TokenClass::PRIVATE;
+    return TokenClass::PUBLIC;
+}
+
+}  // namespace
+
+int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
+                          SymbolParserObserverClass& context) {
+    int token = lexer.NextToken();
+    // Only one open tag in a row is skipped; a second one is a syntax error.
+    if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
+        token = lexer.NextToken();
+    }
+    icu::UnicodeString docComment;
+    while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
+        if (token == TokenClass::T_DOC_COMMENT) lexer.GetLexeme(docComment);
+        token = lexer.NextToken();
+    }
+    if (token == TokenClass::T_CLOSE_TAG) token = ';';
+    value->Item = nullptr;
+    if (IsTextRecordToken(token) || (context.CollectScalars && IsLiteralToken(token))) {
+        SemanticValueClass* record = context.NewRecord();
+        record->Token = token;
+        // Names, variables and keywords are their own text; literals lose
+        // their quotes and escapes.
+        if (IsLiteralToken(token)) {
+            lexer.GetLexeme(record->Lexeme);
+        } else {
+            lexer.GetTokenText(record->Lexeme);
+        }
+        record->Pos = lexer.GetCharacterPosition();
+        record->LineNumber = lexer.GetLineNumber();
+        record->Comment = docComment;
+        value->Record = record;
+    } else {
+        // A doc comment in front of any other token is dropped. Only the
+        // tokens whose place an action reads get it; the others (literals
+        // outside define() and include among them) carry null.
+        if (IsPlacedToken(token)) value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
+    }
+    return token;
+}
+
+void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass&, const char* message) {
+    // The runtime's messages are ASCII: token names and fixed words.
+    lexer.ParserError = icu::UnicodeString(message, -1, US_INV);
+}
+
+SymbolParserObserverClass::SymbolParserObserverClass(ClassObserverClass* classObserver,
+                                                     ClassMemberObserverClass* memberObserver,
+                                                     FunctionObserverClass* functionObserver)
+    : ClassObserver(classObserver), ClassMemberObserver(memberObserver), FunctionObserver(functionObserver) {
+    ThisMarkerSymbol.Type = StatementClass::PROPERTY_DECLARATION;
+}
+
+SemanticValueClass* SymbolParserObserverClass::NewRecord() {
+    if (RecordsUsed == RECORD_BLOCK_SIZE) {
+        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+        RecordsUsed = 0;
+    }
+    return &RecordBlocks.back()[RecordsUsed++];
+}
+
+SymbolParserObserverClass::~SymbolParserObserverClass() {
+    for (AstItemClass* item : OwnedItems) delete item;
+    OwnedItems.clear();
+}
+
+void SymbolParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
+    Scope.ClearAliases();
+    if (name) {
+        name->MakeAbsolute();
+        DeclaredNamespace = *name;
+        Scope.NamespaceName = name->ToSignature();
+    } else {
+        DeclaredNamespace.Clear();
+        DeclaredNamespace.MakeAbsolute();
+        Scope.NamespaceName.remove();
+    }
+}
+
+void SymbolParserObserverClass::NamespaceAliasAdd(NamespaceUseClass* use) {
+    if (use) Scope.AddNamespaceAlias(use->NamespaceName, use->Alias);
+}
+
+void SymbolParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
+    if (name) {
+        Scope.ClassName = name->Lexeme;
+    } else {
+        Scope.ClassName.remove();
+    }
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void SymbolParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
+    if (name) {
+        Scope.MethodName = name->Lexeme;
+    } else {
+        Scope.MethodName.remove();
+    }
+    AnonymousFunctionCount = -1;
+    Scope.SetIsAnonymous(false, -1);
+}
+
+void SymbolParserObserverClass::IncrementAnonymousFunctionCount() {
+    ++AnonymousFunctionCount;
+    Scope.SetIsAnonymous(true, AnonymousFunctionCount);
+}
+
+void SymbolParserObserverClass::EndAnonymousFunction() { Scope.SetIsAnonymous(false, -1); }
+
+void SymbolParserObserverClass::RemoveDuplicateProperties(StatementListClass* body) {
+    if (!body || body->Size() == 0) return;
+    // Kept in code-unit order; the first declaration of a name wins.
+    std::set<icu::UnicodeString, UnicodeStringComparatorClass> names;
+    StatementListClass kept;
+    for (unsigned i = 0; i < body->Size(); ++i) {
+        StatementClass* statement = body->At(i);
+        if (statement->Type == StatementClass::PROPERTY_DECLARATION &&
+            !names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) {
+            continue;
+        }
+        kept.Push(statement);
+    }
+    *body = kept;
+}
+
+void SymbolParserObserverClass::CreateMagicMethodsAndProperties(StatementListClass* body,
+                                                                ClassSymbolClass* classSymbol) {
+    if (!body || !classSymbol) return;
+    PhpDocAddMagicMembers(OwnedItems, body, Scope, DeclaredNamespace, classSymbol->Comment);
+}
+
+void SymbolParserObserverClass::NotifyClass(const ClassSymbolClass& symbol) {
+    ClassObserver->ClassFound(symbol.NamespaceName, symbol.ClassName, symbol.ToSignature(), symbol.ExtendsClassName,
+                              symbol.ImplementsString(), symbol.Comment, symbol.LineNumber);
+    ClassObserver->ClassEnd(symbol.NamespaceName, symbol.ClassName, symbol.EndLineNumber);
+}
+
+void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& method) {
+    ClassMemberObserver->MethodFound(method.NamespaceName, method.ClassName, method.MemberName,
+                                     method.ToMethodSignature(method.Parameters.ToSignature()),
+                                     method.GetReturnType(), method.GetComment(), Visibility(method),
+                                     method.IsStatic, method.LineNumber, method.HasVariableArguments);
+    ClassMemberObserver->MethodScope(method.NamespaceName, method.ClassName, method.MemberName, method.StartingPos,
+                                     method.EndingPos);
+}
+
+void SymbolParserObserverClass::NotifyProperty(const ClassMemberSymbolClass& property) {
+    ClassMemberObserver->PropertyFound(property.NamespaceName, property.ClassName, property.MemberName,
+                                       property.GetReturnType(), property.GetComment(), Visibility(property),
+                                       property.IsConst, property.IsStatic, property.LineNumber);
+}
+
+void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& function) {
+    icu::UnicodeString signature = function.ToMethodSignature(function.Parameters.ToSignature());
+    // Without the modifier words in front of "function".
+    int start = signature.indexOf(UNICODE_STRING_SIMPLE("function"));
+    if (start > 0) signature.remove(0, start);
+    FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, signature,
+                                    function.GetReturnType(), function.GetComment(), function.LineNumber,
+                                    function.HasVariableArguments);
+    FunctionObserver->FunctionScope(function.NamespaceName, function.MemberName, function.StartingPos,
+                                    function.EndingPos);
+}
+
+void SymbolParserObserverClass::NotifyFileStatement(StatementClass* statement) {
+    switch (statement->Type) {
+        case StatementClass::CLASS_DECLARATION:
+            NotifyClass(*static_cast<ClassSymbolClass*>(statement));
+            break;
+        case StatementClass::DEFINE_DECLARATION: {
+            auto* constant = static_cast<ConstantStatementClass*>(statement);
+            ClassObserver->DefineDeclarationFound(constant->NamespaceName, constant->Name, constant->Value,
+                                                  constant->Comment, constant->LineNumber);
+            break;
+        }
+        case StatementClass::NAMESPACE_DECLARATION: {
+            auto* declaration = static_cast<NamespaceDeclarationClass*>(statement);
+            ClassObserver->NamespaceDeclarationFound(declaration->NamespaceName, declaration->StartingPos);
+            break;
+        }
+        case StatementClass::NAMESPACE_USE: {
+            auto* use = static_cast<NamespaceUseClass*>(statement);
+            ClassObserver->NamespaceUseFound(use->NamespaceName, use->Alias, use->LineNumber, use->StartingPos);
+            break;
+        }
+        case StatementClass::EXPRESSION:
+            if (static_cast<ExpressionClass*>(statement)->ExpressionType == ExpressionClass::INCLUDE) {
+                auto* include = static_cast<IncludeExpressionClass*>(statement);
+                ClassObserver->IncludeFound(include->File, include->IncludeLineNumber);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SymbolParserObserverClass::NotifyMemberStatement(StatementClass* statement) {
+    switch (statement->Type) {
+        case StatementClass::METHOD_DECLARATION:
+            NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        case StatementClass::PROPERTY_DECLARATION:
+            NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        case StatementClass::TRAIT_USE: {
+            auto* use = static_cast<TraitUseClass*>(statement);
+            for (const icu::UnicodeString& trait : use->UsedTraits) {
+                ClassMemberObserver->TraitUseFound(use->NamespaceName, use->ClassName, trait);
+            }
+            break;
+        }
+        case StatementClass::TRAIT_ALIAS: {
+            auto* alias = static_cast<TraitAliasClass*>(statement);
+            ClassMemberObserver->TraitAliasFound(alias->NamespaceName, alias->ClassName, alias->TraitUsedClassName,
+                                                 alias->TraitMethodName, alias->Alias, alias->Visibility);
+            break;
+        }
+        case StatementClass::TRAIT_INSTEADOF: {
+            auto* rule = static_cast<TraitInsteadOfClass*>(statement);
+            ClassMemberObserver->TraitInsteadOfFound(rule->NamespaceName, rule->ClassName, rule->TraitUsedClassName,
+                                                     rule->TraitMethodName, rule->InsteadOf);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SymbolParserObserverClass::NotifyStatement(StatementClass* statement) {
+    switch (statement->Type) {
+        case StatementClass::METHOD_DECLARATION:
+        case StatementClass::PROPERTY_DECLARATION:
+        case StatementClass::TRAIT_USE:
+        case StatementClass::TRAIT_ALIAS:
+        case StatementClass::TRAIT_INSTEADOF:
+            if (ClassMemberObserver) NotifyMemberStatement(statement);
+            break;
+        case StatementClass::FUNCTION_DECLARATION:
+            if (FunctionObserver) NotifyFunction(*static_cast<ClassMemberSymbolClass*>(statement));
+            break;
+        default:
+            // Classes, constants, namespaces, imports and includes; global and
+            // static variable lists report nothing.
+            if (ClassObserver) NotifyFileStatement(statement);
+            break;
+    }
+}
+
+void SymbolParserObserverClass::NotifySymbols(StatementListClass* list) {
+    if (!list) return;
+    for (unsigned i = 0; i < list->Size(); ++i) NotifyStatement(list->At(i));
+}
+
+}  // namespace dabrin

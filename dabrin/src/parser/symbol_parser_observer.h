@@ -1,0 +1,238 @@
+#ifndef DABRIN_PARSER_SYMBOL_PARSER_OBSERVER_H
+#define DABRIN_PARSER_SYMBOL_PARSER_OBSERVER_H
+
+// The context of the symbols-only grammars: their token source and error hook,
+// the owner of every node their actions make, the running scope, and the walk
+// that reports the finished declaration list to the class, class-member and
+// function observers. Internal to the library: ParserClass::ScanFile and
+// ScanString make one per scan when no variable or expression observer is set.
+//
+// Ownership: every node an action makes is registered at once in OwnedItems and
+// deleted with this object; nodes only point at each other. The observers are
+// not owned; null ones are not notified.
+//
+// Threads: one object serves one scan on one thread and is never copied.
+
+#include <dabrin/ast.h>
+#include <dabrin/declarations.h>
+#include <dabrin/expression.h>
+#include <dabrin/lexical_analyzer.h>
+#include <dabrin/observers.h>
+#include <dabrin/scope.h>
+#include <dabrin/symbols.h>
+
+#include "lint_parsers.h"
+
+#include <memory>
+#include <vector>
+
+namespace dabrin {
+
+// Where a token stands, as the value stack keeps it (TokenPositionClass
+// without the token number, so that a value fits in one machine word).
+struct SymbolTokenPlaceClass {
+    int Pos;
+    int LineNumber;
+    operator TokenPositionClass() const { return TokenPositionClass(0, Pos, LineNumber); }
+};
+
+// One value of the symbols-only parsers' value stack: a node pointer (seen
+// through the member of its kind; null for "nothing"), a flag, or where a token
+// stands. Which grammar symbol carries which member is declared in the grammar.
+// One machine word, so that the parser moves values in one register.
+union SymbolParserValueClass {
+    AstItemClass* Item;
+    SemanticValueClass* Record;
+    QualifiedNameClass* Name;
+    StatementListClass* List;
+    StatementClass* Node;
+    ClassSymbolClass* Class;
+    ClassMemberSymbolClass* Member;
+    ParametersListClass* Params;
+    NamespaceUseClass* Use;
+    TraitUseClass* TraitUse;
+    TraitInsteadOfClass* InsteadOf;
+    TraitAliasClass* Alias;
+    bool Flag;
+    SymbolTokenPlaceClass Position;
+
+    SymbolParserValueClass() : Item(nullptr) {}
+};
+
+class SymbolParserObserverClass {
+public:
+    // While true, numbers and quoted strings become ScalarExpressionClass nodes
+    // (inside the arguments of define() and inside include/require).
+    bool CollectScalars = false;
+    // While true, the arguments of function calls are listed (inside define()).
+    bool CollectCallArguments = false;
+    // True from the "->" after "$this" to the end of that member access.
+    bool IsThisPropertyAccess = false;
+    // The function or method being parsed calls func_get_arg(s).
+    bool HasVariableArguments = false;
+
+    SymbolParserObserverClass(ClassObserverClass* classObserver, ClassMemberObserverClass* memberObserver,
+                              FunctionObserverClass* functionObserver);
+    ~SymbolParserObserverClass();
+    SymbolParserObserverClass(const SymbolParserObserverClass&) = delete;
+    SymbolParserObserverClass& operator=(const SymbolParserObserverClass&) = delete;
+
+    // Registers item (null skipped at deletion) and returns it.
+    template <class T>
+    T* Own(T* item) {
+        AstItemOwnership(item);
+        return item;
+    }
+    void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
+
+    // A new text record, owned like the other items; records are made in
+    // blocks because the token source makes one for most tokens.
+    SemanticValueClass* NewRecord();
+
+    // The scope where the parse stands: also after a syntax error.
+    ScopeClass& GetScope() { return Scope; }
+    QualifiedNameClass& GetDeclaredNamespace() { return DeclaredNamespace; }
+
+    // ---- Scope bookkeeping (called at the points the grammars name) ----
+    // Forgets every alias; name (null: the global namespace) becomes the
+    // declared namespace, made absolute.
+    void SetDeclaredNamespace(QualifiedNameClass* name);
+    void NamespaceAliasAdd(NamespaceUseClass* use);
+    // The class or member name (empty for null); also ends any anonymous
+    // function mark and restarts the closure numbering.
+    void SetCurrentClassName(SemanticValueClass* name);
+    void SetCurrentMemberName(SemanticValueClass* name);
+    void IncrementAnonymousFunctionCount();
+    void EndAnonymousFunction();
+
+    // ---- Rework of a finished class body ----
+    // Drops every property or class constant whose name (exact) an earlier
+    // one already has; keeps the order of the rest.
+    void RemoveDuplicateProperties(StatementListClass* body);
+    // Appends the members the class's doc comment declares.
+    void CreateMagicMethodsAndProperties(StatementListClass* body, ClassSymbolClass* classSymbol);
+
+    // The list of the start rule, kept until the parse has ended.
+    void SetAcceptedList(StatementListClass* list) { AcceptedList = list; }
+    StatementListClass* GetAcceptedList() const { return AcceptedList; }
+
+    // Reports the statements of list (null: nothing) to the observers, in order.
+    void NotifySymbols(StatementListClass* list);
+
+    // ---- Builders the grammar actions call (symbol_actions.cpp) ----
+    StatementListClass* ListOf(StatementClass* statement);
+    StatementListClass* Push(StatementListClass* list, StatementClass* statement);
+    StatementListClass* Concat(StatementListClass* first, StatementListClass* second);
+    StatementListClass* Join(StatementListClass* a, StatementListClass* b, StatementListClass* c);
+    StatementListClass* ElseIf(StatementListClass* list, StatementClass* condition, StatementListClass* body);
+
+    QualifiedNameClass* Name(SemanticValueClass* segment);
+    QualifiedNameClass* TypeName(const char16_t* name);
+    StatementListClass* NamespaceStatement(QualifiedNameClass* name, const TokenPositionClass& keyword);
+    StatementListClass* NamespaceBlock(QualifiedNameClass* name, const TokenPositionClass& keyword,
+                                       StatementListClass* body);
+    NamespaceUseClass* UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias);
+    StatementClass* Constant(SemanticValueClass* name, int lineNumber);
+
+    void BeginCall(QualifiedNameClass* name);
+    StatementClass* EndCall(QualifiedNameClass* name, StatementListClass* arguments, int lineNumber);
+    StatementListClass* FirstArgument(StatementClass* argument);
+    StatementClass* Scalar(SemanticValueClass* literal);
+    void BeginInclude() { CollectScalars = true; }
+    StatementClass* Include(StatementClass* argument, int lineNumber);
+
+    StatementClass* ThisMarker(SemanticValueClass* variable);
+    void BeginMemberAccess(StatementClass* base);
+    void EndMemberAccess() { IsThisPropertyAccess = false; }
+    SemanticValueClass* MemberName(SemanticValueClass* name) { return IsThisPropertyAccess ? name : nullptr; }
+    StatementClass* MemberAccess(StatementClass* base, SemanticValueClass* member, bool isCall);
+    StatementClass* Assigned(StatementClass* destination, StatementClass* value);
+
+    ParametersListClass* Parameter(ParametersListClass* list, QualifiedNameClass* type, SemanticValueClass* name,
+                                   bool isReference, bool hasDefault);
+    void BeginFunction(SemanticValueClass* name);
+    StatementListClass* FunctionDeclaration(SemanticValueClass* name, bool isReference, SemanticValueClass* keyword,
+                                            ParametersListClass* parameters, const TokenPositionClass& open,
+                                            const TokenPositionClass& close, StatementListClass* body);
+
+    ClassSymbolClass* ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal, bool isInterface,
+                                  bool isTrait);
+    ClassSymbolClass* Extends(QualifiedNameClass* name);
+    ClassSymbolClass* Implements(ClassSymbolClass* list, QualifiedNameClass* name);
+    StatementListClass* ClassDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+                                         ClassSymbolClass* extendsPart, ClassSymbolClass* implementsPart,
+                                         const TokenPositionClass& close, StatementListClass* body);
+    StatementListClass* InterfaceDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+                                             ClassSymbolClass* extendsList, const TokenPositionClass& close,
+                                             StatementListClass* body);
+
+    ClassMemberSymbolClass* Modifiers(SemanticValueClass* modifier);
+    ClassMemberSymbolClass* VarModifier(SemanticValueClass* keyword);
+    StatementListClass* Properties(StatementListClass* properties, ClassMemberSymbolClass* modifiers);
+    StatementClass* Property(SemanticValueClass* name, int lineNumber);
+    StatementClass* ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource, int lineNumber);
+    void BeginMethod(SemanticValueClass* name);
+    ClassMemberSymbolClass* Body(StatementListClass* statements, const TokenPositionClass& open,
+                                 const TokenPositionClass& close);
+    StatementListClass* MethodDeclaration(SemanticValueClass* name, ClassMemberSymbolClass* modifiers,
+                                          bool isReference, SemanticValueClass* keyword,
+                                          ParametersListClass* parameters, ClassMemberSymbolClass* body);
+
+    TraitUseClass* TraitUse(TraitUseClass* list, QualifiedNameClass* trait);
+    TraitInsteadOfClass* InsteadOfList(TraitInsteadOfClass* list, QualifiedNameClass* trait);
+    TraitAliasClass* MethodReference(SemanticValueClass* method, QualifiedNameClass* trait);
+    TraitAliasClass* TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier, SemanticValueClass* alias);
+
+private:
+    static constexpr size_t RECORD_BLOCK_SIZE = 256;
+
+    std::vector<AstItemClass*> OwnedItems;
+    std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
+    size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
+    // The stand-in for "$this" at the start of a member access: shaped like a
+    // property so that the access can tell it, but never a declaration (the
+    // list builders drop it).
+    ClassMemberSymbolClass ThisMarkerSymbol;
+    ScopeClass Scope;
+    QualifiedNameClass DeclaredNamespace;
+    ClassObserverClass* ClassObserver;
+    ClassMemberObserverClass* ClassMemberObserver;
+    FunctionObserverClass* FunctionObserver;
+    int AnonymousFunctionCount = -1;
+    StatementListClass* AcceptedList = nullptr;
+
+    void NotifyClass(const ClassSymbolClass& symbol);
+    void NotifyMethod(const ClassMemberSymbolClass& method);
+    void NotifyProperty(const ClassMemberSymbolClass& property);
+    void NotifyFunction(const ClassMemberSymbolClass& function);
+    void NotifyFileStatement(StatementClass* statement);    // to the class observer
+    void NotifyMemberStatement(StatementClass* statement);  // to the class-member observer
+    void NotifyStatement(StatementClass* statement);
+};
+
+// The symbols-only parsers: 0 when the lexer's whole input was accepted (the
+// observers have then been called), 1 after a syntax error and 2 when the
+// 200-entry parser stack was exhausted; on 1 and 2 the message is in
+// lexer.ParserError and nothing was reported.
+int Php53SymbolParse(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context);
+int Php54SymbolParse(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context);
+
+// The sizes of the generated symbols-only tables (see GrammarSizesClass).
+GrammarSizesClass Php53SymbolSizes();
+GrammarSizesClass Php54SymbolSizes();
+
+// The token source: the lexer's next token with one open tag and every
+// comment skipped (a doc comment is kept for the next text record) and a close
+// tag read as ';'. Text-record tokens (keywords that start declarations, names
+// and variables) get an owned SemanticValueClass; literals get one only while
+// CollectScalars is set; the others carry their position (and a null record).
+// 0 (or a negative lexer error) ends the input.
+int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
+                          SymbolParserObserverClass& context);
+
+// The error hook: the message replaces lexer.ParserError.
+void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context, const char* message);
+
+}  // namespace dabrin
+
+#endif

@@ -1,0 +1,178 @@
+// The symbols-only grammars' tables and the scan requests of ParserClass that
+// run them: what a scan writes into its results, which observers it calls,
+// and its failures.
+
+#include "dabrin/lexer_support.h"
+#include "dabrin/temp_file.h"
+
+#include "../../dabrin/src/parser/symbol_parser_observer.h"
+
+#include <dabrin/observer_dump.h>
+#include <dabrin/parser_class.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using dabrin::LintResultsClass;
+using dabrin::ParserClass;
+using qvn_test::Unicode;
+using qvn_test::Utf8;
+
+void ExpectSizes(const dabrin::GrammarSizesClass& sizes, int terminals, int nonterminals, int rules, int states) {
+    EXPECT_EQ(sizes.Terminals, terminals);
+    EXPECT_EQ(sizes.Nonterminals, nonterminals);
+    EXPECT_EQ(sizes.Rules, rules);
+    EXPECT_EQ(sizes.States, states);
+}
+
+TEST(SymbolsGrammarTest, GeneratedTablesHaveTheGrammarsSizes) {
+    ExpectSizes(dabrin::Php53SymbolSizes(), 158, 128, 411, 841);
+    ExpectSizes(dabrin::Php54SymbolSizes(), 158, 149, 459, 926);
+}
+
+// A parser with one dump observer set as class, member and function observer.
+struct ScanClass {
+    ParserClass Parser;
+    dabrin::ObserverDumpClass Dump;
+    LintResultsClass Results;
+
+    explicit ScanClass(dabrin::Versions version) {
+        Parser.SetVersion(version);
+        Parser.SetClassObserver(&Dump);
+        Parser.SetClassMemberObserver(&Dump);
+        Parser.SetFunctionObserver(&Dump);
+    }
+    bool Run(const std::string& code) { return Parser.ScanString(Unicode(code), Results); }
+};
+
+TEST(SymbolsGrammarTest, AnEmptyStringCannotBeOpenedAndLeavesTheResults) {
+    for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ScanClass scan(version);
+        scan.Results.Error = Unicode("kept");
+        scan.Results.FileName = "kept.php";
+        scan.Results.Scope.ClassName = Unicode("Kept");
+        scan.Results.LineNumber = 7;
+        EXPECT_FALSE(scan.Run(""));
+        EXPECT_EQ(Utf8(scan.Results.Error), "kept");
+        EXPECT_EQ(scan.Results.FileName, "kept.php");
+        EXPECT_EQ(Utf8(scan.Results.Scope.ClassName), "Kept");
+        EXPECT_EQ(scan.Results.LineNumber, 7);
+        EXPECT_EQ(scan.Dump.Text, "");
+    }
+}
+
+TEST(SymbolsGrammarTest, ASemicolonScansAndEmptiesTheFileNameAndError) {
+    ScanClass scan(dabrin::PHP_54);
+    scan.Results.Error = Unicode("old");
+    scan.Results.FileName = "old.php";
+    EXPECT_TRUE(scan.Run(";"));
+    EXPECT_EQ(Utf8(scan.Results.Error), "");
+    EXPECT_EQ(scan.Results.FileName, "");
+    EXPECT_EQ(scan.Results.LineNumber, 1);
+}
+
+TEST(SymbolsGrammarTest, AnUnknownVersionRunsNoParser) {
+    ScanClass scan(static_cast<dabrin::Versions>(2));
+    scan.Results.Scope.ClassName = Unicode("Kept");
+    EXPECT_FALSE(scan.Run("class A {}"));
+    EXPECT_EQ(Utf8(scan.Results.Error), "");
+    EXPECT_EQ(Utf8(scan.Results.Scope.ClassName), "Kept");
+    EXPECT_EQ(scan.Dump.Text, "");
+    EXPECT_FALSE(scan.Parser.LintString(Unicode("class A {}"), scan.Results));
+}
+
+TEST(SymbolsGrammarTest, FileFormsWriteTheirOwnFileNameField) {
+    qvn_test::TempFileClass temp("<?php\nnamespace N;\nclass A {\n  function f() {\n");
+    for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ScanClass scan(version);
+        EXPECT_FALSE(scan.Parser.ScanFile(temp.Path, scan.Results));
+        EXPECT_EQ(scan.Results.FileName, temp.Path);
+        EXPECT_EQ(Utf8(scan.Results.UnicodeFileName), "");
+        EXPECT_EQ(Utf8(scan.Results.Error), "syntax error, unexpected T_END");
+        EXPECT_EQ(scan.Results.LineNumber, 5);
+        EXPECT_EQ(Utf8(scan.Results.Scope.NamespaceName), "\\N");
+        EXPECT_EQ(Utf8(scan.Results.Scope.ClassName), "A");
+        EXPECT_EQ(Utf8(scan.Results.Scope.MethodName), "f");
+        EXPECT_EQ(scan.Dump.Text, "");
+
+        LintResultsClass streamResults;
+        FILE* stream = fopen(temp.Path.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_FALSE(scan.Parser.ScanFile(stream, Unicode("named.php"), streamResults));
+        fclose(stream);
+        EXPECT_EQ(streamResults.FileName, "");
+        EXPECT_EQ(Utf8(streamResults.UnicodeFileName), "named.php");
+        EXPECT_EQ(Utf8(streamResults.Scope.ClassName), "A");
+    }
+    ScanClass missing(dabrin::PHP_53);
+    EXPECT_FALSE(missing.Parser.ScanFile("/nonexistent/dir/file.php", missing.Results));
+    EXPECT_EQ(missing.Results.FileName, "");
+}
+
+TEST(SymbolsGrammarTest, LintLeavesTheScopeAlone) {
+    ParserClass parser;
+    LintResultsClass results;
+    results.Scope.ClassName = Unicode("Kept");
+    EXPECT_FALSE(parser.LintString(Unicode("class A { function f() {"), results));
+    EXPECT_EQ(Utf8(results.Scope.ClassName), "Kept");
+}
+
+TEST(SymbolsGrammarTest, DeepNestingExhaustsTheStack) {
+    std::string code = "$a = ";
+    for (int i = 0; i < 300; ++i) code += "(";
+    code += "1";
+    for (int i = 0; i < 300; ++i) code += ")";
+    code += ";";
+    for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ScanClass scan(version);
+        EXPECT_FALSE(scan.Run("function f() {} " + code));
+        EXPECT_EQ(Utf8(scan.Results.Error), "memory exhausted");
+        EXPECT_EQ(scan.Dump.Text, "");
+    }
+}
+
+TEST(SymbolsGrammarTest, OnlyTheObserversThatAreSetAreCalled) {
+    const std::string code =
+        "namespace N; use A\\B; include 'x.php'; define('C', 1);\n"
+        "class K { public $p; function m() {} }\nfunction f() {}\n";
+    ParserClass parser;
+    dabrin::ObserverDumpClass functions;
+    parser.SetFunctionObserver(&functions);
+    LintResultsClass results;
+    ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+    EXPECT_EQ(functions.Text.find("Function"), 0u) << functions.Text;
+    EXPECT_EQ(functions.Text.find("Class"), std::string::npos);
+    EXPECT_EQ(functions.Text.find("Method"), std::string::npos);
+    EXPECT_EQ(functions.Text.find("Include"), std::string::npos);
+
+    dabrin::ObserverDumpClass members;
+    parser.SetFunctionObserver(nullptr);
+    parser.SetClassMemberObserver(&members);
+    ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+    EXPECT_NE(members.Text.find("MethodFound"), std::string::npos);
+    EXPECT_NE(members.Text.find("PropertyFound"), std::string::npos);
+    EXPECT_EQ(members.Text.find("FunctionFound"), std::string::npos);
+    EXPECT_EQ(members.Text.find("ClassFound"), std::string::npos);
+
+    // An observer that overrides nothing may be set.
+    dabrin::ClassObserverClass silent;
+    parser.SetClassObserver(&silent);
+    EXPECT_TRUE(parser.ScanString(Unicode(code), results));
+}
+
+TEST(SymbolsGrammarTest, EachParserObjectKeepsOnlyItsObserversBetweenScans) {
+    ScanClass scan(dabrin::PHP_53);
+    EXPECT_FALSE(scan.Run("class A { function f() { $a = ; } }"));
+    EXPECT_EQ(Utf8(scan.Results.Scope.MethodName), "f");
+    EXPECT_TRUE(scan.Run("function g() {}"));
+    EXPECT_EQ(Utf8(scan.Results.Scope.MethodName), "");
+    EXPECT_EQ(Utf8(scan.Results.Scope.ClassName), "");
+    EXPECT_NE(scan.Dump.Text.find("function=\"g\""), std::string::npos);
+    EXPECT_EQ(scan.Parser.GetCharacterPosition(), 0);
+}
+
+}  // namespace
