@@ -1,35 +1,13 @@
 // Every input the fuzz target ever failed on (tests/data/dabrin/lexer/fuzz/)
 // also goes through both full grammars with every observer attached, in every
 // mode of its first byte.
+#include "dabrin/fuzz_inputs.h"
 #include "fuzz/full_fuzz_body.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-TEST(FullFuzzInputsTest, SavedInputsScanCleanlyInEveryMode) {
-    const fs::path dir = fs::path(QVN_TEST_DATA_DIR) / "dabrin" / "lexer" / "fuzz";
-    int inputs = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream stream;
-        stream << in.rdbuf();
-        std::string bytes = stream.str();
-        if (bytes.empty()) continue;
-        ++inputs;
-        for (int mode = 0; mode < 4; ++mode) {
-            bytes[0] = static_cast<char>(mode);
-            EXPECT_EQ(qvn_fuzz::FullFuzzOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
-                << entry.path().filename() << " mode " << mode;
-        }
-    }
-    EXPECT_GT(inputs, 0);
-}
+TEST(FullFuzzInputsTest, SavedInputsScanCleanlyInEveryMode) { qvn_test::ExpectSavedFuzzInputsClean(4, qvn_fuzz::FullFuzzOne); }
 
 }  // namespace

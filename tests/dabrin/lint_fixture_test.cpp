@@ -1,6 +1,8 @@
 // Lint cases from fixture files (tests/data/dabrin/lint/*.test), each linted
-// as a real file. QVN_REGENERATE_FIXTURES=1 rewrites the expectations from the
-// results, for a reviewer to read in the diff.
+// as a real file. QVN_REGENERATE_FIXTURES=1 (or QVN_UPDATE_FIXTURES=1) rewrites
+// the expectations from the results, for a reviewer to read in the diff.
+#include "dabrin/fixture_file.h"
+
 #include <dabrin/parser_class.h>
 
 #include <gtest/gtest.h>
@@ -96,7 +98,7 @@ void RunFixture(const std::string& name) {
     const std::vector<FixtureCaseClass> cases = ParseFixture(text);
     ASSERT_FALSE(cases.empty()) << fixture;
     const fs::path input = fs::temp_directory_path() / ("qvn_lint_fixture_" + std::to_string(getpid()) + ".php");
-    const bool regenerate = std::getenv("QVN_REGENERATE_FIXTURES") != nullptr;
+    const bool regenerate = qvn_test::RegenerateFixtures();
     std::string rewritten;
     size_t copied = 0;
     for (const FixtureCaseClass& c : cases) {

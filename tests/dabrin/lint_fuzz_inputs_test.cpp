@@ -1,34 +1,12 @@
 // Every input the fuzz target ever failed on (tests/data/dabrin/lexer/fuzz/)
 // also goes through both lint grammars cleanly, in every mode of its first byte.
+#include "dabrin/fuzz_inputs.h"
 #include "fuzz/lint_fuzz_body.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-TEST(LintFuzzInputsTest, SavedInputsLintCleanlyInEveryMode) {
-    const fs::path dir = fs::path(QVN_TEST_DATA_DIR) / "dabrin" / "lexer" / "fuzz";
-    int inputs = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream stream;
-        stream << in.rdbuf();
-        std::string bytes = stream.str();
-        if (bytes.empty()) continue;
-        ++inputs;
-        for (int mode = 0; mode < 8; ++mode) {
-            bytes[0] = static_cast<char>(mode);
-            EXPECT_EQ(qvn_fuzz::LintFuzzOne(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
-                << entry.path().filename() << " mode " << mode;
-        }
-    }
-    EXPECT_GT(inputs, 0);
-}
+TEST(LintFuzzInputsTest, SavedInputsLintCleanlyInEveryMode) { qvn_test::ExpectSavedFuzzInputsClean(8, qvn_fuzz::LintFuzzOne); }
 
 }  // namespace

@@ -9,6 +9,8 @@
 // text as for the lexer (lexer_fuzz_body.h): bit 1 reads the rest as UTF-8,
 // else as raw UTF-16 code units.
 
+#include "fuzz_text.h"
+
 #include <dabrin/observer_dump.h>
 #include <dabrin/parser_class.h>
 
@@ -23,17 +25,7 @@ inline std::string FullFuzzOne(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const uint8_t* bytes = data + 1;
     const size_t length = size - 1;
-    icu::UnicodeString text;
-    if (mode & 2) {
-        text = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length)));
-    } else {
-        std::vector<UChar> units(length / 2);
-        for (size_t i = 0; i < units.size(); ++i) {
-            units[i] = static_cast<UChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        }
-        text.setTo(units.data(), static_cast<int32_t>(units.size()));
-    }
+    const icu::UnicodeString text = FuzzText(mode, bytes, length);
     for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         dabrin::ObserverDumpClass dump;
         dabrin::ParserClass parser;
@@ -45,11 +37,8 @@ inline std::string FullFuzzOne(const uint8_t* data, size_t size) {
         parser.SetExpressionObserver(&dump);
         dabrin::LintResultsClass results;
         const bool ok = parser.ScanString(text, results);
-        if (ok && !results.Error.isEmpty()) return "scan: success with a message";
-        if (!ok && !text.isEmpty() && results.Error.isEmpty()) return "scan: failure without a message";
-        if (results.CharacterPosition < 0 || results.CharacterPosition > text.length()) {
-            return "scan: position outside the text";
-        }
+        const std::string problem = CheckFuzzResults("scan: ", ok, results, text);
+        if (!problem.empty()) return problem;
         dabrin::ParserClass lint;
         lint.SetVersion(version);
         dabrin::LintResultsClass lintResults;

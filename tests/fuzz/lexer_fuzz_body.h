@@ -10,6 +10,8 @@
 // decoded with the detected charset (else UTF-8), bit 1 reads the bytes as
 // UTF-8 (else as raw UTF-16 code units, lone surrogates and NULs included).
 
+#include "fuzz_text.h"
+
 #include <dabrin/language_discovery.h>
 #include <dabrin/lexical_analyzer.h>
 
@@ -39,17 +41,7 @@ inline std::string LexerFuzzOne(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const uint8_t* bytes = data + 1;
     const size_t length = size - 1;
-    icu::UnicodeString text;
-    if (mode & 2) {
-        text = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length)));
-    } else {
-        std::vector<UChar> units(length / 2);
-        for (size_t i = 0; i < units.size(); ++i) {
-            units[i] = static_cast<UChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        }
-        text.setTo(units.data(), static_cast<int32_t>(units.size()));
-    }
+    const icu::UnicodeString text = FuzzText(mode, bytes, length);
     std::string problem;
     for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         dabrin::LexicalAnalyzerClass lexer;

@@ -8,6 +8,8 @@
 // (lexer_fuzz_body.h): bit 1 reads the rest as UTF-8, else as raw UTF-16 code
 // units; bit 2 picks the stream's version.
 
+#include "fuzz_text.h"
+
 #include <dabrin/parser_class.h>
 
 #include <cstdint>
@@ -22,27 +24,14 @@ inline std::string LintFuzzOne(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const uint8_t* bytes = data + 1;
     const size_t length = size - 1;
-    icu::UnicodeString text;
-    if (mode & 2) {
-        text = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length)));
-    } else {
-        std::vector<UChar> units(length / 2);
-        for (size_t i = 0; i < units.size(); ++i) {
-            units[i] = static_cast<UChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        }
-        text.setTo(units.data(), static_cast<int32_t>(units.size()));
-    }
+    const icu::UnicodeString text = FuzzText(mode, bytes, length);
     for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         dabrin::ParserClass parser;
         parser.SetVersion(version);
         dabrin::LintResultsClass results;
         const bool ok = parser.LintString(text, results);
-        if (ok && !results.Error.isEmpty()) return "string: success with a message";
-        if (!ok && !text.isEmpty() && results.Error.isEmpty()) return "string: failure without a message";
-        if (results.CharacterPosition < 0 || results.CharacterPosition > text.length()) {
-            return "string: position outside the text";
-        }
+        const std::string problem = CheckFuzzResults("string: ", ok, results, text);
+        if (!problem.empty()) return problem;
     }
     std::vector<uint8_t> copy(bytes, bytes + length);
     if (FILE* stream = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb")) {

@@ -9,6 +9,8 @@
 // (lexer_fuzz_body.h): bit 1 reads the rest as UTF-8, else as raw UTF-16 code
 // units; bit 2 picks the stream's version.
 
+#include "fuzz_text.h"
+
 #include <dabrin/observers.h>
 #include <dabrin/parser_class.h>
 
@@ -46,16 +48,6 @@ public:
     void IncludeFound(const icu::UnicodeString&, int) override { ++Count; }
 };
 
-inline icu::UnicodeString ScanFuzzText(uint8_t mode, const uint8_t* bytes, size_t length) {
-    if (mode & 2) {
-        return icu::UnicodeString::fromUTF8(
-            icu::StringPiece(reinterpret_cast<const char*>(bytes), static_cast<int32_t>(length)));
-    }
-    std::vector<UChar> units(length / 2);
-    for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<UChar>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return icu::UnicodeString(units.data(), static_cast<int32_t>(units.size()));
-}
-
 // One string scan; full selects the full grammar.
 inline std::string ScanFuzzString(const icu::UnicodeString& text, dabrin::Versions version, bool full) {
     ScanCounterClass counter;
@@ -68,19 +60,14 @@ inline std::string ScanFuzzString(const icu::UnicodeString& text, dabrin::Versio
     dabrin::LintResultsClass results;
     const bool ok = parser.ScanString(text, results);
     const std::string kind = full ? "full scan: " : "symbols scan: ";
-    if (ok && !results.Error.isEmpty()) return kind + "success with a message";
-    if (!ok && !text.isEmpty() && results.Error.isEmpty()) return kind + "failure without a message";
     if (!ok && counter.Count > 0) return kind + "declarations reported for a failed scan";
-    if (results.CharacterPosition < 0 || results.CharacterPosition > text.length()) {
-        return kind + "position outside the text";
-    }
-    return "";
+    return CheckFuzzResults(kind, ok, results, text);
 }
 
 inline std::string ScanFuzzOne(const uint8_t* data, size_t size) {
     if (size == 0) return "";
     const uint8_t mode = data[0];
-    const icu::UnicodeString text = ScanFuzzText(mode, data + 1, size - 1);
+    const icu::UnicodeString text = FuzzText(mode, data + 1, size - 1);
     for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         for (bool full : {false, true}) {
             const std::string problem = ScanFuzzString(text, version, full);

@@ -133,6 +133,12 @@ public:
     // null entries are skipped).
     void StatementOwnership(std::vector<AstItemClass*> items);
 
+    // StatementOwnership for a list the caller knows to hold no null and no
+    // entry twice (a builder that registers each node once as it makes it):
+    // skips the check, which costs a sort of the whole list. A list that
+    // breaks this rule gets items deleted twice.
+    void AdoptDistinctStatements(std::vector<AstItemClass*> items);
+
     // Deletes every owned item through its virtual destructor.
     void CleanupStatements();
 

@@ -124,7 +124,7 @@ bool LexicalAnalyzerClass::GetLexeme(icu::UnicodeString& lexeme) const {
         return true;
     }
     lexeme.setTo(from, static_cast<int32_t>(to - from));
-    if (lexeme.length() > 3 && lexeme.startsWith(icu::UnicodeString(u"<<<"))) CutHeredoc(lexeme);
+    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') CutHeredoc(lexeme);
     return true;
 }
 

@@ -313,7 +313,10 @@ private:
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
-    size_t NextSweep = 4096;  // pooled objects in use before the next sweep
+    // Pooled objects in use before the next sweep. A low floor keeps the
+    // recycled objects in the cache; a sweep costs little next to a token.
+    static constexpr size_t kSweepFloor = 64;
+    size_t NextSweep = kSweepFloor;
 
     template <typename T>
     T* Take(PoolClass<T>& pool);

@@ -87,7 +87,7 @@ void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const Fu
     std::sort(live.begin(), live.end());
     Recycle(TokenPool.InUse, TokenPool.Free, live);
     Recycle(ListPool.InUse, ListPool.Free, live);
-    NextSweep = std::max<size_t>(4096, 4 * (TokenPool.InUse.size() + ListPool.InUse.size()));
+    NextSweep = std::max<size_t>(kSweepFloor, 2 * (TokenPool.InUse.size() + ListPool.InUse.size()));
 }
 
 SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
@@ -115,7 +115,7 @@ void FullParserObserverClass::MakeAst(StatementListClass* top) {
     RecurseAst(top);
     if (ExpressionObserver) {
         // The observer keeps the list itself; a copy would only cost time.
-        ExpressionObserver->StatementOwnership(std::move(AstItems));
+        ExpressionObserver->AdoptDistinctStatements(std::move(AstItems));
         AstItems.clear();
         UnqualifiedCalls.clear();
         TopStatements = nullptr;

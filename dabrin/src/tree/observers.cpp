@@ -39,6 +39,11 @@ void ExpressionObserverClass::StatementOwnership(std::vector<AstItemClass*> item
     OwnedStatements = std::move(items);
 }
 
+void ExpressionObserverClass::AdoptDistinctStatements(std::vector<AstItemClass*> items) {
+    CleanupStatements();
+    OwnedStatements = std::move(items);
+}
+
 void ExpressionObserverClass::CleanupStatements() {
     for (AstItemClass* item : OwnedStatements) {
         delete item;

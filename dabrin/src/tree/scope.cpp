@@ -85,7 +85,13 @@ void QualifiedNameClass::Clear() {
     Pos = 0;
 }
 
-ScopeClass::ScopeClass(const ScopeClass& other) { Copy(other); }
+// Member by member: every node copies the builder's scope, and a fresh scope
+// has no alias map to empty.
+ScopeClass::ScopeClass(const ScopeClass& other)
+    : NamespaceName(other.NamespaceName), ClassName(other.ClassName), MethodName(other.MethodName),
+      NamespaceAliases(other.NamespaceAliases ? std::make_unique<NamespaceAliasMap>(*other.NamespaceAliases)
+                                              : nullptr),
+      AnonymousFunctionCount(other.AnonymousFunctionCount) {}
 
 ScopeClass& ScopeClass::operator=(const ScopeClass& other) {
     if (this != &other) {
