@@ -9,6 +9,8 @@
 //                                    the list QVN_LINT_FILES names.
 #include <dabrin/parser_class.h>
 
+#include "corpus_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,30 +25,11 @@
 
 namespace {
 
-std::vector<std::string> ReadList(const char* listPath) {
-    std::vector<std::string> files;
-    std::ifstream in(listPath);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) files.push_back(line);
-    }
-    return files;
-}
+using bench::ReadList;
 
 std::vector<std::string> LintFiles() {
     if (const char* list = std::getenv("QVN_LINT_FILES")) return ReadList(list);
-    std::vector<std::string> files;
-    namespace fs = std::filesystem;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end;
-             it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") {
-                files.push_back(it->path().string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return bench::CorpusFiles();
 }
 
 void LintCorpus(benchmark::State& state) {

@@ -12,6 +12,7 @@
 //   parse_bench [benchmark flags]     runs the Google Benchmark cases below over
 //                                     the PHP code under /usr/share/php and
 //                                     /usr/share/php-geshi.
+#include "corpus_files.h"
 #include <dabrin/observers.h>
 #include <dabrin/parser_class.h>
 
@@ -80,27 +81,8 @@ void Attach(dabrin::ParserClass& parser, QuietObserverClass& observer) {
     parser.SetExpressionObserver(&observer);
 }
 
-std::vector<std::string> ReadList(const char* listPath) {
-    std::vector<std::string> files;
-    std::ifstream in(listPath);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) files.push_back(line);
-    }
-    return files;
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    namespace fs = std::filesystem;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using bench::CorpusFiles;
+using bench::ReadList;
 
 void ParseCorpus(benchmark::State& state) {
     static const std::vector<std::string> files = CorpusFiles();
