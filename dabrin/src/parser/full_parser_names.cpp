@@ -67,7 +67,7 @@ StatementListClass* FullParserObserverClass::NamespaceUse(QualifiedNameClass* na
     NamespaceUseClass* use = Own(new NamespaceUseClass());
     const icu::UnicodeString alias = use->Set(name, icu::UnicodeString());
     use->LineNumber = name->LineNumber;
-    Scope.AddNamespaceAlias(name->ToSignature(), alias);
+    Scope.Edit().AddNamespaceAlias(name->ToSignature(), alias);
     return InList(use);
 }
 
@@ -81,7 +81,7 @@ StatementListClass* FullParserObserverClass::NamespaceUseAlias(QualifiedNameClas
     if (alias) {
         use->Set(name, alias->Lexeme);
         use->LineNumber = name->LineNumber;
-        Scope.AddNamespaceAlias(name->ToSignature(), alias->Lexeme);
+        Scope.Edit().AddNamespaceAlias(name->ToSignature(), alias->Lexeme);
     }
     return InList(use);
 }
@@ -227,7 +227,7 @@ void FullParserObserverClass::DeclareAssignedPropertiesFromAssignments(Statement
             ClassMemberSymbolClass* member = Own(new ClassMemberSymbolClass());
             member->MakeVariable(&token, &noComment, false, static_cast<ExpressionClass*>(list->At(i))->LineNumber,
                                  scope, DeclaredNamespace);
-            member->ClassName = Scope.ClassName;
+            member->ClassName = Scope->ClassName;
             found.push_back(member);
         }
     }
@@ -401,19 +401,19 @@ StatementListClass* FullParserObserverClass::TraitUseMake(TraitUseClass* use, St
     const icu::UnicodeString namespaceName = DeclaredNamespace.ToSignature();
     StatementListClass* list = StatementListMake();
     use->NamespaceName = namespaceName;
-    use->ClassName = Scope.ClassName;
+    use->ClassName = Scope->ClassName;
     list->Push(use);
     for (unsigned i = 0; i < adaptations->Size(); ++i) {
         StatementClass* statement = adaptations->At(i);
         if (statement->Type == StatementClass::TRAIT_ALIAS) {
             TraitAliasClass* alias = static_cast<TraitAliasClass*>(statement);
             alias->NamespaceName = namespaceName;
-            alias->ClassName = Scope.ClassName;
+            alias->ClassName = Scope->ClassName;
             list->Push(alias);
         } else if (statement->Type == StatementClass::TRAIT_INSTEADOF) {
             TraitInsteadOfClass* rule = static_cast<TraitInsteadOfClass*>(statement);
             rule->NamespaceName = namespaceName;
-            rule->ClassName = Scope.ClassName;
+            rule->ClassName = Scope->ClassName;
             list->Push(rule);
         }
     }

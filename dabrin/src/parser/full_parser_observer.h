@@ -114,7 +114,7 @@ public:
     // hands every node to the expression observer when there is one.
     void MakeAst(StatementListClass* top);
     // The scope where the parse stands (or stopped).
-    ScopeClass CurrentScope() const { return Scope; }
+    ScopeClass CurrentScope() const { return *Scope; }
 
     void SetCurrentClassName(SemanticValueClass* name);   // null: leaves the class
     void SetCurrentMemberName(SemanticValueClass* name);  // null: leaves the member
@@ -289,7 +289,7 @@ public:
     bool CallsGlobalFunction(const VariableClass* variable, const icu::UnicodeString& name) const;
 
 private:
-    ScopeClass Scope;
+    SharedScopeClass Scope;  // copied on change once nodes share it
     QualifiedNameClass DeclaredNamespace;
     ClassObserverClass* ClassObserver;
     ClassMemberObserverClass* ClassMemberObserver;

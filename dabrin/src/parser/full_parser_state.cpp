@@ -125,41 +125,41 @@ void FullParserObserverClass::MakeAst(StatementListClass* top) {
 // ---------------------------------------------------------------- scopes
 
 void FullParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
-    Scope.ClassName = name ? name->Lexeme : icu::UnicodeString();
+    Scope.Edit().ClassName = name ? name->Lexeme : icu::UnicodeString();
     AnonymousFunctionCount = -1;
-    Scope.SetIsAnonymous(false, -1);
+    Scope.Edit().SetIsAnonymous(false, -1);
 }
 
 void FullParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
-    Scope.MethodName = name ? name->Lexeme : icu::UnicodeString();
+    Scope.Edit().MethodName = name ? name->Lexeme : icu::UnicodeString();
     AnonymousFunctionCount = -1;
-    Scope.SetIsAnonymous(false, -1);
+    Scope.Edit().SetIsAnonymous(false, -1);
 }
 
 void FullParserObserverClass::IncrementAnonymousFunctionCount() {
     ++AnonymousFunctionCount;
-    Scope.SetIsAnonymous(true, AnonymousFunctionCount);
+    Scope.Edit().SetIsAnonymous(true, AnonymousFunctionCount);
 }
 
-void FullParserObserverClass::EndAnonymousFunction() { Scope.SetIsAnonymous(false, -1); }
+void FullParserObserverClass::EndAnonymousFunction() { Scope.Edit().SetIsAnonymous(false, -1); }
 
 void FullParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
-    Scope.ClearAliases();
+    Scope.Edit().ClearAliases();
     if (name) {
         DeclaredNamespace = *name;
         DeclaredNamespace.IsAbsolute = true;
-        Scope.NamespaceName = DeclaredNamespace.ToSignature();
+        Scope.Edit().NamespaceName = DeclaredNamespace.ToSignature();
     } else {
         DeclaredNamespace.Clear();
         DeclaredNamespace.IsAbsolute = true;
-        Scope.NamespaceName.remove();
+        Scope.Edit().NamespaceName.remove();
     }
 }
 
-void FullParserObserverClass::NamespaceAliasClear() { Scope.ClearAliases(); }
+void FullParserObserverClass::NamespaceAliasClear() { Scope.Edit().ClearAliases(); }
 
 icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
-    return Scope.FullyQualify(name, DeclaredNamespace);
+    return Scope->FullyQualify(name, DeclaredNamespace);
 }
 
 // ---------------------------------------------------------------- statement lists
@@ -233,7 +233,7 @@ void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeSt
         if (!name.isEmpty() && !type.isEmpty()) {
             variable.DeclaredType = PhpDocNormalizeType(type, Scope, DeclaredNamespace);
             variable.AppendToChain(name);
-            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope.ClassName, Scope.MethodName,
+            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope->ClassName, Scope->MethodName,
                                             variable, &expression, comment);
             // Otherwise the last word read is looked at again: it may be "@var".
             if (haveWord) {

@@ -203,7 +203,7 @@ void FullParserObserverClass::NotifyVariableList(const std::vector<VariableClass
     }
     for (VariableClass* v : variables) {
         ExpressionClass* expression = Own(new ExpressionClass(v->Scope));
-        VariableObserver->VariableFound(v->Scope.NamespaceName, v->Scope.ClassName, v->Scope.MethodName, *v,
+        VariableObserver->VariableFound(v->Scope->NamespaceName, v->Scope->ClassName, v->Scope->MethodName, *v,
                                         expression, v->Comment);
     }
 }
@@ -217,7 +217,7 @@ void FullParserObserverClass::NotifyExpression(ExpressionClass* x) {
     } else if (VariableObserver && x->ExpressionType == ExpressionClass::ASSIGNMENT_LIST) {
         AssignmentListExpressionClass* l = static_cast<AssignmentListExpressionClass*>(x);
         for (const VariableClass& d : l->Destinations) {
-            VariableObserver->VariableFound(l->Scope.NamespaceName, l->Scope.ClassName, l->Scope.MethodName, d,
+            VariableObserver->VariableFound(l->Scope->NamespaceName, l->Scope->ClassName, l->Scope->MethodName, d,
                                             l->Expression, d.Comment);
         }
     }
