@@ -283,7 +283,7 @@ VariableClass* FullParserObserverClass::ExpressionMakeStaticVariable(SemanticVal
 }
 
 StatementListClass* FullParserObserverClass::GlobalVariablesStatementMake(StatementListClass* vars) {
-    GlobalVariableStatementClass* statement = Own(new GlobalVariableStatementClass());
+    GlobalVariableStatementClass* statement = Own(new (Arena) GlobalVariableStatementClass());
     for (ExpressionClass* expression : Arguments(vars)) {
         if (expression->ExpressionType == ExpressionClass::VARIABLE) {
             statement->Variables.push_back(static_cast<VariableClass*>(expression));
@@ -293,7 +293,7 @@ StatementListClass* FullParserObserverClass::GlobalVariablesStatementMake(Statem
 }
 
 StatementListClass* FullParserObserverClass::StaticVariablesStatementMake(StatementListClass* vars) {
-    StaticVariableStatementClass* statement = Own(new StaticVariableStatementClass());
+    StaticVariableStatementClass* statement = Own(new (Arena) StaticVariableStatementClass());
     for (ExpressionClass* expression : Arguments(vars)) {
         if (expression->ExpressionType == ExpressionClass::VARIABLE) {
             statement->Variables.push_back(static_cast<VariableClass*>(expression));
@@ -401,7 +401,7 @@ ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(V
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, variable);
     assignment->Destination.Copy(*variable);
-    ExpressionClass* value = Own(new ExpressionClass(variable->Scope));
+    ExpressionClass* value = Own(new (Arena) ExpressionClass(variable->Scope));
     TakePlace(*value, variable);
     assignment->Expression = value;
     return assignment;

@@ -37,6 +37,7 @@
 #include <dabrin/symbols.h>
 
 #include "lint_parsers.h"
+#include "../tree/node_arena.h"
 
 #include <unicode/unistr.h>
 
@@ -296,6 +297,7 @@ private:
     FunctionObserverClass* FunctionObserver;
     VariableObserverClass* VariableObserver;
     ExpressionObserverClass* ExpressionObserver;
+    NodeArenaClass Arena;  // where the nodes of this parse live
     std::vector<AstItemClass*> AstItems;
     int AnonymousFunctionCount = -1;
     StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
@@ -331,7 +333,7 @@ private:
     // A new node built on the current scope, registered.
     template <typename T>
     T* NewNode() {
-        return Own(new T(Scope));
+        return Own(new (Arena) T(Scope));
     }
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;

@@ -176,16 +176,16 @@ void FullParserObserverClass::NotifyVariablesFromParameterList(const ClassMember
         if (name.startsWith(icu::UnicodeString(u'&'))) {
             name.remove(0, 1);
         }
-        VariableClass* variable = Own(new VariableClass(scope));
+        VariableClass* variable = Own(new (Arena) VariableClass(scope));
         variable->AppendToChain(name);
         variable->DeclaredType = type;
         ExpressionClass* expression;
         if (!type.isEmpty()) {
-            NewInstanceExpressionClass* instance = Own(new NewInstanceExpressionClass(scope));
+            NewInstanceExpressionClass* instance = Own(new (Arena) NewInstanceExpressionClass(scope));
             instance->ClassName = type;
             expression = instance;
         } else {
-            expression = Own(new ExpressionClass(scope));
+            expression = Own(new (Arena) ExpressionClass(scope));
         }
         if (VariableObserver) {
             VariableObserver->VariableFound(member.NamespaceName, member.ClassName, member.MemberName, *variable,
@@ -202,7 +202,7 @@ void FullParserObserverClass::NotifyVariableList(const std::vector<VariableClass
         return;
     }
     for (VariableClass* v : variables) {
-        ExpressionClass* expression = Own(new ExpressionClass(v->Scope));
+        ExpressionClass* expression = Own(new (Arena) ExpressionClass(v->Scope));
         VariableObserver->VariableFound(v->Scope->NamespaceName, v->Scope->ClassName, v->Scope->MethodName, *v,
                                         expression, v->Comment);
     }
