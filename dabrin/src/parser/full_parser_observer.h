@@ -306,22 +306,33 @@ private:
     // inside a namespace too.
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
 
-    // Objects handed out again once nothing refers to them.
+    // Objects handed out again once nothing refers to them. They are made in
+    // blocks, so a sweep can tell from an address alone whether a stack entry
+    // points at one of them and which.
     template <typename T>
     struct PoolClass {
-        std::vector<std::unique_ptr<T>> All;  // owns every object
-        std::vector<T*> InUse;
-        std::vector<T*> Free;
+        static constexpr size_t kBlock = 256;
+        std::vector<std::unique_ptr<T[]>> Blocks;  // owns every object
+        std::vector<unsigned> Marks;               // per object: the last sweep that saw it on the stack
+        std::vector<unsigned> InUse;               // object numbers
+        std::vector<unsigned> Free;
+        size_t Made = 0;
+
+        T& At(unsigned number) { return Blocks[number / kBlock][number % kBlock]; }
+        T* Take();
+        // Marks the object that `entry` points at, when it is one of the pool's.
+        void Mark(const void* entry, unsigned sweep);
+        // Hands back every object in use that this sweep did not mark.
+        void Recycle(unsigned sweep);
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
-    // Pooled objects in use before the next sweep. A low floor keeps the
-    // recycled objects in the cache; a sweep costs little next to a token.
-    static constexpr size_t kSweepFloor = 64;
+    // Pooled objects in use before the next sweep: a sweep reads the whole
+    // value stack, so it runs once a few hundred objects were handed out.
+    static constexpr size_t kSweepFloor = 512;
     size_t NextSweep = kSweepFloor;
+    unsigned Sweeps = 0;
 
-    template <typename T>
-    T* Take(PoolClass<T>& pool);
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 
     // Registers a node in AstItems and returns it.

@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -30,20 +31,6 @@ FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
 
 // ---------------------------------------------------------------- pools
 
-template <typename T>
-T* FullParserObserverClass::Take(PoolClass<T>& pool) {
-    T* object;
-    if (pool.Free.empty()) {
-        pool.All.push_back(std::make_unique<T>());
-        object = pool.All.back().get();
-    } else {
-        object = pool.Free.back();
-        pool.Free.pop_back();
-    }
-    pool.InUse.push_back(object);
-    return object;
-}
-
 namespace {
 
 void Reset(SemanticValueClass& token) {
@@ -56,37 +43,66 @@ void Reset(SemanticValueClass& token) {
 
 void Reset(StatementListClass& list) { list.Clear(); }
 
-// Moves every object of `inUse` that is not in the sorted `live` to `free`.
+}  // namespace
+
 template <typename T>
-void Recycle(std::vector<T*>& inUse, std::vector<T*>& free, const std::vector<const void*>& live) {
-    size_t kept = 0;
-    for (T* object : inUse) {
-        if (std::binary_search(live.begin(), live.end(), static_cast<const void*>(object))) {
-            inUse[kept++] = object;
-        } else {
-            Reset(*object);
-            free.push_back(object);
+T* FullParserObserverClass::PoolClass<T>::Take() {
+    unsigned number;
+    if (!Free.empty()) {
+        number = Free.back();
+        Free.pop_back();
+    } else {
+        if (Made == Blocks.size() * kBlock) {
+            Blocks.emplace_back(new T[kBlock]);
+            Marks.resize(Blocks.size() * kBlock, 0);
         }
+        number = static_cast<unsigned>(Made++);
     }
-    inUse.resize(kept);
+    InUse.push_back(number);
+    return &At(number);
 }
 
-}  // namespace
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Mark(const void* entry, unsigned sweep) {
+    const auto address = reinterpret_cast<std::uintptr_t>(entry);
+    for (size_t block = 0; block < Blocks.size(); ++block) {
+        const auto first = reinterpret_cast<std::uintptr_t>(Blocks[block].get());
+        if (address < first || address >= first + kBlock * sizeof(T)) continue;
+        if ((address - first) % sizeof(T) == 0) {
+            Marks[block * kBlock + (address - first) / sizeof(T)] = sweep;
+        }
+        return;
+    }
+}
+
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Recycle(unsigned sweep) {
+    size_t kept = 0;
+    for (unsigned number : InUse) {
+        if (Marks[number] == sweep) {
+            InUse[kept++] = number;
+        } else {
+            Reset(At(number));
+            Free.push_back(number);
+        }
+    }
+    InUse.resize(kept);
+}
 
 // Every stack entry is read as a pointer, whatever it holds: a flag or a
 // pointer to another kind of node can only keep an object longer, never free
 // one that is still referred to.
 void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop) {
-    std::vector<const void*> live;
+    const unsigned sweep = ++Sweeps;
     for (const FullParserValue* entry = stackBottom; entry && entry <= stackTop; ++entry) {
         const void* pointer;
         std::memcpy(&pointer, entry, sizeof pointer);
-        live.push_back(pointer);
+        TokenPool.Mark(pointer, sweep);
+        ListPool.Mark(pointer, sweep);
     }
-    live.push_back(TopStatements);
-    std::sort(live.begin(), live.end());
-    Recycle(TokenPool.InUse, TokenPool.Free, live);
-    Recycle(ListPool.InUse, ListPool.Free, live);
+    ListPool.Mark(TopStatements, sweep);
+    TokenPool.Recycle(sweep);
+    ListPool.Recycle(sweep);
     NextSweep = std::max<size_t>(kSweepFloor, 2 * (TokenPool.InUse.size() + ListPool.InUse.size()));
 }
 
@@ -95,12 +111,12 @@ SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserV
     if (TokenPool.InUse.size() + ListPool.InUse.size() >= NextSweep) {
         Sweep(stackBottom, stackTop);
     }
-    return Take(TokenPool);
+    return TokenPool.Take();
 }
 
-SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Take(TokenPool); }
+SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return TokenPool.Take(); }
 
-SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Take(TokenPool); }
+SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return TokenPool.Take(); }
 
 void FullParserObserverClass::SemanticValueFree() {
     for (AstItemClass* item : AstItems) {
@@ -164,9 +180,9 @@ icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& na
 
 // ---------------------------------------------------------------- statement lists
 
-StatementListClass* FullParserObserverClass::StatementListMake() { return Take(ListPool); }
+StatementListClass* FullParserObserverClass::StatementListMake() { return ListPool.Take(); }
 
-StatementListClass* FullParserObserverClass::StatementListNil() { return Take(ListPool); }
+StatementListClass* FullParserObserverClass::StatementListNil() { return ListPool.Take(); }
 
 StatementListClass* FullParserObserverClass::StatementListMakeAndAppend(StatementClass* statement) {
     return StatementListMake()->Push(statement);
@@ -257,9 +273,9 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
     icu::UnicodeString plainComment;
     while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
         if (token == TokenClass::T_DOC_COMMENT) {
-            lexer.GetLexeme(semantic->Comment);
+            lexer.GetLexemeAlias(semantic->Comment);
         } else {
-            lexer.GetLexeme(plainComment);
+            lexer.GetLexemeAlias(plainComment);
         }
         token = lexer.NextToken();
     }
@@ -270,7 +286,9 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
         token = ';';
     }
     semantic->Token = token;
-    lexer.GetLexeme(semantic->Lexeme);
+    // Token texts point into the input, which outlives the parse; nodes copy
+    // what they keep.
+    lexer.GetLexemeAlias(semantic->Lexeme);
     semantic->Pos = lexer.GetCharacterPosition();
     semantic->LineNumber = lexer.GetLineNumber();
     return token;
