@@ -80,8 +80,9 @@ GrammarSizesClass Php54FullSizes();
 
 // The full grammars' token source: drops one open tag and every comment
 // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
-// reads a close tag as ';', stores a new registered token value in `value`
-// and returns the token number (0 or negative ends the input).
+// reads a close tag as ';', stores a new pooled token value in `value` (a
+// one-character token's value has no Lexeme: no action reads it) and returns
+// the token number (0 or negative ends the input).
 // stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
 int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
                         const FullParserValue* stackBottom, const FullParserValue* stackTop);
@@ -140,6 +141,8 @@ public:
 
     // The "@var" annotations of a plain comment, reported while reading.
     void NotifyLocalVariableTypeHint(const icu::UnicodeString& comment);
+    // The token feed's room for the text of the last plain comment it read.
+    icu::UnicodeString PlainComment;
 
     // ---- names, namespaces, classes, members, traits (full_parser_names.cpp)
     QualifiedNameClass* QualifiedNameCreate(SemanticValueClass* token);

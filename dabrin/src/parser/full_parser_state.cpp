@@ -270,25 +270,31 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
         token = lexer.NextToken();
     }
-    icu::UnicodeString plainComment;
+    // A plain comment's text goes to the hints only when it is the last of a
+    // run; most tokens have none, so no string is made for them.
+    bool hasPlainComment = false;
     while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
         if (token == TokenClass::T_DOC_COMMENT) {
             lexer.GetLexemeAlias(semantic->Comment);
         } else {
-            lexer.GetLexemeAlias(plainComment);
+            lexer.GetLexemeAlias(observer.PlainComment);
+            hasPlainComment = true;
         }
         token = lexer.NextToken();
     }
-    if (!plainComment.isEmpty()) {
-        observer.NotifyLocalVariableTypeHint(plainComment);
+    if (hasPlainComment && !observer.PlainComment.isEmpty()) {
+        observer.NotifyLocalVariableTypeHint(observer.PlainComment);
     }
     if (token == TokenClass::T_CLOSE_TAG) {
         token = ';';
     }
     semantic->Token = token;
     // Token texts point into the input, which outlives the parse; nodes copy
-    // what they keep.
-    lexer.GetLexemeAlias(semantic->Lexeme);
+    // what they keep. No action reads the text of a one-character token, so
+    // those keep the empty text of a fresh value.
+    if (token >= 256) {
+        lexer.GetLexemeAlias(semantic->Lexeme);
+    }
     semantic->Pos = lexer.GetCharacterPosition();
     semantic->LineNumber = lexer.GetLineNumber();
     return token;
