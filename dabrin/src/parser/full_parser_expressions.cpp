@@ -16,6 +16,7 @@ std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
     if (!list) {
         return arguments;
     }
+    arguments.reserve(list->Size());
     for (unsigned i = 0; i < list->Size(); ++i) {
         if (list->TypeAt(i) == StatementClass::EXPRESSION) {
             arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
@@ -340,7 +341,11 @@ StatementListClass* FullParserObserverClass::ExpressionMakeArrayPair(ExpressionC
 
 ExpressionClass* FullParserObserverClass::ExpressionMakeArray(StatementListClass* pairs) {
     ArrayExpressionClass* array = NewNode<ArrayExpressionClass>();
-    for (ExpressionClass* expression : Arguments(pairs)) {
+    const unsigned size = pairs ? pairs->Size() : 0;
+    array->ArrayPairs.reserve(size);
+    for (unsigned i = 0; i < size; ++i) {
+        if (pairs->TypeAt(i) != StatementClass::EXPRESSION) continue;
+        auto* expression = static_cast<ExpressionClass*>(pairs->At(i));
         if (array->LineNumber == 0) {
             TakePlace(*array, expression);
         }
