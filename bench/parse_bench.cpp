@@ -5,7 +5,7 @@
 //                                     a line) once, PHP 5.4 unless 53 is
 //                                     given, and prints
 //                                     "files N failed F bytes B seconds S"
-//   parse_bench --memory FILE         scans FILE once with PHP 5.4 and prints
+//   parse_memory_bench --memory FILE  scans FILE once with PHP 5.4 and prints
 //                                     "bytes B peak P per-byte R": the heap
 //                                     peak of the scan above what was in use
 //                                     before it, per byte of source
@@ -32,9 +32,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-// ---- heap accounting: every heap block of the program passes through here,
-// whoever asks for it (the library's node chunks, ICU's string buffers, the
-// standard containers), by standing in for the C library's allocator.
+#if QVN_COUNT_HEAP
+// ---- heap accounting (parse_memory_bench only): every heap block of the
+// program passes through here, whoever asks for it (the library's node chunks,
+// ICU's string buffers, the standard containers), by standing in for the C
+// library's allocator.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -101,6 +103,7 @@ extern "C" void free(void* block) {
     Uncount(block);
     __libc_free(block);
 }
+#endif
 
 namespace {
 
@@ -182,6 +185,10 @@ int ParseList(const char* listPath, dabrin::Versions version) {
 }
 
 int ParseMemory(const char* path) {
+#if !QVN_COUNT_HEAP
+    std::fprintf(stderr, "%s: heap figures come from parse_memory_bench\n", path);
+    return 1;
+#else
     const long long bytes = FileSize(path);
     if (bytes == 0) {
         std::fprintf(stderr, "cannot read %s\n", path);
@@ -200,6 +207,7 @@ int ParseMemory(const char* path) {
     std::printf("bytes %lld peak %lld per-byte %.2f ok %d\n", bytes, peak, static_cast<double>(peak) / bytes,
                 ok ? 1 : 0);
     return 0;
+#endif
 }
 
 }  // namespace
