@@ -3,7 +3,9 @@
 #include <dabrin/ast.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -20,8 +22,8 @@ namespace {
 
 constexpr std::size_t kAlignment = 8;  // every tree item holds pointers, ints and ICU strings
 constexpr std::size_t kHeader = sizeof(void*);
-constexpr std::size_t kFirstChunk = 16 * 1024;
-constexpr std::size_t kLargestChunk = 1024 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kCachedChunks = 256;  // 16 MB kept for the next parses
 
 static_assert(kHeader % kAlignment == 0, "the header keeps items aligned");
 
@@ -29,6 +31,48 @@ std::size_t RoundUp(std::size_t size) { return (size + kAlignment - 1) & ~(kAlig
 
 NodeArenaClass::ChunksClass*& HeaderOf(void* item) {
     return *reinterpret_cast<NodeArenaClass::ChunksClass**>(static_cast<char*>(item) - kHeader);
+}
+
+// Chunks of finished parses wait here for the next ones, so that a run of
+// parses does not give memory back to the system only to fault it in again.
+// Never destroyed: items may still be deleted while the program exits.
+class ChunkCacheClass {
+public:
+    void* Take() {
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            if (!Chunks.empty()) {
+                void* chunk = Chunks.back();
+                Chunks.pop_back();
+                DABRIN_UNPOISON(chunk, kChunk);
+                return chunk;
+            }
+        }
+        void* chunk = std::malloc(kChunk);
+        if (!chunk) throw std::bad_alloc();
+        return chunk;
+    }
+
+    void Give(void* chunk) {
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            if (Chunks.size() < kCachedChunks) {
+                DABRIN_POISON(chunk, kChunk);  // a stale item pointer is caught here too
+                Chunks.push_back(chunk);
+                return;
+            }
+        }
+        std::free(chunk);
+    }
+
+private:
+    std::mutex Lock;
+    std::vector<void*> Chunks;
+};
+
+ChunkCacheClass& ChunkCache() {
+    static ChunkCacheClass* cache = new ChunkCacheClass;
+    return *cache;
 }
 
 }  // namespace
@@ -43,29 +87,27 @@ struct NodeArenaClass::ChunksClass {
         if (--Holders != 0) return;
         for (void* chunk = Newest; chunk;) {
             void* before = *static_cast<void**>(chunk);
-            std::free(chunk);
+            ChunkCache().Give(chunk);
             chunk = before;
         }
         delete this;
     }
 };
 
-NodeArenaClass::NodeArenaClass() : Chunks(new ChunksClass), ChunkSize(kFirstChunk) {}
+NodeArenaClass::NodeArenaClass() : Chunks(new ChunksClass) {}
 
 NodeArenaClass::~NodeArenaClass() { Chunks->Release(); }
 
 void* NodeArenaClass::Allocate(std::size_t size) {
     const std::size_t room = kHeader + RoundUp(size);
+    if (room > kChunk - sizeof(void*)) return AstItemClass::operator new(size);  // never a tree item
     if (static_cast<std::size_t>(End - Next) < room) {
-        const std::size_t chunkSize = room + sizeof(void*) > ChunkSize ? room + sizeof(void*) : ChunkSize;
-        void* chunk = std::malloc(chunkSize);
-        if (!chunk) throw std::bad_alloc();
+        void* chunk = ChunkCache().Take();
         *static_cast<void**>(chunk) = Chunks->Newest;
         Chunks->Newest = chunk;
         Next = static_cast<char*>(chunk) + sizeof(void*);
-        End = static_cast<char*>(chunk) + chunkSize;
+        End = static_cast<char*>(chunk) + kChunk;
         DABRIN_POISON(Next, End - Next);
-        if (ChunkSize < kLargestChunk) ChunkSize *= 2;
     }
     char* block = Next;
     Next += room;
@@ -103,7 +145,12 @@ void AstItemClass::operator delete(void* item, std::size_t size) noexcept {
 
 // Only reached when a constructor throws; the room stays until the arena goes.
 void AstItemClass::operator delete(void* item, NodeArenaClass&) noexcept {
-    if (item) HeaderOf(item)->Release();
+    if (!item) return;
+    if (NodeArenaClass::ChunksClass* chunks = HeaderOf(item)) {
+        chunks->Release();
+    } else {
+        std::free(static_cast<char*>(item) - kHeader);
+    }
 }
 
 }  // namespace dabrin

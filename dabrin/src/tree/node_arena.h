@@ -5,8 +5,9 @@
 // that all die together, so it takes them from growing chunks by moving a
 // pointer instead of asking the heap for each one; each item carries the
 // address of its arena's chunk list, and AstItemClass::operator delete finds
-// it there. The chunks are freed when the builder has dropped its arena and
-// the last item has been deleted, whoever owns the items by then.
+// it there. The chunks go back when the builder has dropped its arena and the
+// last item has been deleted, whoever owns the items by then: to a small
+// process-wide cache that the next parses take from, the rest to the heap.
 //
 // Threads: the items of one arena are deleted on one thread at a time and not
 // while the builder still makes items on another (the tree's own rule: a tree
@@ -39,7 +40,6 @@ private:
     ChunksClass* Chunks;
     char* Next = nullptr;  // the free room of the newest chunk
     char* End = nullptr;
-    std::size_t ChunkSize;
 };
 
 }  // namespace dabrin
