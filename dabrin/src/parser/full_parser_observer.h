@@ -310,30 +310,34 @@ private:
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
 
     // Objects handed out again once nothing refers to them. They are made in
-    // blocks, so a sweep can tell from an address alone whether a stack entry
-    // points at one of them and which.
+    // blocks and handed out in order; when the token feed reaches the end, a
+    // sweep marks what the value stack still points at (an address alone tells
+    // whether and which) and the hand-out starts over, passing the marked ones.
     template <typename T>
     struct PoolClass {
         static constexpr size_t kBlock = 256;
         std::vector<std::unique_ptr<T[]>> Blocks;  // owns every object
-        std::vector<unsigned> Marks;               // per object: the last sweep that saw it on the stack
-        std::vector<unsigned> InUse;               // object numbers
-        std::vector<unsigned> Free;
-        size_t Made = 0;
+        std::vector<unsigned> Marks;               // per object: the last sweep that found it live
+        size_t Cursor = 0;                         // the next object to consider
+        unsigned LastSweep = ~0u;                  // none yet
+        size_t Live = 0;                           // objects the last sweep found live
 
-        T& At(unsigned number) { return Blocks[number / kBlock][number % kBlock]; }
-        T* Take();
+        size_t Size() const { return Blocks.size() * kBlock; }
+        T& At(size_t number) { return Blocks[number / kBlock][number % kBlock]; }
+        // The next object not found live, emptied; null at the end.
+        T* Next();
+        // Adds a block at the end.
+        void Grow();
         // Marks the object that `entry` points at, when it is one of the pool's.
         void Mark(const void* entry, unsigned sweep);
-        // Hands back every object in use that this sweep did not mark.
-        void Recycle(unsigned sweep);
+        // After the marks of this sweep: the hand-out starts over, with room
+        // for at least as many objects as were found live.
+        void Restart(unsigned sweep);
+        // Next, growing the pool at the end.
+        T* Take();
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
-    // Pooled objects in use before the next sweep: a sweep reads the whole
-    // value stack, so it runs once a few hundred objects were handed out.
-    static constexpr size_t kSweepFloor = 512;
-    size_t NextSweep = kSweepFloor;
     unsigned Sweeps = 0;
 
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);

@@ -46,20 +46,22 @@ void Reset(StatementListClass& list) { list.Clear(); }
 }  // namespace
 
 template <typename T>
-T* FullParserObserverClass::PoolClass<T>::Take() {
-    unsigned number;
-    if (!Free.empty()) {
-        number = Free.back();
-        Free.pop_back();
-    } else {
-        if (Made == Blocks.size() * kBlock) {
-            Blocks.emplace_back(new T[kBlock]);
-            Marks.resize(Blocks.size() * kBlock, 0);
+T* FullParserObserverClass::PoolClass<T>::Next() {
+    while (Cursor < Size()) {
+        const size_t number = Cursor++;
+        if (Marks[number] != LastSweep) {
+            T& object = At(number);
+            Reset(object);
+            return &object;
         }
-        number = static_cast<unsigned>(Made++);
     }
-    InUse.push_back(number);
-    return &At(number);
+    return nullptr;
+}
+
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Grow() {
+    Blocks.emplace_back(new T[kBlock]);
+    Marks.resize(Size(), 0);
 }
 
 template <typename T>
@@ -68,25 +70,31 @@ void FullParserObserverClass::PoolClass<T>::Mark(const void* entry, unsigned swe
     for (size_t block = 0; block < Blocks.size(); ++block) {
         const auto first = reinterpret_cast<std::uintptr_t>(Blocks[block].get());
         if (address < first || address >= first + kBlock * sizeof(T)) continue;
-        if ((address - first) % sizeof(T) == 0) {
-            Marks[block * kBlock + (address - first) / sizeof(T)] = sweep;
+        const size_t number = block * kBlock + (address - first) / sizeof(T);
+        if ((address - first) % sizeof(T) == 0 && Marks[number] != sweep) {
+            Marks[number] = sweep;
+            ++Live;
         }
         return;
     }
 }
 
 template <typename T>
-void FullParserObserverClass::PoolClass<T>::Recycle(unsigned sweep) {
-    size_t kept = 0;
-    for (unsigned number : InUse) {
-        if (Marks[number] == sweep) {
-            InUse[kept++] = number;
-        } else {
-            Reset(At(number));
-            Free.push_back(number);
-        }
+void FullParserObserverClass::PoolClass<T>::Restart(unsigned sweep) {
+    LastSweep = sweep;
+    Cursor = 0;
+    while (Size() < 2 * Live + kBlock) Grow();
+    Live = 0;
+}
+
+template <typename T>
+T* FullParserObserverClass::PoolClass<T>::Take() {
+    T* object = Next();
+    if (!object) {
+        Grow();
+        object = Next();
     }
-    InUse.resize(kept);
+    return object;
 }
 
 // Every stack entry is read as a pointer, whatever it holds: a flag or a
@@ -101,16 +109,14 @@ void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const Fu
         ListPool.Mark(pointer, sweep);
     }
     ListPool.Mark(TopStatements, sweep);
-    TokenPool.Recycle(sweep);
-    ListPool.Recycle(sweep);
-    NextSweep = std::max<size_t>(kSweepFloor, 2 * (TokenPool.InUse.size() + ListPool.InUse.size()));
+    TokenPool.Restart(sweep);
+    ListPool.Restart(sweep);
 }
 
 SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
                                                                const FullParserValue* stackTop) {
-    if (TokenPool.InUse.size() + ListPool.InUse.size() >= NextSweep) {
-        Sweep(stackBottom, stackTop);
-    }
+    if (SemanticValueClass* token = TokenPool.Next()) return token;
+    Sweep(stackBottom, stackTop);
     return TokenPool.Take();
 }
 
