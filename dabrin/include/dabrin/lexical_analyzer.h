@@ -94,6 +94,22 @@ public:
     // UTF-16 offset of the last token's first character; 0 when nothing is open.
     int GetCharacterPosition() const;
 
+    // Where the scan stands, to go back to: tokens read after MarkScan are
+    // read again after RewindScan(mark), with the same lines and positions.
+    // The input must stay open in between (the analyzer holds every input
+    // whole, so the text does not move); a mark of a closed analyzer rewinds
+    // nothing.
+    struct ScanMarkClass {
+        UChar* Current = nullptr;
+        UChar* TokenStart = nullptr;
+        UChar* Marker = nullptr;
+        int LineNumber = 0;
+        int Condition = CONDITION_INLINE_HTML;
+        bool HasEnded = false;
+    };
+    ScanMarkClass MarkScan() const;
+    void RewindScan(const ScanMarkClass& mark);
+
     // The path given to the path form of OpenFile, else empty.
     std::string GetFileName() const { return FileName; }
 

@@ -128,6 +128,28 @@ bool LexicalAnalyzerClass::GetLexeme(icu::UnicodeString& lexeme) const {
     return true;
 }
 
+LexicalAnalyzerClass::ScanMarkClass LexicalAnalyzerClass::MarkScan() const {
+    ScanMarkClass mark;
+    if (!Buffer) return mark;
+    mark.Current = Buffer->Current;
+    mark.TokenStart = Buffer->TokenStart;
+    mark.Marker = Buffer->Marker;
+    mark.LineNumber = Buffer->LineNumber;
+    mark.Condition = Condition;
+    mark.HasEnded = HasEnded;
+    return mark;
+}
+
+void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
+    if (!Buffer || !mark.Current) return;
+    Buffer->Current = mark.Current;
+    Buffer->TokenStart = mark.TokenStart;
+    Buffer->Marker = mark.Marker;
+    Buffer->LineNumber = mark.LineNumber;
+    Condition = mark.Condition;
+    HasEnded = mark.HasEnded;
+}
+
 int LexicalAnalyzerClass::GetLineNumber() const { return Buffer ? Buffer->GetLineNumber() : 0; }
 
 int LexicalAnalyzerClass::GetCharacterPosition() const {
