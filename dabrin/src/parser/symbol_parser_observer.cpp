@@ -81,7 +81,13 @@ bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth) {
     int signs = 0;       // the signs in front of the literal at this level
     int stackSigns = 0;  // the signs of every level, which the parser holds
     for (;;) {
-        const int token = lexer.NextToken();
+        if (expecting == ELEMENT) {
+            // Runs of plain number elements, the bulk of data tables, are
+            // passed over by the lexer in one go (a sign takes one entry more).
+            const int entries = depth + LEVEL_ENTRIES * (level + 1) + stackSigns + SPARE_ENTRIES;
+            if (entries < STACK_LIMIT) lexer.SkipNumberElements(entries + 1 < STACK_LIMIT);
+        }
+        const int token = lexer.NextLiteralToken();
         if (token == TokenClass::T_COMMENT || token == TokenClass::T_DOC_COMMENT) continue;
         if (depth + LEVEL_ENTRIES * (level + 1) + stackSigns + SPARE_ENTRIES >= STACK_LIMIT) break;
         bool literalDone = false;
