@@ -64,7 +64,7 @@ int Visibility(const ClassMemberSymbolClass& member) {
 // parser is given the ")" alone. Otherwise (any other token, an error of the
 // lexer, or nesting the parser's stack of `depth` entries might not hold) the
 // scan goes back to where it stood and false is returned.
-bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth) {
+bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
     // What may come next: an element or ")" (after "(" or ","), a literal
     // (after a sign or "=>"), the "(" of a nested array, or what follows the
     // first or the second part of an element.
@@ -128,6 +128,7 @@ bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth) {
             expecting = inValue ? AFTER_VALUE : AFTER_KEY;
         }
     }
+    failedAt = lexer.GetCharacterPosition();
     lexer.RewindScan(mark);
     return false;
 }
@@ -136,9 +137,12 @@ bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth) {
 
 int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
                           SymbolParserObserverClass& context, int depth) {
-    // Right after "array (" a rest of literals only is passed over.
+    // Right after "array (" a rest of literals only is passed over. A literal
+    // inside one whose pass failed is not tried again, so that no text is read
+    // more than twice.
     const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
-                           SkipLiteralArrayRest(lexer, depth);
+                           lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
+                           SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
     int token = skipArray ? ')' : lexer.NextToken();
     // Only one open tag in a row is skipped; a second one is a syntax error.
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {

@@ -75,6 +75,8 @@ public:
     int PreviousToken = 0;
     int BeforePreviousToken = 0;
     icu::UnicodeString DocComment;
+    // Where the last failed pass over a literal array stopped.
+    int ArrayPassFailedAt = -1;
 
     SymbolParserObserverClass(ClassObserverClass* classObserver, ClassMemberObserverClass* memberObserver,
                               FunctionObserverClass* functionObserver);
