@@ -5,7 +5,7 @@
 //                                     a line) once, PHP 5.4 unless 53 is
 //                                     given, and prints
 //                                     "files N failed F bytes B seconds S"
-//   parse_bench --memory FILE         scans FILE once with PHP 5.4 and prints
+//   parse_memory_bench --memory FILE  scans FILE once with PHP 5.4 and prints
 //                                     "bytes B peak P per-byte R": the heap
 //                                     peak of the scan above what was in use
 //                                     before it, per byte of source
@@ -23,45 +23,87 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
-#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
-// ---- heap accounting: every allocation of the program passes through here.
+#if QVN_COUNT_HEAP
+// ---- heap accounting (parse_memory_bench only): every heap block of the
+// program passes through here, whoever asks for it (the library's node chunks,
+// ICU's string buffers, the standard containers), by standing in for the C
+// library's allocator.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* block);
+}
+
 namespace {
 std::atomic<long long> heapInUse{0};
 std::atomic<long long> heapPeak{0};
-bool countHeap = false;  // only the memory mode pays for the accounting
+std::atomic<bool> countHeap{false};  // only the memory mode pays for the accounting
 
-void* Allocate(size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    if (!countHeap) return block;
+void Count(void* block) {
+    if (!block || !countHeap.load(std::memory_order_relaxed)) return;
     const long long now = heapInUse += static_cast<long long>(malloc_usable_size(block));
     long long peak = heapPeak.load();
     while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
     }
-    return block;
 }
 
-void Release(void* block) {
-    if (!block) return;
-    if (countHeap) heapInUse -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
+void Uncount(void* block) {
+    if (block && countHeap.load(std::memory_order_relaxed)) {
+        heapInUse -= static_cast<long long>(malloc_usable_size(block));
+    }
 }
 }  // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, size_t) noexcept { Release(block); }
-void operator delete[](void* block, size_t) noexcept { Release(block); }
+extern "C" void* malloc(size_t size) {
+    void* block = __libc_malloc(size);
+    Count(block);
+    return block;
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    void* block = __libc_calloc(count, size);
+    Count(block);
+    return block;
+}
+
+extern "C" void* realloc(void* block, size_t size) {
+    Uncount(block);
+    void* moved = __libc_realloc(block, size);
+    Count(moved ? moved : (size ? block : nullptr));
+    return moved;
+}
+
+extern "C" void* memalign(size_t alignment, size_t size) {
+    void* block = __libc_memalign(alignment, size);
+    Count(block);
+    return block;
+}
+
+extern "C" void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+
+extern "C" int posix_memalign(void** result, size_t alignment, size_t size) {
+    void* block = memalign(alignment, size);
+    if (!block) return ENOMEM;
+    *result = block;
+    return 0;
+}
+
+extern "C" void free(void* block) {
+    Uncount(block);
+    __libc_free(block);
+}
+#endif
 
 namespace {
 
@@ -143,6 +185,10 @@ int ParseList(const char* listPath, dabrin::Versions version) {
 }
 
 int ParseMemory(const char* path) {
+#if !QVN_COUNT_HEAP
+    std::fprintf(stderr, "%s: heap figures come from parse_memory_bench\n", path);
+    return 1;
+#else
     const long long bytes = FileSize(path);
     if (bytes == 0) {
         std::fprintf(stderr, "cannot read %s\n", path);
@@ -161,6 +207,7 @@ int ParseMemory(const char* path) {
     std::printf("bytes %lld peak %lld per-byte %.2f ok %d\n", bytes, peak, static_cast<double>(peak) / bytes,
                 ok ? 1 : 0);
     return 0;
+#endif
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(FullScanTest, ParametersCarryTheScopeOfTheirFunction) {
     }
     ASSERT_TRUE(parser.ScanString(U("function g(&$d) {}"), results));
     ASSERT_EQ(keeper.Parameters.size(), 4u);
-    EXPECT_EQ(Utf8Of(keeper.Parameters[3]->Scope.NamespaceName), "");
+    EXPECT_EQ(Utf8Of(keeper.Parameters[3]->Scope->NamespaceName), "");
     EXPECT_EQ(Utf8Of(keeper.Parameters[3]->ChainList[0].Name), "$d");
 }
 

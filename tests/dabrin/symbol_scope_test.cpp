@@ -222,7 +222,7 @@ TEST(Variable, ClearKeepsPositionAndIndirection) {
     EXPECT_TRUE(variable->ChainList.empty());
     EXPECT_EQ("", S(variable->Comment));
     EXPECT_EQ("", S(variable->DeclaredType));
-    EXPECT_EQ("", S(variable->Scope.ClassName));
+    EXPECT_EQ("", S(variable->Scope->ClassName));
     EXPECT_EQ(0, variable->LineNumber);
     EXPECT_FALSE(variable->IsReference);
     EXPECT_TRUE(variable->IsIndirect);
@@ -244,12 +244,12 @@ TEST(Variable, CopyIsDeepForValuesAndShallowForPointers) {
 
     VariableClass copy(*original);
     original->ChainList[0].Name = U("g");
-    original->Scope.ClearAliases();
+    original->Scope.Edit().ClearAliases();
     EXPECT_EQ("f", S(copy.ChainList[0].Name));
     EXPECT_EQ(argument, copy.ChainList[0].CallArguments[0]);
     EXPECT_EQ("doc more", S(copy.Comment));
     EXPECT_TRUE(copy.IsReference);
-    EXPECT_EQ("\\Lib", S(copy.Scope.ResolveAlias(U("Lib"))));
+    EXPECT_EQ("\\Lib", S(copy.Scope->ResolveAlias(U("Lib"))));
     EXPECT_EQ(ExpressionClass::VARIABLE, copy.ExpressionType);
     EXPECT_EQ(StatementClass::EXPRESSION, copy.Type);
 }

@@ -77,9 +77,9 @@ TEST(ExpressionNodes, EveryClassFixesItsKind) {
     EXPECT_EQ(StatementClass::STATIC_VARIABLE_DECLARATION, StaticVariableStatementClass().Type);
 
     ScalarExpressionClass scalar;
-    EXPECT_EQ("", S(scalar.Scope.NamespaceName));
-    EXPECT_EQ(nullptr, scalar.Scope.NamespaceAliases);
-    EXPECT_EQ(-1, scalar.Scope.AnonymousFunctionCount);
+    EXPECT_EQ("", S(scalar.Scope->NamespaceName));
+    EXPECT_EQ(nullptr, scalar.Scope->NamespaceAliases);
+    EXPECT_EQ(-1, scalar.Scope->AnonymousFunctionCount);
     EXPECT_EQ(0, scalar.LineNumber);
     EXPECT_EQ(0, scalar.Pos);
 }
@@ -91,9 +91,9 @@ TEST(ExpressionNodes, NodesKeepACopyOfTheBuildersScope) {
     AssignmentExpressionClass* assignment = tree.Node<AssignmentExpressionClass>();
     tree.Scope.ClassName = U("D");
     tree.Scope.ClearAliases();
-    EXPECT_EQ("C", S(assignment->Scope.ClassName));
-    EXPECT_EQ("C", S(assignment->Destination.Scope.ClassName));
-    EXPECT_EQ("\\Lib", S(assignment->Scope.ResolveAlias(U("Lib"))));
+    EXPECT_EQ("C", S(assignment->Scope->ClassName));
+    EXPECT_EQ("C", S(assignment->Destination.Scope->ClassName));
+    EXPECT_EQ("\\Lib", S(assignment->Scope->ResolveAlias(U("Lib"))));
 }
 
 TEST(ExpressionNodes, CopiesSharePointersAndOwnValues) {
@@ -182,7 +182,7 @@ TEST(ExpressionNodes, IncludeTakesTheFileOfAScalarOnly) {
     IncludeExpressionClass target(tree.Scope);
     target.Copy(*literal);
     EXPECT_EQ("Other", S(target.IncludeScope.ClassName));
-    EXPECT_EQ("", S(target.Scope.ClassName));
+    EXPECT_EQ("", S(target.Scope->ClassName));
     EXPECT_EQ("a.php", S(target.File));
     literal->IncludeScope.ClassName = U("Kept");
     IncludeExpressionClass copy(*literal);

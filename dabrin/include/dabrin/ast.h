@@ -14,9 +14,12 @@
 //
 // Threads: a tree belongs to the one parse that made it; nothing here locks.
 
+#include <cstddef>
 #include <vector>
 
 namespace dabrin {
+
+class NodeArenaClass;
 
 // The root of every tree item. Has no fields; the virtual destructor lets the
 // owner delete any node through a pointer to this base.
@@ -26,6 +29,17 @@ public:
     AstItemClass(const AstItemClass&) = default;
     AstItemClass& operator=(const AstItemClass&) = default;
     virtual ~AstItemClass();
+
+    // Where items live: an item made with new (arena) sits in that parse's
+    // node arena (node_arena.h), any other on the heap. delete serves both, so
+    // owners need not know which; an arena's memory goes back when its last
+    // item is deleted and its builder is done.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, NodeArenaClass& arena);
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void* item, std::size_t size) noexcept;
+    static void operator delete(void* item, NodeArenaClass&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 };
 
 // Every statement: declarations, variable-list statements and expressions.

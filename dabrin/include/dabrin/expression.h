@@ -10,10 +10,11 @@
 // touches what it points at. Embedded values (Scope, Destination, chains, the
 // closure's statement list) are copied deeply.
 //
-// Every expression class has: a constructor taking the builder's scope (copied
-// into Scope), a copy constructor that builds on the other node's Scope and then
-// calls Copy, a copy assignment that calls Copy, and Copy itself, which copies
-// the base fields and then the class's own fields.
+// Every expression class has: a constructor taking the builder's scope (shared
+// with the other nodes made in that scope, see SharedScopeClass), a copy
+// constructor that builds on the other node's Scope and then calls Copy, a copy
+// assignment that calls Copy, and Copy itself, which copies the base fields and
+// then the class's own fields.
 
 #include <dabrin/ast.h>
 #include <dabrin/scope.h>
@@ -47,14 +48,14 @@ public:
         UNKNOWN = 17
     };
 
-    ScopeClass Scope;                // the builder's scope when the node was made
+    SharedScopeClass Scope;          // the builder's scope when the node was made
     ExpressionTypes ExpressionType;  // kind; a plain ExpressionClass is UNKNOWN
     int LineNumber = 0;              // line of the first token; 0 when not set
     int Pos = 0;                     // UTF-16 offset of the first token; 0 when not set
 
     // A plain node stands where a rule needs an expression and has none, so its
     // kind is UNKNOWN: no consumer may read it as one of the subclasses.
-    explicit ExpressionClass(const ScopeClass& scope);
+    explicit ExpressionClass(const SharedScopeClass& scope);
     ExpressionClass(const ExpressionClass& other);
     ExpressionClass& operator=(const ExpressionClass& other);
     ~ExpressionClass() override;
@@ -63,7 +64,7 @@ public:
     void Copy(const ExpressionClass& other);
 
 protected:
-    ExpressionClass(const ScopeClass& scope, ExpressionTypes type);
+    ExpressionClass(const SharedScopeClass& scope, ExpressionTypes type);
 };
 
 // One link of a variable's chain: a name, a property, a call or an array access.
@@ -95,7 +96,7 @@ public:
     bool IsReference = false;                  // taken by reference
     bool IsIndirect = false;                   // a variable variable ($$a)
 
-    explicit VariableClass(const ScopeClass& scope);
+    explicit VariableClass(const SharedScopeClass& scope);
     VariableClass(const VariableClass& other);
     VariableClass& operator=(const VariableClass& other);
     ~VariableClass() override;
@@ -130,7 +131,7 @@ public:
     icu::UnicodeString Value;
 
     ScalarExpressionClass();  // built on an empty scope
-    explicit ScalarExpressionClass(const ScopeClass& scope);
+    explicit ScalarExpressionClass(const SharedScopeClass& scope);
     ScalarExpressionClass(const ScalarExpressionClass& other);
     ScalarExpressionClass& operator=(const ScalarExpressionClass& other);
     ~ScalarExpressionClass() override;
@@ -146,7 +147,7 @@ public:
     ExpressionClass* Key = nullptr;    // null when the element has no key
     ExpressionClass* Value = nullptr;
 
-    explicit ArrayPairExpressionClass(const ScopeClass& scope);
+    explicit ArrayPairExpressionClass(const SharedScopeClass& scope);
     ArrayPairExpressionClass(const ArrayPairExpressionClass& other);
     ArrayPairExpressionClass& operator=(const ArrayPairExpressionClass& other);
     ~ArrayPairExpressionClass() override;
@@ -157,7 +158,7 @@ class ArrayExpressionClass : public ExpressionClass {
 public:
     std::vector<ArrayPairExpressionClass*> ArrayPairs;  // the elements, in order
 
-    explicit ArrayExpressionClass(const ScopeClass& scope);
+    explicit ArrayExpressionClass(const SharedScopeClass& scope);
     ArrayExpressionClass(const ArrayExpressionClass& other);
     ArrayExpressionClass& operator=(const ArrayExpressionClass& other);
     ~ArrayExpressionClass() override;
@@ -171,7 +172,7 @@ public:
     std::vector<VariablePropertyClass> ChainList;
     std::vector<ExpressionClass*> CallArguments;
 
-    explicit NewInstanceExpressionClass(const ScopeClass& scope);
+    explicit NewInstanceExpressionClass(const SharedScopeClass& scope);
     NewInstanceExpressionClass(const NewInstanceExpressionClass& other);
     NewInstanceExpressionClass& operator=(const NewInstanceExpressionClass& other);
     ~NewInstanceExpressionClass() override;
@@ -190,7 +191,7 @@ public:
     VariableClass Destination;
     ExpressionClass* Expression = nullptr;
 
-    explicit AssignmentExpressionClass(const ScopeClass& scope);
+    explicit AssignmentExpressionClass(const SharedScopeClass& scope);
     AssignmentExpressionClass(const AssignmentExpressionClass& other);
     AssignmentExpressionClass& operator=(const AssignmentExpressionClass& other);
     ~AssignmentExpressionClass() override;
@@ -203,7 +204,7 @@ public:
     std::vector<VariableClass> Destinations;
     ExpressionClass* Expression = nullptr;
 
-    explicit AssignmentListExpressionClass(const ScopeClass& scope);
+    explicit AssignmentListExpressionClass(const SharedScopeClass& scope);
     AssignmentListExpressionClass(const AssignmentListExpressionClass& other);
     AssignmentListExpressionClass& operator=(const AssignmentListExpressionClass& other);
     ~AssignmentListExpressionClass() override;
@@ -217,7 +218,7 @@ public:
     int Operator = 0;  // T_PLUS_EQUAL, T_CONCAT_EQUAL, ...
     ExpressionClass* RightOperand = nullptr;
 
-    explicit AssignmentCompoundExpressionClass(const ScopeClass& scope);
+    explicit AssignmentCompoundExpressionClass(const SharedScopeClass& scope);
     AssignmentCompoundExpressionClass(const AssignmentCompoundExpressionClass& other);
     AssignmentCompoundExpressionClass& operator=(const AssignmentCompoundExpressionClass& other);
     ~AssignmentCompoundExpressionClass() override;
@@ -230,7 +231,7 @@ public:
     int Operator = 0;  // token number or character code
     ExpressionClass* RightOperand = nullptr;
 
-    explicit BinaryOperationClass(const ScopeClass& scope);
+    explicit BinaryOperationClass(const SharedScopeClass& scope);
     BinaryOperationClass(const BinaryOperationClass& other);
     BinaryOperationClass& operator=(const BinaryOperationClass& other);
     ~BinaryOperationClass() override;
@@ -242,7 +243,7 @@ public:
     int Operator = 0;  // '!', '-', T_INT_CAST, ...
     ExpressionClass* Operand = nullptr;
 
-    explicit UnaryOperationClass(const ScopeClass& scope);
+    explicit UnaryOperationClass(const SharedScopeClass& scope);
     UnaryOperationClass(const UnaryOperationClass& other);
     UnaryOperationClass& operator=(const UnaryOperationClass& other);
     ~UnaryOperationClass() override;
@@ -255,7 +256,7 @@ public:
     int Operator = 0;  // T_INC or T_DEC
     VariableClass Variable;
 
-    explicit UnaryVariableOperationClass(const ScopeClass& scope);
+    explicit UnaryVariableOperationClass(const SharedScopeClass& scope);
     UnaryVariableOperationClass(const UnaryVariableOperationClass& other);
     UnaryVariableOperationClass& operator=(const UnaryVariableOperationClass& other);
     ~UnaryVariableOperationClass() override;
@@ -270,7 +271,7 @@ public:
     ExpressionClass* TrueValue = nullptr;
     ExpressionClass* FalseValue = nullptr;
 
-    explicit TernaryOperationClass(const ScopeClass& scope);
+    explicit TernaryOperationClass(const SharedScopeClass& scope);
     TernaryOperationClass(const TernaryOperationClass& other);
     TernaryOperationClass& operator=(const TernaryOperationClass& other);
     ~TernaryOperationClass() override;
@@ -282,7 +283,7 @@ public:
     ExpressionClass* Expression = nullptr;  // the left operand
     icu::UnicodeString ClassName;           // fully qualified
 
-    explicit InstanceOfOperationClass(const ScopeClass& scope);
+    explicit InstanceOfOperationClass(const SharedScopeClass& scope);
     InstanceOfOperationClass(const InstanceOfOperationClass& other);
     InstanceOfOperationClass& operator=(const InstanceOfOperationClass& other);
     ~InstanceOfOperationClass() override;
@@ -297,7 +298,7 @@ public:
     int StartingPos = 0;                      // offset of the body's opening brace
     int EndingPos = 0;                        // offset of the body's closing brace
 
-    explicit ClosureExpressionClass(const ScopeClass& scope);
+    explicit ClosureExpressionClass(const SharedScopeClass& scope);
     ClosureExpressionClass(const ClosureExpressionClass& other);
     ClosureExpressionClass& operator=(const ClosureExpressionClass& other);
     ~ClosureExpressionClass() override;
@@ -312,7 +313,7 @@ public:
     ExpressionClass* Expression = nullptr;
     ScopeClass IncludeScope;               // a second copy of the constructor's scope
 
-    explicit IncludeExpressionClass(const ScopeClass& scope);
+    explicit IncludeExpressionClass(const SharedScopeClass& scope);
     // Builds on other's IncludeScope and copies it.
     IncludeExpressionClass(const IncludeExpressionClass& other);
     IncludeExpressionClass& operator=(const IncludeExpressionClass& other);
@@ -329,7 +330,7 @@ class IssetExpressionClass : public ExpressionClass {
 public:
     std::vector<ExpressionClass*> Expressions;
 
-    explicit IssetExpressionClass(const ScopeClass& scope);
+    explicit IssetExpressionClass(const SharedScopeClass& scope);
     IssetExpressionClass(const IssetExpressionClass& other);
     IssetExpressionClass& operator=(const IssetExpressionClass& other);
     ~IssetExpressionClass() override;
@@ -340,7 +341,7 @@ class EvalExpressionClass : public ExpressionClass {
 public:
     ExpressionClass* Expression = nullptr;
 
-    explicit EvalExpressionClass(const ScopeClass& scope);
+    explicit EvalExpressionClass(const SharedScopeClass& scope);
     EvalExpressionClass(const EvalExpressionClass& other);
     EvalExpressionClass& operator=(const EvalExpressionClass& other);
     ~EvalExpressionClass() override;

@@ -84,6 +84,13 @@ public:
     // is open or the token has no text (after -1).
     bool GetLexeme(icu::UnicodeString& lexeme) const;
 
+    // The same text, without copying where it stands in the input as it is (a
+    // plain token, a quoted string without backslashes): lexeme becomes a
+    // read-only alias of the input, valid until the input is closed or another
+    // is opened. Copying such a string copies its characters, so what a parse
+    // keeps stays valid; only the string itself must not outlive the input.
+    bool GetLexemeAlias(icu::UnicodeString& lexeme) const;
+
     // The raw text of the last token, exactly as it stands in the input.
     // False when nothing is open or the text is empty.
     bool GetTokenText(icu::UnicodeString& text) const;

@@ -135,6 +135,38 @@ public:
     int GetAnonymousFunctionCount() const;
 };
 
+// The scope an expression node was made in. The nodes a builder makes between
+// two changes of its scope all share one immutable copy of it, so a node costs
+// a pointer instead of three names and an alias map. It behaves as a value:
+// copying shares the copy, and every change (Edit, Clear, assigning a
+// ScopeClass) gives this handle a copy of its own first, so no other node sees
+// it. Read it through -> or * (or where a const ScopeClass& is expected).
+// Threads: handles of one scope may be copied and read on several threads.
+class SharedScopeClass {
+public:
+    SharedScopeClass();                        // the empty scope
+    SharedScopeClass(const ScopeClass& scope);  // a copy of scope; implicit on purpose
+    SharedScopeClass(const SharedScopeClass&) = default;
+    SharedScopeClass& operator=(const SharedScopeClass&) = default;
+    SharedScopeClass& operator=(const ScopeClass& scope);
+
+    const ScopeClass& operator*() const { return *Value; }
+    const ScopeClass* operator->() const { return Value.get(); }
+    operator const ScopeClass&() const { return *Value; }
+
+    // The scope, for changing it: copied first when other handles share it.
+    ScopeClass& Edit();
+
+    // Becomes the empty scope.
+    void Clear();
+
+    // Whether both handles read the same copy.
+    bool SharesWith(const SharedScopeClass& other) const { return Value == other.Value; }
+
+private:
+    std::shared_ptr<ScopeClass> Value;  // never null
+};
+
 }  // namespace dabrin
 
 #endif

@@ -1,5 +1,7 @@
 #include <dabrin/lexical_analyzer.h>
 
+#include <algorithm>
+
 #include "lexer/scanners.h"
 
 namespace dabrin {
@@ -301,6 +303,26 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
     Buffer->LineNumber = mark.LineNumber;
     Condition = mark.Condition;
     HasEnded = mark.HasEnded;
+}
+
+bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
+    if (!Buffer) return false;
+    const UChar* from = Buffer->TokenStart;
+    const UChar* to = Buffer->Current;
+    if (!from || to <= from || to > Buffer->Limit + 1) {
+        lexeme.remove();
+        return false;
+    }
+    if (*from == '\'' || *from == '"') {
+        const UChar quote = *from;
+        const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
+        if (std::find(from + 1, end, u'\\') != end) return GetLexeme(lexeme);
+        lexeme.setTo(false, from + 1, static_cast<int32_t>(end - from - 1));
+        return true;
+    }
+    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') return GetLexeme(lexeme);
+    lexeme.setTo(false, from, static_cast<int32_t>(to - from));
+    return true;
 }
 
 int LexicalAnalyzerClass::GetLineNumber() const { return Buffer ? Buffer->GetLineNumber() : 0; }

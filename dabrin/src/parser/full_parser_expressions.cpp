@@ -16,6 +16,7 @@ std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
     if (!list) {
         return arguments;
     }
+    arguments.reserve(list->Size());
     for (unsigned i = 0; i < list->Size(); ++i) {
         if (list->TypeAt(i) == StatementClass::EXPRESSION) {
             arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
@@ -283,7 +284,7 @@ VariableClass* FullParserObserverClass::ExpressionMakeStaticVariable(SemanticVal
 }
 
 StatementListClass* FullParserObserverClass::GlobalVariablesStatementMake(StatementListClass* vars) {
-    GlobalVariableStatementClass* statement = Own(new GlobalVariableStatementClass());
+    GlobalVariableStatementClass* statement = Own(new (Arena) GlobalVariableStatementClass());
     for (ExpressionClass* expression : Arguments(vars)) {
         if (expression->ExpressionType == ExpressionClass::VARIABLE) {
             statement->Variables.push_back(static_cast<VariableClass*>(expression));
@@ -293,7 +294,7 @@ StatementListClass* FullParserObserverClass::GlobalVariablesStatementMake(Statem
 }
 
 StatementListClass* FullParserObserverClass::StaticVariablesStatementMake(StatementListClass* vars) {
-    StaticVariableStatementClass* statement = Own(new StaticVariableStatementClass());
+    StaticVariableStatementClass* statement = Own(new (Arena) StaticVariableStatementClass());
     for (ExpressionClass* expression : Arguments(vars)) {
         if (expression->ExpressionType == ExpressionClass::VARIABLE) {
             statement->Variables.push_back(static_cast<VariableClass*>(expression));
@@ -340,7 +341,11 @@ StatementListClass* FullParserObserverClass::ExpressionMakeArrayPair(ExpressionC
 
 ExpressionClass* FullParserObserverClass::ExpressionMakeArray(StatementListClass* pairs) {
     ArrayExpressionClass* array = NewNode<ArrayExpressionClass>();
-    for (ExpressionClass* expression : Arguments(pairs)) {
+    const unsigned size = pairs ? pairs->Size() : 0;
+    array->ArrayPairs.reserve(size);
+    for (unsigned i = 0; i < size; ++i) {
+        if (pairs->TypeAt(i) != StatementClass::EXPRESSION) continue;
+        auto* expression = static_cast<ExpressionClass*>(pairs->At(i));
         if (array->LineNumber == 0) {
             TakePlace(*array, expression);
         }
@@ -401,7 +406,7 @@ ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(V
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, variable);
     assignment->Destination.Copy(*variable);
-    ExpressionClass* value = Own(new ExpressionClass(variable->Scope));
+    ExpressionClass* value = Own(new (Arena) ExpressionClass(variable->Scope));
     TakePlace(*value, variable);
     assignment->Expression = value;
     return assignment;

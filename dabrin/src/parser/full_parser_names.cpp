@@ -22,7 +22,7 @@ TokenPositionClass PositionOf(const SemanticValueClass* token) {
 // ---------------------------------------------------------------- names
 
 QualifiedNameClass* FullParserObserverClass::QualifiedNameCreate(SemanticValueClass* token) {
-    QualifiedNameClass* name = Own(new QualifiedNameClass());
+    QualifiedNameClass* name = Own(new (Arena) QualifiedNameClass());
     name->Init(token);
     return name;
 }
@@ -31,7 +31,7 @@ QualifiedNameClass* FullParserObserverClass::NamespaceNameMake(SemanticValueClas
     return QualifiedNameCreate(token);
 }
 
-QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return Own(new QualifiedNameClass()); }
+QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return Own(new (Arena) QualifiedNameClass()); }
 
 QualifiedNameClass* FullParserObserverClass::NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token) {
     return name->AppendName(token);
@@ -50,24 +50,24 @@ QualifiedNameClass* FullParserObserverClass::QualifiedNameMakeFromDeclaredNamesp
 
 StatementListClass* FullParserObserverClass::NamespaceDeclarationFound(QualifiedNameClass* name,
                                                                        SemanticValueClass* keyword) {
-    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    NamespaceDeclarationClass* declaration = Own(new (Arena) NamespaceDeclarationClass());
     declaration->NamespaceName = name->ToSignature();
     declaration->StartingPos = keyword->Pos;
     return InList(declaration);
 }
 
 StatementListClass* FullParserObserverClass::NamespaceGlobalDeclarationFound(SemanticValueClass* keyword) {
-    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    NamespaceDeclarationClass* declaration = Own(new (Arena) NamespaceDeclarationClass());
     declaration->Init(PositionOf(keyword));
     return InList(declaration);
 }
 
 StatementListClass* FullParserObserverClass::NamespaceUse(QualifiedNameClass* name) {
     name->MakeAbsolute();
-    NamespaceUseClass* use = Own(new NamespaceUseClass());
+    NamespaceUseClass* use = Own(new (Arena) NamespaceUseClass());
     const icu::UnicodeString alias = use->Set(name, icu::UnicodeString());
     use->LineNumber = name->LineNumber;
-    Scope.AddNamespaceAlias(name->ToSignature(), alias);
+    Scope.Edit().AddNamespaceAlias(name->ToSignature(), alias);
     return InList(use);
 }
 
@@ -77,11 +77,11 @@ StatementListClass* FullParserObserverClass::NamespaceUseAbsolute(QualifiedNameC
 
 StatementListClass* FullParserObserverClass::NamespaceUseAlias(QualifiedNameClass* name, SemanticValueClass* alias) {
     name->MakeAbsolute();
-    NamespaceUseClass* use = Own(new NamespaceUseClass());
+    NamespaceUseClass* use = Own(new (Arena) NamespaceUseClass());
     if (alias) {
         use->Set(name, alias->Lexeme);
         use->LineNumber = name->LineNumber;
-        Scope.AddNamespaceAlias(name->ToSignature(), alias->Lexeme);
+        Scope.Edit().AddNamespaceAlias(name->ToSignature(), alias->Lexeme);
     }
     return InList(use);
 }
@@ -104,7 +104,7 @@ StatementListClass* FullParserObserverClass::NamespaceUseSetStartingPos(Statemen
 }
 
 StatementListClass* FullParserObserverClass::ConstantMake(SemanticValueClass* name, int line) {
-    ConstantStatementClass* constant = Own(new ConstantStatementClass());
+    ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
     constant->Init(name, line, DeclaredNamespace);
     return InList(constant);
 }
@@ -113,15 +113,15 @@ StatementListClass* FullParserObserverClass::ConstantMake(SemanticValueClass* na
 
 ClassSymbolClass* FullParserObserverClass::ClassSymbolStart(SemanticValueClass* keyword, bool isAbstract,
                                                             bool isFinal, bool isInterface, bool isTrait) {
-    return Own(new ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
+    return Own(new (Arena) ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
 }
 
 ClassSymbolClass* FullParserObserverClass::ClassSymbolExtends(QualifiedNameClass* name) {
-    return Own(new ClassSymbolClass())->SetExtends(name, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassSymbolClass())->SetExtends(name, Scope, DeclaredNamespace);
 }
 
 ClassSymbolClass* FullParserObserverClass::ClassSymbolAddToImplements(QualifiedNameClass* name) {
-    return Own(new ClassSymbolClass())->AddToImplements(name, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassSymbolClass())->AddToImplements(name, Scope, DeclaredNamespace);
 }
 
 ClassSymbolClass* FullParserObserverClass::ClassSymbolAddToImplements(ClassSymbolClass* holder,
@@ -132,7 +132,7 @@ ClassSymbolClass* FullParserObserverClass::ClassSymbolAddToImplements(ClassSymbo
 StatementListClass* FullParserObserverClass::ClassSymbolMake(SemanticValueClass* name, ClassSymbolClass* start,
                                                              ClassSymbolClass* extends, ClassSymbolClass* implements,
                                                              SemanticValueClass* closingBrace) {
-    ClassSymbolClass* cls = Own(new ClassSymbolClass());
+    ClassSymbolClass* cls = Own(new (Arena) ClassSymbolClass());
     cls->SetAll(name, start, extends, implements, PositionOf(closingBrace), DeclaredNamespace);
     // The declared namespace as it is: empty in the global namespace.
     cls->NamespaceName = DeclaredNamespace.ToSignature();
@@ -224,10 +224,10 @@ void FullParserObserverClass::DeclareAssignedPropertiesFromAssignments(Statement
             token.Lexeme = property;
             SemanticValueClass noComment;
             const ScopeClass scope(Scope);
-            ClassMemberSymbolClass* member = Own(new ClassMemberSymbolClass());
+            ClassMemberSymbolClass* member = Own(new (Arena) ClassMemberSymbolClass());
             member->MakeVariable(&token, &noComment, false, static_cast<ExpressionClass*>(list->At(i))->LineNumber,
                                  scope, DeclaredNamespace);
-            member->ClassName = Scope.ClassName;
+            member->ClassName = Scope->ClassName;
             found.push_back(member);
         }
     }
@@ -239,7 +239,7 @@ void FullParserObserverClass::DeclareAssignedPropertiesFromAssignments(Statement
 // ---------------------------------------------------------------- members
 
 ClassMemberSymbolClass* FullParserObserverClass::ClassMemberSymbolMake(SemanticValueClass* modifier) {
-    return Own(new ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
 }
 
 ClassMemberSymbolClass* FullParserObserverClass::ClassMemberSymbolSetModifier(ClassMemberSymbolClass* member,
@@ -249,13 +249,13 @@ ClassMemberSymbolClass* FullParserObserverClass::ClassMemberSymbolSetModifier(Cl
 
 ClassMemberSymbolClass* FullParserObserverClass::ClassMemberSymbolMakeAsPublicVariable(
     SemanticValueClass* varKeyword) {
-    return Own(new ClassMemberSymbolClass())->MakeAsPublicVariable(varKeyword, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(varKeyword, Scope, DeclaredNamespace);
 }
 
 StatementListClass* FullParserObserverClass::ClassMemberSymbolMakeVariable(SemanticValueClass* name,
                                                                            SemanticValueClass* commentSource,
                                                                            bool isConst, int line) {
-    ClassMemberSymbolClass* member = Own(new ClassMemberSymbolClass());
+    ClassMemberSymbolClass* member = Own(new (Arena) ClassMemberSymbolClass());
     member->MakeVariable(name, commentSource, isConst, line, Scope, DeclaredNamespace);
     return InList(member);
 }
@@ -268,7 +268,7 @@ StatementListClass* FullParserObserverClass::ClassMemberSymbolMakeVariables(Stat
 ClassMemberSymbolClass* FullParserObserverClass::ClassMemberMakeBody(StatementListClass* statements,
                                                                      SemanticValueClass* open,
                                                                      SemanticValueClass* close) {
-    return Own(new ClassMemberSymbolClass())->MakeBody(statements, PositionOf(open), PositionOf(close));
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeBody(statements, PositionOf(open), PositionOf(close));
 }
 
 StatementListClass* FullParserObserverClass::ClassMemberSymbolMakeMethod(SemanticValueClass* name,
@@ -278,7 +278,7 @@ StatementListClass* FullParserObserverClass::ClassMemberSymbolMakeMethod(Semanti
                                                                          ParametersListClass* params,
                                                                          ClassMemberSymbolClass* body) {
     const bool variableArguments = HasVariableArguments(&body->Statements);
-    ClassMemberSymbolClass* method = Own(new ClassMemberSymbolClass());
+    ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
     method->MakeMethod(name, modifiers, returnsReference, functionKeyword, params, body, Scope, DeclaredNamespace,
                        variableArguments);
     return InList(method);
@@ -289,7 +289,7 @@ StatementListClass* FullParserObserverClass::ClassMemberSymbolMakeFunction(
     ParametersListClass* params, StatementListClass* statements, SemanticValueClass* open,
     SemanticValueClass* close) {
     const bool variableArguments = HasVariableArguments(statements);
-    ClassMemberSymbolClass* function = Own(new ClassMemberSymbolClass());
+    ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
     function->MakeFunction(name, returnsReference, functionKeyword, params, PositionOf(open), PositionOf(close),
                            Scope, DeclaredNamespace, variableArguments);
     function->Statements.PushAll(statements);
@@ -335,12 +335,12 @@ ParametersListClass* FullParserObserverClass::ParametersListAppend(ParametersLis
     return list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
 }
 
-ParametersListClass* FullParserObserverClass::ParametersListNil() { return Own(new ParametersListClass()); }
+ParametersListClass* FullParserObserverClass::ParametersListNil() { return Own(new (Arena) ParametersListClass()); }
 
 // ---------------------------------------------------------------- traits
 
 TraitUseClass* FullParserObserverClass::TraitUseStart(QualifiedNameClass* name) {
-    return Own(new TraitUseClass())->AppendUse(name, Scope, DeclaredNamespace);
+    return Own(new (Arena) TraitUseClass())->AppendUse(name, Scope, DeclaredNamespace);
 }
 
 TraitUseClass* FullParserObserverClass::TraitUseAppend(TraitUseClass* use, QualifiedNameClass* name) {
@@ -349,7 +349,7 @@ TraitUseClass* FullParserObserverClass::TraitUseAppend(TraitUseClass* use, Quali
 
 TraitAliasClass* FullParserObserverClass::TraitAliasMakeMethodReferenceList(QualifiedNameClass* trait,
                                                                             SemanticValueClass* method) {
-    TraitAliasClass* alias = Own(new TraitAliasClass());
+    TraitAliasClass* alias = Own(new (Arena) TraitAliasClass());
     alias->SetMethodReference(method, trait, Scope, DeclaredNamespace);
     return alias;
 }
@@ -360,7 +360,7 @@ TraitAliasClass* FullParserObserverClass::TraitAliasMakeMethodReferenceList(Sema
 
 TraitAliasClass* FullParserObserverClass::TraitAliasMake(TraitAliasClass* reference,
                                                          ClassMemberSymbolClass* modifiers) {
-    TraitAliasClass* alias = Own(new TraitAliasClass());
+    TraitAliasClass* alias = Own(new (Arena) TraitAliasClass());
     alias->TraitUsedClassName = reference->TraitUsedClassName;
     alias->TraitMethodName = reference->TraitMethodName;
     if (modifiers) {
@@ -382,7 +382,7 @@ TraitAliasClass* FullParserObserverClass::TraitAliasMake(TraitAliasClass* refere
 }
 
 TraitInsteadOfClass* FullParserObserverClass::TraitInsteadOfMakeReferenceList(QualifiedNameClass* name) {
-    return Own(new TraitInsteadOfClass())->AppendInsteadOf(name, Scope, DeclaredNamespace);
+    return Own(new (Arena) TraitInsteadOfClass())->AppendInsteadOf(name, Scope, DeclaredNamespace);
 }
 
 TraitInsteadOfClass* FullParserObserverClass::TraitInsteadOfAppendReferenceList(TraitInsteadOfClass* holder,
@@ -392,7 +392,7 @@ TraitInsteadOfClass* FullParserObserverClass::TraitInsteadOfAppendReferenceList(
 
 TraitInsteadOfClass* FullParserObserverClass::TraitInsteadOfMake(TraitAliasClass* reference,
                                                                  TraitInsteadOfClass* list) {
-    TraitInsteadOfClass* rule = Own(new TraitInsteadOfClass())->SetMethodReference(reference);
+    TraitInsteadOfClass* rule = Own(new (Arena) TraitInsteadOfClass())->SetMethodReference(reference);
     rule->InsteadOf = list->InsteadOf;
     return rule;
 }
@@ -401,19 +401,19 @@ StatementListClass* FullParserObserverClass::TraitUseMake(TraitUseClass* use, St
     const icu::UnicodeString namespaceName = DeclaredNamespace.ToSignature();
     StatementListClass* list = StatementListMake();
     use->NamespaceName = namespaceName;
-    use->ClassName = Scope.ClassName;
+    use->ClassName = Scope->ClassName;
     list->Push(use);
     for (unsigned i = 0; i < adaptations->Size(); ++i) {
         StatementClass* statement = adaptations->At(i);
         if (statement->Type == StatementClass::TRAIT_ALIAS) {
             TraitAliasClass* alias = static_cast<TraitAliasClass*>(statement);
             alias->NamespaceName = namespaceName;
-            alias->ClassName = Scope.ClassName;
+            alias->ClassName = Scope->ClassName;
             list->Push(alias);
         } else if (statement->Type == StatementClass::TRAIT_INSTEADOF) {
             TraitInsteadOfClass* rule = static_cast<TraitInsteadOfClass*>(statement);
             rule->NamespaceName = namespaceName;
-            rule->ClassName = Scope.ClassName;
+            rule->ClassName = Scope->ClassName;
             list->Push(rule);
         }
     }

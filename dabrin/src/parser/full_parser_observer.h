@@ -37,6 +37,7 @@
 #include <dabrin/symbols.h>
 
 #include "lint_parsers.h"
+#include "../tree/node_arena.h"
 
 #include <unicode/unistr.h>
 
@@ -79,8 +80,9 @@ GrammarSizesClass Php54FullSizes();
 
 // The full grammars' token source: drops one open tag and every comment
 // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
-// reads a close tag as ';', stores a new registered token value in `value`
-// and returns the token number (0 or negative ends the input).
+// reads a close tag as ';', stores a new pooled token value in `value` (a
+// one-character token's value has no Lexeme: no action reads it) and returns
+// the token number (0 or negative ends the input).
 // stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
 int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
                         const FullParserValue* stackBottom, const FullParserValue* stackTop);
@@ -114,7 +116,7 @@ public:
     // hands every node to the expression observer when there is one.
     void MakeAst(StatementListClass* top);
     // The scope where the parse stands (or stopped).
-    ScopeClass CurrentScope() const { return Scope; }
+    ScopeClass CurrentScope() const { return *Scope; }
 
     void SetCurrentClassName(SemanticValueClass* name);   // null: leaves the class
     void SetCurrentMemberName(SemanticValueClass* name);  // null: leaves the member
@@ -139,6 +141,8 @@ public:
 
     // The "@var" annotations of a plain comment, reported while reading.
     void NotifyLocalVariableTypeHint(const icu::UnicodeString& comment);
+    // The token feed's room for the text of the last plain comment it read.
+    icu::UnicodeString PlainComment;
 
     // ---- names, namespaces, classes, members, traits (full_parser_names.cpp)
     QualifiedNameClass* QualifiedNameCreate(SemanticValueClass* token);
@@ -289,13 +293,14 @@ public:
     bool CallsGlobalFunction(const VariableClass* variable, const icu::UnicodeString& name) const;
 
 private:
-    ScopeClass Scope;
+    SharedScopeClass Scope;  // copied on change once nodes share it
     QualifiedNameClass DeclaredNamespace;
     ClassObserverClass* ClassObserver;
     ClassMemberObserverClass* ClassMemberObserver;
     FunctionObserverClass* FunctionObserver;
     VariableObserverClass* VariableObserver;
     ExpressionObserverClass* ExpressionObserver;
+    NodeArenaClass Arena;  // where the nodes of this parse live
     std::vector<AstItemClass*> AstItems;
     int AnonymousFunctionCount = -1;
     StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
@@ -304,22 +309,33 @@ private:
     // inside a namespace too.
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
 
-    // Objects handed out again once nothing refers to them.
+    // Objects handed out again once nothing refers to them. They are made in
+    // blocks, so a sweep can tell from an address alone whether a stack entry
+    // points at one of them and which.
     template <typename T>
     struct PoolClass {
-        std::vector<std::unique_ptr<T>> All;  // owns every object
-        std::vector<T*> InUse;
-        std::vector<T*> Free;
+        static constexpr size_t kBlock = 256;
+        std::vector<std::unique_ptr<T[]>> Blocks;  // owns every object
+        std::vector<unsigned> Marks;               // per object: the last sweep that saw it on the stack
+        std::vector<unsigned> InUse;               // object numbers
+        std::vector<unsigned> Free;
+        size_t Made = 0;
+
+        T& At(unsigned number) { return Blocks[number / kBlock][number % kBlock]; }
+        T* Take();
+        // Marks the object that `entry` points at, when it is one of the pool's.
+        void Mark(const void* entry, unsigned sweep);
+        // Hands back every object in use that this sweep did not mark.
+        void Recycle(unsigned sweep);
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
-    // Pooled objects in use before the next sweep. A low floor keeps the
-    // recycled objects in the cache; a sweep costs little next to a token.
-    static constexpr size_t kSweepFloor = 64;
+    // Pooled objects in use before the next sweep: a sweep reads the whole
+    // value stack, so it runs once a few hundred objects were handed out.
+    static constexpr size_t kSweepFloor = 512;
     size_t NextSweep = kSweepFloor;
+    unsigned Sweeps = 0;
 
-    template <typename T>
-    T* Take(PoolClass<T>& pool);
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 
     // Registers a node in AstItems and returns it.
@@ -331,7 +347,7 @@ private:
     // A new node built on the current scope, registered.
     template <typename T>
     T* NewNode() {
-        return Own(new T(Scope));
+        return Own(new (Arena) T(Scope));
     }
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;

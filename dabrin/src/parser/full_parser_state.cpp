@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -30,20 +31,6 @@ FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
 
 // ---------------------------------------------------------------- pools
 
-template <typename T>
-T* FullParserObserverClass::Take(PoolClass<T>& pool) {
-    T* object;
-    if (pool.Free.empty()) {
-        pool.All.push_back(std::make_unique<T>());
-        object = pool.All.back().get();
-    } else {
-        object = pool.Free.back();
-        pool.Free.pop_back();
-    }
-    pool.InUse.push_back(object);
-    return object;
-}
-
 namespace {
 
 void Reset(SemanticValueClass& token) {
@@ -56,37 +43,66 @@ void Reset(SemanticValueClass& token) {
 
 void Reset(StatementListClass& list) { list.Clear(); }
 
-// Moves every object of `inUse` that is not in the sorted `live` to `free`.
+}  // namespace
+
 template <typename T>
-void Recycle(std::vector<T*>& inUse, std::vector<T*>& free, const std::vector<const void*>& live) {
-    size_t kept = 0;
-    for (T* object : inUse) {
-        if (std::binary_search(live.begin(), live.end(), static_cast<const void*>(object))) {
-            inUse[kept++] = object;
-        } else {
-            Reset(*object);
-            free.push_back(object);
+T* FullParserObserverClass::PoolClass<T>::Take() {
+    unsigned number;
+    if (!Free.empty()) {
+        number = Free.back();
+        Free.pop_back();
+    } else {
+        if (Made == Blocks.size() * kBlock) {
+            Blocks.emplace_back(new T[kBlock]);
+            Marks.resize(Blocks.size() * kBlock, 0);
         }
+        number = static_cast<unsigned>(Made++);
     }
-    inUse.resize(kept);
+    InUse.push_back(number);
+    return &At(number);
 }
 
-}  // namespace
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Mark(const void* entry, unsigned sweep) {
+    const auto address = reinterpret_cast<std::uintptr_t>(entry);
+    for (size_t block = 0; block < Blocks.size(); ++block) {
+        const auto first = reinterpret_cast<std::uintptr_t>(Blocks[block].get());
+        if (address < first || address >= first + kBlock * sizeof(T)) continue;
+        if ((address - first) % sizeof(T) == 0) {
+            Marks[block * kBlock + (address - first) / sizeof(T)] = sweep;
+        }
+        return;
+    }
+}
+
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Recycle(unsigned sweep) {
+    size_t kept = 0;
+    for (unsigned number : InUse) {
+        if (Marks[number] == sweep) {
+            InUse[kept++] = number;
+        } else {
+            Reset(At(number));
+            Free.push_back(number);
+        }
+    }
+    InUse.resize(kept);
+}
 
 // Every stack entry is read as a pointer, whatever it holds: a flag or a
 // pointer to another kind of node can only keep an object longer, never free
 // one that is still referred to.
 void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop) {
-    std::vector<const void*> live;
+    const unsigned sweep = ++Sweeps;
     for (const FullParserValue* entry = stackBottom; entry && entry <= stackTop; ++entry) {
         const void* pointer;
         std::memcpy(&pointer, entry, sizeof pointer);
-        live.push_back(pointer);
+        TokenPool.Mark(pointer, sweep);
+        ListPool.Mark(pointer, sweep);
     }
-    live.push_back(TopStatements);
-    std::sort(live.begin(), live.end());
-    Recycle(TokenPool.InUse, TokenPool.Free, live);
-    Recycle(ListPool.InUse, ListPool.Free, live);
+    ListPool.Mark(TopStatements, sweep);
+    TokenPool.Recycle(sweep);
+    ListPool.Recycle(sweep);
     NextSweep = std::max<size_t>(kSweepFloor, 2 * (TokenPool.InUse.size() + ListPool.InUse.size()));
 }
 
@@ -95,12 +111,12 @@ SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserV
     if (TokenPool.InUse.size() + ListPool.InUse.size() >= NextSweep) {
         Sweep(stackBottom, stackTop);
     }
-    return Take(TokenPool);
+    return TokenPool.Take();
 }
 
-SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return Take(TokenPool); }
+SemanticValueClass* FullParserObserverClass::SemanticValueInit() { return TokenPool.Take(); }
 
-SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return Take(TokenPool); }
+SemanticValueClass* FullParserObserverClass::SemanticValueNil() { return TokenPool.Take(); }
 
 void FullParserObserverClass::SemanticValueFree() {
     for (AstItemClass* item : AstItems) {
@@ -125,48 +141,48 @@ void FullParserObserverClass::MakeAst(StatementListClass* top) {
 // ---------------------------------------------------------------- scopes
 
 void FullParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
-    Scope.ClassName = name ? name->Lexeme : icu::UnicodeString();
+    Scope.Edit().ClassName = name ? name->Lexeme : icu::UnicodeString();
     AnonymousFunctionCount = -1;
-    Scope.SetIsAnonymous(false, -1);
+    Scope.Edit().SetIsAnonymous(false, -1);
 }
 
 void FullParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
-    Scope.MethodName = name ? name->Lexeme : icu::UnicodeString();
+    Scope.Edit().MethodName = name ? name->Lexeme : icu::UnicodeString();
     AnonymousFunctionCount = -1;
-    Scope.SetIsAnonymous(false, -1);
+    Scope.Edit().SetIsAnonymous(false, -1);
 }
 
 void FullParserObserverClass::IncrementAnonymousFunctionCount() {
     ++AnonymousFunctionCount;
-    Scope.SetIsAnonymous(true, AnonymousFunctionCount);
+    Scope.Edit().SetIsAnonymous(true, AnonymousFunctionCount);
 }
 
-void FullParserObserverClass::EndAnonymousFunction() { Scope.SetIsAnonymous(false, -1); }
+void FullParserObserverClass::EndAnonymousFunction() { Scope.Edit().SetIsAnonymous(false, -1); }
 
 void FullParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
-    Scope.ClearAliases();
+    Scope.Edit().ClearAliases();
     if (name) {
         DeclaredNamespace = *name;
         DeclaredNamespace.IsAbsolute = true;
-        Scope.NamespaceName = DeclaredNamespace.ToSignature();
+        Scope.Edit().NamespaceName = DeclaredNamespace.ToSignature();
     } else {
         DeclaredNamespace.Clear();
         DeclaredNamespace.IsAbsolute = true;
-        Scope.NamespaceName.remove();
+        Scope.Edit().NamespaceName.remove();
     }
 }
 
-void FullParserObserverClass::NamespaceAliasClear() { Scope.ClearAliases(); }
+void FullParserObserverClass::NamespaceAliasClear() { Scope.Edit().ClearAliases(); }
 
 icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
-    return Scope.FullyQualify(name, DeclaredNamespace);
+    return Scope->FullyQualify(name, DeclaredNamespace);
 }
 
 // ---------------------------------------------------------------- statement lists
 
-StatementListClass* FullParserObserverClass::StatementListMake() { return Take(ListPool); }
+StatementListClass* FullParserObserverClass::StatementListMake() { return ListPool.Take(); }
 
-StatementListClass* FullParserObserverClass::StatementListNil() { return Take(ListPool); }
+StatementListClass* FullParserObserverClass::StatementListNil() { return ListPool.Take(); }
 
 StatementListClass* FullParserObserverClass::StatementListMakeAndAppend(StatementClass* statement) {
     return StatementListMake()->Push(statement);
@@ -233,7 +249,7 @@ void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeSt
         if (!name.isEmpty() && !type.isEmpty()) {
             variable.DeclaredType = PhpDocNormalizeType(type, Scope, DeclaredNamespace);
             variable.AppendToChain(name);
-            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope.ClassName, Scope.MethodName,
+            VariableObserver->VariableFound(DeclaredNamespace.ToSignature(), Scope->ClassName, Scope->MethodName,
                                             variable, &expression, comment);
             // Otherwise the last word read is looked at again: it may be "@var".
             if (haveWord) {
@@ -254,23 +270,31 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
         token = lexer.NextToken();
     }
-    icu::UnicodeString plainComment;
+    // A plain comment's text goes to the hints only when it is the last of a
+    // run; most tokens have none, so no string is made for them.
+    bool hasPlainComment = false;
     while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
         if (token == TokenClass::T_DOC_COMMENT) {
-            lexer.GetLexeme(semantic->Comment);
+            lexer.GetLexemeAlias(semantic->Comment);
         } else {
-            lexer.GetLexeme(plainComment);
+            lexer.GetLexemeAlias(observer.PlainComment);
+            hasPlainComment = true;
         }
         token = lexer.NextToken();
     }
-    if (!plainComment.isEmpty()) {
-        observer.NotifyLocalVariableTypeHint(plainComment);
+    if (hasPlainComment && !observer.PlainComment.isEmpty()) {
+        observer.NotifyLocalVariableTypeHint(observer.PlainComment);
     }
     if (token == TokenClass::T_CLOSE_TAG) {
         token = ';';
     }
     semantic->Token = token;
-    lexer.GetLexeme(semantic->Lexeme);
+    // Token texts point into the input, which outlives the parse; nodes copy
+    // what they keep. No action reads the text of a one-character token, so
+    // those keep the empty text of a fresh value.
+    if (token >= 256) {
+        lexer.GetLexemeAlias(semantic->Lexeme);
+    }
     semantic->Pos = lexer.GetCharacterPosition();
     semantic->LineNumber = lexer.GetLineNumber();
     return token;

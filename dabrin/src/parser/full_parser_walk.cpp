@@ -176,16 +176,16 @@ void FullParserObserverClass::NotifyVariablesFromParameterList(const ClassMember
         if (name.startsWith(icu::UnicodeString(u'&'))) {
             name.remove(0, 1);
         }
-        VariableClass* variable = Own(new VariableClass(scope));
+        VariableClass* variable = Own(new (Arena) VariableClass(scope));
         variable->AppendToChain(name);
         variable->DeclaredType = type;
         ExpressionClass* expression;
         if (!type.isEmpty()) {
-            NewInstanceExpressionClass* instance = Own(new NewInstanceExpressionClass(scope));
+            NewInstanceExpressionClass* instance = Own(new (Arena) NewInstanceExpressionClass(scope));
             instance->ClassName = type;
             expression = instance;
         } else {
-            expression = Own(new ExpressionClass(scope));
+            expression = Own(new (Arena) ExpressionClass(scope));
         }
         if (VariableObserver) {
             VariableObserver->VariableFound(member.NamespaceName, member.ClassName, member.MemberName, *variable,
@@ -202,8 +202,8 @@ void FullParserObserverClass::NotifyVariableList(const std::vector<VariableClass
         return;
     }
     for (VariableClass* v : variables) {
-        ExpressionClass* expression = Own(new ExpressionClass(v->Scope));
-        VariableObserver->VariableFound(v->Scope.NamespaceName, v->Scope.ClassName, v->Scope.MethodName, *v,
+        ExpressionClass* expression = Own(new (Arena) ExpressionClass(v->Scope));
+        VariableObserver->VariableFound(v->Scope->NamespaceName, v->Scope->ClassName, v->Scope->MethodName, *v,
                                         expression, v->Comment);
     }
 }
@@ -217,7 +217,7 @@ void FullParserObserverClass::NotifyExpression(ExpressionClass* x) {
     } else if (VariableObserver && x->ExpressionType == ExpressionClass::ASSIGNMENT_LIST) {
         AssignmentListExpressionClass* l = static_cast<AssignmentListExpressionClass*>(x);
         for (const VariableClass& d : l->Destinations) {
-            VariableObserver->VariableFound(l->Scope.NamespaceName, l->Scope.ClassName, l->Scope.MethodName, d,
+            VariableObserver->VariableFound(l->Scope->NamespaceName, l->Scope->ClassName, l->Scope->MethodName, d,
                                             l->Expression, d.Comment);
         }
     }

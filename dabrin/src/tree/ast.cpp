@@ -25,10 +25,12 @@ StatementListClass* StatementListClass::PushFront(StatementClass* statement) {
 }
 
 StatementListClass* StatementListClass::PushAll(const StatementListClass* other) {
-    if (other) {
-        // Copy first: other may be this very list.
+    if (other == this) {
+        // Appending a list to itself: copy first, the insert moves the entries.
         std::vector<StatementClass*> entries = other->Statements;
         Statements.insert(Statements.end(), entries.begin(), entries.end());
+    } else if (other) {
+        Statements.insert(Statements.end(), other->Statements.begin(), other->Statements.end());
     }
     return this;
 }

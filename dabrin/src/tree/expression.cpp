@@ -2,9 +2,9 @@
 
 namespace dabrin {
 
-ExpressionClass::ExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
+ExpressionClass::ExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
 
-ExpressionClass::ExpressionClass(const ScopeClass& scope, ExpressionTypes type)
+ExpressionClass::ExpressionClass(const SharedScopeClass& scope, ExpressionTypes type)
     : StatementClass(StatementClass::EXPRESSION), Scope(scope), ExpressionType(type) {}
 
 ExpressionClass::ExpressionClass(const ExpressionClass& other)
@@ -22,7 +22,7 @@ void ExpressionClass::Copy(const ExpressionClass& other) {
     if (this == &other) {
         return;
     }
-    Scope.Copy(other.Scope);
+    Scope = other.Scope;
     ExpressionType = other.ExpressionType;
     Type = other.Type;
     LineNumber = other.LineNumber;
@@ -33,7 +33,7 @@ void VariablePropertyClass::Copy(const VariablePropertyClass& other) { *this = o
 
 // ---------------------------------------------------------------- variables
 
-VariableClass::VariableClass(const ScopeClass& scope) : ExpressionClass(scope, VARIABLE) {}
+VariableClass::VariableClass(const SharedScopeClass& scope) : ExpressionClass(scope, VARIABLE) {}
 
 VariableClass::VariableClass(const VariableClass& other) : ExpressionClass(other.Scope, VARIABLE) {
     Copy(other);
@@ -122,9 +122,9 @@ void VariableClass::ToStaticFunctionCall(const icu::UnicodeString& className, co
         COPY_FIELDS                                                  \
     }
 
-ScalarExpressionClass::ScalarExpressionClass() : ExpressionClass(ScopeClass(), SCALAR) {}
+ScalarExpressionClass::ScalarExpressionClass() : ExpressionClass(SharedScopeClass(), SCALAR) {}
 
-ScalarExpressionClass::ScalarExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, SCALAR) {}
+ScalarExpressionClass::ScalarExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, SCALAR) {}
 
 DABRIN_EXPRESSION_COPIES(ScalarExpressionClass, SCALAR, Value = other.Value;)
 
@@ -134,15 +134,15 @@ void ScalarExpressionClass::Init(SemanticValueClass* value) {
     }
 }
 
-ArrayPairExpressionClass::ArrayPairExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ARRAY_PAIR) {}
+ArrayPairExpressionClass::ArrayPairExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, ARRAY_PAIR) {}
 
 DABRIN_EXPRESSION_COPIES(ArrayPairExpressionClass, ARRAY_PAIR, Key = other.Key; Value = other.Value;)
 
-ArrayExpressionClass::ArrayExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ARRAY) {}
+ArrayExpressionClass::ArrayExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, ARRAY) {}
 
 DABRIN_EXPRESSION_COPIES(ArrayExpressionClass, ARRAY, ArrayPairs = other.ArrayPairs;)
 
-NewInstanceExpressionClass::NewInstanceExpressionClass(const ScopeClass& scope)
+NewInstanceExpressionClass::NewInstanceExpressionClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, NEW_INSTANCE) {}
 
 DABRIN_EXPRESSION_COPIES(NewInstanceExpressionClass, NEW_INSTANCE, ClassName = other.ClassName;
@@ -165,7 +165,7 @@ void NewInstanceExpressionClass::AddToChain(VariableClass* variable) {
     }
 }
 
-AssignmentExpressionClass::AssignmentExpressionClass(const ScopeClass& scope)
+AssignmentExpressionClass::AssignmentExpressionClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, ASSIGNMENT), Destination(scope) {}
 
 // A copy builds Destination on the other node's scope before Copy runs.
@@ -190,13 +190,13 @@ void AssignmentExpressionClass::Copy(const AssignmentExpressionClass& other) {
     Expression = other.Expression;
 }
 
-AssignmentListExpressionClass::AssignmentListExpressionClass(const ScopeClass& scope)
+AssignmentListExpressionClass::AssignmentListExpressionClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, ASSIGNMENT_LIST) {}
 
 DABRIN_EXPRESSION_COPIES(AssignmentListExpressionClass, ASSIGNMENT_LIST, Destinations = other.Destinations;
                          Expression = other.Expression;)
 
-AssignmentCompoundExpressionClass::AssignmentCompoundExpressionClass(const ScopeClass& scope)
+AssignmentCompoundExpressionClass::AssignmentCompoundExpressionClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, ASSIGNMENT_COMPOUND), Destination(scope) {}
 
 AssignmentCompoundExpressionClass::AssignmentCompoundExpressionClass(const AssignmentCompoundExpressionClass& other)
@@ -222,17 +222,17 @@ void AssignmentCompoundExpressionClass::Copy(const AssignmentCompoundExpressionC
     RightOperand = other.RightOperand;
 }
 
-BinaryOperationClass::BinaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, BINARY_OPERATION) {}
+BinaryOperationClass::BinaryOperationClass(const SharedScopeClass& scope) : ExpressionClass(scope, BINARY_OPERATION) {}
 
 DABRIN_EXPRESSION_COPIES(BinaryOperationClass, BINARY_OPERATION, LeftOperand = other.LeftOperand;
                          Operator = other.Operator; RightOperand = other.RightOperand;)
 
-UnaryOperationClass::UnaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, UNARY_OPERATION) {}
+UnaryOperationClass::UnaryOperationClass(const SharedScopeClass& scope) : ExpressionClass(scope, UNARY_OPERATION) {}
 
 DABRIN_EXPRESSION_COPIES(UnaryOperationClass, UNARY_OPERATION, Operator = other.Operator;
                          Operand = other.Operand;)
 
-UnaryVariableOperationClass::UnaryVariableOperationClass(const ScopeClass& scope)
+UnaryVariableOperationClass::UnaryVariableOperationClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, UNARY_VARIABLE_OPERATION), Variable(scope) {}
 
 UnaryVariableOperationClass::UnaryVariableOperationClass(const UnaryVariableOperationClass& other)
@@ -256,25 +256,25 @@ void UnaryVariableOperationClass::Copy(const UnaryVariableOperationClass& other)
     Variable.Copy(other.Variable);
 }
 
-TernaryOperationClass::TernaryOperationClass(const ScopeClass& scope) : ExpressionClass(scope, TERNARY_OPERATION) {}
+TernaryOperationClass::TernaryOperationClass(const SharedScopeClass& scope) : ExpressionClass(scope, TERNARY_OPERATION) {}
 
 DABRIN_EXPRESSION_COPIES(TernaryOperationClass, TERNARY_OPERATION, Condition = other.Condition;
                          TrueValue = other.TrueValue; FalseValue = other.FalseValue;)
 
-InstanceOfOperationClass::InstanceOfOperationClass(const ScopeClass& scope)
+InstanceOfOperationClass::InstanceOfOperationClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, INSTANCEOF_OPERATION) {}
 
 DABRIN_EXPRESSION_COPIES(InstanceOfOperationClass, INSTANCEOF_OPERATION, Expression = other.Expression;
                          ClassName = other.ClassName;)
 
-ClosureExpressionClass::ClosureExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, CLOSURE) {}
+ClosureExpressionClass::ClosureExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, CLOSURE) {}
 
 DABRIN_EXPRESSION_COPIES(ClosureExpressionClass, CLOSURE, Parameters = other.Parameters;
                          LexicalVars = other.LexicalVars; Statements.Clear();
                          Statements.PushAll(&other.Statements); StartingPos = other.StartingPos;
                          EndingPos = other.EndingPos;)
 
-IncludeExpressionClass::IncludeExpressionClass(const ScopeClass& scope)
+IncludeExpressionClass::IncludeExpressionClass(const SharedScopeClass& scope)
     : ExpressionClass(scope, INCLUDE), IncludeScope(scope) {}
 
 IncludeExpressionClass::IncludeExpressionClass(const IncludeExpressionClass& other)
@@ -310,11 +310,11 @@ void IncludeExpressionClass::Init(StatementClass* argument, int lineNumber) {
     }
 }
 
-IssetExpressionClass::IssetExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, ISSET) {}
+IssetExpressionClass::IssetExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, ISSET) {}
 
 DABRIN_EXPRESSION_COPIES(IssetExpressionClass, ISSET, Expressions = other.Expressions;)
 
-EvalExpressionClass::EvalExpressionClass(const ScopeClass& scope) : ExpressionClass(scope, EVAL) {}
+EvalExpressionClass::EvalExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, EVAL) {}
 
 DABRIN_EXPRESSION_COPIES(EvalExpressionClass, EVAL, Expression = other.Expression;)
 

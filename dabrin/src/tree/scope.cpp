@@ -202,4 +202,37 @@ void ScopeClass::SetIsAnonymous(bool isAnonymous, int index) {
 
 int ScopeClass::GetAnonymousFunctionCount() const { return AnonymousFunctionCount; }
 
+// ---------------------------------------------------------------- shared scopes
+
+namespace {
+
+// One empty scope for every node made without one; never changed (Edit copies
+// it first since this handle always shares it).
+const std::shared_ptr<ScopeClass>& EmptyScope() {
+    static const std::shared_ptr<ScopeClass> empty = std::make_shared<ScopeClass>();
+    return empty;
+}
+
+}  // namespace
+
+SharedScopeClass::SharedScopeClass() : Value(EmptyScope()) {}
+
+SharedScopeClass::SharedScopeClass(const ScopeClass& scope) : Value(std::make_shared<ScopeClass>(scope)) {}
+
+SharedScopeClass& SharedScopeClass::operator=(const ScopeClass& scope) {
+    if (&scope != Value.get()) {
+        Value = std::make_shared<ScopeClass>(scope);
+    }
+    return *this;
+}
+
+ScopeClass& SharedScopeClass::Edit() {
+    if (Value.use_count() != 1 || Value == EmptyScope()) {
+        Value = std::make_shared<ScopeClass>(*Value);
+    }
+    return *Value;
+}
+
+void SharedScopeClass::Clear() { Value = EmptyScope(); }
+
 }  // namespace dabrin
