@@ -150,7 +150,7 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
     }
     bool hasDocComment = false;
     while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
-        if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexeme(context.DocComment);
+        if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
         token = lexer.NextToken();
     }
     if (token == TokenClass::T_CLOSE_TAG) token = ';';
@@ -161,12 +161,9 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
         SemanticValueClass* record = context.NewRecord();
         record->Token = token;
         // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes.
-        if (IsLiteralToken(token)) {
-            lexer.GetLexeme(record->Lexeme);
-        } else {
-            lexer.GetTokenText(record->Lexeme);
-        }
+        // their quotes and escapes. A record may alias the input: it lives
+        // only as long as this parse, and what the nodes keep is copied.
+        lexer.GetLexemeAlias(record->Lexeme);
         record->Pos = lexer.GetCharacterPosition();
         record->LineNumber = lexer.GetLineNumber();
         if (hasDocComment) record->Comment = context.DocComment;

@@ -71,7 +71,8 @@ public:
     // The function or method being parsed calls func_get_arg(s).
     bool HasVariableArguments = false;
     // The token source's memory: the last two tokens it gave (0 before the
-    // first) and the text of the last doc comment it read.
+    // first) and the text of the last doc comment it read (an alias of the
+    // input, which stays open while the context lives).
     int PreviousToken = 0;
     int BeforePreviousToken = 0;
     icu::UnicodeString DocComment;
