@@ -135,6 +135,44 @@ TEST(SymbolsGrammarTest, DeepNestingExhaustsTheStack) {
     }
 }
 
+// Nested literal arrays are passed over by the token source unless the
+// parser's stack might not hold them. __LINE__ takes the stack as a number
+// does but is never passed over, so each nesting must end alike with both:
+// parsed, or "memory exhausted" at the same place.
+TEST(SymbolsGrammarTest, NestedLiteralArraysExhaustTheStackAsWhenParsed) {
+    const std::string contexts[][2] = {
+        {"$a = ", ";"},
+        {"class K { const C = ", "; }"},
+        {"function f($p = ", ") {}"},
+        {"if (1) { if (2) { while (3) { foo(1, 2, ", "); } } }"},
+    };
+    int exhausted = 0;
+    for (const auto& context : contexts) {
+        for (int levels = 1; levels <= 70; ++levels) {
+            for (int signs = 0; signs <= 2; ++signs) {
+                std::string open, close;
+                for (int i = 0; i < levels; ++i) {
+                    open += std::string(i % 2 ? "1 => " : "") + std::string(signs, '-') + "array(2, ";
+                    close += ")";
+                }
+                for (const char* version : {"5.3", "5.4"}) {
+                    ScanClass literal(version[2] == '3' ? dabrin::PHP_53 : dabrin::PHP_54);
+                    ScanClass parsed(version[2] == '3' ? dabrin::PHP_53 : dabrin::PHP_54);
+                    const std::string inner = std::string(signs, '-');
+                    const bool ok = literal.Run(context[0] + open + inner + "3" + close + context[1]);
+                    EXPECT_EQ(ok, parsed.Run(context[0] + open + inner + "__LINE__" + close + context[1]));
+                    EXPECT_EQ(Utf8(literal.Results.Error), Utf8(parsed.Results.Error))
+                        << context[0] << " levels=" << levels << " signs=" << signs << " " << version;
+                    EXPECT_EQ(literal.Results.LineNumber, parsed.Results.LineNumber);
+                    if (!ok) ++exhausted;
+                }
+            }
+        }
+    }
+    // The deeper nestings do exhaust the stack, so both outcomes are seen.
+    EXPECT_GT(exhausted, 0);
+}
+
 TEST(SymbolsGrammarTest, OnlyTheObserversThatAreSetAreCalled) {
     const std::string code =
         "namespace N; use A\\B; include 'x.php'; define('C', 1);\n"

@@ -101,6 +101,36 @@ public:
     // UTF-16 offset of the last token's first character; 0 when nothing is open.
     int GetCharacterPosition() const;
 
+    // The next token, exactly as NextToken gives it, read without the
+    // scanner's automaton when it is one of the tokens of literal data in PHP
+    // code (a number, a single-quoted string, "array", "(", ")", ",", "=>",
+    // "+" or "-"); any other token goes through NextToken.
+    int NextLiteralToken();
+
+    // Passes over the array elements that follow in PHP code, each a number,
+    // or a number, "=>" and a number, and then a ",", with whitespace around
+    // the tokens (a number: decimal digits or "0x" and hexadecimal digits,
+    // with a "-" in front when withSigns). The scan then stands as NextToken
+    // would leave it after the last ","; returns how many elements it passed,
+    // 0 when the text there is anything else (nothing is read then).
+    int SkipNumberElements(bool withSigns);
+
+    // Where the scan stands, to go back to: tokens read after MarkScan are
+    // read again after RewindScan(mark), with the same lines and positions.
+    // The input must stay open in between (the analyzer holds every input
+    // whole, so the text does not move); a mark of a closed analyzer rewinds
+    // nothing.
+    struct ScanMarkClass {
+        UChar* Current = nullptr;
+        UChar* TokenStart = nullptr;
+        UChar* Marker = nullptr;
+        int LineNumber = 0;
+        int Condition = CONDITION_INLINE_HTML;
+        bool HasEnded = false;
+    };
+    ScanMarkClass MarkScan() const;
+    void RewindScan(const ScanMarkClass& mark);
+
     // The path given to the path form of OpenFile, else empty.
     std::string GetFileName() const { return FileName; }
 

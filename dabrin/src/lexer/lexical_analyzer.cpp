@@ -130,6 +130,181 @@ bool LexicalAnalyzerClass::GetLexeme(icu::UnicodeString& lexeme) const {
     return true;
 }
 
+namespace {
+
+// Code units 1 to 32: what PHP code skips between tokens.
+bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
+
+// Passes over whitespace from p, adding its line ends to lines.
+const UChar* SkipWhitespace(const UChar* p, int& lines) {
+    for (; IsSkippable(*p); ++p) {
+        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++lines;
+    }
+    return p;
+}
+
+bool IsDecimal(UChar c) { return c >= '0' && c <= '9'; }
+bool IsHexadecimal(UChar c) { return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A number token at p that the scanner reads alone (whatever follows it is
+// whitespace, ",", ")" or "="), optionally after a "-" token; the end of it, or
+// null for anything else.
+const UChar* SkipNumber(const UChar* p, bool withSign) {
+    if (withSign && *p == '-') ++p;
+    if (!IsDecimal(*p)) return nullptr;
+    if (p[0] == '0' && p[1] == 'x' && IsHexadecimal(p[2])) {
+        p += 2;
+        while (IsHexadecimal(*p)) ++p;
+    } else {
+        while (IsDecimal(*p)) ++p;
+    }
+    return IsSkippable(*p) || *p == ',' || *p == ')' || *p == '=' ? p : nullptr;
+}
+
+bool IsAsciiLetter(UChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLabelCharacter(UChar c) { return IsAsciiLetter(c) || IsDecimal(c) || c == '_' || c >= 0x7F; }
+
+// The end of the single-quoted string whose opening quote is at p, adding its
+// line ends to lines; null when the input ends inside it.
+const UChar* SkipSingleQuoted(const UChar* p, int& lines) {
+    for (++p;; ++p) {
+        const UChar c = *p;
+        if (c == 0) return nullptr;
+        if (c == '\'') return p + 1;
+        if (c == '\\' && (p[1] == '\'' || p[1] == '\\')) {
+            ++p;
+        } else if (c == '\n') {
+            ++lines;
+        } else if (c == '\r') {
+            ++lines;
+            if (p[1] == '\n') ++p;
+        }
+    }
+}
+
+bool IsArrayKeyword(const UChar* p) {
+    static const char word[] = "array";
+    for (int i = 0; i < 5; ++i) {
+        if ((p[i] | 0x20) != word[i]) return false;
+    }
+    return !IsLabelCharacter(p[5]);
+}
+
+}  // namespace
+
+int LexicalAnalyzerClass::NextLiteralToken() {
+    if (!Buffer || HasEnded || Condition != CONDITION_SCRIPT) return NextToken();
+    if (IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File) return NextToken();
+    int lines = 0;
+    const UChar* start = SkipWhitespace(Buffer->Current, lines);
+    const UChar* end = nullptr;
+    int token = 0;
+    // Each case takes only what the scanner reads as that token alone: no
+    // longer rule ("->", "-=", "==", a cast "( int )", a name) can match there.
+    switch (*start) {
+        case ',':
+        case ')':
+            token = *start;
+            end = start + 1;
+            break;
+        case '(':
+            if (!IsAsciiLetter(start[1]) && start[1] != ' ' && start[1] != '\t' && start[1] != '\v' &&
+                start[1] != '\f') {
+                token = '(';
+                end = start + 1;
+            }
+            break;
+        case '-':
+        case '+':
+            if (start[1] != '=' && start[1] != '-' && start[1] != '+' && start[1] != '>') {
+                token = *start;
+                end = start + 1;
+            }
+            break;
+        case '=':
+            if (start[1] == '>') {
+                token = TokenClass::T_DOUBLE_ARROW;
+                end = start + 2;
+            }
+            break;
+        case '\'':
+            end = SkipSingleQuoted(start, lines);
+            token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
+            break;
+        case 'a':
+        case 'A':
+            if (IsArrayKeyword(start)) {
+                token = TokenClass::T_ARRAY;
+                end = start + 5;
+            }
+            break;
+        default:
+            if (IsDecimal(*start)) {
+                end = SkipNumber(start, false);
+                token = start[0] == '0' && start[1] == 'x' ? TokenClass::T_DNUMBER : TokenClass::T_LNUMBER;
+            }
+            break;
+    }
+    if (!end) return NextToken();
+    Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(start);
+    Buffer->Current = const_cast<UChar*>(end);
+    Buffer->LineNumber += lines;
+    return token;
+}
+
+int LexicalAnalyzerClass::SkipNumberElements(bool withSigns) {
+    if (!Buffer || HasEnded || Condition != CONDITION_SCRIPT) return 0;
+    // Only a whole input may be read ahead without asking for more.
+    if (IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File) return 0;
+    int count = 0;
+    const UChar* p = Buffer->Current;
+    int lines = 0;
+    for (;;) {
+        int elementLines = 0;
+        const UChar* q = SkipNumber(SkipWhitespace(p, elementLines), withSigns);
+        if (!q) break;
+        q = SkipWhitespace(q, elementLines);
+        if (q[0] == '=' && q[1] == '>') {
+            q = SkipNumber(SkipWhitespace(q + 2, elementLines), withSigns);
+            if (!q) break;
+            q = SkipWhitespace(q, elementLines);
+        }
+        if (*q != ',') break;
+        // The element is whole: the scan stands on its ",".
+        Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(q);
+        p = q + 1;
+        lines += elementLines;
+        ++count;
+    }
+    if (count > 0) {
+        Buffer->Current = const_cast<UChar*>(p);
+        Buffer->LineNumber += lines;
+    }
+    return count;
+}
+
+LexicalAnalyzerClass::ScanMarkClass LexicalAnalyzerClass::MarkScan() const {
+    ScanMarkClass mark;
+    if (!Buffer) return mark;
+    mark.Current = Buffer->Current;
+    mark.TokenStart = Buffer->TokenStart;
+    mark.Marker = Buffer->Marker;
+    mark.LineNumber = Buffer->LineNumber;
+    mark.Condition = Condition;
+    mark.HasEnded = HasEnded;
+    return mark;
+}
+
+void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
+    if (!Buffer || !mark.Current) return;
+    Buffer->Current = mark.Current;
+    Buffer->TokenStart = mark.TokenStart;
+    Buffer->Marker = mark.Marker;
+    Buffer->LineNumber = mark.LineNumber;
+    Condition = mark.Condition;
+    HasEnded = mark.HasEnded;
+}
+
 bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
     if (!Buffer) return false;
     const UChar* from = Buffer->TokenStart;

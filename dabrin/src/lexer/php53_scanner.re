@@ -35,11 +35,15 @@ namespace {
 // One scanner body for every buffer type, so that calls on the final buffer
 // classes need no virtual dispatch.
 template <class BufferT>
-int Scan(BufferT& b, int& condition) {
+__attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
     if (b.HasReachedEnd()) return TokenClass::T_END;
     if (condition < 0 || condition >= kConditionCount) condition = CONDITION_SCRIPT;
     b.MarkTokenStart();
     for (;;) {
+        // Whitespace between tokens by hand, before the automaton's dispatch.
+        if (condition == CONDITION_SCRIPT && b.Current == b.TokenStart && HoldsWholeInput(b)) {
+            SkipScriptWhitespace(b);
+        }
         /*!re2c
             re2c:api:style = free-form;
             re2c:define:YYCTYPE = UChar;
@@ -63,6 +67,12 @@ int Scan(BufferT& b, int& condition) {
 
 int ScanPhp53(BufferClass& buffer, int& condition) { return Scan(buffer, condition); }
 int ScanPhp53(UCharBufferClass& buffer, int& condition) { return Scan(buffer, condition); }
-int ScanPhp53(UCharBufferedFileClass& buffer, int& condition) { return Scan(buffer, condition); }
+int ScanPhp53(UCharBufferedFileClass& buffer, int& condition) {
+    if (buffer.File || !buffer.Buffer) return Scan(buffer, condition);
+    WholeInputViewClass view(buffer);
+    const int token = Scan(view, condition);
+    view.Store();
+    return token;
+}
 
 }  // namespace dabrin

@@ -10,15 +10,19 @@
 
 namespace dabrin {
 
+// Internal to the library: hidden, so that calls from the analyzer go
+// straight to the scanners rather than through the symbol table.
+#define DABRIN_SCANNER_API __attribute__((visibility("hidden")))
+
 // One token from `buffer`, starting in `condition`, which is updated for the
 // next call. The token's text runs from TokenStart to Current afterwards.
-int ScanPhp53(BufferClass& buffer, int& condition);
-int ScanPhp54(BufferClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp53(BufferClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp54(BufferClass& buffer, int& condition);
 // The same for the library's own buffers, without virtual calls.
-int ScanPhp53(UCharBufferClass& buffer, int& condition);
-int ScanPhp54(UCharBufferClass& buffer, int& condition);
-int ScanPhp53(UCharBufferedFileClass& buffer, int& condition);
-int ScanPhp54(UCharBufferedFileClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp53(UCharBufferClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp54(UCharBufferClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp53(UCharBufferedFileClass& buffer, int& condition);
+DABRIN_SCANNER_API int ScanPhp54(UCharBufferedFileClass& buffer, int& condition);
 
 // Heredoc and nowdoc bodies. On entry TokenStart is at the "<<<" of the opener
 // and Current one past the first character of the body (which may be the
@@ -33,10 +37,93 @@ int ScanHeredocBody(BufferClass* buffer, const icu::UnicodeString& label);
 
 // Adds one line to the buffer for every line end in [from, to): LF, CR LF or a
 // lone CR. A CR right before `to` counts as a lone CR.
-inline void CountLineEnds(BufferClass& buffer, const UChar* from, const UChar* to) {
+template <class BufferT>
+inline void CountLineEnds(BufferT& buffer, const UChar* from, const UChar* to) {
     for (const UChar* p = from; p < to; ++p) {
         if (*p == '\n' || (*p == '\r' && (p + 1 == to || p[1] != '\n'))) buffer.IncrementLine();
     }
+}
+
+// A file buffer's window while one token is scanned, when the buffer holds
+// the whole input (no file left to read): the scanner works on these copies,
+// which the compiler can keep in registers, and needs no refill (the buffer's
+// own refill would do nothing either). Store writes the copies back.
+class WholeInputViewClass {
+public:
+    UChar* Current;
+    UChar* TokenStart;
+    UChar* Marker;
+    UChar* Limit;
+    int LineNumber;
+
+    explicit WholeInputViewClass(UCharBufferedFileClass& owner) : Owner(owner) { Load(); }
+    WholeInputViewClass(const WholeInputViewClass&) = delete;
+    WholeInputViewClass& operator=(const WholeInputViewClass&) = delete;
+
+    void Load() {
+        Current = Owner.Current;
+        TokenStart = Owner.TokenStart;
+        Marker = Owner.Marker;
+        Limit = Owner.Limit;
+        LineNumber = Owner.LineNumber;
+    }
+    void Store() const {
+        Owner.Current = Current;
+        Owner.TokenStart = TokenStart;
+        Owner.Marker = Marker;
+        Owner.LineNumber = LineNumber;
+    }
+    UCharBufferedFileClass& GetOwner() const { return Owner; }
+
+    void AppendToLexeme(int) {}
+    void MarkTokenStart() { TokenStart = Marker = Current; }
+    bool HasReachedEnd() const { return Owner.HasFileEnded && Current >= Owner.DataEnd; }
+    void IncrementLine() { ++LineNumber; }
+
+private:
+    UCharBufferedFileClass& Owner;
+};
+
+// The heredoc and nowdoc routines for each buffer type the scanners run on.
+template <class BufferT>
+inline int ScanHeredocIn(BufferT& buffer) { return ScanHeredoc(&buffer); }
+template <class BufferT>
+inline int ScanNowdocIn(BufferT& buffer) { return ScanNowdoc(&buffer); }
+inline int ScanHeredocIn(WholeInputViewClass& view) {
+    view.Store();
+    const int token = ScanHeredoc(&view.GetOwner());
+    view.Load();
+    return token;
+}
+inline int ScanNowdocIn(WholeInputViewClass& view) {
+    view.Store();
+    const int token = ScanNowdoc(&view.GetOwner());
+    view.Load();
+    return token;
+}
+
+// True when the whole input is in the buffer with its NUL after it, so that
+// a scanner may read on up to the NUL without asking for more.
+inline bool HoldsWholeInput(const UCharBufferClass&) { return true; }
+inline bool HoldsWholeInput(const UCharBufferedFileClass& buffer) { return !buffer.File; }
+inline bool HoldsWholeInput(const WholeInputViewClass&) { return true; }
+inline bool HoldsWholeInput(const BufferClass&) { return false; }
+
+// Passes over the whitespace (code units 1 to 32) at Current of a buffer that
+// holds the whole input, counting its line ends, and marks the next token's
+// start after it: what the SKIPPABLE+ rule of PHP code does, without the
+// automaton's dispatch for every run.
+template <class BufferT>
+inline void SkipScriptWhitespace(BufferT& buffer) {
+    UChar* p = buffer.Current;
+    if (static_cast<unsigned>(*p) - 1u >= 0x20u) return;
+    do {
+        // A CR counts unless an LF follows; that LF is whitespace too.
+        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) buffer.IncrementLine();
+        ++p;
+    } while (static_cast<unsigned>(*p) - 1u < 0x20u);
+    buffer.Current = p;
+    buffer.MarkTokenStart();
 }
 
 }  // namespace dabrin

@@ -13,10 +13,23 @@ namespace dabrin {
 
 namespace {
 
+// text equals word (lower-case ASCII) under Unicode case folding. ASCII
+// folds by A-Z alone, so ICU's folding is needed only from the first other
+// character on; a differing ASCII character before that settles it.
+bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+    const char16_t* p = word;
+    for (int32_t i = 0; i < text.length(); ++i, ++p) {
+        char16_t c = text[i];
+        if (c >= 0x80) return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
+        if (*p == 0 || c != *p) return false;
+    }
+    return *p == 0;
+}
+
 // name is one unqualified segment equal to word, ignoring case.
 bool IsPlainName(const QualifiedNameClass* name, const char16_t* word) {
-    return name && !name->IsAbsolute && name->Names.size() == 1 &&
-           name->Names[0].caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+    return name && !name->IsAbsolute && name->Names.size() == 1 && EqualsFolded(name->Names[0], word);
 }
 
 bool IsPropertySymbol(const StatementClass* node) {
@@ -140,7 +153,7 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
 }
 
 StatementClass* SymbolParserObserverClass::ThisMarker(SemanticValueClass* variable) {
-    if (!variable || variable->Lexeme.caseCompare(UNICODE_STRING_SIMPLE("$this"), U_FOLD_CASE_DEFAULT) != 0) {
+    if (!variable || !EqualsFolded(variable->Lexeme, u"$this")) {
         return nullptr;
     }
     return &ThisMarkerSymbol;

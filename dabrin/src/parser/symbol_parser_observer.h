@@ -70,6 +70,14 @@ public:
     bool IsThisPropertyAccess = false;
     // The function or method being parsed calls func_get_arg(s).
     bool HasVariableArguments = false;
+    // The token source's memory: the last two tokens it gave (0 before the
+    // first) and the text of the last doc comment it read (an alias of the
+    // input, which stays open while the context lives).
+    int PreviousToken = 0;
+    int BeforePreviousToken = 0;
+    icu::UnicodeString DocComment;
+    // Where the last failed pass over a literal array stopped.
+    int ArrayPassFailedAt = -1;
 
     SymbolParserObserverClass(ClassObserverClass* classObserver, ClassMemberObserverClass* memberObserver,
                               FunctionObserverClass* functionObserver);
@@ -226,9 +234,12 @@ GrammarSizesClass Php54SymbolSizes();
 // tag read as ';'. Text-record tokens (keywords that start declarations, names
 // and variables) get an owned SemanticValueClass; literals get one only while
 // CollectScalars is set; the others carry their position (and a null record).
-// 0 (or a negative lexer error) ends the input.
+// 0 (or a negative lexer error) ends the input. Right after "array (" a rest
+// of the literal that holds literals only is passed over, so that the parser
+// reads "array ( )"; depth is how many entries the parser's stack holds, so
+// that no literal is passed over whose nesting would have exhausted it.
 int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                          SymbolParserObserverClass& context);
+                          SymbolParserObserverClass& context, int depth);
 
 // The error hook: the message replaces lexer.ParserError.
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context, const char* message);
