@@ -75,12 +75,6 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
 
 int ScanPhp54(BufferClass& buffer, int& condition) { return Scan(buffer, condition); }
 int ScanPhp54(UCharBufferClass& buffer, int& condition) { return Scan(buffer, condition); }
-int ScanPhp54(UCharBufferedFileClass& buffer, int& condition) {
-    if (buffer.File || !buffer.Buffer) return Scan(buffer, condition);
-    WholeInputViewClass view(buffer);
-    const int token = Scan(view, condition);
-    view.Store();
-    return token;
-}
+int ScanPhp54(UCharBufferedFileClass& buffer, int& condition) { return Scan(buffer, condition); }
 
 }  // namespace dabrin

@@ -140,8 +140,8 @@
 <SCRIPT> *                 { SKIP(SCRIPT); }
 
 // ---- Heredoc and nowdoc: the first body character, then the body routine --
-<HEREDOC> *                { condition = CONDITION_SCRIPT; return ScanHeredocIn(b); }
-<NOWDOC> *                 { condition = CONDITION_SCRIPT; return ScanNowdocIn(b); }
+<HEREDOC> *                { condition = CONDITION_SCRIPT; return ScanHeredoc(&b); }
+<NOWDOC> *                 { condition = CONDITION_SCRIPT; return ScanNowdoc(&b); }
 
 // ---- Outside PHP code -----------------------------------------------------
 <INLINE_HTML> NUL          { return TokenClass::T_END; }

@@ -44,69 +44,10 @@ inline void CountLineEnds(BufferT& buffer, const UChar* from, const UChar* to) {
     }
 }
 
-// A file buffer's window while one token is scanned, when the buffer holds
-// the whole input (no file left to read): the scanner works on these copies,
-// which the compiler can keep in registers, and needs no refill (the buffer's
-// own refill would do nothing either). Store writes the copies back.
-class WholeInputViewClass {
-public:
-    UChar* Current;
-    UChar* TokenStart;
-    UChar* Marker;
-    UChar* Limit;
-    int LineNumber;
-
-    explicit WholeInputViewClass(UCharBufferedFileClass& owner) : Owner(owner) { Load(); }
-    WholeInputViewClass(const WholeInputViewClass&) = delete;
-    WholeInputViewClass& operator=(const WholeInputViewClass&) = delete;
-
-    void Load() {
-        Current = Owner.Current;
-        TokenStart = Owner.TokenStart;
-        Marker = Owner.Marker;
-        Limit = Owner.Limit;
-        LineNumber = Owner.LineNumber;
-    }
-    void Store() const {
-        Owner.Current = Current;
-        Owner.TokenStart = TokenStart;
-        Owner.Marker = Marker;
-        Owner.LineNumber = LineNumber;
-    }
-    UCharBufferedFileClass& GetOwner() const { return Owner; }
-
-    void AppendToLexeme(int) {}
-    void MarkTokenStart() { TokenStart = Marker = Current; }
-    bool HasReachedEnd() const { return Owner.HasFileEnded && Current >= Owner.DataEnd; }
-    void IncrementLine() { ++LineNumber; }
-
-private:
-    UCharBufferedFileClass& Owner;
-};
-
-// The heredoc and nowdoc routines for each buffer type the scanners run on.
-template <class BufferT>
-inline int ScanHeredocIn(BufferT& buffer) { return ScanHeredoc(&buffer); }
-template <class BufferT>
-inline int ScanNowdocIn(BufferT& buffer) { return ScanNowdoc(&buffer); }
-inline int ScanHeredocIn(WholeInputViewClass& view) {
-    view.Store();
-    const int token = ScanHeredoc(&view.GetOwner());
-    view.Load();
-    return token;
-}
-inline int ScanNowdocIn(WholeInputViewClass& view) {
-    view.Store();
-    const int token = ScanNowdoc(&view.GetOwner());
-    view.Load();
-    return token;
-}
-
 // True when the whole input is in the buffer with its NUL after it, so that
 // a scanner may read on up to the NUL without asking for more.
 inline bool HoldsWholeInput(const UCharBufferClass&) { return true; }
 inline bool HoldsWholeInput(const UCharBufferedFileClass& buffer) { return !buffer.File; }
-inline bool HoldsWholeInput(const WholeInputViewClass&) { return true; }
 inline bool HoldsWholeInput(const BufferClass&) { return false; }
 
 // Passes over the whitespace (code units 1 to 32) at Current of a buffer that
