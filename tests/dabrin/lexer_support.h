@@ -31,19 +31,25 @@ inline icu::UnicodeString Unicode(const std::string& s) {
     return icu::UnicodeString::fromUTF8(s);
 }
 
+// What the lexer says of the token it just read, whose number is `token`.
+inline LexedToken DescribeToken(dabrin::LexicalAnalyzerClass& lexer, int token) {
+    LexedToken t;
+    t.token = token;
+    icu::UnicodeString text;
+    lexer.GetTokenText(text);
+    t.text = Utf8(text);
+    icu::UnicodeString lexeme;
+    t.lexeme = lexer.GetLexeme(lexeme) ? Utf8(lexeme) : "<none>";
+    t.line = lexer.GetLineNumber();
+    t.position = lexer.GetCharacterPosition();
+    return t;
+}
+
 // Reads tokens up to and including the first terminating one.
 inline std::vector<LexedToken> ReadAll(dabrin::LexicalAnalyzerClass& lexer, size_t limit = 100000) {
     std::vector<LexedToken> tokens;
     for (;;) {
-        LexedToken t;
-        t.token = lexer.NextToken();
-        icu::UnicodeString text;
-        lexer.GetTokenText(text);
-        t.text = Utf8(text);
-        icu::UnicodeString lexeme;
-        t.lexeme = lexer.GetLexeme(lexeme) ? Utf8(lexeme) : "<none>";
-        t.line = lexer.GetLineNumber();
-        t.position = lexer.GetCharacterPosition();
+        const LexedToken t = DescribeToken(lexer, lexer.NextToken());
         tokens.push_back(t);
         if (dabrin::IsTerminatingToken(t.token) || tokens.size() >= limit) return tokens;
     }

@@ -16,16 +16,7 @@ using qvn_test::Unicode;
 using qvn_test::Utf8;
 
 LexedToken Read(LexicalAnalyzerClass& lexer, bool literal) {
-    LexedToken t;
-    t.token = literal ? lexer.NextLiteralToken() : lexer.NextToken();
-    icu::UnicodeString text;
-    lexer.GetTokenText(text);
-    t.text = Utf8(text);
-    icu::UnicodeString lexeme;
-    t.lexeme = lexer.GetLexeme(lexeme) ? Utf8(lexeme) : "<none>";
-    t.line = lexer.GetLineNumber();
-    t.position = lexer.GetCharacterPosition();
-    return t;
+    return qvn_test::DescribeToken(lexer, literal ? lexer.NextLiteralToken() : lexer.NextToken());
 }
 
 std::string Line(const LexedToken& t) {
