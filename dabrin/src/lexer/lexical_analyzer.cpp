@@ -132,17 +132,6 @@ bool LexicalAnalyzerClass::GetLexeme(icu::UnicodeString& lexeme) const {
 
 namespace {
 
-// Code units 1 to 32: what PHP code skips between tokens.
-bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
-
-// Passes over whitespace from p, adding its line ends to lines.
-const UChar* SkipWhitespace(const UChar* p, int& lines) {
-    for (; IsSkippable(*p); ++p) {
-        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++lines;
-    }
-    return p;
-}
-
 bool IsDecimal(UChar c) { return c >= '0' && c <= '9'; }
 bool IsHexadecimal(UChar c) { return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 

@@ -37,8 +37,7 @@ int ScanHeredocBody(BufferClass* buffer, const icu::UnicodeString& label);
 
 // Adds one line to the buffer for every line end in [from, to): LF, CR LF or a
 // lone CR. A CR right before `to` counts as a lone CR.
-template <class BufferT>
-inline void CountLineEnds(BufferT& buffer, const UChar* from, const UChar* to) {
+inline void CountLineEnds(BufferClass& buffer, const UChar* from, const UChar* to) {
     for (const UChar* p = from; p < to; ++p) {
         if (*p == '\n' || (*p == '\r' && (p + 1 == to || p[1] != '\n'))) buffer.IncrementLine();
     }
@@ -50,20 +49,28 @@ inline bool HoldsWholeInput(const UCharBufferClass&) { return true; }
 inline bool HoldsWholeInput(const UCharBufferedFileClass& buffer) { return !buffer.File; }
 inline bool HoldsWholeInput(const BufferClass&) { return false; }
 
-// Passes over the whitespace (code units 1 to 32) at Current of a buffer that
-// holds the whole input, counting its line ends, and marks the next token's
-// start after it: what the SKIPPABLE+ rule of PHP code does, without the
-// automaton's dispatch for every run.
+// Code units 1 to 32: what PHP code skips between tokens (SKIPPABLE).
+inline bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
+
+// Passes over the whitespace from p in a text that ends with a NUL, adding its
+// line ends to lines (a CR counts unless an LF follows; that LF is whitespace
+// too), and returns the first character after it.
+inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+    for (; IsSkippable(*p); ++p) {
+        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++lines;
+    }
+    return p;
+}
+
+// Passes over the whitespace at Current of a buffer that holds the whole
+// input and marks the next token's start after it: what the SKIPPABLE+ rule of
+// PHP code does, without the automaton's dispatch for every run.
 template <class BufferT>
 inline void SkipScriptWhitespace(BufferT& buffer) {
-    UChar* p = buffer.Current;
-    if (static_cast<unsigned>(*p) - 1u >= 0x20u) return;
-    do {
-        // A CR counts unless an LF follows; that LF is whitespace too.
-        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) buffer.IncrementLine();
-        ++p;
-    } while (static_cast<unsigned>(*p) - 1u < 0x20u);
-    buffer.Current = p;
+    if (!IsSkippable(*buffer.Current)) return;
+    int lines = 0;
+    buffer.Current = const_cast<UChar*>(SkipWhitespace(buffer.Current, lines));
+    buffer.LineNumber += lines;
     buffer.MarkTokenStart();
 }
 

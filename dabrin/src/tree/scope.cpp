@@ -206,8 +206,7 @@ int ScopeClass::GetAnonymousFunctionCount() const { return AnonymousFunctionCoun
 
 namespace {
 
-// One empty scope for every node made without one; never changed (Edit copies
-// it first since this handle always shares it).
+// One empty scope for every node made without one; never changed.
 const std::shared_ptr<ScopeClass>& EmptyScope() {
     static const std::shared_ptr<ScopeClass> empty = std::make_shared<ScopeClass>();
     return empty;
@@ -227,7 +226,8 @@ SharedScopeClass& SharedScopeClass::operator=(const ScopeClass& scope) {
 }
 
 ScopeClass& SharedScopeClass::Edit() {
-    if (Value.use_count() != 1 || Value == EmptyScope()) {
+    // The empty scope is always shared (EmptyScope holds it), so it is copied too.
+    if (Value.use_count() != 1) {
         Value = std::make_shared<ScopeClass>(*Value);
     }
     return *Value;
