@@ -107,13 +107,29 @@ public:
     // "+" or "-"); any other token goes through NextToken.
     int NextLiteralToken();
 
-    // Passes over the array elements that follow in PHP code, each a number,
-    // or a number, "=>" and a number, and then a ",", with whitespace around
-    // the tokens (a number: decimal digits or "0x" and hexadecimal digits,
-    // with a "-" in front when withSigns). The scan then stands as NextToken
-    // would leave it after the last ","; returns how many elements it passed,
-    // 0 when the text there is anything else (nothing is read then).
-    int SkipNumberElements(bool withSigns);
+    // Passes over the array elements that follow in PHP code, each a value or
+    // two joined by "=>", and then a ",", with whitespace around the tokens. A
+    // value is a number (decimal digits, or "0x" and hexadecimal digits), a
+    // single-quoted string, or a nested array: "array (", such elements, the
+    // last maybe without its ",", and ")". room is what the nesting may take:
+    // a "-" in front of a number takes one and is passed only while room is
+    // more than that; a nested array takes levelEntries and is passed only
+    // while room is more than that (inside it room is that much less), 31
+    // levels deep at most. The scan then stands as NextToken would leave it
+    // after the last ","; returns how many elements it passed, 0 when the text
+    // there is anything else or room is not positive (nothing is read then).
+    int SkipLiteralElements(int room, int levelEntries);
+
+    // Passes over the rest of an array literal whose "array (" was just read
+    // when that rest is literal data only: numbers, quoted strings, names, "+"
+    // and "-" before them, "=>" pairs, nested literal arrays (31 levels deep
+    // at most) and a last comma, with comments between the tokens. True with
+    // the scan after its ")". Otherwise (any other token, an error of the
+    // scanner, or a token read while the nesting takes `room` or more, where
+    // every array opened inside takes levelEntries and every sign not yet
+    // followed by its literal one) false, with the scan where it stood and
+    // failedAt the position of the token where the pass stopped.
+    bool SkipLiteralArrayRest(int room, int levelEntries, int& failedAt);
 
     // Where the scan stands, to go back to: tokens read after MarkScan are
     // read again after RewindScan(mark), with the same lines and positions.
@@ -148,6 +164,8 @@ private:
     bool HasEnded = false;                // a terminating token was returned
 
     void ResetForOpen(int condition);
+    // In PHP code of a whole input: the literal reads may look ahead.
+    bool HoldsScriptText() const;
 };
 
 // Orders UnicodeString keys by code unit (a.compare(b) < 0): the key order of

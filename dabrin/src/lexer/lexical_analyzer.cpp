@@ -132,13 +132,19 @@ bool LexicalAnalyzerClass::GetLexeme(icu::UnicodeString& lexeme) const {
 
 namespace {
 
-bool IsDecimal(UChar c) { return c >= '0' && c <= '9'; }
-bool IsHexadecimal(UChar c) { return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// The helpers of the literal reads below run once or more for every token of
+// a data table: they are inlined, so that a table is read in one tight loop.
+#define DABRIN_LITERAL_INLINE __attribute__((always_inline)) inline
+
+DABRIN_LITERAL_INLINE bool IsDecimal(UChar c) { return static_cast<unsigned>(c) - '0' < 10u; }
+DABRIN_LITERAL_INLINE bool IsHexadecimal(UChar c) {
+    return IsDecimal(c) || static_cast<unsigned>(c | 0x20) - 'a' < 6u;
+}
 
 // A number token at p that the scanner reads alone (whatever follows it is
 // whitespace, ",", ")" or "="), optionally after a "-" token; the end of it, or
 // null for anything else.
-const UChar* SkipNumber(const UChar* p, bool withSign) {
+DABRIN_LITERAL_INLINE const UChar* SkipNumber(const UChar* p, bool withSign) {
     if (withSign && *p == '-') ++p;
     if (!IsDecimal(*p)) return nullptr;
     if (p[0] == '0' && p[1] == 'x' && IsHexadecimal(p[2])) {
@@ -150,16 +156,23 @@ const UChar* SkipNumber(const UChar* p, bool withSign) {
     return IsSkippable(*p) || *p == ',' || *p == ')' || *p == '=' ? p : nullptr;
 }
 
-bool IsAsciiLetter(UChar c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// SkipWhitespace for text where most tokens follow each other without any.
+DABRIN_LITERAL_INLINE const UChar* SkipSpace(const UChar* p, int& lines) {
+    return IsSkippable(*p) ? SkipWhitespace(p, lines) : p;
+}
+
+bool IsAsciiLetter(UChar c) { return static_cast<unsigned>(c | 0x20) - 'a' < 26u; }
 bool IsLabelCharacter(UChar c) { return IsAsciiLetter(c) || IsDecimal(c) || c == '_' || c >= 0x7F; }
 
 // The end of the single-quoted string whose opening quote is at p, adding its
 // line ends to lines; null when the input ends inside it.
-const UChar* SkipSingleQuoted(const UChar* p, int& lines) {
+DABRIN_LITERAL_INLINE const UChar* SkipSingleQuoted(const UChar* p, int& lines) {
     for (++p;; ++p) {
         const UChar c = *p;
-        if (c == 0) return nullptr;
         if (c == '\'') return p + 1;
+        // One test keeps the plain characters apart from the special ones.
+        if (c > '\\') continue;
+        if (c == 0) return nullptr;
         if (c == '\\' && (p[1] == '\'' || p[1] == '\\')) {
             ++p;
         } else if (c == '\n') {
@@ -179,97 +192,316 @@ bool IsArrayKeyword(const UChar* p) {
     return !IsLabelCharacter(p[5]);
 }
 
-}  // namespace
+// A "(" at p that the scanner reads alone: no cast such as "( int )" can
+// start there.
+DABRIN_LITERAL_INLINE bool IsLoneParenthesis(const UChar* p) {
+    return !IsAsciiLetter(p[1]) && p[1] != ' ' && p[1] != '\t' && p[1] != '\v' && p[1] != '\f';
+}
 
-int LexicalAnalyzerClass::NextLiteralToken() {
-    if (!Buffer || HasEnded || Condition != CONDITION_SCRIPT) return NextToken();
-    if (IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File) return NextToken();
-    int lines = 0;
-    const UChar* start = SkipWhitespace(Buffer->Current, lines);
-    const UChar* end = nullptr;
-    int token = 0;
-    // Each case takes only what the scanner reads as that token alone: no
-    // longer rule ("->", "-=", "==", a cast "( int )", a name) can match there.
-    switch (*start) {
+// The token of literal data at start (not whitespace) when the scanner reads
+// it alone, with end after it and its line ends added to lines; 0 for any
+// other text, which only the scanner can read. Each case takes only what no
+// longer rule ("->", "-=", "==", a cast "( int )", a name) can match there.
+DABRIN_LITERAL_INLINE int ReadLiteralToken(const UChar* start, const UChar*& end, int& lines) {
+    const UChar c = *start;
+    if (IsDecimal(c)) {
+        end = SkipNumber(start, false);
+        if (!end) return 0;
+        return c == '0' && start[1] == 'x' ? TokenClass::T_DNUMBER : TokenClass::T_LNUMBER;
+    }
+    switch (c) {
         case ',':
         case ')':
-            token = *start;
             end = start + 1;
-            break;
+            return c;
         case '(':
-            if (!IsAsciiLetter(start[1]) && start[1] != ' ' && start[1] != '\t' && start[1] != '\v' &&
-                start[1] != '\f') {
-                token = '(';
-                end = start + 1;
-            }
-            break;
+            if (!IsLoneParenthesis(start)) return 0;
+            end = start + 1;
+            return '(';
         case '-':
         case '+':
-            if (start[1] != '=' && start[1] != '-' && start[1] != '+' && start[1] != '>') {
-                token = *start;
-                end = start + 1;
-            }
-            break;
+            if (start[1] == '=' || start[1] == '-' || start[1] == '+' || start[1] == '>') return 0;
+            end = start + 1;
+            return c;
         case '=':
-            if (start[1] == '>') {
-                token = TokenClass::T_DOUBLE_ARROW;
-                end = start + 2;
-            }
-            break;
+            if (start[1] != '>') return 0;
+            end = start + 2;
+            return TokenClass::T_DOUBLE_ARROW;
         case '\'':
             end = SkipSingleQuoted(start, lines);
-            token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
-            break;
+            return end ? TokenClass::T_CONSTANT_ENCAPSED_STRING : 0;
         case 'a':
         case 'A':
-            if (IsArrayKeyword(start)) {
-                token = TokenClass::T_ARRAY;
-                end = start + 5;
-            }
-            break;
+            if (!IsArrayKeyword(start)) return 0;
+            end = start + 5;
+            return TokenClass::T_ARRAY;
         default:
-            if (IsDecimal(*start)) {
-                end = SkipNumber(start, false);
-                token = start[0] == '0' && start[1] == 'x' ? TokenClass::T_DNUMBER : TokenClass::T_LNUMBER;
-            }
-            break;
+            return 0;
     }
-    if (!end) return NextToken();
+}
+
+// The most levels of nested arrays a literal is passed over with.
+constexpr int MAX_LITERAL_LEVELS = 32;
+
+// Passes over elements of literal data without tokens (see
+// SkipLiteralElements). room is what a nesting may still take (LevelEntries
+// for an array opened, one for a sign), levels how many arrays may still be
+// opened. Each part returns where it ends, or null where the text is anything
+// else, with Stop on the character where it failed.
+class LiteralRunClass {
+public:
+    int LevelEntries;
+    int Lines = 0;               // the line ends of the elements passed
+    const UChar* Stop;           // where the last element failed
+
+    LiteralRunClass(int levelEntries, const UChar* start) : LevelEntries(levelEntries), Stop(start) {}
+
+    // Passes over the elements from p that each end with a ",": p ends after
+    // the last "," passed and comma on it. Returns how many were passed.
+    DABRIN_LITERAL_INLINE int Run(const UChar*& p, const UChar*& comma, int room, int levels) {
+        int count = 0;
+        for (;;) {
+            const int lines = Lines;
+            const UChar* q = Element(p, room, levels);
+            if (q && *q != ',') q = Fail(q);
+            if (!q) {
+                Lines = lines;
+                return count;
+            }
+            // The element is whole: the scan stands on its ",".
+            comma = q;
+            p = q + 1;
+            ++count;
+        }
+    }
+
+private:
+    const UChar* Fail(const UChar* p) {
+        Stop = p;
+        return nullptr;
+    }
+
+    // An element at p: a value, or two joined by "=>", with the whitespace
+    // around them.
+    DABRIN_LITERAL_INLINE const UChar* Element(const UChar* p, int room, int levels) {
+        p = Value(SkipSpace(p, Lines), room, levels);
+        if (!p) return nullptr;
+        p = SkipSpace(p, Lines);
+        if (p[0] != '=' || p[1] != '>') return p;
+        p = Value(SkipSpace(p + 2, Lines), room, levels);
+        return p ? SkipSpace(p, Lines) : nullptr;
+    }
+
+    // A value at p: a number ("-" in front while room allows a sign), a
+    // single-quoted string, or a nested array.
+    DABRIN_LITERAL_INLINE const UChar* Value(const UChar* p, int room, int levels) {
+        const UChar c = *p;
+        const UChar* end;
+        if (IsDecimal(c) || c == '-') {
+            end = SkipNumber(p, room > 1);
+        } else if (c == '\'') {
+            end = SkipSingleQuoted(p, Lines);
+        } else {
+            return NestedArray(p, room, levels);
+        }
+        return end ? end : Fail(p);
+    }
+
+    // "array (" at p, then elements with their ",", maybe one without it, and ")".
+    const UChar* NestedArray(const UChar* p, int room, int levels) {
+        if ((*p | 0x20) != 'a' || room <= LevelEntries || levels == 0 || !IsArrayKeyword(p)) return Fail(p);
+        p = SkipSpace(p + 5, Lines);
+        // This "(" starts no cast such as "( int )": what a run takes after
+        // it is never a type name followed by ")".
+        if (*p != '(') return Fail(p);
+        ++p;
+        room -= LevelEntries;
+        --levels;
+        for (;;) {
+            p = SkipSpace(p, Lines);
+            if (*p == ')') return p + 1;
+            p = Element(p, room, levels);
+            if (!p) return nullptr;
+            if (*p == ')') return p + 1;
+            if (*p != ',') return Fail(p);
+            ++p;
+        }
+    }
+};
+
+// Where a pass over the rest of an array literal stands in its tokens: what
+// may come next, the arrays opened inside it and the signs not yet followed by
+// their literal.
+class LiteralNestingClass {
+public:
+    // What the nesting takes, with levelEntries for every array opened.
+    int Taken(int levelEntries) const { return levelEntries * Level + StackSigns; }
+    int GetLevel() const { return Level; }
+    bool ExpectsElement() const { return Expecting == ELEMENT; }
+    // The ")" of the rest itself has been taken.
+    bool IsClosed() const { return Closed; }
+
+    // Takes the next token (not a comment); false when it cannot come here.
+    bool Take(int token) {
+        const bool literalPlace = Expecting == ELEMENT || Expecting == LITERAL;
+        if (Expecting == OPEN) {
+            if (token != '(' || Level + 1 == MAX_LITERAL_LEVELS) return false;
+            OuterInValue[Level] = InValue;
+            OuterSigns[Level++] = Signs;
+            InValue = false;
+            Signs = 0;
+            Expecting = ELEMENT;
+        } else if (literalPlace && (token == '+' || token == '-')) {
+            ++Signs;
+            ++StackSigns;
+            Expecting = LITERAL;
+        } else if (literalPlace && token == TokenClass::T_ARRAY) {
+            Expecting = OPEN;
+        } else if (literalPlace && (token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
+                                    token == TokenClass::T_CONSTANT_ENCAPSED_STRING ||
+                                    token == TokenClass::T_STRING)) {
+            EndLiteral();
+        } else if (token == ')' && Expecting != LITERAL) {
+            if (Level == 0) {
+                Closed = true;
+                return true;
+            }
+            InValue = OuterInValue[--Level];
+            Signs = OuterSigns[Level];
+            EndLiteral();
+        } else if (token == ',' && (Expecting == AFTER_KEY || Expecting == AFTER_VALUE)) {
+            InValue = false;
+            Expecting = ELEMENT;
+        } else if (token == TokenClass::T_DOUBLE_ARROW && Expecting == AFTER_KEY) {
+            InValue = true;
+            Expecting = LITERAL;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // An element or ")" (after "(" or ","), a literal (after a sign or "=>"),
+    // the "(" of a nested array, or what follows the first or the second part
+    // of an element.
+    enum { ELEMENT, LITERAL, OPEN, AFTER_KEY, AFTER_VALUE } Expecting = ELEMENT;
+    bool InValue = false;  // in the part after "=>"
+    bool Closed = false;
+    int Level = 0;
+    int Signs = 0;       // the signs in front of the literal at this level
+    int StackSigns = 0;  // the signs of every level
+    bool OuterInValue[MAX_LITERAL_LEVELS];
+    int OuterSigns[MAX_LITERAL_LEVELS];
+
+    void EndLiteral() {
+        StackSigns -= Signs;
+        Signs = 0;
+        Expecting = InValue ? AFTER_VALUE : AFTER_KEY;
+    }
+};
+
+}  // namespace
+
+bool LexicalAnalyzerClass::HoldsScriptText() const {
+    // Only a whole input may be read ahead without asking for more.
+    return Buffer && !HasEnded && Condition == CONDITION_SCRIPT &&
+           !(IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File);
+}
+
+int LexicalAnalyzerClass::NextLiteralToken() {
+    if (!HoldsScriptText()) return NextToken();
+    int lines = 0;
+    const UChar* start = SkipSpace(Buffer->Current, lines);
+    const UChar* end = nullptr;
+    const int token = ReadLiteralToken(start, end, lines);
+    if (!token) return NextToken();
     Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(start);
     Buffer->Current = const_cast<UChar*>(end);
     Buffer->LineNumber += lines;
     return token;
 }
 
-int LexicalAnalyzerClass::SkipNumberElements(bool withSigns) {
-    if (!Buffer || HasEnded || Condition != CONDITION_SCRIPT) return 0;
-    // Only a whole input may be read ahead without asking for more.
-    if (IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File) return 0;
-    int count = 0;
+int LexicalAnalyzerClass::SkipLiteralElements(int room, int levelEntries) {
+    if (!HoldsScriptText() || room <= 0) return 0;
     const UChar* p = Buffer->Current;
-    int lines = 0;
-    for (;;) {
-        int elementLines = 0;
-        const UChar* q = SkipNumber(SkipWhitespace(p, elementLines), withSigns);
-        if (!q) break;
-        q = SkipWhitespace(q, elementLines);
-        if (q[0] == '=' && q[1] == '>') {
-            q = SkipNumber(SkipWhitespace(q + 2, elementLines), withSigns);
-            if (!q) break;
-            q = SkipWhitespace(q, elementLines);
-        }
-        if (*q != ',') break;
-        // The element is whole: the scan stands on its ",".
-        Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(q);
-        p = q + 1;
-        lines += elementLines;
-        ++count;
-    }
+    const UChar* comma = nullptr;
+    LiteralRunClass run(levelEntries, p);
+    const int count = run.Run(p, comma, room, MAX_LITERAL_LEVELS - 1);
     if (count > 0) {
+        Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(comma);
         Buffer->Current = const_cast<UChar*>(p);
-        Buffer->LineNumber += lines;
+        Buffer->LineNumber += run.Lines;
     }
     return count;
+}
+
+bool LexicalAnalyzerClass::SkipLiteralArrayRest(int room, int levelEntries, int& failedAt) {
+    const ScanMarkClass mark = MarkScan();
+    if (!Buffer) {
+        failedAt = 0;
+        return false;
+    }
+    // The tokens of literal data are read on a local cursor: the scan stands
+    // after the token from tokenStart to p, lines further down. The buffer is
+    // brought up to it only where the scanner reads a token and at the end.
+    bool direct = HoldsScriptText();
+    const UChar* p = Buffer->Current;
+    const UChar* tokenStart = Buffer->TokenStart;
+    int lines = 0;
+    auto sync = [&]() {
+        Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(tokenStart);
+        Buffer->Current = const_cast<UChar*>(p);
+        Buffer->LineNumber += lines;
+        lines = 0;
+    };
+    LiteralNestingClass nesting;
+    LiteralRunClass run(levelEntries, p);
+    for (;;) {
+        // A token read while the nesting takes room or more stops the pass.
+        const int taken = nesting.Taken(levelEntries);
+        // Runs of plain elements, the bulk of data tables, are passed over
+        // without tokens. A run starts only where the last one failed or
+        // further on, so that a later run reads again at most the value the
+        // last one failed on.
+        if (direct && nesting.ExpectsElement() && taken < room && p >= run.Stop) {
+            const UChar* comma = nullptr;
+            run.Lines = 0;
+            if (run.Run(p, comma, room - taken, MAX_LITERAL_LEVELS - 1 - nesting.GetLevel()) > 0) {
+                tokenStart = comma;
+                lines += run.Lines;
+            }
+        }
+        int token = 0;
+        if (direct) {
+            int tokenLines = 0;
+            const UChar* start = SkipSpace(p, tokenLines);
+            const UChar* end = nullptr;
+            token = ReadLiteralToken(start, end, tokenLines);
+            if (token) {
+                tokenStart = start;
+                p = end;
+                lines += tokenLines;
+            }
+        }
+        if (!token) {
+            sync();
+            token = NextToken();
+            direct = HoldsScriptText();
+            p = Buffer->Current;
+            tokenStart = Buffer->TokenStart;
+        }
+        if (token == TokenClass::T_COMMENT || token == TokenClass::T_DOC_COMMENT) continue;
+        if (taken >= room || !nesting.Take(token)) break;
+        if (nesting.IsClosed()) {
+            sync();
+            return true;
+        }
+    }
+    sync();
+    failedAt = GetCharacterPosition();
+    RewindScan(mark);
+    return false;
 }
 
 LexicalAnalyzerClass::ScanMarkClass LexicalAnalyzerClass::MarkScan() const {

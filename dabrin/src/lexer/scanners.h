@@ -56,10 +56,13 @@ inline bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u;
 // line ends to lines (a CR counts unless an LF follows; that LF is whitespace
 // too), and returns the first character after it.
 inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
-    for (; IsSkippable(*p); ++p) {
-        if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++lines;
+    for (;; ++p) {
+        const UChar c = *p;
+        // Spaces, the most of it, take one test.
+        if (c == ' ') continue;
+        if (!IsSkippable(c)) return p;
+        if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
     }
-    return p;
 }
 
 // Passes over the whitespace at Current of a buffer that holds the whole

@@ -55,82 +55,20 @@ int Visibility(const ClassMemberSymbolClass& member) {
     return TokenClass::PUBLIC;
 }
 
-// Scans the rest of an array literal whose "array (" the parser has just
-// taken, when that rest is literals only: numbers, quoted strings, names, "+"
-// and "-" before them, "=>" pairs, nested literal arrays and a last comma.
-// Such a rest reads alike as expression and as static scalar, no action of the
-// grammars keeps anything of it, and it cannot be wrong where "array ( )" is
-// right; so then the scan stands after its ")" and true is returned, and the
-// parser is given the ")" alone. Otherwise (any other token, an error of the
-// lexer, or nesting the parser's stack of `depth` entries might not hold) the
-// scan goes back to where it stood and false is returned.
+// Passes over the rest of an array literal whose "array (" the parser has
+// just taken, when that rest is literal data only (see
+// LexicalAnalyzerClass::SkipLiteralArrayRest). Such a rest reads alike as
+// expression and as static scalar, no action of the grammars keeps anything
+// of it, and it cannot be wrong where "array ( )" is right; so then the scan
+// stands after its ")" and true is returned, and the parser is given the ")"
+// alone. Otherwise (any other token, an error of the lexer, or nesting the
+// parser's stack of `depth` entries might not hold) the scan goes back to
+// where it stood and false is returned.
 bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
-    // What may come next: an element or ")" (after "(" or ","), a literal
-    // (after a sign or "=>"), the "(" of a nested array, or what follows the
-    // first or the second part of an element.
-    enum Expecting { ELEMENT, LITERAL, OPEN, AFTER_KEY, AFTER_VALUE };
     // Stack entries a level of nesting and a sign may take at most, and the
     // most the parser holds (YYMAXDEPTH) less a margin.
-    constexpr int LEVEL_ENTRIES = 6, SPARE_ENTRIES = 4, STACK_LIMIT = 195, MAX_LEVELS = 32;
-    bool outerInValue[MAX_LEVELS];
-    int outerSigns[MAX_LEVELS];
-    const LexicalAnalyzerClass::ScanMarkClass mark = lexer.MarkScan();
-    Expecting expecting = ELEMENT;
-    bool inValue = false;  // in the part after "=>"
-    int level = 0;
-    int signs = 0;       // the signs in front of the literal at this level
-    int stackSigns = 0;  // the signs of every level, which the parser holds
-    for (;;) {
-        if (expecting == ELEMENT) {
-            // Runs of plain number elements, the bulk of data tables, are
-            // passed over by the lexer in one go (a sign takes one entry more).
-            const int entries = depth + LEVEL_ENTRIES * (level + 1) + stackSigns + SPARE_ENTRIES;
-            if (entries < STACK_LIMIT) lexer.SkipNumberElements(entries + 1 < STACK_LIMIT);
-        }
-        const int token = lexer.NextLiteralToken();
-        if (token == TokenClass::T_COMMENT || token == TokenClass::T_DOC_COMMENT) continue;
-        if (depth + LEVEL_ENTRIES * (level + 1) + stackSigns + SPARE_ENTRIES >= STACK_LIMIT) break;
-        bool literalDone = false;
-        if (expecting == OPEN) {
-            if (token != '(' || level + 1 == MAX_LEVELS) break;
-            outerInValue[level] = inValue;
-            outerSigns[level++] = signs;
-            inValue = false;
-            signs = 0;
-            expecting = ELEMENT;
-        } else if ((expecting == ELEMENT || expecting == LITERAL) && (token == '+' || token == '-')) {
-            ++signs;
-            ++stackSigns;
-            expecting = LITERAL;
-        } else if ((expecting == ELEMENT || expecting == LITERAL) && token == TokenClass::T_ARRAY) {
-            expecting = OPEN;
-        } else if ((expecting == ELEMENT || expecting == LITERAL) &&
-                   (token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
-                    token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_STRING)) {
-            literalDone = true;
-        } else if (token == ')' && expecting != LITERAL) {
-            if (level == 0) return true;
-            inValue = outerInValue[--level];
-            signs = outerSigns[level];
-            literalDone = true;
-        } else if (token == ',' && (expecting == AFTER_KEY || expecting == AFTER_VALUE)) {
-            inValue = false;
-            expecting = ELEMENT;
-        } else if (token == TokenClass::T_DOUBLE_ARROW && expecting == AFTER_KEY) {
-            inValue = true;
-            expecting = LITERAL;
-        } else {
-            break;
-        }
-        if (literalDone) {
-            stackSigns -= signs;
-            signs = 0;
-            expecting = inValue ? AFTER_VALUE : AFTER_KEY;
-        }
-    }
-    failedAt = lexer.GetCharacterPosition();
-    lexer.RewindScan(mark);
-    return false;
+    constexpr int LEVEL_ENTRIES = 6, SPARE_ENTRIES = 4, STACK_LIMIT = 195;
+    return lexer.SkipLiteralArrayRest(STACK_LIMIT - SPARE_ENTRIES - LEVEL_ENTRIES - depth, LEVEL_ENTRIES, failedAt);
 }
 
 }  // namespace
@@ -139,7 +77,7 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
                           SymbolParserObserverClass& context, int depth) {
     // Right after "array (" a rest of literals only is passed over. A literal
     // inside one whose pass failed is not tried again, so that no text is read
-    // more than twice.
+    // by more than one failed pass (which reads it at most twice) and the parser.
     const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
                            lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
                            SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
