@@ -115,6 +115,10 @@ public:
     // 0 when the text there is anything else (nothing is read then).
     int SkipNumberElements(bool withSigns);
 
+    // Whether the whole input is in memory (a string, or a file read whole),
+    // so that the scan may read ahead and go back.
+    bool HasWholeInput() const;
+
     // Where the scan stands, to go back to: tokens read after MarkScan are
     // read again after RewindScan(mark), with the same lines and positions.
     // The input must stay open in between (the analyzer holds every input

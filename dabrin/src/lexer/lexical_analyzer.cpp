@@ -272,6 +272,10 @@ int LexicalAnalyzerClass::SkipNumberElements(bool withSigns) {
     return count;
 }
 
+bool LexicalAnalyzerClass::HasWholeInput() const {
+    return Buffer && !(IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File);
+}
+
 LexicalAnalyzerClass::ScanMarkClass LexicalAnalyzerClass::MarkScan() const {
     ScanMarkClass mark;
     if (!Buffer) return mark;
