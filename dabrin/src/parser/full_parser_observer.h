@@ -371,8 +371,22 @@ private:
     };
     PendingTokenClass Pending;
     bool HasPending = false;
-    SemanticValueClass LiteralKey;    // the literals of the element being read
-    SemanticValueClass LiteralValue;
+    // A literal of the element being read: where its text stands in the
+    // input, or the text made for it (escapes), and its place.
+    struct LiteralClass {
+        const UChar* Text = nullptr;  // null: the text is in Made
+        int32_t Length = 0;
+        icu::UnicodeString Made;
+        int Pos = 0;
+        int LineNumber = 0;
+    };
+    LiteralClass LiteralKey;
+    LiteralClass LiteralValue;
+    // Texts up to this length fit in a string's own room.
+    static constexpr int32_t kShortText = 27;
+    bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal);
+    // The literal's scalar node, as ExpressionMakeScalar makes it of its token.
+    ExpressionClass* NewScalar(const LiteralClass& literal);
     // Per open bracket of the tokens handed out: whether it is the '(' of array(...).
     std::vector<char> ArrayBrackets;
     int LastToken = 0;  // the token handed out last

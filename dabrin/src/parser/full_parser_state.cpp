@@ -366,13 +366,15 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
         }
         if (!run) run = StatementListMake();
         run->Push(pair);
-        // The ',' or ')' that ended the element goes out after the run.
         Pending.Token = end;
-        Pending.Pos = lexer.GetCharacterPosition();
-        Pending.LineNumber = lexer.GetLineNumber();
         if (end != ',') break;
     }
     if (!run) return 0;
+    // The ',' or ')' that ended the last element goes out after the run. The
+    // scan stands right after it (back at the mark after a ','), so the
+    // lexer still tells its place.
+    Pending.Pos = lexer.GetCharacterPosition();
+    Pending.LineNumber = lexer.GetLineNumber();
     HasPending = true;
     value->list = run;
     return kLiteralPairsToken;
@@ -380,17 +382,35 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
 
 namespace {
 
-// A literal's value as the plain feed would make it; false for other tokens.
-bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, SemanticValueClass& literal) {
+}  // namespace
+
+// The text and place the plain feed would give the literal's token; false
+// for other tokens.
+bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal) {
     if (!IsLiteral(token)) return false;
-    literal.Token = token;
-    lexer.GetLexemeAlias(literal.Lexeme);
+    if (lexer.GetLexemeRange(literal.Text, literal.Length) <= 0) {
+        literal.Text = nullptr;
+        lexer.GetLexemeAlias(literal.Made);
+    }
     literal.Pos = lexer.GetCharacterPosition();
     literal.LineNumber = lexer.GetLineNumber();
     return true;
 }
 
-}  // namespace
+ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal) {
+    ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
+    scalar->LineNumber = literal.LineNumber;
+    scalar->Pos = literal.Pos;
+    if (!literal.Text) {
+        scalar->Value = literal.Made;
+    } else if (literal.Length <= kShortText) {
+        scalar->Value.append(literal.Text, literal.Length);  // into the string's own room
+    } else {
+        // A copy of an alias takes no more room than the text needs.
+        scalar->Value = icu::UnicodeString(false, literal.Text, literal.Length);
+    }
+    return scalar;
+}
 
 int FullParserObserverClass::ReadLiteralElement(LexicalAnalyzerClass& lexer, ExpressionClass*& pair) {
     int keySign = 0;
@@ -415,8 +435,8 @@ int FullParserObserverClass::ReadLiteralElement(LexicalAnalyzerClass& lexer, Exp
     if (token != ',' && token != ')') return 0;
 
     // The nodes the grammar's actions would make, in their order.
-    auto literal = [&](SemanticValueClass& value, int sign) {
-        ExpressionClass* expression = ExpressionMakeScalar(&value);
+    auto literal = [&](const LiteralClass& value, int sign) {
+        ExpressionClass* expression = NewScalar(value);
         return sign == 0 ? expression : ExpressionUnaryOperation(sign, expression);
     };
     ExpressionClass* first = literal(LiteralKey, keySign);
