@@ -53,6 +53,12 @@ if(KIND STREQUAL "full")
   string(REPLACE "@TYPES@" "${types}" text "${text}")
 endif()
 
+# The lint kind reads the lexer's tokens alone: the alternatives for the full
+# token feed's runs of literal array elements go.
+if(KIND STREQUAL "lint")
+  string(REGEX REPLACE "\n[^\n]*T_LITERAL_PAIRS[^\n]*" "" rules "${rules}")
+endif()
+
 # Drop the action blocks. The brace tokens are masked first so that only
 # blocks match; repeating the pass removes nested blocks from the inside out.
 string(REPLACE "'{'" "@LBRACE_TOKEN@" rules "${rules}")

@@ -30,9 +30,11 @@ void ExpectSizes(const dabrin::GrammarSizesClass& sizes, int terminals, int nont
     EXPECT_EQ(sizes.States, states);
 }
 
+// The terminals include the token feed's run of literal array elements,
+// which four rules accept.
 TEST(FullGrammarTest, GeneratedTablesHaveTheGrammarsSizes) {
-    ExpectSizes(dabrin::Php53FullSizes(), 154, 120, 403, 833);
-    ExpectSizes(dabrin::Php54FullSizes(), 158, 141, 451, 918);
+    ExpectSizes(dabrin::Php53FullSizes(), 155, 120, 407, 837);
+    ExpectSizes(dabrin::Php54FullSizes(), 159, 141, 455, 922);
 }
 
 TEST(FullScanTest, EmptyInputIsRefusedAndLeavesTheResults) {

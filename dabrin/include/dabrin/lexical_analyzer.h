@@ -91,6 +91,11 @@ public:
     // keeps stays valid; only the string itself must not outlive the input.
     bool GetLexemeAlias(icu::UnicodeString& lexeme) const;
 
+    // Where the text that GetLexemeAlias would alias lies: 1 with text and
+    // length set when the lexeme is that text as it stands, -1 when it has to
+    // be made (escapes, a heredoc: GetLexeme), 0 when there is no token.
+    int GetLexemeRange(const UChar*& text, int32_t& length) const;
+
     // The raw text of the last token, exactly as it stands in the input.
     // False when nothing is open or the text is empty.
     bool GetTokenText(icu::UnicodeString& text) const;
@@ -130,6 +135,10 @@ public:
     // followed by its literal one) false, with the scan where it stood and
     // failedAt the position of the token where the pass stopped.
     bool SkipLiteralArrayRest(int room, int levelEntries, int& failedAt);
+
+    // Whether the whole input is in memory (a string, or a file read whole),
+    // so that the scan may read ahead and go back.
+    bool HasWholeInput() const;
 
     // Where the scan stands, to go back to: tokens read after MarkScan are
     // read again after RewindScan(mark), with the same lines and positions.

@@ -405,8 +405,7 @@ private:
 
 bool LexicalAnalyzerClass::HoldsScriptText() const {
     // Only a whole input may be read ahead without asking for more.
-    return Buffer && !HasEnded && Condition == CONDITION_SCRIPT &&
-           !(IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File);
+    return HasWholeInput() && !HasEnded && Condition == CONDITION_SCRIPT;
 }
 
 int LexicalAnalyzerClass::NextLiteralToken() {
@@ -504,6 +503,10 @@ bool LexicalAnalyzerClass::SkipLiteralArrayRest(int room, int levelEntries, int&
     return false;
 }
 
+bool LexicalAnalyzerClass::HasWholeInput() const {
+    return Buffer && !(IsFile && static_cast<UCharBufferedFileClass*>(Buffer)->File);
+}
+
 LexicalAnalyzerClass::ScanMarkClass LexicalAnalyzerClass::MarkScan() const {
     ScanMarkClass mark;
     if (!Buffer) return mark;
@@ -526,23 +529,35 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
     HasEnded = mark.HasEnded;
 }
 
-bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
-    if (!Buffer) return false;
+int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
+    if (!Buffer) return 0;
     const UChar* from = Buffer->TokenStart;
     const UChar* to = Buffer->Current;
-    if (!from || to <= from || to > Buffer->Limit + 1) {
-        lexeme.remove();
-        return false;
-    }
+    if (!from || to <= from || to > Buffer->Limit + 1) return 0;
     if (*from == '\'' || *from == '"') {
         const UChar quote = *from;
         const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
-        if (std::find(from + 1, end, u'\\') != end) return GetLexeme(lexeme);
-        lexeme.setTo(false, from + 1, static_cast<int32_t>(end - from - 1));
-        return true;
+        if (std::find(from + 1, end, u'\\') != end) return -1;
+        text = from + 1;
+        length = static_cast<int32_t>(end - from - 1);
+        return 1;
     }
-    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') return GetLexeme(lexeme);
-    lexeme.setTo(false, from, static_cast<int32_t>(to - from));
+    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') return -1;
+    text = from;
+    length = static_cast<int32_t>(to - from);
+    return 1;
+}
+
+bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
+    const UChar* text = nullptr;
+    int32_t length = 0;
+    const int range = GetLexemeRange(text, length);
+    if (range < 0) return GetLexeme(lexeme);
+    if (range == 0) {
+        if (Buffer) lexeme.remove();
+        return false;
+    }
+    lexeme.setTo(false, text, length);
     return true;
 }
 

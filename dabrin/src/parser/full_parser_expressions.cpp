@@ -61,25 +61,29 @@ bool IsEmptyExpression(const ExpressionClass* expression) {
            expression->ExpressionType == ExpressionClass::UNKNOWN;
 }
 
-// Counts the calls of one global function among the expressions of a body,
-// closures included, with PHP's fallback for unqualified names.
+// Counts the calls of the global functions named (either of two names) among
+// the expressions of a body, closures included, with PHP's fallback for
+// unqualified names.
 class GlobalCallCounterClass : public AnyExpressionObserverClass {
 public:
-    GlobalCallCounterClass(const FullParserObserverClass& builder, const icu::UnicodeString& name)
-        : Builder(builder), Name(name) {}
+    GlobalCallCounterClass(const FullParserObserverClass& builder, const icu::UnicodeString& name,
+                           const icu::UnicodeString& otherName)
+        : Builder(builder), Name(name), OtherName(otherName) {}
 
     int Count = 0;
 
     void AnyExpressionFound(ExpressionClass* expression) override {
-        if (expression->ExpressionType == ExpressionClass::VARIABLE &&
-            Builder.CallsGlobalFunction(static_cast<VariableClass*>(expression), Name)) {
+        if (expression->ExpressionType != ExpressionClass::VARIABLE) return;
+        auto* variable = static_cast<VariableClass*>(expression);
+        if (Builder.CallsGlobalFunction(variable, Name) || Builder.CallsGlobalFunction(variable, OtherName)) {
             ++Count;
         }
     }
 
 private:
     const FullParserObserverClass& Builder;
-    icu::UnicodeString Name;
+    const icu::UnicodeString& Name;
+    const icu::UnicodeString& OtherName;
 };
 
 }  // namespace
@@ -103,16 +107,13 @@ bool FullParserObserverClass::HasVariableArguments(StatementListClass* statement
     if (!statements) {
         return false;
     }
-    for (const char16_t* name : {u"func_get_arg", u"func_get_args"}) {
-        GlobalCallCounterClass counter(*this, icu::UnicodeString(name));
-        for (ExpressionClass* expression : Arguments(statements)) {
-            counter.CheckExpression(expression);
-        }
-        if (counter.Count > 0) {
-            return true;
-        }
+    static const icu::UnicodeString getArg = UNICODE_STRING_SIMPLE("func_get_arg");
+    static const icu::UnicodeString getArgs = UNICODE_STRING_SIMPLE("func_get_args");
+    GlobalCallCounterClass counter(*this, getArg, getArgs);
+    for (ExpressionClass* expression : Arguments(statements)) {
+        counter.CheckExpression(expression);
     }
-    return false;
+    return counter.Count > 0;
 }
 
 // ---------------------------------------------------------------- variables and chains
@@ -330,13 +331,21 @@ ExpressionClass* FullParserObserverClass::ExpressionMakeScalarFromConstant(Quali
     return scalar;
 }
 
-StatementListClass* FullParserObserverClass::ExpressionMakeArrayPair(ExpressionClass* key, ExpressionClass* value) {
-    StatementListClass* list = StatementListMake();
+ArrayPairExpressionClass* FullParserObserverClass::NewArrayPair(ExpressionClass* key, ExpressionClass* value) {
     ArrayPairExpressionClass* pair = NewNode<ArrayPairExpressionClass>();
     pair->Key = key;
     pair->Value = value;
     TakePlace(*pair, key ? key : value);
-    return list->Push(pair);
+    return pair;
+}
+
+StatementListClass* FullParserObserverClass::ExpressionMakeArrayPair(ExpressionClass* key, ExpressionClass* value) {
+    return StatementListMake()->Push(NewArrayPair(key, value));
+}
+
+StatementListClass* FullParserObserverClass::ArrayPairAppend(StatementListClass* list, ExpressionClass* key,
+                                                             ExpressionClass* value) {
+    return list->Push(NewArrayPair(key, value));
 }
 
 ExpressionClass* FullParserObserverClass::ExpressionMakeArray(StatementListClass* pairs) {

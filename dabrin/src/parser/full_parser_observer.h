@@ -41,6 +41,7 @@
 
 #include <unicode/unistr.h>
 
+#include <atomic>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -78,11 +79,22 @@ int Php54FullParse(LexicalAnalyzerClass& lexer, FullParserObserverClass& observe
 GrammarSizesClass Php53FullSizes();
 GrammarSizesClass Php54FullSizes();
 
+// The token number of a run of literal array elements (T_LITERAL_PAIRS): the
+// full grammars' own, never the lexer's.
+constexpr int kLiteralPairsToken = 1000;
+
+// Whether the token feed reads runs of literal array elements; on, except
+// while a test compares the outcome with the plain feed's.
+extern std::atomic<bool> FullParserReadsLiteralRuns;
+
 // The full grammars' token source: drops one open tag and every comment
 // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
 // reads a close tag as ';', stores a new pooled token value in `value` (a
-// one-character token's value has no Lexeme: no action reads it) and returns
-// the token number (0 or negative ends the input).
+// one-character token's value, and that of "=>", has no Lexeme: no action
+// reads it) and returns the token number (0 or negative ends the input). A
+// run of elements of
+// array(...) made of literals alone comes as one T_LITERAL_PAIRS whose value
+// is the list of their array pairs.
 // stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
 int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
                         const FullParserValue* stackBottom, const FullParserValue* stackTop);
@@ -143,6 +155,9 @@ public:
     void NotifyLocalVariableTypeHint(const icu::UnicodeString& comment);
     // The token feed's room for the text of the last plain comment it read.
     icu::UnicodeString PlainComment;
+    // The token feed (see FullParserNextToken).
+    int NextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, const FullParserValue* stackBottom,
+                  const FullParserValue* stackTop);
 
     // ---- names, namespaces, classes, members, traits (full_parser_names.cpp)
     QualifiedNameClass* QualifiedNameCreate(SemanticValueClass* token);
@@ -256,6 +271,8 @@ public:
     ExpressionClass* ExpressionMakeScalar(ExpressionClass* expression);
     ExpressionClass* ExpressionMakeScalarFromConstant(QualifiedNameClass* name);
     StatementListClass* ExpressionMakeArrayPair(ExpressionClass* key, ExpressionClass* value);  // key may be null
+    // Appends the pair to the list of the array's elements; key may be null.
+    StatementListClass* ArrayPairAppend(StatementListClass* list, ExpressionClass* key, ExpressionClass* value);
     ExpressionClass* ExpressionMakeArray(StatementListClass* pairs);
     NewInstanceExpressionClass* ExpressionMakeNewInstanceCall(QualifiedNameClass* cls, StatementListClass* args);
     ExpressionClass* NewInstanceAppendToChain(ExpressionClass* expression, VariableClass* variable);
@@ -342,6 +359,51 @@ private:
 
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 
+    // ---- the token feed (full_parser_state.cpp)
+    // Where an element of array(...) starts, the feed reads ahead: a run of
+    // whole elements made of literals becomes one T_LITERAL_PAIRS with the
+    // pairs built as the grammar's actions would build them. The ',' or ')'
+    // after the run is handed out next.
+    struct PendingTokenClass {
+        int Token = 0;
+        int Pos = 0;
+        int LineNumber = 0;
+    };
+    PendingTokenClass Pending;
+    bool HasPending = false;
+    // A literal of the element being read: where its text stands in the
+    // input, or the text made for it (escapes), and its place.
+    struct LiteralClass {
+        const UChar* Text = nullptr;  // null: the text is in Made
+        int32_t Length = 0;
+        icu::UnicodeString Made;
+        int Pos = 0;
+        int LineNumber = 0;
+    };
+    LiteralClass LiteralKey;
+    LiteralClass LiteralValue;
+    // Texts up to this length fit in a string's own room.
+    static constexpr int32_t kShortText = 27;
+    bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal);
+    // The literal's scalar node, as ExpressionMakeScalar makes it of its token.
+    ExpressionClass* NewScalar(const LiteralClass& literal);
+    // Per open bracket of the tokens handed out: whether it is the '(' of array(...).
+    std::vector<char> ArrayBrackets;
+    int LastToken = 0;  // the token handed out last
+
+    // One token from the lexer into an empty value: drops one open tag and
+    // the comments, reads a close tag as ';'.
+    int ReadToken(LexicalAnalyzerClass& lexer, SemanticValueClass& semantic);
+    // Reads the elements that start here: T_LITERAL_PAIRS with the list of
+    // their pairs in value when at least the first one is all literals, else
+    // 0 (the lexer then stands where it stood).
+    int ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer);
+    // Reads one element: the ',' or ')' that ends it with its pair when it is
+    // all literals, else 0 (the lexer is then somewhere inside it).
+    int ReadLiteralElement(LexicalAnalyzerClass& lexer, ExpressionClass*& pair);
+    // Keeps ArrayBrackets and LastToken up to date with a token handed out.
+    void TrackToken(int token);
+
     // Registers a node in AstItems and returns it.
     template <typename T>
     T* Own(T* node) {
@@ -354,6 +416,7 @@ private:
         return Own(new (Arena) T(Scope));
     }
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
+    ArrayPairExpressionClass* NewArrayPair(ExpressionClass* key, ExpressionClass* value);
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;
     bool HasVariableArguments(StatementListClass* statements);
 

@@ -267,11 +267,16 @@ void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeSt
 
 // ---------------------------------------------------------------- adapters
 
+std::atomic<bool> FullParserReadsLiteralRuns{true};
+
 int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
                         const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    return observer.NextToken(value, lexer, stackBottom, stackTop);
+}
+
+int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValueClass& value) {
+    SemanticValueClass* semantic = &value;
     int token = lexer.NextToken();
-    SemanticValueClass* semantic = observer.SemanticValueInit(stackBottom, stackTop);
-    value->token = semantic;
     // Only one open tag in a row is dropped; a second one is a syntax error.
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
         token = lexer.NextToken();
@@ -283,27 +288,182 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
         if (token == TokenClass::T_DOC_COMMENT) {
             lexer.GetLexemeAlias(semantic->Comment);
         } else {
-            lexer.GetLexemeAlias(observer.PlainComment);
+            lexer.GetLexemeAlias(PlainComment);
             hasPlainComment = true;
         }
         token = lexer.NextToken();
     }
-    if (hasPlainComment && !observer.PlainComment.isEmpty()) {
-        observer.NotifyLocalVariableTypeHint(observer.PlainComment);
+    if (hasPlainComment && !PlainComment.isEmpty()) {
+        NotifyLocalVariableTypeHint(PlainComment);
     }
     if (token == TokenClass::T_CLOSE_TAG) {
         token = ';';
     }
     semantic->Token = token;
     // Token texts point into the input, which outlives the parse; nodes copy
-    // what they keep. No action reads the text of a one-character token, so
-    // those keep the empty text of a fresh value.
-    if (token >= 256) {
+    // what they keep. No action reads the text of a one-character token or of
+    // "=>", so those keep the empty text of a fresh value.
+    if (token >= 256 && token != TokenClass::T_DOUBLE_ARROW) {
         lexer.GetLexemeAlias(semantic->Lexeme);
     }
     semantic->Pos = lexer.GetCharacterPosition();
     semantic->LineNumber = lexer.GetLineNumber();
     return token;
+}
+
+namespace {
+
+bool IsLiteral(int token) {
+    return token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
+           token == TokenClass::T_CONSTANT_ENCAPSED_STRING;
+}
+
+bool IsSign(int token) { return token == '-' || token == '+'; }
+
+}  // namespace
+
+int FullParserObserverClass::NextToken(FullParserValue* value, LexicalAnalyzerClass& lexer,
+                                       const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    int token;
+    if (!HasPending && (LastToken == '(' || LastToken == ',') && !ArrayBrackets.empty() && ArrayBrackets.back() &&
+        lexer.HasWholeInput() && FullParserReadsLiteralRuns.load(std::memory_order_relaxed)) {
+        token = ReadLiteralRun(value, lexer);
+        if (token != 0) {
+            TrackToken(token);
+            return token;
+        }
+    }
+    SemanticValueClass* semantic = SemanticValueInit(stackBottom, stackTop);
+    if (HasPending) {
+        token = Pending.Token;
+        semantic->Token = token;
+        semantic->Pos = Pending.Pos;
+        semantic->LineNumber = Pending.LineNumber;
+        HasPending = false;
+    } else {
+        token = ReadToken(lexer, *semantic);
+    }
+    value->token = semantic;
+    TrackToken(token);
+    return token;
+}
+
+// Grammar state and tokens agree here: the tokens handed out so far were
+// accepted (a syntax error ends the parse), so after the '(' of array(...) or
+// a ',' directly inside it the grammar expects an element (or the closing
+// ')'). An element is taken only when ',' or ')' ends it, so no operator can
+// bind to it. An element that is anything else (a comment or a close tag
+// included) is read again by the plain feed, from where it starts.
+int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer) {
+    StatementListClass* run = nullptr;
+    for (;;) {
+        const LexicalAnalyzerClass::ScanMarkClass mark = lexer.MarkScan();
+        ExpressionClass* pair = nullptr;
+        const int end = ReadLiteralElement(lexer, pair);
+        if (end == 0) {
+            lexer.RewindScan(mark);
+            break;
+        }
+        if (!run) run = StatementListMake();
+        run->Push(pair);
+        Pending.Token = end;
+        if (end != ',') break;
+    }
+    if (!run) return 0;
+    // The ',' or ')' that ended the last element goes out after the run. The
+    // scan stands right after it (back at the mark after a ','), so the
+    // lexer still tells its place.
+    Pending.Pos = lexer.GetCharacterPosition();
+    Pending.LineNumber = lexer.GetLineNumber();
+    HasPending = true;
+    value->list = run;
+    return kLiteralPairsToken;
+}
+
+namespace {
+
+}  // namespace
+
+// The text and place the plain feed would give the literal's token; false
+// for other tokens.
+bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal) {
+    if (!IsLiteral(token)) return false;
+    if (lexer.GetLexemeRange(literal.Text, literal.Length) <= 0) {
+        literal.Text = nullptr;
+        lexer.GetLexemeAlias(literal.Made);
+    }
+    literal.Pos = lexer.GetCharacterPosition();
+    literal.LineNumber = lexer.GetLineNumber();
+    return true;
+}
+
+ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal) {
+    ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
+    scalar->LineNumber = literal.LineNumber;
+    scalar->Pos = literal.Pos;
+    if (!literal.Text) {
+        scalar->Value = literal.Made;
+    } else if (literal.Length <= kShortText) {
+        scalar->Value.append(literal.Text, literal.Length);  // into the string's own room
+    } else {
+        // A copy of an alias takes no more room than the text needs.
+        scalar->Value = icu::UnicodeString(false, literal.Text, literal.Length);
+    }
+    return scalar;
+}
+
+int FullParserObserverClass::ReadLiteralElement(LexicalAnalyzerClass& lexer, ExpressionClass*& pair) {
+    int keySign = 0;
+    int valueSign = 0;
+    int token = lexer.NextLiteralToken();
+    if (IsSign(token)) {
+        keySign = token;
+        token = lexer.NextLiteralToken();
+    }
+    if (!ReadLiteral(lexer, token, LiteralKey)) return 0;
+    token = lexer.NextLiteralToken();
+    const bool hasKey = token == TokenClass::T_DOUBLE_ARROW;
+    if (hasKey) {
+        token = lexer.NextLiteralToken();
+        if (IsSign(token)) {
+            valueSign = token;
+            token = lexer.NextLiteralToken();
+        }
+        if (!ReadLiteral(lexer, token, LiteralValue)) return 0;
+        token = lexer.NextLiteralToken();
+    }
+    if (token != ',' && token != ')') return 0;
+
+    // The nodes the grammar's actions would make, in their order.
+    auto literal = [&](const LiteralClass& value, int sign) {
+        ExpressionClass* expression = NewScalar(value);
+        return sign == 0 ? expression : ExpressionUnaryOperation(sign, expression);
+    };
+    ExpressionClass* first = literal(LiteralKey, keySign);
+    pair = hasKey ? NewArrayPair(first, literal(LiteralValue, valueSign)) : NewArrayPair(nullptr, first);
+    return token;
+}
+
+void FullParserObserverClass::TrackToken(int token) {
+    switch (token) {
+        case '(':
+            ArrayBrackets.push_back(LastToken == TokenClass::T_ARRAY);
+            break;
+        case '[':
+        case '{':
+        case TokenClass::T_CURLY_OPEN:
+        case TokenClass::T_DOLLAR_OPEN_CURLY_BRACES:
+            ArrayBrackets.push_back(false);
+            break;
+        case ')':
+        case ']':
+        case '}':
+            if (!ArrayBrackets.empty()) ArrayBrackets.pop_back();
+            break;
+        default:
+            break;
+    }
+    LastToken = token;
 }
 
 void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message) {

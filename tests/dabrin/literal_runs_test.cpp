@@ -1,0 +1,179 @@
+// The full grammars' token feed reads a run of array elements made of
+// literals ahead and hands the grammar one token with their pairs built.
+// Whatever the input, the observers must receive exactly what the plain feed
+// (one token at a time, every literal reduced by the grammar) gives them, and
+// the verdict, message, line and position must be the same.
+
+#include "../../dabrin/src/parser/full_parser_observer.h"
+#include "dabrin/full_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using dabrin::Versions;
+using qvn_test::FullScanClass;
+using qvn_test::Utf8Of;
+
+// Scans with and without the literal runs.
+struct BothScansClass {
+    FullScanClass Runs;
+    FullScanClass Plain;
+};
+
+BothScansClass ScanBoth(Versions version, const std::string& code, bool asFile = false) {
+    BothScansClass both;
+    both.Runs = qvn_test::FullScan(version, code, asFile);
+    dabrin::FullParserReadsLiteralRuns = false;
+    both.Plain = qvn_test::FullScan(version, code, asFile);
+    dabrin::FullParserReadsLiteralRuns = true;
+    return both;
+}
+
+void ExpectSame(const BothScansClass& both, const std::string& what) {
+    EXPECT_EQ(both.Runs.Ok, both.Plain.Ok) << what;
+    EXPECT_EQ(Utf8Of(both.Runs.Results.Error), Utf8Of(both.Plain.Results.Error)) << what;
+    EXPECT_EQ(both.Runs.Results.LineNumber, both.Plain.Results.LineNumber) << what;
+    EXPECT_EQ(both.Runs.Results.CharacterPosition, both.Plain.Results.CharacterPosition) << what;
+    EXPECT_EQ(both.Runs.Dump, both.Plain.Dump) << what;
+}
+
+// Inputs around every place where a run starts, stops or must not be taken.
+const char* const kCases[] = {
+    // plain runs: keys, signs, numbers of each form, strings, nesting
+    "$a = array(1, 2, 3);",
+    "$a = array(0 => 600, 1 => -600, -2 => +7, 0x1F => 1.5e3, 010 => .5);",
+    "$a = array('k' => 'v', \"d\" => 'x', 'e\\'s' => \"t\\n\", 'b\\\\' => 1,);",
+    "$a = array(1 => array(2 => 3, 4), array(), array(5), 'n' => array('x' => array(-1)));",
+    "$a = array(\n  1\n  =>\n  'two\nlines',\n  3,\n);\n$b = 1;",
+    "$a = array();",
+    "$a = array(1, 2, );",
+    // runs broken by anything else, before, inside and after
+    "$a = array($x, 1, 2, f(3), 4 => $y, 5 => 6, 7 + 8, 9 => 10 . 'a', 11);",
+    "$a = array(1, - - 2, +-3, 4 => -$x, 5 => - 6);",
+    "$a = array(1 => true, 2 => null, FOO, \\N\\C, 'k' => self::X, 3);",
+    "$a = array(\"x$y\", \"{$z}\", <<<EOT\nh $v\nEOT\n, <<<'EOT'\nnow\nEOT\n, 1);",
+    "$a = array(1, 2 => &$r, 3, list($q) = $w, 4);",
+    "$a = array(1, function () { return array(2, 3); }, 4 => array(5));",
+    "$a = array(1 /* c */, 2, /** doc */ 3, // line\n 4, # hash\n 5);",
+    "$a = array(1, /* @var Foo $x */ 2, 3); $x = 1;",
+    "$a = array(1, 2 ?>\n<?php , 3);",
+    "$a = array(1, 2 ?><?= 5, 3);",
+    "$a = array(1, __LINE__, __FILE__, 2);",
+    "$a = array(1 => array(2 => array(3 => array(4 => array(5)))));",
+    // arrays in static places: defaults, constants, properties
+    "class C { const K = 1; var $p = array(1, 2 => -3, 'x' => array(4)); public static $q = array(-1, +2);"
+    " function f($a = array(1, 2), $b = array('k' => 'v')) { static $s = array(1, 2); } }",
+    "function f($a = array(1, 2)) {} const K = 3;",
+    // brackets of other kinds around and inside
+    "$a = f(1, 2, array(3, 4), 5)[0] + $b[1] + $c{2};",
+    "$a = array(1, $b[2], $c[array(3, 4)], 5 => $d{0}, 6);",
+    "$a = \"{$b[1]} ${c}\" . array(1, 2);",
+    "$a = (array) 1 + (int) 2; $b = array (1, 2); $c = ARRAY(3, 4); $d = array\n(5);",
+    "function f(array $a, $b = array(1)) { return array(1, 2); }",
+    "if ($a) { $b = array(1, 2); } else { $c = array(3); } foreach (array(1, 2) as $k => $v) {}",
+    // errors inside, right after and before a run
+    "$a = array(1, 2, ;",
+    "$a = array(1, 2 3);",
+    "$a = array(1 => 2 => 3);",
+    "$a = array(1, 2",
+    "$a = array(1, 'unterminated",
+    "$a = array(1,, 2);",
+    "$a = array(1, 2));",
+    "$a = array(, 1);",
+    "array(1, 2);",
+    "$a = array(1, 2)",
+    "$a = array(1 2);",
+    "$a = array 1, 2);",
+    "$a = Foo::array(1, 2);",
+    "$a = array(1, 2)->b(3, 4);",
+};
+
+TEST(LiteralRunsTest, ObserversHearTheSameAsFromThePlainFeed) {
+    for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        for (const char* body : kCases) {
+            const std::string code = std::string("<?php\n") + body;
+            ExpectSame(ScanBoth(version, code), code);
+            ExpectSame(ScanBoth(version, code, true), code + " (as a file)");
+        }
+    }
+}
+
+TEST(LiteralRunsTest, ShortArraysAndTheirIndexesKeepTheirMeaning) {
+    for (const char* body : {"$a = [1, 2, 'k' => [3, -4]];", "$a = array([1, 2], 3, [4 => 5]);",
+                             "$a = f()[1]; $b = [1, 2][0];", "$a = array(1, [2, 3)];"}) {
+        const std::string code = std::string("<?php\n") + body;
+        ExpectSame(ScanBoth(dabrin::PHP_54, code), code);
+    }
+}
+
+// Nesting beyond the parser's stack ends the same way with either feed.
+TEST(LiteralRunsTest, DeepNestingRunsOutOfStackAlike) {
+    std::string deep = "<?php $a = ";
+    for (int i = 0; i < 120; ++i) deep += "array(1, ";
+    deep += "2";
+    for (int i = 0; i < 120; ++i) deep += ")";
+    deep += ";";
+    for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        const BothScansClass both = ScanBoth(version, deep);
+        ExpectSame(both, "deep nesting");
+        EXPECT_FALSE(both.Runs.Ok);
+        EXPECT_EQ(Utf8Of(both.Runs.Results.Error), "memory exhausted");
+    }
+}
+
+// The installed PHP libraries are mostly literal array data. The files are
+// split in shards, so that the runs go in parallel.
+constexpr int kShards = 8;
+
+class LiteralRunsCorpusTest : public ::testing::TestWithParam<std::tuple<Versions, int>> {};
+
+TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
+    const Versions version = std::get<0>(GetParam());
+    const int shard = std::get<1>(GetParam());
+    std::vector<std::string> files;
+    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(dir, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 100u) << "the PHP corpus packages are missing";
+    for (size_t i = static_cast<size_t>(shard); i < files.size(); i += kShards) {
+        const std::string& path = files[i];
+        dabrin::ObserverDumpClass runs;
+        dabrin::ObserverDumpClass plain;
+        dabrin::LintResultsClass runsResults;
+        dabrin::LintResultsClass plainResults;
+        for (dabrin::ObserverDumpClass* dump : {&runs, &plain}) {
+            dabrin::FullParserReadsLiteralRuns = dump == &runs;
+            dabrin::ParserClass parser;
+            parser.SetVersion(version);
+            parser.SetClassObserver(dump);
+            parser.SetClassMemberObserver(dump);
+            parser.SetFunctionObserver(dump);
+            parser.SetVariableObserver(dump);
+            parser.SetExpressionObserver(dump);
+            parser.ScanFile(path, dump == &runs ? runsResults : plainResults);
+        }
+        dabrin::FullParserReadsLiteralRuns = true;
+        EXPECT_EQ(Utf8Of(runsResults.Error), Utf8Of(plainResults.Error)) << path;
+        EXPECT_EQ(runsResults.LineNumber, plainResults.LineNumber) << path;
+        EXPECT_EQ(runsResults.CharacterPosition, plainResults.CharacterPosition) << path;
+        EXPECT_TRUE(runs.Text == plain.Text) << path << ": the dumps differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, LiteralRunsCorpusTest,
+                         ::testing::Combine(::testing::Values(dabrin::PHP_53, dabrin::PHP_54),
+                                            ::testing::Range(0, kShards)));
+
+}  // namespace
