@@ -141,10 +141,9 @@ DABRIN_LITERAL_INLINE bool IsHexadecimal(UChar c) {
     return IsDecimal(c) || static_cast<unsigned>(c | 0x20) - 'a' < 6u;
 }
 
-// A number token at p that the scanner reads alone (whatever follows it is
-// whitespace, ",", ")" or "="), optionally after a "-" token; the end of it, or
-// null for anything else.
-DABRIN_LITERAL_INLINE const UChar* SkipNumber(const UChar* p, bool withSign) {
+// The digits of a number at p, optionally after a "-": "0x" and hexadecimal
+// digits, or decimal digits. Their end, or null when no digit starts there.
+DABRIN_LITERAL_INLINE const UChar* SkipDigits(const UChar* p, bool withSign) {
     if (withSign && *p == '-') ++p;
     if (!IsDecimal(*p)) return nullptr;
     if (p[0] == '0' && p[1] == 'x' && IsHexadecimal(p[2])) {
@@ -153,7 +152,15 @@ DABRIN_LITERAL_INLINE const UChar* SkipNumber(const UChar* p, bool withSign) {
     } else {
         while (IsDecimal(*p)) ++p;
     }
-    return IsSkippable(*p) || *p == ',' || *p == ')' || *p == '=' ? p : nullptr;
+    return p;
+}
+
+// A number token at p that the scanner reads alone (whatever follows it is
+// whitespace, ",", ")" or "="), optionally after a "-" token; the end of it, or
+// null for anything else.
+DABRIN_LITERAL_INLINE const UChar* SkipNumber(const UChar* p, bool withSign) {
+    p = SkipDigits(p, withSign);
+    return p && (IsSkippable(*p) || *p == ',' || *p == ')' || *p == '=') ? p : nullptr;
 }
 
 // SkipWhitespace for text where most tokens follow each other without any.
@@ -298,7 +305,9 @@ private:
         const UChar c = *p;
         const UChar* end;
         if (IsDecimal(c) || c == '-') {
-            end = SkipNumber(p, room > 1);
+            // What may follow a number (whitespace, "=>", "," or ")") is for
+            // the element to check.
+            end = SkipDigits(p, room > 1);
         } else if (c == '\'') {
             end = SkipSingleQuoted(p, Lines);
         } else {
