@@ -67,6 +67,10 @@ const char* const kCases[] = {
     "$a = array(1, 2 ?><?= 5, 3);",
     "$a = array(1, __LINE__, __FILE__, 2);",
     "$a = array(1 => array(2 => array(3 => array(4 => array(5)))));",
+    "$a = array(array(1) => 2, array() => array(), 'x' => array(array(-1, +2), array('k' => FOO)));",
+    "$a = array(1 => array(2, $x), 3 => array(4, f()), 5 => array(6, array(7, 8 + 9)), 10);",
+    "$a = array(true, false, null, 'k' => PHP_EOL, FOO => BAR, 1 => -BAZ, Foo::BAR, \\Foo, f, g());",
+    "$a = array(array (1), array\n(2), ARRAY(3), Array ( 4 ));",
     // arrays in static places: defaults, constants, properties
     "class C { const K = 1; var $p = array(1, 2 => -3, 'x' => array(4)); public static $q = array(-1, +2);"
     " function f($a = array(1, 2), $b = array('k' => 'v')) { static $s = array(1, 2); } }",
@@ -110,6 +114,23 @@ TEST(LiteralRunsTest, ShortArraysAndTheirIndexesKeepTheirMeaning) {
                              "$a = f()[1]; $b = [1, 2][0];", "$a = array(1, [2, 3)];"}) {
         const std::string code = std::string("<?php\n") + body;
         ExpectSame(ScanBoth(dabrin::PHP_54, code), code);
+    }
+}
+
+// Nested literal arrays are read ahead only as deep as the plain parse finds
+// room on its stack: at every depth both feeds accept or run out alike.
+TEST(LiteralRunsTest, NestingAtEveryDepthEndsAlike) {
+    for (int depth = 1; depth <= 110; ++depth) {
+        for (const char* open : {"array(", "array(1, 'k' => ", "array(-1 => +"}) {
+            std::string code = "<?php $a = array(0, ";
+            for (int i = 0; i < depth; ++i) code += open;
+            code += "2";
+            for (int i = 0; i < depth; ++i) code += ")";
+            code += ");";
+            for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+                ExpectSame(ScanBoth(version, code), std::string(open) + " x " + std::to_string(depth));
+            }
+        }
     }
 }
 
