@@ -274,6 +274,8 @@ public:
     // Appends the pair to the list of the array's elements; key may be null.
     StatementListClass* ArrayPairAppend(StatementListClass* list, ExpressionClass* key, ExpressionClass* value);
     ExpressionClass* ExpressionMakeArray(StatementListClass* pairs);
+    // The same of elements[first] on.
+    ExpressionClass* ExpressionMakeArray(const std::vector<StatementClass*>& elements, size_t first);
     NewInstanceExpressionClass* ExpressionMakeNewInstanceCall(QualifiedNameClass* cls, StatementListClass* args);
     ExpressionClass* NewInstanceAppendToChain(ExpressionClass* expression, VariableClass* variable);
     ExpressionClass* AssignmentExpressionFromExpressionFound(VariableClass* destination, ExpressionClass* value);
@@ -382,6 +384,8 @@ private:
         int LineNumber = 0;
     };
     LiteralClass Literal;  // the one being read
+    // The pairs of the run and of the arrays open inside it, innermost last.
+    std::vector<StatementClass*> RunPairs;
     // Texts up to this length fit in a string's own room.
     static constexpr int32_t kShortText = 27;
     // The parser's stack holds 200 entries; some are kept for what follows a

@@ -359,25 +359,29 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
                                             const FullParserValue* stackBottom, const FullParserValue* stackTop) {
     const int room = kParserStackRoom - static_cast<int>(stackTop - stackBottom + 1);
     if (room < kLevelEntries) return 0;
-    StatementListClass* run = nullptr;
+    RunPairs.clear();
     for (;;) {
         const LexicalAnalyzerClass::ScanMarkClass mark = lexer.MarkScan();
         const size_t items = AstItems.size();
+        const size_t pairs = RunPairs.size();
         ExpressionClass* pair = nullptr;
         const int end = ReadLiteralElement(lexer, lexer.NextLiteralToken(), room, pair);
         if (end == 0) {
             // The plain feed reads the element again and makes its own nodes.
             for (size_t i = items; i < AstItems.size(); ++i) delete AstItems[i];
             AstItems.resize(items);
+            RunPairs.resize(pairs);
             lexer.RewindScan(mark);
             break;
         }
-        if (!run) run = StatementListMake();
-        run->Push(pair);
+        RunPairs.push_back(pair);
         Pending.Token = end;
         if (end != ',') break;
     }
-    if (!run) return 0;
+    if (RunPairs.empty()) return 0;
+    StatementListClass* run = StatementListMake();
+    run->Reserve(static_cast<unsigned>(RunPairs.size()));
+    for (StatementClass* pair : RunPairs) run->Push(pair);
     // The ',' or ')' that ended the last element goes out after the run. The
     // scan stands right after it (back at the mark after a ','), so the
     // lexer still tells its place.
@@ -441,17 +445,19 @@ ExpressionClass* FullParserObserverClass::ReadLiteralOperand(LexicalAnalyzerClas
     if (token == TokenClass::T_ARRAY) {
         // Only as deep as the plain parse would still find room on its stack.
         if (room < 2 * kLevelEntries || lexer.NextLiteralToken() != '(') return nullptr;
-        StatementListClass* pairs = StatementListMake();
+        const size_t first = RunPairs.size();
         token = lexer.NextLiteralToken();
         while (token != ')') {
             ExpressionClass* pair = nullptr;
             const int end = ReadLiteralElement(lexer, token, room - kLevelEntries, pair);
             if (end == 0) return nullptr;
-            pairs->Push(pair);
+            RunPairs.push_back(pair);
             if (end == ')') break;
             token = lexer.NextLiteralToken();
         }
-        return ExpressionMakeArray(pairs);
+        ExpressionClass* array = ExpressionMakeArray(RunPairs, first);
+        RunPairs.resize(first);
+        return array;
     }
     int sign = 0;
     if (IsSign(token)) {
