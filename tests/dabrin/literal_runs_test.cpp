@@ -1,16 +1,15 @@
-// The full grammars' token feed reads a run of array elements made of
-// literals ahead and hands the grammar one token with their pairs built.
+// The full grammars' token feed reads a run of array elements of literal data
+// ahead and hands the grammar one token with their nodes built.
 // Whatever the input, the observers must receive exactly what the plain feed
 // (one token at a time, every literal reduced by the grammar) gives them, and
 // the verdict, message, line and position must be the same.
 
 #include "../../dabrin/src/parser/full_parser_observer.h"
 #include "dabrin/full_support.h"
+#include "dabrin/symbols_support.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -158,15 +157,7 @@ class LiteralRunsCorpusTest : public ::testing::TestWithParam<std::tuple<Version
 TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
     const Versions version = std::get<0>(GetParam());
     const int shard = std::get<1>(GetParam());
-    std::vector<std::string> files;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(dir, error), end; !error && it != end;
-             it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = qvn_test::SymbolCorpusFiles();
     ASSERT_GE(files.size(), 100u) << "the PHP corpus packages are missing";
     for (size_t i = static_cast<size_t>(shard); i < files.size(); i += kShards) {
         const std::string& path = files[i];
