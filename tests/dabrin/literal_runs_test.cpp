@@ -1,16 +1,15 @@
-// The full grammars' token feed reads a run of array elements made of
-// literals ahead and hands the grammar one token with their pairs built.
+// The full grammars' token feed reads a run of array elements of literal data
+// ahead and hands the grammar one token with their nodes built.
 // Whatever the input, the observers must receive exactly what the plain feed
 // (one token at a time, every literal reduced by the grammar) gives them, and
 // the verdict, message, line and position must be the same.
 
 #include "../../dabrin/src/parser/full_parser_observer.h"
 #include "dabrin/full_support.h"
+#include "dabrin/symbols_support.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,6 +66,10 @@ const char* const kCases[] = {
     "$a = array(1, 2 ?><?= 5, 3);",
     "$a = array(1, __LINE__, __FILE__, 2);",
     "$a = array(1 => array(2 => array(3 => array(4 => array(5)))));",
+    "$a = array(array(1) => 2, array() => array(), 'x' => array(array(-1, +2), array('k' => FOO)));",
+    "$a = array(1 => array(2, $x), 3 => array(4, f()), 5 => array(6, array(7, 8 + 9)), 10);",
+    "$a = array(true, false, null, 'k' => PHP_EOL, FOO => BAR, 1 => -BAZ, Foo::BAR, \\Foo, f, g());",
+    "$a = array(array (1), array\n(2), ARRAY(3), Array ( 4 ));",
     // arrays in static places: defaults, constants, properties
     "class C { const K = 1; var $p = array(1, 2 => -3, 'x' => array(4)); public static $q = array(-1, +2);"
     " function f($a = array(1, 2), $b = array('k' => 'v')) { static $s = array(1, 2); } }",
@@ -113,6 +116,23 @@ TEST(LiteralRunsTest, ShortArraysAndTheirIndexesKeepTheirMeaning) {
     }
 }
 
+// Nested literal arrays are read ahead only as deep as the plain parse finds
+// room on its stack: at every depth both feeds accept or run out alike.
+TEST(LiteralRunsTest, NestingAtEveryDepthEndsAlike) {
+    for (int depth = 1; depth <= 110; ++depth) {
+        for (const char* open : {"array(", "array(1, 'k' => ", "array(-1 => +"}) {
+            std::string code = "<?php $a = array(0, ";
+            for (int i = 0; i < depth; ++i) code += open;
+            code += "2";
+            for (int i = 0; i < depth; ++i) code += ")";
+            code += ");";
+            for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+                ExpectSame(ScanBoth(version, code), std::string(open) + " x " + std::to_string(depth));
+            }
+        }
+    }
+}
+
 // Nesting beyond the parser's stack ends the same way with either feed.
 TEST(LiteralRunsTest, DeepNestingRunsOutOfStackAlike) {
     std::string deep = "<?php $a = ";
@@ -137,15 +157,7 @@ class LiteralRunsCorpusTest : public ::testing::TestWithParam<std::tuple<Version
 TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
     const Versions version = std::get<0>(GetParam());
     const int shard = std::get<1>(GetParam());
-    std::vector<std::string> files;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(dir, error), end; !error && it != end;
-             it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = qvn_test::SymbolCorpusFiles();
     ASSERT_GE(files.size(), 100u) << "the PHP corpus packages are missing";
     for (size_t i = static_cast<size_t>(shard); i < files.size(); i += kShards) {
         const std::string& path = files[i];

@@ -102,6 +102,9 @@ public:
 
     unsigned Size() const;
 
+    // Makes room for count entries in all.
+    void Reserve(unsigned count);
+
     // Type of the entry at index; NO_STATEMENT when index is not below Size().
     StatementClass::Types TypeAt(unsigned index) const;
 

@@ -538,11 +538,13 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
     HasEnded = mark.HasEnded;
 }
 
-int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
-    if (!Buffer) return 0;
-    const UChar* from = Buffer->TokenStart;
-    const UChar* to = Buffer->Current;
-    if (!from || to <= from || to > Buffer->Limit + 1) return 0;
+namespace {
+
+// Where the text of the buffer's token lies, as GetLexemeRange tells it.
+inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& length) {
+    const UChar* from = buffer.TokenStart;
+    const UChar* to = buffer.Current;
+    if (!from || to <= from || to > buffer.Limit + 1) return 0;
     if (*from == '\'' || *from == '"') {
         const UChar quote = *from;
         const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
@@ -557,13 +559,20 @@ int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) co
     return 1;
 }
 
+}  // namespace
+
+int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
+    return Buffer ? LexemeRange(*Buffer, text, length) : 0;
+}
+
 bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
+    if (!Buffer) return false;
     const UChar* text = nullptr;
     int32_t length = 0;
-    const int range = GetLexemeRange(text, length);
+    const int range = LexemeRange(*Buffer, text, length);
     if (range < 0) return GetLexeme(lexeme);
     if (range == 0) {
-        if (Buffer) lexeme.remove();
+        lexeme.remove();
         return false;
     }
     lexeme.setTo(false, text, length);

@@ -348,19 +348,38 @@ StatementListClass* FullParserObserverClass::ArrayPairAppend(StatementListClass*
     return list->Push(NewArrayPair(key, value));
 }
 
+namespace {
+
+// An array takes the place of its first element; only pairs are its elements.
+void AddArrayElement(ArrayExpressionClass& array, StatementClass* element) {
+    if (element->Type != StatementClass::EXPRESSION) return;
+    auto* expression = static_cast<ExpressionClass*>(element);
+    if (array.LineNumber == 0) {
+        TakePlace(array, expression);
+    }
+    if (expression->ExpressionType == ExpressionClass::ARRAY_PAIR) {
+        array.ArrayPairs.push_back(static_cast<ArrayPairExpressionClass*>(expression));
+    }
+}
+
+}  // namespace
+
 ExpressionClass* FullParserObserverClass::ExpressionMakeArray(StatementListClass* pairs) {
     ArrayExpressionClass* array = NewNode<ArrayExpressionClass>();
     const unsigned size = pairs ? pairs->Size() : 0;
     array->ArrayPairs.reserve(size);
     for (unsigned i = 0; i < size; ++i) {
-        if (pairs->TypeAt(i) != StatementClass::EXPRESSION) continue;
-        auto* expression = static_cast<ExpressionClass*>(pairs->At(i));
-        if (array->LineNumber == 0) {
-            TakePlace(*array, expression);
-        }
-        if (expression->ExpressionType == ExpressionClass::ARRAY_PAIR) {
-            array->ArrayPairs.push_back(static_cast<ArrayPairExpressionClass*>(expression));
-        }
+        AddArrayElement(*array, pairs->At(i));
+    }
+    return array;
+}
+
+ExpressionClass* FullParserObserverClass::ExpressionMakeArray(const std::vector<StatementClass*>& elements,
+                                                              size_t first) {
+    ArrayExpressionClass* array = NewNode<ArrayExpressionClass>();
+    array->ArrayPairs.reserve(elements.size() - first);
+    for (size_t i = first; i < elements.size(); ++i) {
+        AddArrayElement(*array, elements[i]);
     }
     return array;
 }

@@ -274,6 +274,8 @@ public:
     // Appends the pair to the list of the array's elements; key may be null.
     StatementListClass* ArrayPairAppend(StatementListClass* list, ExpressionClass* key, ExpressionClass* value);
     ExpressionClass* ExpressionMakeArray(StatementListClass* pairs);
+    // The same of elements[first] on.
+    ExpressionClass* ExpressionMakeArray(const std::vector<StatementClass*>& elements, size_t first);
     NewInstanceExpressionClass* ExpressionMakeNewInstanceCall(QualifiedNameClass* cls, StatementListClass* args);
     ExpressionClass* NewInstanceAppendToChain(ExpressionClass* expression, VariableClass* variable);
     ExpressionClass* AssignmentExpressionFromExpressionFound(VariableClass* destination, ExpressionClass* value);
@@ -361,9 +363,10 @@ private:
 
     // ---- the token feed (full_parser_state.cpp)
     // Where an element of array(...) starts, the feed reads ahead: a run of
-    // whole elements made of literals becomes one T_LITERAL_PAIRS with the
-    // pairs built as the grammar's actions would build them. The ',' or ')'
-    // after the run is handed out next.
+    // whole elements of literal data (numbers, strings without variables,
+    // names, signs, arrays of such elements) becomes one T_LITERAL_PAIRS with
+    // the nodes built as the grammar's actions would build them. The ',' or
+    // ')' after the run is handed out next.
     struct PendingTokenClass {
         int Token = 0;
         int Pos = 0;
@@ -380,27 +383,38 @@ private:
         int Pos = 0;
         int LineNumber = 0;
     };
-    LiteralClass LiteralKey;
-    LiteralClass LiteralValue;
+    LiteralClass Literal;  // the one being read
+    // The pairs of the run and of the arrays open inside it, innermost last.
+    std::vector<StatementClass*> RunPairs;
     // Texts up to this length fit in a string's own room.
     static constexpr int32_t kShortText = 27;
+    // The parser's stack holds 200 entries; some are kept for what follows a
+    // run. One level of literal data (an element, or an array and its first
+    // entries) takes at most kLevelEntries in the plain parse.
+    static constexpr int kParserStackRoom = 190;
+    static constexpr int kLevelEntries = 8;
     bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal);
-    // The literal's scalar node, as ExpressionMakeScalar makes it of its token.
+    // The literal's scalar node.
     ExpressionClass* NewScalar(const LiteralClass& literal);
-    // Per open bracket of the tokens handed out: whether it is the '(' of array(...).
-    std::vector<char> ArrayBrackets;
-    int LastToken = 0;  // the token handed out last
 
     // One token from the lexer into an empty value: drops one open tag and
     // the comments, reads a close tag as ';'.
     int ReadToken(LexicalAnalyzerClass& lexer, SemanticValueClass& semantic);
     // Reads the elements that start here: T_LITERAL_PAIRS with the list of
-    // their pairs in value when at least the first one is all literals, else
-    // 0 (the lexer then stands where it stood).
-    int ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer);
-    // Reads one element: the ',' or ')' that ends it with its pair when it is
-    // all literals, else 0 (the lexer is then somewhere inside it).
-    int ReadLiteralElement(LexicalAnalyzerClass& lexer, ExpressionClass*& pair);
+    // their pairs in value when at least the first one is literal data, else
+    // 0 (the lexer then stands where it stood, and no node is left).
+    int ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer, const FullParserValue* stackBottom,
+                       const FullParserValue* stackTop);
+    // Reads one element from its first token on: the ',' or ')' that ends it,
+    // with its pair, when it is literal data; else 0 (the lexer is then
+    // somewhere inside it). Nested arrays take `room` stack entries at most.
+    int ReadLiteralElement(LexicalAnalyzerClass& lexer, int token, int room, ExpressionClass*& pair);
+    // Reads a key or a value from its first token on: [sign] literal, or an
+    // array of literal data. Null for anything else.
+    ExpressionClass* ReadLiteralOperand(LexicalAnalyzerClass& lexer, int token, int room);
+    // Per open bracket of the tokens handed out: whether it is the '(' of array(...).
+    std::vector<char> ArrayBrackets;
+    int LastToken = 0;  // the token handed out last
     // Keeps ArrayBrackets and LastToken up to date with a token handed out.
     void TrackToken(int token);
 

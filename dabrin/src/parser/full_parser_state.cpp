@@ -313,9 +313,10 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
 
 namespace {
 
+// A number, a string without variables, or a name (a constant).
 bool IsLiteral(int token) {
     return token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
-           token == TokenClass::T_CONSTANT_ENCAPSED_STRING;
+           token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_STRING;
 }
 
 bool IsSign(int token) { return token == '-' || token == '+'; }
@@ -327,7 +328,7 @@ int FullParserObserverClass::NextToken(FullParserValue* value, LexicalAnalyzerCl
     int token;
     if (!HasPending && (LastToken == '(' || LastToken == ',') && !ArrayBrackets.empty() && ArrayBrackets.back() &&
         lexer.HasWholeInput() && FullParserReadsLiteralRuns.load(std::memory_order_relaxed)) {
-        token = ReadLiteralRun(value, lexer);
+        token = ReadLiteralRun(value, lexer, stackBottom, stackTop);
         if (token != 0) {
             TrackToken(token);
             return token;
@@ -354,22 +355,33 @@ int FullParserObserverClass::NextToken(FullParserValue* value, LexicalAnalyzerCl
 // ')'). An element is taken only when ',' or ')' ends it, so no operator can
 // bind to it. An element that is anything else (a comment or a close tag
 // included) is read again by the plain feed, from where it starts.
-int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer) {
-    StatementListClass* run = nullptr;
+int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnalyzerClass& lexer,
+                                            const FullParserValue* stackBottom, const FullParserValue* stackTop) {
+    const int room = kParserStackRoom - static_cast<int>(stackTop - stackBottom + 1);
+    if (room < kLevelEntries) return 0;
+    RunPairs.clear();
     for (;;) {
         const LexicalAnalyzerClass::ScanMarkClass mark = lexer.MarkScan();
+        const size_t items = AstItems.size();
+        const size_t pairs = RunPairs.size();
         ExpressionClass* pair = nullptr;
-        const int end = ReadLiteralElement(lexer, pair);
+        const int end = ReadLiteralElement(lexer, lexer.NextLiteralToken(), room, pair);
         if (end == 0) {
+            // The plain feed reads the element again and makes its own nodes.
+            for (size_t i = items; i < AstItems.size(); ++i) delete AstItems[i];
+            AstItems.resize(items);
+            RunPairs.resize(pairs);
             lexer.RewindScan(mark);
             break;
         }
-        if (!run) run = StatementListMake();
-        run->Push(pair);
+        RunPairs.push_back(pair);
         Pending.Token = end;
         if (end != ',') break;
     }
-    if (!run) return 0;
+    if (RunPairs.empty()) return 0;
+    StatementListClass* run = StatementListMake();
+    run->Reserve(static_cast<unsigned>(RunPairs.size()));
+    for (StatementClass* pair : RunPairs) run->Push(pair);
     // The ',' or ')' that ended the last element goes out after the run. The
     // scan stands right after it (back at the mark after a ','), so the
     // lexer still tells its place.
@@ -379,10 +391,6 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
     value->list = run;
     return kLiteralPairsToken;
 }
-
-namespace {
-
-}  // namespace
 
 // The text and place the plain feed would give the literal's token; false
 // for other tokens.
@@ -397,6 +405,9 @@ bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token
     return true;
 }
 
+// A number or a string as ExpressionMakeScalar makes it of its token, a name
+// as ExpressionMakeScalarFromConstant makes it of the name (a single segment
+// is its own signature).
 ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal) {
     ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
     scalar->LineNumber = literal.LineNumber;
@@ -412,36 +423,50 @@ ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal)
     return scalar;
 }
 
-int FullParserObserverClass::ReadLiteralElement(LexicalAnalyzerClass& lexer, ExpressionClass*& pair) {
-    int keySign = 0;
-    int valueSign = 0;
-    int token = lexer.NextLiteralToken();
-    if (IsSign(token)) {
-        keySign = token;
-        token = lexer.NextLiteralToken();
-    }
-    if (!ReadLiteral(lexer, token, LiteralKey)) return 0;
+// The nodes are made in the order of the grammar's actions: the key's before
+// the value is read, an array's pairs before the array.
+int FullParserObserverClass::ReadLiteralElement(LexicalAnalyzerClass& lexer, int token, int room,
+                                                ExpressionClass*& pair) {
+    ExpressionClass* first = ReadLiteralOperand(lexer, token, room);
+    if (!first) return 0;
     token = lexer.NextLiteralToken();
-    const bool hasKey = token == TokenClass::T_DOUBLE_ARROW;
-    if (hasKey) {
-        token = lexer.NextLiteralToken();
-        if (IsSign(token)) {
-            valueSign = token;
-            token = lexer.NextLiteralToken();
-        }
-        if (!ReadLiteral(lexer, token, LiteralValue)) return 0;
+    ExpressionClass* second = nullptr;
+    if (token == TokenClass::T_DOUBLE_ARROW) {
+        second = ReadLiteralOperand(lexer, lexer.NextLiteralToken(), room);
+        if (!second) return 0;
         token = lexer.NextLiteralToken();
     }
     if (token != ',' && token != ')') return 0;
-
-    // The nodes the grammar's actions would make, in their order.
-    auto literal = [&](const LiteralClass& value, int sign) {
-        ExpressionClass* expression = NewScalar(value);
-        return sign == 0 ? expression : ExpressionUnaryOperation(sign, expression);
-    };
-    ExpressionClass* first = literal(LiteralKey, keySign);
-    pair = hasKey ? NewArrayPair(first, literal(LiteralValue, valueSign)) : NewArrayPair(nullptr, first);
+    pair = second ? NewArrayPair(first, second) : NewArrayPair(nullptr, first);
     return token;
+}
+
+ExpressionClass* FullParserObserverClass::ReadLiteralOperand(LexicalAnalyzerClass& lexer, int token, int room) {
+    if (token == TokenClass::T_ARRAY) {
+        // Only as deep as the plain parse would still find room on its stack.
+        if (room < 2 * kLevelEntries || lexer.NextLiteralToken() != '(') return nullptr;
+        const size_t first = RunPairs.size();
+        token = lexer.NextLiteralToken();
+        while (token != ')') {
+            ExpressionClass* pair = nullptr;
+            const int end = ReadLiteralElement(lexer, token, room - kLevelEntries, pair);
+            if (end == 0) return nullptr;
+            RunPairs.push_back(pair);
+            if (end == ')') break;
+            token = lexer.NextLiteralToken();
+        }
+        ExpressionClass* array = ExpressionMakeArray(RunPairs, first);
+        RunPairs.resize(first);
+        return array;
+    }
+    int sign = 0;
+    if (IsSign(token)) {
+        sign = token;
+        token = lexer.NextLiteralToken();
+    }
+    if (!ReadLiteral(lexer, token, Literal)) return nullptr;
+    ExpressionClass* scalar = NewScalar(Literal);
+    return sign == 0 ? scalar : ExpressionUnaryOperation(sign, scalar);
 }
 
 void FullParserObserverClass::TrackToken(int token) {

@@ -41,6 +41,8 @@ void StatementListClass::Init(StatementListClass* other) { PushAll(other); }
 
 unsigned StatementListClass::Size() const { return static_cast<unsigned>(Statements.size()); }
 
+void StatementListClass::Reserve(unsigned count) { Statements.reserve(count); }
+
 StatementClass::Types StatementListClass::TypeAt(unsigned index) const {
     return index < Statements.size() ? Statements[index]->Type : StatementClass::NO_STATEMENT;
 }
