@@ -79,6 +79,10 @@ int Php54FullParse(LexicalAnalyzerClass& lexer, FullParserObserverClass& observe
 GrammarSizesClass Php53FullSizes();
 GrammarSizesClass Php54FullSizes();
 
+// The entries of the full grammars' stack (YYMAXDEPTH): deeper nesting ends
+// the parse with "memory exhausted".
+constexpr int kFullParserStackDepth = 200;
+
 // The token number of a run of literal array elements (T_LITERAL_PAIRS): the
 // full grammars' own, never the lexer's.
 constexpr int kLiteralPairsToken = 1000;
@@ -92,9 +96,8 @@ extern std::atomic<bool> FullParserReadsLiteralRuns;
 // reads a close tag as ';', stores a new pooled token value in `value` (a
 // one-character token's value, and that of "=>", has no Lexeme: no action
 // reads it) and returns the token number (0 or negative ends the input). A
-// run of elements of
-// array(...) made of literals alone comes as one T_LITERAL_PAIRS whose value
-// is the list of their array pairs.
+// run of elements of array(...) made of literal data alone comes as one
+// T_LITERAL_PAIRS whose value is the list of their array pairs.
 // stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
 int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
                         const FullParserValue* stackBottom, const FullParserValue* stackTop);
@@ -274,7 +277,7 @@ public:
     // Appends the pair to the list of the array's elements; key may be null.
     StatementListClass* ArrayPairAppend(StatementListClass* list, ExpressionClass* key, ExpressionClass* value);
     ExpressionClass* ExpressionMakeArray(StatementListClass* pairs);
-    // The same of elements[first] on.
+    // The array of the elements from elements[first] to the end.
     ExpressionClass* ExpressionMakeArray(const std::vector<StatementClass*>& elements, size_t first);
     NewInstanceExpressionClass* ExpressionMakeNewInstanceCall(QualifiedNameClass* cls, StatementListClass* args);
     ExpressionClass* NewInstanceAppendToChain(ExpressionClass* expression, VariableClass* variable);
@@ -388,10 +391,10 @@ private:
     std::vector<StatementClass*> RunPairs;
     // Texts up to this length fit in a string's own room.
     static constexpr int32_t kShortText = 27;
-    // The parser's stack holds 200 entries; some are kept for what follows a
-    // run. One level of literal data (an element, or an array and its first
+    // The parser's stack holds kFullParserStackDepth entries; some are kept
+    // for what follows a run. One level of literal data (an element, or an array and its first
     // entries) takes at most kLevelEntries in the plain parse.
-    static constexpr int kParserStackRoom = 190;
+    static constexpr int kParserStackRoom = kFullParserStackDepth - 10;
     static constexpr int kLevelEntries = 8;
     bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal);
     // The literal's scalar node.
