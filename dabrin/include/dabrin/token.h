@@ -39,6 +39,13 @@ constexpr int TOKEN_NAMED_COUNT = TOKEN_LAST_NAMED - TOKEN_FIRST_NAMED + 1;
 // True for the values that end a token loop: 0, -1, -2 and -3. Any thread.
 inline bool IsTerminatingToken(int token) { return token <= 0 && token >= -3; }
 
+// True for the literals of literal data (array tables): a number, a string without
+// variables, a name (a constant). Any thread.
+inline bool IsLiteralDataToken(int token) {
+    return token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
+           token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_STRING;
+}
+
 // The name of a token: "T_CLASS" for 516, "T_END" for 0, "T_ERROR_..." for the
 // negative values, the character itself in quotes for a single-character
 // token ("';'"), and null for any other number. The text is static. Any thread.

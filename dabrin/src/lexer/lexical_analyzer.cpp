@@ -366,9 +366,7 @@ public:
             Expecting = LITERAL;
         } else if (literalPlace && token == TokenClass::T_ARRAY) {
             Expecting = OPEN;
-        } else if (literalPlace && (token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
-                                    token == TokenClass::T_CONSTANT_ENCAPSED_STRING ||
-                                    token == TokenClass::T_STRING)) {
+        } else if (literalPlace && IsLiteralDataToken(token)) {
             EndLiteral();
         } else if (token == ')' && Expecting != LITERAL) {
             if (Level == 0) {

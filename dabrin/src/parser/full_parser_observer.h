@@ -392,8 +392,9 @@ private:
     // Texts up to this length fit in a string's own room.
     static constexpr int32_t kShortText = 27;
     // The parser's stack holds kFullParserStackDepth entries; some are kept
-    // for what follows a run. One level of literal data (an element, or an array and its first
-    // entries) takes at most kLevelEntries in the plain parse.
+    // for what follows a run. One level of literal data (an element, or an
+    // array and its first entries) takes at most kLevelEntries in the plain
+    // parse.
     static constexpr int kParserStackRoom = kFullParserStackDepth - 10;
     static constexpr int kLevelEntries = 8;
     bool ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal);

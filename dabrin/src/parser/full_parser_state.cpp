@@ -313,12 +313,6 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
 
 namespace {
 
-// A number, a string without variables, or a name (a constant).
-bool IsLiteral(int token) {
-    return token == TokenClass::T_LNUMBER || token == TokenClass::T_DNUMBER ||
-           token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_STRING;
-}
-
 bool IsSign(int token) { return token == '-' || token == '+'; }
 
 }  // namespace
@@ -395,7 +389,7 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
 // The text and place the plain feed would give the literal's token; false
 // for other tokens.
 bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal) {
-    if (!IsLiteral(token)) return false;
+    if (!IsLiteralDataToken(token)) return false;
     if (lexer.GetLexemeRange(literal.Text, literal.Length) <= 0) {
         literal.Text = nullptr;
         lexer.GetLexemeAlias(literal.Made);
