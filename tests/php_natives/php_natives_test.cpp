@@ -244,6 +244,18 @@ TEST_F(PhpNativesTest, SignaturesAndVariableArguments) {
     }
 }
 
+// Call tips and lint take a signature in which the name is directly followed
+// by "()" as one without parameters: true exactly for empty parameter lists.
+TEST_F(PhpNativesTest, OnlyEmptyParameterListsReadAsNoParameters) {
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE type IN (1, 2) AND key NOT LIKE '\\%' ESCAPE '^' "
+                    "AND instr(signature, identifier || '(') = 0"),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE type IN (1, 2) AND instr(signature, identifier || '(') > 0 "
+                    "AND (instr(signature, identifier || '()') > 0) <> (signature LIKE '%()')"),
+              0);
+    EXPECT_GT(Count("SELECT COUNT(*) FROM resources WHERE type IN (1, 2) AND signature LIKE '%()'"), 100);
+}
+
 // Each key form of a declaration, with the fields the tag writer gives it.
 TEST_F(PhpNativesTest, RowsOfOneDeclarationPerKeyForm) {
     struct Case {

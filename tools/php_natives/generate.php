@@ -132,7 +132,8 @@ class RowsClass {
     private $Namespaces = [];
 
     // The namespace row the writer stores with the first class or function
-    // of each namespace name.
+    // of each namespace name: also "\" (global classes) and "" (global
+    // functions), the names the parser reports for code outside namespaces.
     public function AddNamespace(string $namespace): void {
         if (!isset($this->Namespaces[$namespace])) {
             $this->Namespaces[$namespace] = true;
@@ -191,8 +192,8 @@ function classSignature(ReflectionClass $class): string {
         $text = 'interface ' . $class->getShortName();
         return $interfaces ? $text . ' extends ' . implode(', ', $interfaces) : $text;
     }
-    $text = ($class->isTrait() ? 'trait ' : ($class->isAbstract() ? 'abstract class ' : 'class '))
-        . $class->getShortName();
+    // Traits read "class", as the parser writes them.
+    $text = ($class->isAbstract() && !$class->isTrait() ? 'abstract class ' : 'class ') . $class->getShortName();
     if ($class->getParentClass()) {
         $text .= ' extends ' . signatureName($class->getParentClass()->getName());
     }
