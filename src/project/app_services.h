@@ -8,6 +8,7 @@
 #pragma once
 
 #include <soci/soci.h>
+#include <wx/filename.h>
 
 namespace qvn {
 
@@ -22,6 +23,9 @@ public:
     AppStateClass& AppState;
     soci::session TagCacheSession;
     soci::session DetectorCacheSession;
+    // The tag cache and the detector database of the settings directory.
+    wxFileName ResourceDbFileName;
+    wxFileName DetectorDbFileName;
 };
 
 // The JavaScript tag cache: its own session of "js_tags.db", unopened at construction.
@@ -32,6 +36,8 @@ public:
 
     AppStateClass& AppState;
     soci::session Session;
+    // "js_tags.db" of the settings directory.
+    wxFileName FileName;
 };
 
 // Closes the session when it is open; a failing close is swallowed.
