@@ -44,7 +44,6 @@ PreferencesDialogClass::PreferencesDialogClass(wxWindow* parent, GlobalsClass& g
     SetSheetStyle(wxPROPSHEET_TREEBOOK);
     Create(parent, wxID_ANY, _("Preferences"));
     CreateButtons(wxOK | wxCANCEL);
-    GetBookCtrl()->SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
 
     KeyboardShortcutsPanel = new KeyboardShortcutsPanelClass(GetBookCtrl(), Preferences.KeyProfiles);
     KeyboardShortcutsPanel->AddDynamicCmds(Preferences.DefaultShortcuts);
@@ -63,8 +62,9 @@ void PreferencesDialogClass::OnOkButton(wxCommandEvent&) {
     *ChangedSettingsDir = false;
     *NeedsRetagFlag = false;
     TaggingSettingsClass before = TaggingSettingsClass::Of(Globals);
-    wxBookCtrlBase* book = GetBookCtrl();
-    if (!Validate() || !book->Validate() || !TransferDataFromWindow() || !book->TransferDataFromWindow()) {
+    // Validation and transfer reach every window below the dialog (pages
+    // and their controls), once each; a failing page has shown its message.
+    if (!Validate() || !TransferDataFromWindow()) {
         return;
     }
     Preferences.KeyProfiles = KeyboardShortcutsPanel->GetProfiles();
