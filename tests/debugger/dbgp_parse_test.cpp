@@ -258,3 +258,72 @@ TEST(DbgpParseTest, ClonesShareNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qvn;
+
+template <class E>
+void ParseQuietly(const wxString& reply) {
+    E event;
+    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
+    bool parsed = event.FromXml(reply, error);
+    EXPECT_EQ(parsed, error == DBGP_PARSE_ERROR_NONE);
+}
+
+// Every event class on one text.
+void ParseAsEveryEvent(const wxString& reply) {
+    ParseQuietly<DbgpInitEventClass>(reply);
+    ParseQuietly<DbgpStatusEventClass>(reply);
+    ParseQuietly<DbgpFeatureGetEventClass>(reply);
+    ParseQuietly<DbgpFeatureSetEventClass>(reply);
+    ParseQuietly<DbgpContinueEventClass>(reply);
+    ParseQuietly<DbgpBreakpointSetEventClass>(reply);
+    ParseQuietly<DbgpBreakpointUpdateEventClass>(reply);
+    ParseQuietly<DbgpBreakpointRemoveEventClass>(reply);
+    ParseQuietly<DbgpStackDepthEventClass>(reply);
+    ParseQuietly<DbgpPropertyValueEventClass>(reply);
+    ParseQuietly<DbgpPropertySetEventClass>(reply);
+    ParseQuietly<DbgpBreakEventClass>(reply);
+    ParseQuietly<DbgpBreakpointGetEventClass>(reply);
+    ParseQuietly<DbgpContextGetEventClass>(reply);
+    ParseQuietly<DbgpPropertyGetEventClass>(reply);
+    ParseQuietly<DbgpEvalEventClass>(reply);
+    ParseQuietly<DbgpContextNamesEventClass>(reply);
+    ParseQuietly<DbgpBreakpointListEventClass>(reply);
+    ParseQuietly<DbgpStackGetEventClass>(reply);
+    ParseQuietly<DbgpErrorEventClass>(reply);
+}
+
+TEST(DbgpParseTest, BrokenRepliesFailQuietly) {
+    const char* const recorded[] = {"init", "context_get_0", "context_get_1", "property_get", "eval_error",
+                                    "stack_get", "context_names", "page_run_break"};
+    CacheDbLogCaptureClass log;
+    for (const char* name : recorded) {
+        std::string bytes = qvn_test::GoldenBytes(name);
+        // Cut anywhere, the reply is no document, or one that misses parts.
+        for (size_t cut = 0; cut < bytes.size(); cut += bytes.size() / 12 + 1) {
+            ParseAsEveryEvent(DbgpTextFromBytes(bytes.substr(0, cut)));
+        }
+    }
+    ParseAsEveryEvent(DbgpTextFromBytes(std::string("\x00\xFF\xFE<response>\x01", 8)));
+    ParseAsEveryEvent("<response><property type=\"int\"><property/></response>");
+    ParseAsEveryEvent("<?xml version=\"1.0\" encoding=\"no-such-charset\"?><response/>");
+    // Nesting far beyond the limit ends in STRUCTURE, not in a deep recursion.
+    wxString deep;
+    for (int i = 0; i < 20000; ++i) {
+        deep += "<property type=\"array\">";
+    }
+    DbgpContextGetEventClass context;
+    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
+    EXPECT_FALSE(context.FromXml("<response>" + deep + "</response>", error));
+    EXPECT_EQ(error, DBGP_PARSE_ERROR_XML);  // unclosed
+    for (int i = 0; i < 20000; ++i) {
+        deep += "</property>";
+    }
+    EXPECT_FALSE(context.FromXml("<response>" + deep + "</response>", error));
+    EXPECT_EQ(error, DBGP_PARSE_ERROR_STRUCTURE);
+    EXPECT_TRUE(log.Records.empty()) << log.Records[0].Text;
+}
+
+}  // namespace
