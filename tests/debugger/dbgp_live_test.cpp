@@ -160,3 +160,37 @@ TEST(DbgpLiveTest, XdebugAnswersAsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The driver's two sides against each other: messages are delimited by their
+// NULs alone, several may arrive in one read, and a closed peer ends a read.
+TEST(DbgpDriverTest, FramesBothDirections) {
+    DbgpLoopbackListenerClass listener;
+    ASSERT_NE(listener.Port(), 0);
+    DbgpSocketClass engine = DbgpSocketClass::Connect(listener.Port());
+    ASSERT_TRUE(engine.IsOpen());
+    DbgpSocketClass ide = listener.Accept();
+    ASSERT_TRUE(ide.IsOpen());
+
+    ASSERT_TRUE(engine.SendAll(std::string("0\0<init/>\0", 10) + std::string("5\0<response/>\0", 14)));
+    std::string message;
+    ASSERT_TRUE(ide.ReadMessage(message));
+    EXPECT_EQ(message, "<init/>");
+    ASSERT_TRUE(ide.ReadMessage(message));
+    EXPECT_EQ(message, "<response/>");
+
+    ASSERT_TRUE(ide.SendCommand("run -i quorvin-1-0"));
+    std::string command;
+    ASSERT_TRUE(engine.ReadCommand(command));
+    EXPECT_EQ(command, "run -i quorvin-1-0");
+    ASSERT_TRUE(engine.SendMessage("<response command=\"run\"/>"));
+    ASSERT_TRUE(ide.ReadMessage(message));
+    EXPECT_EQ(message, "<response command=\"run\"/>");
+
+    engine.Close();
+    EXPECT_FALSE(ide.ReadMessage(message, 2000));
+    EXPECT_FALSE(DbgpSocketClass::Connect(0).IsOpen());
+}
+
+}  // namespace

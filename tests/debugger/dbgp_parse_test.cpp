@@ -226,6 +226,16 @@ TEST(DbgpParseTest, WordsMapToTheirValues) {
     EXPECT_EQ(DbgpFeatureFromString("language_supports_threads"), DBGP_FEATURE_LANGUAGE_SUPPORTS_THREADS);
     EXPECT_EQ(DbgpFeatureFromString("max"), DBGP_FEATURE_UNKNOWN);
     EXPECT_EQ(sizeof(DBGP_FEATURE_WORDS) / sizeof(DBGP_FEATURE_WORDS[0]), 13u);
+    // Every word reads back as its own value, so the tables hold no duplicate.
+    for (int i = 1; i <= DBGP_STATUS_BREAK; ++i) {
+        EXPECT_EQ(DbgpStatusFromString(DBGP_STATUS_WORDS[i]), i);
+    }
+    for (int i = 1; i <= DBGP_REASON_EXCEPTION; ++i) {
+        EXPECT_EQ(DbgpReasonFromString(DBGP_REASON_WORDS[i]), i);
+    }
+    for (int i = 1; i <= DBGP_FEATURE_MAX_DEPTH; ++i) {
+        EXPECT_EQ(DbgpFeatureFromString(DBGP_FEATURE_WORDS[i]), i);
+    }
 }
 
 TEST(DbgpParseTest, ClonesShareNothing) {

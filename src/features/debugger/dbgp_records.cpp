@@ -7,6 +7,8 @@
 #include <wx/mstream.h>
 #include <wx/strconv.h>
 
+#include "project/string_conversions.h"
+
 namespace qvn {
 
 namespace {
@@ -93,7 +95,7 @@ wxString DbgpTextFromBytes(const std::string& bytes) {
 
 bool DbgpLoadDocument(const wxString& reply, const wxString& expectedRoot, wxXmlDocument& document,
                       DbgpParseError& error) {
-    std::string bytes = reply.ToStdString(wxConvUTF8);
+    std::string bytes = WxToChar(reply);
     // The text is UTF-8 now, whatever the declaration says.
     if (bytes.compare(0, 5, "<?xml") == 0) {
         size_t end = bytes.find("?>");
