@@ -48,6 +48,10 @@ void MultipleSqlExecuteClass::DoCancel() {
     }
 }
 
+int MultipleSqlExecuteClass::OnProgress(void* task) {
+    return static_cast<MultipleSqlExecuteClass*>(task)->IsCancelled() ? 1 : 0;
+}
+
 void MultipleSqlExecuteClass::PublishHandle(sqlite_api::sqlite3* handle) {
     wxMutexLocker lock(HandleMutex);
     Handle = handle;
@@ -113,9 +117,13 @@ void MultipleSqlExecuteClass::BackgroundWork() {
         }
         return;
     }
-    PublishHandle(SqliteNativeHandle(Session));
-    // A cancel that came while the connection was being opened found no
-    // handle to interrupt: it is seen here.
+    sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
+    // The interrupt of DoCancel is lost when it falls between the check of
+    // the cancel flag and the start of the next statement (SQLite clears it
+    // then), and a cancel during the open finds no handle: the progress
+    // handler sees the flag in any case, the interrupt ends a long step at once.
+    sqlite_api::sqlite3_progress_handler(handle, kCancelCheckSteps, &MultipleSqlExecuteClass::OnProgress, this);
+    PublishHandle(handle);
     UnicodeString statement;
     int line = 1;
     while (!IsCancelled() && NextStatement(statement, line)) {

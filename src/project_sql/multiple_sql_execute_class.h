@@ -67,6 +67,11 @@ private:
     void RunStatement(const UnicodeString& statement, int line);
     void PostResult(wxEventType type, std::shared_ptr<SqlResultClass> result);
     void PublishHandle(sqlite_api::sqlite3* handle);
+    // SQLite's progress callback: non-zero (stop the statement) once cancelled.
+    static int OnProgress(void* task);
+
+    // Virtual machine steps between two looks at the cancel flag.
+    static constexpr int kCancelCheckSteps = 1000;
 
     SqlLexicalAnalyzerClass Lexer;
     SqlQueryClass Query;
