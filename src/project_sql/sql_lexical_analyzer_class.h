@@ -52,7 +52,7 @@ private:
     // holds anything but blanks, comments and semicolons, and firstLine to the
     // line of its first character that is not a blank.
     void Scan(bool& hasStatement, int& firstLine);
-    // One character in a quote or comment state; false when the state ends.
+    // Consumes one character inside a quote; the closing one ends the quote.
     void ScanQuoted(UChar ch, UChar closing);
     // Line ends: consumes a CR, CR LF or LF at the cursor and counts a line.
     bool ConsumeLineEnd();

@@ -44,11 +44,11 @@ std::string ReadFile(const wxString& path) {
     return text.str();
 }
 
-// Counts the warnings logged while it lives.
-class WarningCounterClass : public wxLog {
+// Keeps the texts of the records logged while it lives and counts the warnings.
+class LogKeeperClass : public wxLog {
 public:
-    WarningCounterClass() : Old(wxLog::SetActiveTarget(this)) {}
-    ~WarningCounterClass() override { wxLog::SetActiveTarget(Old); }
+    LogKeeperClass() : Old(wxLog::SetActiveTarget(this)) {}
+    ~LogKeeperClass() override { wxLog::SetActiveTarget(Old); }
     int Warnings = 0;
     std::vector<wxString> Texts;
 
@@ -117,6 +117,17 @@ TEST(DatabaseTagTest, DetectedRowsOfTheSourceDirectories) {
     EXPECT_TRUE(tags[0].IsDetected);
     EXPECT_EQ(tags[1].FileName.GetFullPath(), "/var/db/abs.db");
     EXPECT_EQ(tags[1].Port, 3);
+
+    // A database without the tables: the error is logged, nothing is found.
+    wxString empty = dir.Join("empty.db");
+    qvn_test::Sqlite3(empty, "CREATE TABLE x(y);");
+    soci::session emptySession;
+    ASSERT_TRUE(SqliteOpen(emptySession, empty));
+    LogKeeperClass log;
+    DatabaseTagFinderClass emptyFinder(emptySession);
+    EXPECT_TRUE(emptyFinder.All({wxFileName::DirName("/srv/app")}).empty());
+    ASSERT_EQ(log.Texts.size(), 1u);
+    EXPECT_TRUE(log.Texts[0].Contains("no such table: database_tags")) << log.Texts[0];
 }
 
 class DatabaseTagSettingsTest : public ::testing::Test {
@@ -253,7 +264,7 @@ void SaveWithoutStore(const wxString& ini, const wxString& deadBus) {
     int warnings = 0;
     bool shown = false;
     {
-        WarningCounterClass log;
+        LogKeeperClass log;
         wxFileConfig config("", "", ini, "", wxCONFIG_USE_LOCAL_FILE);
         DatabaseTagsSave(config, tags, store);
         config.Flush();

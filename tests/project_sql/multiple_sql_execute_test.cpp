@@ -179,6 +179,17 @@ TEST_F(MultipleSqlExecuteTest, RowsComeInBatchesOnRequest) {
     EXPECT_TRUE(results[0]->Result->Success);
 }
 
+TEST_F(MultipleSqlExecuteTest, CancelStopsTheBatches) {
+    int id = Start("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c) SELECT i FROM c;", false, true);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_QUERY_ROWS) > 0; }));
+    Pool.CancelAction(id);
+    ASSERT_TRUE(WaitForEnd(1000));
+    size_t batches = Recorder.Count(EVENT_QUERY_ROWS);
+    RunEventLoopUntil([] { return false; }, 200);
+    EXPECT_EQ(Recorder.Count(EVENT_QUERY_ROWS), batches);
+    EXPECT_TRUE(Results().empty());
+}
+
 TEST_F(MultipleSqlExecuteTest, BuiltStatementIsNeverSplit) {
     Start("SELECT * FROM t; INSERT INTO t VALUES(1);", true);
     ASSERT_TRUE(WaitForEnd());
