@@ -10,6 +10,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus-daemon
   re2c bison
   php-cli php-sqlite3 php-xdebug
+  php-mbstring php-xml php-curl php-gd php-mysql php-intl php-zip php-bcmath
   xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags ripgrep
