@@ -14,14 +14,6 @@ void CloseSession(soci::session& session) {
     }
 }
 
-SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState)
-    : AppState(appState), ResourceDbFileName(TagCacheAsset()), DetectorDbFileName(DetectorCacheAsset()) {}
-
-void SqlGlobalsClass::Close() {
-    CloseSession(TagCacheSession);
-    CloseSession(DetectorCacheSession);
-}
-
 JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState), FileName(JsTagCacheAsset()) {}
 
 void JsTagCacheClass::Close() {

@@ -19,6 +19,7 @@
 #include "main_frame/settings_directory_panel_class.h"
 #include "project/app/app_class.h"
 #include "project/app_services.h"
+#include "project_sql/sql_globals_class.h"
 #include "project/assets.h"
 #include "project/shortcut_profiles.h"
 #include "project/test_actions.h"
