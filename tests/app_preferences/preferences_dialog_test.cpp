@@ -1,6 +1,7 @@
 // Edit > Preferences on the real application: the pages, Cancel, an edited
 // shortcut that works at once, the busy prompt, the re-tag question and the
-// move to a new settings directory (last: the run goes on in the new one).
+// move to a new settings directory (last when the tests share one run: the
+// run goes on in the new directory).
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
@@ -314,7 +315,8 @@ TEST(Preferences, ANewDirectoryMovesTheProgramAndAsksToReTag) {
     ASSERT_TRUE(wxFileName::FileExists(settingsFile));
     wxFileConfig written("quorvin", "", settingsFile, "", wxCONFIG_USE_LOCAL_FILE);
     EXPECT_TRUE(written.ReadBool("/CheckForUpdates", false));
-    EXPECT_EQ("Ctrl+Shift+F9", written.Read("/keyprof0/Shortcut-View-Tools", "missing"));
+    EXPECT_EQ("Mine", written.Read("/keyprof0/ProfileName", ""));
+    EXPECT_EQ("Ctrl+Alt+T", written.Read("/keyprof0/Shortcut-View-Tools", "missing"));
     EXPECT_TRUE(written.HasEntry("/Environment/PhpInstalled"));
     for (const wxFileName* file : {app.Globals.TagCacheDbFileName, &app.Globals.DetectorCacheDbFileName,
                                    &app.SqlGlobals.ResourceDbFileName, &app.SqlGlobals.DetectorDbFileName,
