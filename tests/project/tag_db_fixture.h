@@ -6,6 +6,7 @@
 #include <soci/soci.h>
 #include <wx/filename.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ protected:
                     text += "NULL";
                 } else if (row.get_properties(i).get_data_type() == soci::dt_string) {
                     text += row.get<std::string>(i);
+                } else if (row.get_properties(i).get_data_type() == soci::dt_date) {
+                    std::tm time = row.get<std::tm>(i);
+                    char buffer[32];
+                    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &time);
+                    text += buffer;
                 } else if (row.get_properties(i).get_data_type() == soci::dt_double) {
                     text += std::to_string(row.get<double>(i));
                 } else if (row.get_properties(i).get_data_type() == soci::dt_long_long) {
