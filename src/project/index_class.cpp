@@ -32,7 +32,16 @@ std::unique_ptr<IndexListClass> IndexFactoryListClass::CreateIndexList(const wxF
 }
 
 IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName) {
-    SqliteOpen(Session, tagCacheDbFileName.GetFullPath());
+    if (!SqliteOpen(Session, tagCacheDbFileName.GetFullPath())) {
+        return;
+    }
+    // A walk inserts its word and n-gram rows in key order of no table: a
+    // page cache that holds the tables' upper levels saves most re-reads.
+    try {
+        Session << "PRAGMA cache_size = -" + std::to_string(kCacheKibibytes);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
 }
 
 IndexListClass::~IndexListClass() {

@@ -118,6 +118,8 @@ public:
 
     // Files committed per transaction of a walk.
     static constexpr int kFilesPerTransaction = 200;
+    // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
+    static constexpr int kCacheKibibytes = 32768;
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
