@@ -236,3 +236,15 @@ TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IndexListTest, AListWhoseSessionDidNotOpenFailsItsFirstBeginSearch) {
+    Factories.AddFactory(&First);
+    auto list = Factories.CreateIndexList(wxFileName(Dir.Join("missing/dir/tags.db")));
+    EXPECT_ANY_THROW(list->BeginSearch(Dir.Path() + "/"));
+    EXPECT_EQ(list->Transaction, nullptr);
+    EXPECT_FALSE(list->UpdateFileContents(1, 1, "text"));
+}
+
+}  // namespace
