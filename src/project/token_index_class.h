@@ -71,7 +71,8 @@ public:
     bool WipeAll() override;
     // Deletes the words of the files only this source holds; the words of a
     // file another source still holds move to that source. False when the
-    // source has no row.
+    // source has no row. Runs before the file index's DeleteSource, which
+    // removes the source's row and links.
     bool DeleteSource(const wxFileName& sourceRoot) override;
     bool DeleteDirectories(const std::vector<wxFileName>& dirs) override;
     // False when the file has no row.
