@@ -50,9 +50,14 @@ wxString ReadAll(wxInputStream* stream) {
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
-// The one command line that copies the text copy over the destination.
+// The one command line that copies the text copy over the destination. The
+// copy is written in place, so the file keeps its owner and mode; it is read
+// once first, because the redirection empties the destination before cat
+// runs, and a copy that cannot start must leave the file as it was.
 wxString CopyScript(const wxString& tempFileName, const wxString& destination) {
-    const wxString command = wxT("cat ") + ShellQuote(tempFileName) + wxT(" > ") + ShellQuote(destination);
+    const wxString source = ShellQuote(tempFileName);
+    const wxString command =
+        wxT("cat ") + source + wxT(" > /dev/null && cat ") + source + wxT(" > ") + ShellQuote(destination);
 #ifdef __APPLE__
     // AppleScript string: backslashes and double quotes escaped.
     wxString quoted = command;
