@@ -20,12 +20,20 @@ CodeCompletionRequestClass CodeControlAutoCompletionClass::BuildRequest() const 
 
 void CodeControlAutoCompletionClass::Start(std::vector<AutoCompletionSuggestionClass>& suggestions,
                                            wxString& statusText) {
-    const CodeCompletionRequestClass request = BuildRequest();
     const int type = Control.GetFileType();
+    std::vector<CodeCompletionProviderClass*> serving;
     for (CodeCompletionProviderClass* provider : Control.GetCodeCompletionProviders()) {
         if (provider->DoesSupport(type)) {
-            provider->Provide(request, suggestions, statusText);
+            serving.push_back(provider);
         }
+    }
+    // The request copies the text up to the caret: only when someone asks.
+    if (serving.empty()) {
+        return;
+    }
+    const CodeCompletionRequestClass request = BuildRequest();
+    for (CodeCompletionProviderClass* provider : serving) {
+        provider->Provide(request, suggestions, statusText);
     }
 }
 

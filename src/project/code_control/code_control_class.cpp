@@ -139,12 +139,16 @@ bool CodeControlClass::SetUnicodeText(const UnicodeString& text) {
     if (utf8.empty() && !text.isEmpty()) {
         return false;
     }
+    ReplaceAllRaw(utf8);
+    return true;
+}
+
+void CodeControlClass::ReplaceAllRaw(const std::string& utf8) {
     // The target replacement takes a length, so NULs in the text survive.
     SetTargetStart(0);
     SetTargetEnd(GetLength());
     ReplaceTargetRaw(utf8.data(), static_cast<int>(utf8.size()));
     SetEmptySelection(0);
-    return true;
 }
 
 UnicodeString CodeControlClass::GetSafeTextRange(int byteStart, int byteEnd) {

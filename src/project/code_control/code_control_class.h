@@ -18,6 +18,7 @@
 // file types, event sink and providers outlive it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <unicode/unistr.h>
@@ -193,6 +194,8 @@ private:
     void ClearSearchIndicator();
     void SetHotspot(bool on);
     void RefreshFileOpenedDateTime();
+    // Replaces the whole text with UTF-8 bytes, caret at the start.
+    void ReplaceAllRaw(const std::string& utf8);
     void SetFirstStatusText(const wxString& text);
     // Scintilla's text length and its contiguous buffer.
     const char* TextPointer(int& length);

@@ -32,10 +32,7 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
         // leaving the old text under the new name.
         std::string utf8;
         contents.toUTF8String(utf8);
-        SetTargetStart(0);
-        SetTargetEnd(GetLength());
-        ReplaceTargetRaw(utf8.data(), static_cast<int>(utf8.size()));
-        SetEmptySelection(0);
+        ReplaceAllRaw(utf8);
     }
     HadBom = hadBom;
     Charset = charset;
