@@ -3,9 +3,11 @@
 //                                       trailing blanks and saves it in place;
 //                                       prints "seconds S" for the three steps
 //   editor_large_bench --keys FILE N    types N characters through the display
-//                                       into the middle of FILE's text and of
-//                                       its first 1 KB; prints
-//                                       "key_ms large L small S"
+//                                       at the middle line of FILE's text and
+//                                       of its first 1 KB; prints
+//                                       "key_ms large L small S", then the
+//                                       same for key events handed to the
+//                                       control directly ("handler_ms ...")
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
@@ -76,9 +78,10 @@ public:
         return 0;
     }
 
-    // Milliseconds per character typed into the middle of the current text.
+    // Milliseconds per character typed at the start of the middle line of
+    // the current text.
     double TypeInto(int count) {
-        Control->GotoPos(Control->GetLength() / 2);
+        Control->GotoLine(Control->GetLineCount() / 2);
         Control->SetFocus();
         for (int i = 0; i < 20; ++i) {
             Pump();
@@ -96,16 +99,48 @@ public:
         return Seconds(start) * 1000.0 / count;
     }
 
+    // The same without the display's round trip: key-down and character
+    // events handed to the control, each followed by its repaint.
+    double HandleInto(int count) {
+        Control->GotoLine(Control->GetLineCount() / 2);
+        const int before = Control->GetLength();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            const int key = 'a' + i % 26;
+            wxKeyEvent down(wxEVT_KEY_DOWN);
+            down.m_keyCode = key;
+            down.SetEventObject(Control);
+            Control->GetEventHandler()->ProcessEvent(down);
+            wxKeyEvent character(wxEVT_CHAR);
+            character.m_keyCode = key;
+            character.m_uniChar = key;
+            character.SetEventObject(Control);
+            Control->GetEventHandler()->ProcessEvent(character);
+            Control->Refresh();
+            Control->Update();
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
+        const double ms = Seconds(start) * 1000.0 / count;
+        if (Control->GetLength() != before + count) {
+            std::fprintf(stderr, "only %d of %d characters arrived\n", Control->GetLength() - before, count);
+        }
+        return ms;
+    }
+
     int Keys(const char* path, int count) {
         Options.EnableAutoCompletion = true;
         if (!Control->LoadAndTrackFile(wxString::FromUTF8(path))) {
             return 1;
         }
         const double large = TypeInto(count);
+        const double largeHandled = HandleInto(count);
         const std::string small(Control->GetTextRaw().data(), 1024);
         Control->SetTextRaw(small.c_str());
         const double smallMs = TypeInto(count);
+        const double smallHandled = HandleInto(count);
         std::printf("key_ms large %.3f small %.3f\n", large, smallMs);
+        std::printf("handler_ms large %.3f small %.3f\n", largeHandled, smallHandled);
         return 0;
     }
 
