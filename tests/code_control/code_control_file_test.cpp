@@ -2,36 +2,21 @@
 // the clean-ups before saving, and bad input that loses nothing.
 #include "code_control/code_control_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "project/cache_db_log_capture.h"
 #include "project/errors.h"
 #include "support/temp_dir.h"
 
 using qvn_test::CodeControlTest;
+using qvn_test::ReadBytes;
+using qvn_test::Utf16Le;
 using qvn_test::TempDirClass;
 
 namespace {
-
-std::string ReadBytes(const wxString& path) {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 wxString WriteBytes(const TempDirClass& dir, const std::string& name, const std::string& bytes) {
     const wxString path = dir.Join(wxString::FromUTF8(name));
     std::ofstream(path.utf8_string(), std::ios::binary) << bytes;
     return path;
-}
-
-std::string Utf16Le(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
 }
 
 class CodeControlFileTest : public CodeControlTest {

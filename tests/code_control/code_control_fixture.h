@@ -11,6 +11,8 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,22 @@ bool PumpUntil(Done done, int ms) {
 
 inline void Pump(int ms) {
     PumpUntil([] { return false; }, ms);
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadBytes(const wxString& path) {
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The UTF-16LE bytes of an ASCII text.
+inline std::string Utf16Le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out.push_back(c);
+        out.push_back('\0');
+    }
+    return out;
 }
 
 // Every event published through the sink, by type, with its integer for

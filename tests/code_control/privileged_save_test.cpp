@@ -7,31 +7,16 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "project/code_control/code_control_save_system_class.h"
 #include "support/temp_dir.h"
 
 using qvn_test::CodeControlTest;
+using qvn_test::ReadBytes;
+using qvn_test::Utf16Le;
 using qvn_test::PumpUntil;
 using qvn_test::TempDirClass;
 
 namespace {
-
-std::string ReadBytes(const wxString& path) {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Utf16Le(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) {
-        out.push_back(c);
-        out.push_back('\0');
-    }
-    return out;
-}
 
 const std::string ORIGINAL = "\xFF\xFE" + Utf16Le("<?php\r\necho 1;\r\n");
 const std::string EDITED = "\xFF\xFE" + Utf16Le("x<?php\r\necho 1;\r\n");
