@@ -237,7 +237,9 @@ TEST_F(CodeControlTest, LintErrorsMarkTheWordAtTheirUtf16Offset) {
     // Without an offset: no marker and no indicator, but the annotation.
     Control->MarkLintError(LintError("unexpected end", 3, -1));
     EXPECT_FALSE(HasMarker(3, qvn::CODE_CONTROL_LINT_RESULT_MARKER));
-    EXPECT_EQ(-1, Control->IndicatorEnd(qvn::CODE_CONTROL_INDICATOR_PHP_LINT, 0) == 0 ? -1 : -1);
+    for (int pos = 0; pos < Control->GetLength(); ++pos) {
+        EXPECT_EQ(0, Control->IndicatorValueAt(qvn::CODE_CONTROL_INDICATOR_PHP_LINT, pos)) << pos;
+    }
     EXPECT_EQ("unexpected end on line 3, offset -1", Control->AnnotationGetText(2));
     // ... and going to it does nothing at all.
     Control->ClearLintErrors();
