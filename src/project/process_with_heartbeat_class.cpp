@@ -1,12 +1,10 @@
 #include "project/process_with_heartbeat_class.h"
 
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
