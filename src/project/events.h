@@ -45,6 +45,7 @@ class DbgpContextNamesEventClass;
 class DbgpBreakpointListEventClass;
 class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
+class QueryCompleteEventClass;            // SQL statement result (project_sql)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -145,6 +146,10 @@ wxDECLARE_EVENT(EVENT_ACTION_COMPLETE, ActionEventClass);
 wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
 // TagCacheSearchCompleteEventClass: a tag search ended; id = the searching view's id.
 wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClass);
+// QueryCompleteEventClass: one statement of a SQL task ended, with its whole result (or its last rows).
+wxDECLARE_EVENT(EVENT_QUERY_COMPLETE, QueryCompleteEventClass);
+// QueryCompleteEventClass: a batch of rows of a running statement, for a task asked for batches.
+wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
 // wxCommandEvent, int = files read so far; client data non-null when the file was a hit (walk mode).
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
