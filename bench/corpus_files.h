@@ -1,10 +1,10 @@
-// The PHP files the benchmarks run over: a list file (one path a line), or
-// every .php file of Debian's PHP code under /usr/share/php and /usr/share/php-geshi.
+// The PHP files the benchmarks run over: a list file (one path a line), by
+// default the library corpus that scripts/corpus.sh prepares and bench/run
+// names in QVN_CORPUS_DIR.
 #ifndef QVN_BENCH_CORPUS_FILES_H
 #define QVN_BENCH_CORPUS_FILES_H
 
-#include <algorithm>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,18 +21,11 @@ inline std::vector<std::string> ReadList(const char* listPath) {
     return files;
 }
 
-// Every regular .php file below the installed corpus directories, sorted.
+// The files of the library corpus; empty when QVN_CORPUS_DIR is not set.
 inline std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    namespace fs = std::filesystem;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    const char* dir = std::getenv("QVN_CORPUS_DIR");
+    if (!dir) return {};
+    return ReadList((std::string(dir) + "/library.list").c_str());
 }
 
 }  // namespace bench

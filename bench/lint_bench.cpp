@@ -4,9 +4,8 @@
 //                                    line) once, PHP 5.4 unless 53 is given, and
 //                                    prints "files N failed F seconds S"
 //   lint_bench [benchmark flags]     runs the Google Benchmark cases below over
-//                                    the PHP code under /usr/share/php and
-//                                    /usr/share/php-geshi, or the files named in
-//                                    the list QVN_LINT_FILES names.
+//                                    the library corpus (QVN_CORPUS_DIR), or
+//                                    the files of the list QVN_LINT_FILES names.
 #include <dabrin/parser_class.h>
 
 #include "corpus_files.h"

@@ -10,8 +10,7 @@
 //                                     peak of the scan above what was in use
 //                                     before it, per byte of source
 //   parse_bench [benchmark flags]     runs the Google Benchmark cases below over
-//                                     the PHP code under /usr/share/php and
-//                                     /usr/share/php-geshi.
+//                                     the library corpus (QVN_CORPUS_DIR).
 #include "corpus_files.h"
 #include <dabrin/observers.h>
 #include <dabrin/parser_class.h>

@@ -38,7 +38,9 @@ function(qvn_add_test name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     QVN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    QVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    QVN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QVN_CORPUS_DIR="${QVN_CORPUS_DIR}")
+  add_dependencies(${name} qvn_corpus)
   if(ARG_GUI)
     set(labels gui)
   else()

@@ -1,5 +1,5 @@
-// Compares the PHP 5.4 token stream with PHP's own token_get_all on the real
-// PHP code Debian installs (php-pear, php-geshi, php-getid3, php-tcpdf), where
+// Compares the PHP 5.4 token stream with PHP's own token_get_all on the library
+// corpus (php-pear, php-geshi, php-getid3, php-tcpdf), where
 // the two languages agree. Differences accepted, because PHP 8 lexes them
 // differently or the scanner skips them by design:
 //  - white space, inline HTML, "//" and "#" comments are not tokens here;
@@ -21,6 +21,7 @@
 //  - the comparison stops at __halt_compiler, after which PHP reads no code.
 
 #include "dabrin/lexer_support.h"
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,6 @@ struct Tok {
     bool fromQualifiedName = false;
     bool operator==(const Tok& o) const { return kind == o.kind && text == o.text; }
 };
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    for (const char* root : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") {
-                files.push_back(it->path().string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -238,7 +225,7 @@ bool ReadPhpFile(FILE* in, std::string& path, std::vector<Tok>& raw) {
 }
 
 TEST(CorpusTest, TokensAgreeWithPhpsOwnTokenizer) {
-    const std::vector<std::string> files = CorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GT(files.size(), 300u) << "the php-pear, php-geshi, php-getid3 and php-tcpdf packages";
     const std::string list = fs::temp_directory_path() / ("dabrin_corpus_" + std::to_string(getpid()));
     {

@@ -202,7 +202,7 @@ TEST(FrontEndAgreementTest, BothScanPathsDeclareTheSameInTheFixtures) {
 }
 
 TEST(FrontEndAgreementTest, BothScanPathsDeclareTheSameOverTheCorpus) {
-    const std::vector<std::string> files = qvn_test::SymbolCorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
     for (const std::string& file : files) {
         const std::string text = qvn_test::ReadBytes(file);

@@ -1,10 +1,10 @@
-// The full grammars over the PHP code Debian ships (/usr/share/php and
-// /usr/share/php-geshi, the bench/run corpus): every file gets the same
-// verdict and message from the full 5.4 grammar as from the 5.4 lint grammar,
+// The full grammars over the library corpus (the one bench/run reads too):
+// every file gets the same verdict and message from the full 5.4 grammar as from the 5.4 lint grammar,
 // and what the observers receive for every accepted file is well formed
 // (positions inside the text, bodies that start before they end).
 
 #include "dabrin/full_support.h"
+#include "support/corpus.h"
 
 #include <dabrin/lexical_analyzer.h>
 #include <dabrin/parser_class.h>
@@ -20,18 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // The UTF-16 length and the line count of a file as the lexer reads it.
 void TextSize(const std::string& path, dabrin::Versions version, int& length, int& lines) {
     dabrin::LexicalAnalyzerClass lexer;
@@ -46,7 +34,7 @@ void TextSize(const std::string& path, dabrin::Versions version, int& length, in
 }
 
 TEST(FullCorpusTest, SameVerdictAsLintAndWellFormedDumps) {
-    const std::vector<std::string> files = CorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GE(files.size(), 100u) << "the PHP corpus packages are missing";
     int accepted = 0;
     for (const std::string& path : files) {

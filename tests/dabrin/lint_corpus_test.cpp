@@ -1,5 +1,5 @@
-// The lint grammars against PHP's own parser over the PHP code Debian ships
-// (/usr/share/php, /usr/share/php-geshi). The PHP side (php_corpus_check.php)
+// The lint grammars against PHP's own parser over the library corpus
+// (php-pear, php-geshi, php-getid3, php-tcpdf). The PHP side (php_corpus_check.php)
 // picks the files that `php -l` accepts and that use no syntax newer than
 // PHP 5.4, and for each one a ';' or '}' whose removal PHP reports as an error.
 //
@@ -8,6 +8,8 @@
 // PHP side rewrites the first two before asking PHP, so files using them still
 // take part; KnownDifferencesWithPhp8 below pins all three.
 #include <dabrin/parser_class.h>
+
+#include "support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,6 @@ using dabrin::LintResultsClass;
 using dabrin::ParserClass;
 using dabrin::Versions;
 
-const char* const kCorpusDirs[] = {"/usr/share/php", "/usr/share/php-geshi"};
 const char* const kPhp = "php -n -d extension=tokenizer -d memory_limit=1G";
 
 std::string Utf8(const icu::UnicodeString& text) {
@@ -77,21 +78,6 @@ std::vector<std::string> Split(const std::string& line, char separator) {
     return fields;
 }
 
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    for (const char* dir : kCorpusDirs) {
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end;
-             it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") {
-                files.push_back(it->path().string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool LintPath(Versions version, const std::string& path, LintResultsClass& results) {
     ParserClass parser;
     parser.SetVersion(version);
@@ -128,7 +114,7 @@ void CheckCut(const CutClass& cut, const fs::path& dir, int index) {
 }
 
 TEST(LintCorpusTest, FilesPhpAcceptsPassAndCopiesWithACutFailNearPhpsLine) {
-    const std::vector<std::string> files = CorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
     TempDirClass dir;
     ASSERT_FALSE(dir.Path.empty());

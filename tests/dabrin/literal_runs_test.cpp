@@ -157,7 +157,7 @@ class LiteralRunsCorpusTest : public ::testing::TestWithParam<std::tuple<Version
 TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
     const Versions version = std::get<0>(GetParam());
     const int shard = std::get<1>(GetParam());
-    const std::vector<std::string> files = qvn_test::SymbolCorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GE(files.size(), 100u) << "the PHP corpus packages are missing";
     for (size_t i = static_cast<size_t>(shard); i < files.size(); i += kShards) {
         const std::string& path = files[i];

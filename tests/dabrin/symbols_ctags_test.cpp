@@ -97,7 +97,7 @@ std::string Explained(const std::string& key, bool oursOnly, const std::string& 
 TEST(SymbolsCtagsTest, DeclarationsAgreeWithUniversalCtagsOverTheCorpus) {
     ASSERT_NE(qvn_test::RunCommand("ctags --version 2>/dev/null").find("Universal Ctags"), std::string::npos)
         << "universal-ctags is missing";
-    const std::vector<std::string> files = qvn_test::SymbolCorpusFiles();
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
     ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
     std::map<std::string, std::vector<std::string>> ctags = CtagsDeclarations(files);
 

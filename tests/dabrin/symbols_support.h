@@ -1,12 +1,14 @@
 #ifndef QVN_TESTS_DABRIN_SYMBOLS_SUPPORT_H
 #define QVN_TESTS_DABRIN_SYMBOLS_SUPPORT_H
 
-// Helpers for the declaration scans over real code: the PHP files Debian
-// installs, shell commands, and an observer that lists the declarations a
-// scan reports as comparable keys.
+// Helpers for the declaration scans over real code: the fixed corpora, shell
+// commands, and an observer that lists the declarations a scan reports as
+// comparable keys.
 
 #include <dabrin/observers.h>
 #include <dabrin/parser_class.h>
+
+#include "support/corpus.h"
 
 #include <unicode/unistr.h>
 
@@ -19,20 +21,6 @@
 #include <vector>
 
 namespace qvn_test {
-
-// The PHP 5-era code of php-pear, php-geshi, php-getid3 and php-tcpdf.
-inline std::vector<std::string> SymbolCorpusFiles() {
-    std::vector<std::string> files;
-    for (const char* dir : {"/usr/share/php", "/usr/share/php-geshi"}) {
-        std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(dir, error), end; !error && it != end;
-             it.increment(error)) {
-            if (it->is_regular_file() && it->path().extension() == ".php") files.push_back(it->path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

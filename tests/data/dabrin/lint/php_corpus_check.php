@@ -25,85 +25,8 @@ if ($argc !== 3) {
     exit(2);
 }
 
-// Token ids by name; names this PHP does not know get -1.
-function id(string $name): int {
-    return defined($name) ? constant($name) : -1;
-}
-
-// The tokens without white space and comments: [id, text, byte offset], with
-// single characters as their string.
-function significantTokens(string $code): array {
-    $skip = [T_WHITESPACE => true, T_COMMENT => true, T_DOC_COMMENT => true];
-    $tokens = [];
-    $offset = 0;
-    foreach (token_get_all($code) as $t) {
-        if (is_array($t)) {
-            if (!isset($skip[$t[0]])) $tokens[] = [$t[0], $t[1], $offset];
-            $offset += strlen($t[1]);
-        } else {
-            $tokens[] = [$t, $t, $offset];
-            $offset += strlen($t);
-        }
-    }
-    return $tokens;
-}
-
-// What newer-than-5.4 syntax the tokens show, or '' for none.
-function newerSyntax(array $sig): string {
-    $newIds = [];
-    foreach (['T_YIELD', 'T_YIELD_FROM', 'T_FINALLY', 'T_ELLIPSIS', 'T_POW', 'T_POW_EQUAL',
-              'T_COALESCE', 'T_COALESCE_EQUAL', 'T_SPACESHIP', 'T_FN', 'T_MATCH', 'T_ATTRIBUTE',
-              'T_NULLSAFE_OBJECT_OPERATOR', 'T_ENUM', 'T_READONLY'] as $name) {
-        $newIds[id($name)] = $name;
-    }
-    unset($newIds[-1]);
-    $visibility = [T_PUBLIC => true, T_PROTECTED => true, T_PRIVATE => true];
-    $typeNames = [T_STRING => true, T_ARRAY => true, id('T_NAME_QUALIFIED') => true,
-                  id('T_NAME_FULLY_QUALIFIED') => true];
-    $none = ['', '', 0];
-    $paren = 0;
-    $parameters = -1;   // parenthesis depth of a function's parameter list
-    $n = count($sig);
-    for ($i = 0; $i < $n; $i++) {
-        [$id, $text] = $sig[$i];
-        $next = $sig[$i + 1][0] ?? '';
-        if (isset($newIds[$id])) return $newIds[$id];
-        switch ($id) {
-            case T_DOUBLE_COLON: if ($next === T_CLASS) return '::class'; break;
-            case T_USE: if ($next === T_FUNCTION || $next === T_CONST) return 'use function/const'; break;
-            case T_NEW: if ($next === T_CLASS) return 'anonymous class'; break;
-            case T_NS_SEPARATOR: if ($next === '{') return 'group use'; break;
-            case T_LNUMBER: case T_DNUMBER: if (strpos($text, '_') !== false) return 'digit separator'; break;
-            case T_END_HEREDOC: if (preg_match('/^\s/', $text)) return 'indented heredoc end'; break;
-        }
-        if (isset($visibility[$id]) || $id === T_VAR) {
-            if ($next === T_CONST) return 'constant visibility';
-            if ($next === '?' || (isset($typeNames[$next]) && ($sig[$i + 2][0] ?? '') === T_VARIABLE)) {
-                return 'typed property';
-            }
-        }
-        if ($id === '(') {
-            $paren++;
-            $before = $sig[$i - 1][0] ?? '';
-            $name = $sig[$i - 2][0] ?? '';
-            if ($before === T_FUNCTION || ($before === T_STRING && ($name === T_FUNCTION
-                || ($name === '&' && ($sig[$i - 3][0] ?? '') === T_FUNCTION)))) {
-                $parameters = $paren;
-            }
-        } elseif ($id === ')') {
-            if ($paren === $parameters) {
-                $parameters = -1;
-                if ($next === ':') return 'return type';
-            }
-            $paren--;
-        } elseif ($paren === $parameters) {
-            if ($id === '?') return 'nullable type';
-            if ($id === '|') return 'union type';
-            if (isset($visibility[$id])) return 'constructor promotion';
-        }
-    }
-    return '';
-}
+// id(), significantTokens() and newerSyntax(): the corpus filter's own.
+require_once __DIR__ . '/../../../../scripts/corpus_filter.php';
 
 // The text with the known differences rewritten (same length and lines); the
 // names of the rewrites used are added to `used`.
