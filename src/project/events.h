@@ -25,6 +25,7 @@ class ActionProgressEventClass;           // task progress (action_class.h)
 class SequenceProgressEventClass;         // sequence progress (sequence_class.h)
 class FilesModifiedEventClass;            // file check result (file_modified_check.h)
 class TagCacheSearchCompleteEventClass;   // tag search result (tag cache)
+class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -129,6 +130,8 @@ wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClas
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+// FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
+wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 
 // ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)
