@@ -1,8 +1,9 @@
 #include "features/find_in_files/find_in_files_hit_class.h"
 
-namespace qvn {
+// Registered under its qualified name, "qvn::FindInFilesHitClass".
+wxIMPLEMENT_DYNAMIC_CLASS(qvn::FindInFilesHitClass, wxObject);
 
-wxIMPLEMENT_DYNAMIC_CLASS(FindInFilesHitClass, wxObject);
+namespace qvn {
 
 namespace {
 
