@@ -232,7 +232,15 @@ bool IsValidUtf8(const char* data, size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
     while (i < length) {
-        // Runs of ASCII go eight bytes at a time.
+        // Runs of ASCII go 32, then eight bytes at a time.
+        while (i + 32 <= length) {
+            uint64_t words[4];
+            memcpy(words, bytes + i, sizeof(words));
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) {
+                break;
+            }
+            i += 32;
+        }
         while (i + 8 <= length) {
             uint64_t word;
             memcpy(&word, bytes + i, sizeof(word));

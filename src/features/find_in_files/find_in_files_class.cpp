@@ -14,6 +14,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace qvn {
 
 namespace {
@@ -87,6 +91,7 @@ FindInFilesClass::FindInFilesClass(const UnicodeString& expression, int mode)
       CountedUnits(0),
       CountedLines(0),
       HasCarriageReturn(false),
+      CarriageReturnKnown(false),
       LineNumber(0),
       LineOffset(0),
       FileOffset(0),
@@ -137,8 +142,14 @@ bool FindInFilesClass::Prepare() {
     // The byte search applies to needles without line ends (a match never
     // spans lines); case-insensitive ones must be ASCII as well.
     Needle.clear();
+    OtherLiterals.clear();
     if (Mode == FinderClass::REGULAR_EXPRESSION) {
         Needle = RequiredLiteral(Expression);
+        for (const std::string& literal : RequiredLiterals(Expression)) {
+            if (literal != Needle) {
+                OtherLiterals.push_back(literal);
+            }
+        }
     } else {
         Needle = IcuToChar(Expression);
         bool plain = !Needle.empty();
@@ -212,7 +223,7 @@ bool FindInFilesClass::Walk(const wxString& fileName) {
     CountedByte = Cursor;
     CountedUnits = 0;
     CountedLines = 0;
-    HasCarriageReturn = InBytes ? memchr(Bytes.data(), '\r', Bytes.size()) != nullptr : false;
+    CarriageReturnKnown = false;
     return FindNext();
 }
 
@@ -265,36 +276,55 @@ void FindInFilesClass::CountTo(size_t position) {
     CountedByte = position;
 }
 
+// The next place of the needle at or after from. Sixteen places at a
+// time, the needle's first and last bytes are compared; without case,
+// letters are folded by setting bit 5, which may let a non-letter through:
+// the full compare decides.
 bool FindInFilesClass::FindCandidate(size_t from, size_t& matchStart, size_t& matchEnd) const {
     const char* begin = Bytes.data();
     const size_t size = Bytes.size();
     const size_t length = Needle.size();
-    if (Mode != FinderClass::CASE_INSENSITIVE) {
-        const void* found = memmem(begin + from, size - from, Needle.data(), length);
-        if (!found) {
-            return false;
+    const bool folded = Mode == FinderClass::CASE_INSENSITIVE;
+    auto matchesAt = [&](size_t at) {
+        if (!folded) {
+            return memcmp(begin + at, Needle.data(), length) == 0;
         }
-        matchStart = static_cast<size_t>(static_cast<const char*>(found) - begin);
-        matchEnd = matchStart + length;
+        for (size_t i = 0; i < length; ++i) {
+            if (LowerAscii(begin[at + i]) != Needle[i]) {
+                return false;
+            }
+        }
         return true;
-    }
-    // ASCII letters compared without case: look for the needle's rarest
-    // kind of byte, its last one, in both cases, then compare the rest.
+    };
+    size_t at = from;
+#ifdef __SSE2__
+    const char first = Needle[0];
     const char last = Needle[length - 1];
-    const char lastUpper = last >= 'a' && last <= 'z' ? static_cast<char>(last - 32) : last;
-    for (size_t at = from + length - 1; at < size; ++at) {
-        const char c = begin[at];
-        if (c != last && c != lastUpper) {
-            continue;
+    const __m128i firstFold = _mm_set1_epi8(folded && first >= 'a' && first <= 'z' ? 0x20 : 0);
+    const __m128i lastFold = _mm_set1_epi8(folded && last >= 'a' && last <= 'z' ? 0x20 : 0);
+    const __m128i firstWanted = _mm_set1_epi8(first);
+    const __m128i lastWanted = _mm_set1_epi8(last);
+    for (; at + length - 1 + 16 <= size; at += 16) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at + length - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, firstFold), firstWanted),
+                                           _mm_cmpeq_epi8(_mm_or_si128(tails, lastFold), lastWanted));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+        while (mask) {
+            const size_t candidate = at + static_cast<size_t>(__builtin_ctz(mask));
+            if (matchesAt(candidate)) {
+                matchStart = candidate;
+                matchEnd = candidate + length;
+                return true;
+            }
+            mask &= mask - 1;
         }
-        const size_t start = at + 1 - length;
-        size_t i = 0;
-        while (i + 1 < length && LowerAscii(begin[start + i]) == Needle[i]) {
-            ++i;
-        }
-        if (i + 1 == length) {
-            matchStart = start;
-            matchEnd = at + 1;
+    }
+#endif
+    for (; at + length <= size; ++at) {
+        if (matchesAt(at)) {
+            matchStart = at;
+            matchEnd = at + length;
             return true;
         }
     }
@@ -307,6 +337,10 @@ bool FindInFilesClass::FindNextInBytes() {
         size_t matchEnd = 0;
         if (!FindCandidate(Cursor, matchStart, matchEnd)) {
             return false;
+        }
+        if (!CarriageReturnKnown) {
+            HasCarriageReturn = memchr(Bytes.data(), '\r', Bytes.size()) != nullptr;
+            CarriageReturnKnown = true;
         }
         const size_t lineStart = LineStartBefore(matchStart);
         const size_t lineEnd = LineEndAfter(matchStart);
@@ -329,6 +363,11 @@ bool FindInFilesClass::MatchInLine(size_t lineStart, size_t lineEnd, size_t cand
     const bool wholeLine = Mode == FinderClass::REGULAR_EXPRESSION || lineEnd - lineStart <= 4 * MAX_PREVIEW_LENGTH;
     size_t shownStart = lineStart;
     if (Mode == FinderClass::REGULAR_EXPRESSION) {
+        for (const std::string& literal : OtherLiterals) {
+            if (!memmem(begin + lineStart, lineEnd - lineStart, literal.data(), literal.size())) {
+                return false;
+            }
+        }
         line = DecodeUtf8(begin + lineStart, begin + lineEnd);
         if (!Finder.FindNext(line, 0) || !Finder.GetLastMatch(offset, length)) {
             return false;
@@ -451,16 +490,26 @@ int FindInFilesClass::ReplaceAllMatchesInFile(const wxString& fileName) {
 }
 
 std::string RequiredLiteral(const UnicodeString& pattern) {
+    std::string best;
+    for (const std::string& literal : RequiredLiterals(pattern)) {
+        if (literal.size() > best.size()) {
+            best = literal;
+        }
+    }
+    return best;
+}
+
+std::vector<std::string> RequiredLiterals(const UnicodeString& pattern) {
+    std::vector<std::string> literals;
     const std::string text = IcuToChar(pattern);
     if (text.empty() || text.find('|') != std::string::npos || text.find("(?") != std::string::npos ||
         text.find("\\Q") != std::string::npos) {
-        return std::string();
+        return literals;
     }
-    std::string best;
     std::string run;
     auto endRun = [&]() {
-        if (run.size() > best.size()) {
-            best = run;
+        if (!run.empty()) {
+            literals.push_back(run);
         }
         run.clear();
     };
@@ -520,7 +569,7 @@ std::string RequiredLiteral(const UnicodeString& pattern) {
         i = next - 1;
     }
     endRun();
-    return best;
+    return literals;
 }
 
 wxString CanonicalFilePath(const wxString& fullPath) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -101,6 +102,7 @@ private:
     // What Prepare derived for the byte search: the UTF-8 needle (exact or
     // case-insensitive ASCII) or the literal a pattern requires.
     std::string Needle;
+    std::vector<std::string> OtherLiterals;  // a pattern's other required literals
     bool SearchBytes;
 
     // The file being walked: its bytes (a UTF-8 file) or its text (others).
@@ -113,7 +115,8 @@ private:
     size_t CountedByte;  // lines and units are counted up to here
     int CountedUnits;
     int CountedLines;
-    bool HasCarriageReturn;
+    bool HasCarriageReturn;  // told at the first candidate of a file
+    bool CarriageReturnKnown;
 
     UnicodeString CurrentLine;
     int LineNumber;
@@ -122,9 +125,11 @@ private:
     int MatchLength;
 };
 
-// The literal (ASCII, UTF-8 bytes) that every match of the pattern holds
-// when it is read with no flags, or empty when none can be told. Used to
-// skip lines on which the pattern cannot match.
+// The literals (ASCII) that every match of the pattern holds when it is
+// read with no flags, in pattern order; none when they cannot be told. Used
+// to skip lines on which the pattern cannot match.
+std::vector<std::string> RequiredLiterals(const UnicodeString& pattern);
+// The longest of them, or empty.
 std::string RequiredLiteral(const UnicodeString& pattern);
 
 // The path with links, "." and ".." resolved and repeated separators
