@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libboost-system-dev libboost-dev
   re2c bison
   php-cli php-sqlite3 php-xdebug
+  php-mbstring php-xml php-curl php-gd php-mysql php-intl php-zip php-bcmath
   xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags ripgrep

@@ -40,6 +40,9 @@ struct AssetDirectoriesClass {
 void SetAssetDirectories(const AssetDirectoriesClass& directories);
 
 // The asset directory ("../assets" from the executable's directory, normalised).
+// A file asset that is not there but in the generated-asset directory
+// ("../generated-assets", where a build tree keeps the assets it makes, such
+// as php.db) is returned from there.
 wxFileName AssetRootDir();
 wxFileName NativeFunctionsAsset();
 wxFileName ResourceSqlSchemaAsset();

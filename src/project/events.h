@@ -25,6 +25,26 @@ class ActionProgressEventClass;           // task progress (action_class.h)
 class SequenceProgressEventClass;         // sequence progress (sequence_class.h)
 class FilesModifiedEventClass;            // file check result (file_modified_check.h)
 class TagCacheSearchCompleteEventClass;   // tag search result (tag cache)
+class DbgpInitEventClass;                 // the DBGp event classes (features/debugger/dbgp_events.h)
+class DbgpStatusEventClass;
+class DbgpFeatureGetEventClass;
+class DbgpFeatureSetEventClass;
+class DbgpContinueEventClass;
+class DbgpBreakpointSetEventClass;
+class DbgpBreakpointUpdateEventClass;
+class DbgpBreakpointRemoveEventClass;
+class DbgpStackDepthEventClass;
+class DbgpPropertyValueEventClass;
+class DbgpPropertySetEventClass;
+class DbgpBreakEventClass;
+class DbgpBreakpointGetEventClass;
+class DbgpContextGetEventClass;
+class DbgpPropertyGetEventClass;
+class DbgpEvalEventClass;
+class DbgpContextNamesEventClass;
+class DbgpBreakpointListEventClass;
+class DbgpStackGetEventClass;
+class DbgpErrorEventClass;
 class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 
 class CodeControlEventClass;
@@ -132,6 +152,51 @@ wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
 // FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
 wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
+
+// ---------------------------------------------------------------------------
+// DBGp messages (posted by the debugger listener through its pool, queued;
+// id = the listener's event id)
+// ---------------------------------------------------------------------------
+// DbgpInitEventClass: the engine connected (app id, IDE key, language, protocol version, file URI).
+wxDECLARE_EVENT(EVENT_DBGP_INIT, DbgpInitEventClass);
+// DbgpStatusEventClass: status, reason, transaction id and message of a status reply.
+wxDECLARE_EVENT(EVENT_DBGP_STATUS, DbgpStatusEventClass);
+// DbgpFeatureGetEventClass: a feature, whether it is supported, and its data.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_GET, DbgpFeatureGetEventClass);
+// DbgpFeatureSetEventClass: a feature and whether setting it succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_SET, DbgpFeatureSetEventClass);
+// DbgpContinueEventClass: status and reason after run, a step or stop.
+wxDECLARE_EVENT(EVENT_DBGP_CONTINUE, DbgpContinueEventClass);
+// DbgpBreakpointSetEventClass: the engine's id and state of a new breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_SET, DbgpBreakpointSetEventClass);
+// DbgpBreakpointUpdateEventClass: a breakpoint was updated (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_UPDATE, DbgpBreakpointUpdateEventClass);
+// DbgpBreakpointRemoveEventClass: a breakpoint was removed (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_REMOVE, DbgpBreakpointRemoveEventClass);
+// DbgpStackDepthEventClass: the depth of the stack.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_DEPTH, DbgpStackDepthEventClass);
+// DbgpPropertyValueEventClass: the whole value of a property.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_VALUE, DbgpPropertyValueEventClass);
+// DbgpPropertySetEventClass: whether setting a property succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_SET, DbgpPropertySetEventClass);
+// DbgpBreakEventClass: whether the engine took the break request.
+wxDECLARE_EVENT(EVENT_DBGP_BREAK, DbgpBreakEventClass);
+// DbgpBreakpointGetEventClass: one breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_GET, DbgpBreakpointGetEventClass);
+// DbgpContextGetEventClass: the properties of one context (locals, superglobals, ...).
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_GET, DbgpContextGetEventClass);
+// DbgpPropertyGetEventClass: one property with its members.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_GET, DbgpPropertyGetEventClass);
+// DbgpEvalEventClass: the property an eval produced.
+wxDECLARE_EVENT(EVENT_DBGP_EVAL, DbgpEvalEventClass);
+// DbgpContextNamesEventClass: the names and ids of the contexts.
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_NAMES, DbgpContextNamesEventClass);
+// DbgpBreakpointListEventClass: every breakpoint of the engine.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_LIST, DbgpBreakpointListEventClass);
+// DbgpStackGetEventClass: the stack frames, innermost first.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_GET, DbgpStackGetEventClass);
+// DbgpErrorEventClass: an error reply (command, transaction id, code, message).
+wxDECLARE_EVENT(EVENT_DBGP_ERROR, DbgpErrorEventClass);
 
 // ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)
