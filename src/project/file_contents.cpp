@@ -340,6 +340,18 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
     return DecodeFileBytes(bytes, text, charset, hasSignature);
 }
 
+bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
+                        std::string& bytes) {
+    const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
+    if (!Encode(text, WxToChar(charsetName), bytes)) {
+        return false;
+    }
+    if (writeSignature) {
+        bytes.insert(0, SignatureBytes(charsetName));
+    }
+    return true;
+}
+
 bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxString& charset,
                        bool writeSignature) {
     const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
@@ -348,11 +360,8 @@ bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxS
         return false;  // the text itself did not convert; never write it as empty
     }
     std::string bytes;
-    if (!Encode(utf16, WxToChar(charsetName), bytes)) {
+    if (!EncodeFileContents(utf16, charsetName, writeSignature, bytes)) {
         return false;
-    }
-    if (writeSignature) {
-        bytes.insert(0, SignatureBytes(charsetName));
     }
     const std::string path = WxToChar(fullPath);
     if (path.empty()) {

@@ -50,6 +50,12 @@ std::string DetectCharset(const std::string& bytes, bool& hasSignature);
 // code point past U+10FFFF), as ICU's converter accepts them.
 bool IsValidUtf8(const char* bytes, size_t length);
 
+// The bytes WriteFileContents writes for the text: converted to the charset
+// (empty: UTF-8), mark first when asked; false when a character has no form
+// there or no converter knows the charset.
+bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
+                        std::string& bytes);
+
 // Writes text to fullPath in the named charset (an empty name means UTF-8),
 // with the byte-order mark of UTF-8, UTF-16LE or UTF-16BE first when
 // writeSignature is true (other charsets get none). The text is converted

@@ -205,6 +205,11 @@ TEST(FindInFilesEngineTest, RequiredLiterals) {
         {"(?i)foo", ""},
         {"\\Qa.b\\E", ""},
         {"x*", ""},
+        {"\\x41bc", ""},
+        {"\\u0041bc", ""},
+        {"\\p{L}bc", ""},
+        {"(a)\\1bc", ""},
+        {"a\\tbc", "bc"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RequiredLiteral(UnicodeString::fromUTF8(c.pattern)), c.literal) << c.pattern;

@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -47,32 +46,6 @@ bool HasSignature(const std::string& bytes) {
     const char* name = ucnv_detectUnicodeSignature(bytes.data(), static_cast<int32_t>(bytes.size()),
                                                    &signatureLength, &status);
     return U_SUCCESS(status) && name;
-}
-
-// What the text encodes to in the charset, mark first when asked; false when
-// a character has no form there.
-bool EncodeBack(const UnicodeString& text, const wxString& charset, bool signature, std::string& bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(charset.utf8_str(), &status),
-                                                                 ucnv_close);
-    if (U_FAILURE(status) || !converter) {
-        return false;
-    }
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    UnicodeString marked = text;
-    if (signature) {
-        marked.insert(0, static_cast<UChar>(0xFEFF));
-    }
-    const int32_t needed = marked.extract(nullptr, 0, converter.get(), status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) {
-        return false;
-    }
-    bytes.assign(static_cast<size_t>(needed) + 1, '\0');
-    status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(converter.get());
-    const int32_t wrote = marked.extract(&bytes[0], needed + 1, converter.get(), status);
-    bytes.resize(U_SUCCESS(status) ? static_cast<size_t>(wrote) : 0);
-    return U_SUCCESS(status);
 }
 
 }  // namespace
@@ -473,7 +446,7 @@ int FindInFilesClass::ReplaceAllMatchesInFile(const wxString& fileName) {
     // Bytes the charset does not hold (they were decoded to U+FFFD) would be
     // rewritten although nobody touched them.
     std::string again;
-    if (!EncodeBack(text, charset, signature, again) || again != bytes) {
+    if (!EncodeFileContents(text, charset, signature, again) || again != bytes) {
         EditorLogError(ERR_CHARSET_DETECTION, fileName);
         return 0;
     }
@@ -522,7 +495,12 @@ std::vector<std::string> RequiredLiterals(const UnicodeString& pattern) {
             const char escaped = text[i + 1];
             next = i + 2;
             if (std::isalnum(static_cast<unsigned char>(escaped)) || static_cast<unsigned char>(escaped) >= 0x80) {
-                endRun();  // a class, an anchor, a reference or a code: no literal
+                // A class, an anchor or a control character stands alone;
+                // a code, a property or a reference reads on: give up.
+                if (!std::strchr("sSwWdDbBAZzGhHvVRXntrfea", escaped) || static_cast<unsigned char>(escaped) >= 0x80) {
+                    return std::vector<std::string>();
+                }
+                endRun();
                 i = next - 1;
                 continue;
             }
