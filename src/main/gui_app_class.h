@@ -24,6 +24,7 @@
 #include "project/action_class.h"
 #include "project/app/app_class.h"
 #include "project/app_services.h"
+#include "project_sql/sql_globals_class.h"
 #include "project_php/globals_class.h"
 #include "project/app_state.h"
 #include "project/sequence_class.h"

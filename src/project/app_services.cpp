@@ -12,13 +12,6 @@ void CloseSession(soci::session& session) {
     }
 }
 
-SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState) : AppState(appState) {}
-
-void SqlGlobalsClass::Close() {
-    CloseSession(TagCacheSession);
-    CloseSession(DetectorCacheSession);
-}
-
 JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState) {}
 
 void JsTagCacheClass::Close() {

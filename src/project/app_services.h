@@ -1,7 +1,7 @@
 // The holders of database sessions that the application object owns for the
-// whole run and hands to the features by reference: the SQL globals and the
-// JavaScript tag cache. For now they hold their sessions and close them; the
-// SQL browser and the JavaScript support give them their contents.
+// whole run and hands to the features by reference: the JavaScript tag cache
+// (the SQL globals are project_sql/sql_globals_class.h). For now it holds its
+// session and closes it; the JavaScript support gives it its contents.
 //
 // Threads: GUI thread only. Each holder owns the sessions it opened and
 // closes them in Close and in its destructor.
@@ -12,17 +12,6 @@
 namespace qvn {
 
 class AppStateClass;
-
-// The SQL browser's globals: two sessions, unopened at construction.
-class SqlGlobalsClass {
-public:
-    explicit SqlGlobalsClass(AppStateClass& appState);
-    void Close();
-
-    AppStateClass& AppState;
-    soci::session TagCacheSession;
-    soci::session DetectorCacheSession;
-};
 
 // The JavaScript tag cache: its own session of "js_tags.db", unopened at construction.
 class JsTagCacheClass {

@@ -45,6 +45,7 @@ class DbgpContextNamesEventClass;
 class DbgpBreakpointListEventClass;
 class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
+class QueryCompleteEventClass;            // SQL statement result (project_sql)
 class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 
 class CodeControlEventClass;
@@ -88,6 +89,10 @@ wxDECLARE_EVENT(EVENT_APP_FILE_SAVED_AS, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_APP_FILE_CLOSED, CodeControlEventClass);
 // CodeControlEventClass: the editor whose text was reloaded from disk.
 wxDECLARE_EVENT(EVENT_APP_FILE_REVERTED, CodeControlEventClass);
+// wxCommandEvent, id 0, int = the Scintilla position under the mouse, object = the editor: Alt over PHP text.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_HOVER, wxCommandEvent);
+// wxCommandEvent, id -1, nothing: Escape was pressed in an editor.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_ESCAPE, wxCommandEvent);
 
 // ---------------------------------------------------------------------------
 // Changes made outside the program
@@ -146,6 +151,10 @@ wxDECLARE_EVENT(EVENT_ACTION_COMPLETE, ActionEventClass);
 wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
 // TagCacheSearchCompleteEventClass: a tag search ended; id = the searching view's id.
 wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClass);
+// QueryCompleteEventClass: one statement of a SQL task ended, with its whole result (or its last rows).
+wxDECLARE_EVENT(EVENT_QUERY_COMPLETE, QueryCompleteEventClass);
+// QueryCompleteEventClass: a batch of rows of a running statement, for a task asked for batches.
+wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
 // wxCommandEvent, int = files read so far; client data non-null when the file was a hit (walk mode).
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.

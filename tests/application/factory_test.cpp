@@ -8,6 +8,7 @@
 #include "hub_fixture.h"
 #include "main/feature_factory_class.h"
 #include "project/app_services.h"
+#include "project_sql/sql_globals_class.h"
 #include "project_php/globals_class.h"
 #include "features/js/js_feature_class.h"
 #include "features/new_user/new_user_feature_class.h"
