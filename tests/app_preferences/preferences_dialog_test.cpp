@@ -51,6 +51,12 @@ wxString ReadSettingsFile() {
 void WaitUntilIdle() {
     qvn_test::TestAppClass& app = RunningApp();
     ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 10000));
+    // The "PHP Executable" page refuses "Auto" without an installed PHP, and
+    // these tests confirm the dialog without visiting it.
+    qvn::PhpEnvironmentClass& php = app.Globals.Environment.Php;
+    if (!php.Installed) {
+        php.IsAuto = false;
+    }
 }
 
 // Runs the action on the dialog once it shows, inside its modal loop.
@@ -138,7 +144,8 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
         Click(dialog, wxID_CANCEL);
     });
     OpenPreferences();
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Probe Page"};
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers",
+                                      "Apache",             "PHP Executable",     "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
@@ -243,6 +250,10 @@ TEST(Preferences, ChangesThatAffectTaggingAskToReTag) {
         SCOPED_TRACE(c.Name);
         WaitUntilIdle();
         php.Installed = c.Installed;
+        if (c.Installed) {
+            php.IsAuto = false;
+            php.PhpExecutablePath = "/usr/bin/php";  // a file, which the page accepts
+        }
         wxString settingsDir = qvn::ConfiguredSettingsDirAsset().GetPath();
         int sequences = app.Probe->ProjectsUpdatedSequences;
         qvn_test::ModalAnswersClass answers;
