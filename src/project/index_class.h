@@ -27,6 +27,11 @@ namespace qvn {
 
 using icu::UnicodeString;
 
+// The busy timeout of the sessions of a typing update and of the deletion
+// tasks: long enough to wait for a running walk's 200-file batch, so that
+// those writes never fail because a walk is writing.
+constexpr int kIndexWriterBusyTimeoutMs = 60000;
+
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
 // (the index caught and reported it with a debug assertion).
