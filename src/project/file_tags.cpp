@@ -124,8 +124,11 @@ bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId) {
         insert.execute(true);
         tag.FileId = static_cast<int>(SqliteLastInsertId(insert));
         int fileId = tag.FileId;
-        session << "INSERT INTO file_tags_sources(file_tag_id, source_id) VALUES (?, ?)", soci::use(fileId),
-            soci::use(sourceId);
+        // Source id 0: an editor file outside every source has no link.
+        if (sourceId > 0) {
+            session << "INSERT INTO file_tags_sources(file_tag_id, source_id) VALUES (?, ?)", soci::use(fileId),
+                soci::use(sourceId);
+        }
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));

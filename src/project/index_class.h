@@ -32,6 +32,21 @@ using icu::UnicodeString;
 // those writes never fail because a walk is writing.
 constexpr int kIndexWriterBusyTimeoutMs = 60000;
 
+// Marks a typing update or a deletion that is about to write the tag cache
+// while it lives. A walk, after committing a batch, lets every marked writer
+// go first (SQLite's busy handler alone would let the walk take the lock
+// again at once, batch after batch). In-process only; any thread.
+class IndexWriterTurnClass {
+public:
+    IndexWriterTurnClass();
+    ~IndexWriterTurnClass();
+    IndexWriterTurnClass(const IndexWriterTurnClass&) = delete;
+    IndexWriterTurnClass& operator=(const IndexWriterTurnClass&) = delete;
+
+    // Waits while marked writers exist, at most kIndexWriterBusyTimeoutMs.
+    static void YieldToWaiting();
+};
+
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
 // (the index caught and reported it with a debug assertion).
