@@ -96,10 +96,14 @@ bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, in
         wxString directory = FileTagDirectoryForm(sourceRoot);
         int found = FileTagSourceId(session, directory);
         if (found <= 0) {
+            // Another connection may have added the row since the lookup
+            // (while this one waited for its lock): then that row is the one.
             std::string dir = WxToChar(directory);
-            soci::statement stmt = (session.prepare << "INSERT INTO sources(directory) VALUES(?)", soci::use(dir));
+            soci::statement stmt =
+                (session.prepare << "INSERT OR IGNORE INTO sources(directory) VALUES(?)", soci::use(dir));
             stmt.execute(true);
-            found = static_cast<int>(SqliteLastInsertId(stmt));
+            found = stmt.get_affected_rows() > 0 ? static_cast<int>(SqliteLastInsertId(stmt))
+                                                 : FileTagSourceId(session, directory);
         }
         sourceId = found;
         return true;

@@ -138,6 +138,9 @@ bool IndexListClass::InOneTransaction(Call call) {
     if (Transaction) {
         return call();
     }
+    if (ImmediateTransactions) {
+        return InImmediateTransaction(call);
+    }
     std::unique_ptr<soci::transaction> own;
     try {
         own = std::make_unique<soci::transaction>(Session);
@@ -153,6 +156,29 @@ bool IndexListClass::InOneTransaction(Call call) {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
         return false;
+    }
+    return result;
+}
+
+template <typename Call>
+bool IndexListClass::InImmediateTransaction(Call call) {
+    try {
+        Session << "BEGIN IMMEDIATE";
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+        return false;
+    }
+    bool result = false;
+    try {
+        result = call();
+        Session << "COMMIT";
+    } catch (...) {
+        try {
+            Session << "ROLLBACK";
+        } catch (const std::exception&) {
+            // The connection rolled back by itself.
+        }
+        throw;
     }
     return result;
 }

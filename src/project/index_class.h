@@ -143,6 +143,11 @@ public:
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
+    // RenameFile, RenameDir and UpdateFileContents take the write lock when
+    // their transaction begins (BEGIN IMMEDIATE), waiting for it through the
+    // busy timeout: a transaction that reads first could not wait for a
+    // walk's batch and would fail at once when it came to write.
+    bool ImmediateTransactions = false;
     std::unique_ptr<soci::transaction> Transaction;
     int FileCount = 0;
 
@@ -150,6 +155,8 @@ private:
     void Commit();
     template <typename Call>
     bool InOneTransaction(Call call);
+    template <typename Call>
+    bool InImmediateTransaction(Call call);
 };
 
 }  // namespace qvn
