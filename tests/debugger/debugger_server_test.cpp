@@ -307,9 +307,11 @@ TEST_F(DebuggerServerTest, CancelEndsAtOnceWhateverItWaitsIn) {
         SCOPED_TRACE(item.Name);
         DbgpSocketClass engine;
         item.Prepare(port, engine);
+        size_t logs = LogCount();
         auto before = std::chrono::steady_clock::now();
         ASSERT_TRUE(Stop(2000));
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200));
+        EXPECT_TRUE(WaitForLog("close - shutting down io service", logs));
         if (engine.IsOpen()) {
             EXPECT_TRUE(engine.WaitClosed());
         }

@@ -158,18 +158,26 @@ void DebuggerServerActionClass::BackgroundWork() {
     wxThreadEvent started(EVENT_DEBUGGER_LISTENING_STARTED);
     started.SetInt(bound.port());
     PostEvent(started);
+    // Whatever ends the run (a cancel, or an exception out of a handler), no
+    // push reaches this task afterwards, and the port is free once the work
+    // returns.
+    struct EndOfRunClass {
+        DebuggerServerActionClass& Task;
+        ~EndOfRunClass() {
+            Task.Queue->Detach();
+            boost::system::error_code ignored;
+            if (Task.Current) {
+                Task.Current->Socket.close(ignored);
+                Task.Current.reset();
+            }
+            Task.Acceptor.close(ignored);
+        }
+    } endOfRun{*this};
     if (!IsCancelled()) {
         StartAccept();
         Io.run();
     }
-    // Nothing is pushed or logged through this task from here on; the port
-    // is free once the work returns.
-    Queue->Detach();
-    if (Current) {
-        Current->Socket.close(error);
-        Current.reset();
-    }
-    Acceptor.close(error);
+    Log("close", "shutting down io service");
 }
 
 void DebuggerServerActionClass::StartAccept() {

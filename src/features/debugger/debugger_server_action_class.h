@@ -23,8 +23,8 @@
 // EVENT_DEBUGGER_LISTENING_STARTED, EVENT_DEBUGGER_LISTEN_ERROR,
 // EVENT_DEBUGGER_SOCKET_ERROR, EVENT_DEBUGGER_LOG (events.h) and the DBGp
 // events. Log labels: "connection" (peer address:port), "command",
-// "response", "skipped", "read error", "write error", "dropped" (a refused
-// push, from the queue).
+// "response", "skipped", "read error", "write error", "close" (the task
+// stops) and "dropped" (a refused push, from the queue).
 //
 // Threads: built and configured on the GUI thread, then owned by its pool.
 // Every socket operation is asynchronous and runs on the worker thread inside
