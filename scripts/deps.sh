@@ -16,9 +16,11 @@ packages=(
   universal-ctags ripgrep
   php-pear php-geshi php-getid3 php-tcpdf
   clang libclang-rt-14-dev
+  pkexec
 )
 if [ "${QUORVIN_TEST_DEPS:-0}" = 1 ]; then
   packages+=(hyperfine)
+  packages+=(vim)
 fi
 
 missing=()

@@ -88,6 +88,10 @@ wxDECLARE_EVENT(EVENT_APP_FILE_SAVED_AS, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_APP_FILE_CLOSED, CodeControlEventClass);
 // CodeControlEventClass: the editor whose text was reloaded from disk.
 wxDECLARE_EVENT(EVENT_APP_FILE_REVERTED, CodeControlEventClass);
+// wxCommandEvent, id 0, int = the Scintilla position under the mouse, object = the editor: Alt over PHP text.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_HOVER, wxCommandEvent);
+// wxCommandEvent, id -1, nothing: Escape was pressed in an editor.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_ESCAPE, wxCommandEvent);
 
 // ---------------------------------------------------------------------------
 // Changes made outside the program
