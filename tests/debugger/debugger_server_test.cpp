@@ -138,9 +138,9 @@ protected:
 
 struct FramingCase {
     const char* Name;
-    std::string Bytes;       // sent in one write right after connecting
-    bool Live;               // the connection stays open with its init taken
-    std::string LogPrefix;   // a log line the case must give
+    std::string Bytes;      // sent in one write right after connecting
+    bool Live;              // the connection stays open with its init taken
+    std::string LogPrefix;  // a log line the case must give
 };
 
 TEST_F(DebuggerServerTest, FramingFaultsCloseOnlyTheirConnection) {
@@ -154,7 +154,8 @@ TEST_F(DebuggerServerTest, FramingFaultsCloseOnlyTheirConnection) {
          "response - " + ReplyXml("status", "9", "break")},
         {"length 12x", std::string("12x") + '\0' + InitXml() + '\0', false, "read error - a length field"},
         {"11 digits", std::string("12345678901") + '\0' + InitXml() + '\0', false, "read error - a length field"},
-        {"length over the limit", Framed(longInit), false, "read error - " + std::to_string(longInit.size()) + " bytes"},
+        {"length over the limit", Framed(longInit), false,
+         "read error - " + std::to_string(longInit.size()) + " bytes"},
         {"message over the limit", std::string("10") + '\0' + overLimit + '\0', false,
          "read error - a message over the limit of 4096 bytes"},
         {"close as first message", std::string("close") + '\0', false, "read error - a length field"},

@@ -149,6 +149,8 @@ void DebuggerServerActionClass::BackgroundWork() {
     tcp::endpoint bound = error ? tcp::endpoint() : Acceptor.local_endpoint(error);
     if (error) {
         PostText(EVENT_DEBUGGER_LISTEN_ERROR, wxString::FromUTF8(error.message()));
+        boost::system::error_code ignored;
+        Acceptor.close(ignored);
         return;
     }
     // Attached before the start is announced, so every push from then on is
@@ -212,7 +214,8 @@ void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
 
 wxString DebuggerServerActionClass::ReadError(const boost::system::error_code& error) const {
     if (error == asio::error::not_found) {
-        return wxString::Format("a message over the limit of %llu bytes", static_cast<unsigned long long>(MaxMessageBytes));
+        return wxString::Format("a message over the limit of %llu bytes",
+                                static_cast<unsigned long long>(MaxMessageBytes));
     }
     return wxString::FromUTF8(error.message());
 }
@@ -228,7 +231,9 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
     }
     std::string field = TakeUntilNul(connection->Buffer, bytes);
     if (!IsLengthField(field)) {
-        Fail(connection, "read error", "a length field that is not 1 to 10 digits: " + DbgpBytesToText(field));
+        // Shown in part: the field may be as long as the buffer.
+        Fail(connection, "read error",
+             "a length field that is not 1 to 10 digits: " + DbgpBytesToText(field.substr(0, 32)));
         return;
     }
     // The length is not compared with the message (only the NULs delimit
