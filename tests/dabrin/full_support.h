@@ -51,6 +51,43 @@ inline FullScanClass FullScan(dabrin::Versions version, const std::string& code,
     return scan;
 }
 
+// Scans the file at path (or code as a string when path is empty) with an
+// observer that keeps the nodes it receives, as the tag cache does; then,
+// once the input is gone, scans other code with another observer on the same
+// parser, so that freed memory is reused; then reads every kept node again.
+// Empty when each reads as it did in its callback, else both texts.
+inline std::string KeptNodesProblemOf(dabrin::Versions version, const std::string& code, const std::string& path) {
+    dabrin::ObserverDumpClass kept;
+    kept.KeepNodes = true;
+    dabrin::ParserClass parser;
+    parser.SetVersion(version);
+    parser.SetClassObserver(&kept);
+    parser.SetVariableObserver(&kept);
+    parser.SetExpressionObserver(&kept);
+    dabrin::LintResultsClass results;
+    if (path.empty()) {
+        parser.ScanString(icu::UnicodeString::fromUTF8(code), results);
+    } else {
+        parser.ScanFile(path, results);
+    }
+    dabrin::ObserverDumpClass next;
+    parser.SetClassObserver(&next);
+    parser.SetVariableObserver(&next);
+    parser.SetExpressionObserver(&next);
+    parser.ScanString(icu::UnicodeString::fromUTF8("<?php $next = array('a string that fills the memory the first "
+                                                    "input held, and more of it', 1, 2, 3);"),
+                      results);
+    const std::string again = kept.DumpKept();
+    return again == kept.KeptText ? std::string() : "in the callbacks:\n" + kept.KeptText + "read later:\n" + again;
+}
+
+// KeptNodesProblemOf for code as a string, or as a file when asFile.
+inline std::string KeptNodesProblem(dabrin::Versions version, const std::string& code, bool asFile = false) {
+    if (!asFile) return KeptNodesProblemOf(version, code, std::string());
+    TempFileClass file(code);
+    return KeptNodesProblemOf(version, std::string(), file.Path);
+}
+
 // Empty when every position of the dump lies inside the text (UTF-16 length
 // `length`, `lines` lines) and every body starts before it ends; else what
 // is wrong.

@@ -108,6 +108,26 @@ TEST(LiteralRunsTest, ObserversHearTheSameAsFromThePlainFeed) {
     }
 }
 
+// The nodes of either feed belong to the observer, not to the input: an
+// observer that keeps them reads the same texts once the input is freed
+// (long literals once aliased the input).
+TEST(LiteralRunsTest, KeptNodesReadTheSameAfterTheInputIsGone) {
+    std::vector<std::string> bodies(std::begin(kCases), std::end(kCases));
+    bodies.push_back("$a = array('this literal is longer than twenty-seven characters', 2);");
+    bodies.push_back("$a = array(1 => array(\"a double-quoted literal of more than 27 characters\" => -5));");
+    for (bool runs : {true, false}) {
+        dabrin::FullParserReadsLiteralRuns = runs;
+        for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+            for (const std::string& body : bodies) {
+                const std::string code = "<?php\n" + body;
+                EXPECT_EQ(qvn_test::KeptNodesProblem(version, code), "") << code;
+                EXPECT_EQ(qvn_test::KeptNodesProblem(version, code, true), "") << code << " (as a file)";
+            }
+        }
+    }
+    dabrin::FullParserReadsLiteralRuns = true;
+}
+
 TEST(LiteralRunsTest, ShortArraysAndTheirIndexesKeepTheirMeaning) {
     for (const char* body : {"$a = [1, 2, 'k' => [3, -4]];", "$a = array([1, 2], 3, [4 => 5]);",
                              "$a = f()[1]; $b = [1, 2][0];", "$a = array(1, [2, 3)];"}) {
@@ -176,7 +196,9 @@ TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
             parser.SetExpressionObserver(dump);
             parser.ScanFile(path, dump == &runs ? runsResults : plainResults);
         }
+        EXPECT_EQ(qvn_test::KeptNodesProblemOf(version, std::string(), path), "") << path;
         dabrin::FullParserReadsLiteralRuns = true;
+        EXPECT_EQ(qvn_test::KeptNodesProblemOf(version, std::string(), path), "") << path;
         EXPECT_EQ(Utf8Of(runsResults.Error), Utf8Of(plainResults.Error)) << path;
         EXPECT_EQ(runsResults.LineNumber, plainResults.LineNumber) << path;
         EXPECT_EQ(runsResults.CharacterPosition, plainResults.CharacterPosition) << path;

@@ -389,8 +389,6 @@ private:
     LiteralClass Literal;  // the one being read
     // The pairs of the run and of the arrays open inside it, innermost last.
     std::vector<StatementClass*> RunPairs;
-    // Texts up to this length fit in a string's own room.
-    static constexpr int32_t kShortText = 27;
     // The parser's stack holds kFullParserStackDepth entries; some are kept
     // for what follows a run. One level of literal data (an element, or an
     // array and its first entries) takes at most kLevelEntries in the plain
