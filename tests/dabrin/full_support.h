@@ -29,26 +29,34 @@ inline std::string Utf8Of(const icu::UnicodeString& text) {
     return out;
 }
 
-// Scans code as a string, or as a file starting in inline HTML when asFile.
-inline FullScanClass FullScan(dabrin::Versions version, const std::string& code, bool asFile = false) {
-    FullScanClass scan;
-    dabrin::ObserverDumpClass dump;
-    dump.Dumper.ShowScopes = true;
-    dabrin::ParserClass parser;
-    parser.SetVersion(version);
+// Every observer of the parser is the dump.
+inline void AttachDump(dabrin::ParserClass& parser, dabrin::ObserverDumpClass& dump) {
     parser.SetClassObserver(&dump);
     parser.SetClassMemberObserver(&dump);
     parser.SetFunctionObserver(&dump);
     parser.SetVariableObserver(&dump);
     parser.SetExpressionObserver(&dump);
-    if (asFile) {
-        TempFileClass file(code);
-        scan.Ok = parser.ScanFile(file.Path, scan.Results);
-    } else {
-        scan.Ok = parser.ScanString(icu::UnicodeString::fromUTF8(code), scan.Results);
-    }
+}
+
+// Scans the file at path, or code as a string when path is empty.
+inline FullScanClass FullScanOf(dabrin::Versions version, const std::string& code, const std::string& path) {
+    FullScanClass scan;
+    dabrin::ObserverDumpClass dump;
+    dump.Dumper.ShowScopes = true;
+    dabrin::ParserClass parser;
+    parser.SetVersion(version);
+    AttachDump(parser, dump);
+    scan.Ok = path.empty() ? parser.ScanString(icu::UnicodeString::fromUTF8(code), scan.Results)
+                           : parser.ScanFile(path, scan.Results);
     scan.Dump = dump.Text;
     return scan;
+}
+
+// Scans code as a string, or as a file starting in inline HTML when asFile.
+inline FullScanClass FullScan(dabrin::Versions version, const std::string& code, bool asFile = false) {
+    if (!asFile) return FullScanOf(version, code, std::string());
+    TempFileClass file(code);
+    return FullScanOf(version, std::string(), file.Path);
 }
 
 // Scans the file at path (or code as a string when path is empty) with an
