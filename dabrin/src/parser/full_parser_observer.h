@@ -330,6 +330,10 @@ private:
     // global function of that name, so define() and func_get_args() are found
     // inside a namespace too.
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
+    // Calls made so far whose name ends in func_get_arg or func_get_args: while
+    // there are none, no body has variable arguments and none is walked.
+    int ArgumentListCalls = 0;
+    void NoteArgumentListCall(const VariableClass& call);
 
     // Objects handed out again once nothing refers to them. They are made in
     // blocks and handed out in order; when the token feed reaches the end, a
