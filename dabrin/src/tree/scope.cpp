@@ -166,6 +166,12 @@ NamespaceAliasMap ScopeClass::GetNamespaceAliases() const {
 
 icu::UnicodeString ScopeClass::FullyQualify(const QualifiedNameClass& name,
                                             const QualifiedNameClass& declaredNamespace) const {
+    // One name in the global namespace without aliases is its own full name
+    // (the usual case of application code: every call and class name).
+    if (!name.IsAbsolute && name.Names.size() == 1 && declaredNamespace.Names.empty() &&
+        !declaredNamespace.IsAbsolute && (!NamespaceAliases || NamespaceAliases->empty())) {
+        return name.Names.front();
+    }
     icu::UnicodeString text = name.ToSignature();
     if (text.isEmpty()) {
         return text;
