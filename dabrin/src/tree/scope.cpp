@@ -1,5 +1,7 @@
 #include <dabrin/scope.h>
 
+#include <utility>
+
 namespace dabrin {
 
 namespace {
@@ -41,7 +43,7 @@ QualifiedNameClass* QualifiedNameClass::AppendName(SemanticValueClass* value) {
             segment.remove(0, 1);
         }
     }
-    Names.push_back(segment);
+    Names.push_back(std::move(segment));
     return this;
 }
 
