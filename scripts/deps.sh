@@ -7,16 +7,20 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libicu-dev libsqlite3-dev sqlite3 libsoci-dev
   libcurl4-openssl-dev libboost-system-dev libboost-dev
+  libsecret-1-dev gnome-keyring dbus-daemon
   re2c bison
   php-cli php-sqlite3 php-xdebug
+  php-mbstring php-xml php-curl php-gd php-mysql php-intl php-zip php-bcmath
   xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags ripgrep
   php-pear php-geshi php-getid3 php-tcpdf
   clang libclang-rt-14-dev
+  pkexec
 )
 if [ "${QUORVIN_TEST_DEPS:-0}" = 1 ]; then
   packages+=(hyperfine)
+  packages+=(vim)
 fi
 
 missing=()

@@ -49,7 +49,6 @@ CREATE TABLE ngram_files (
 );
 CREATE INDEX idx_ngram_files_piece ON ngram_files (type_id, piece, item_id, item_piece_count);
 CREATE INDEX idx_ngram_files_item_id ON ngram_files (item_id, source_id);
-CREATE INDEX idx_ngram_files_source_id ON ngram_files (source_id);
 
 CREATE TABLE ngram_resources (
   piece TEXT NOT NULL,
@@ -117,15 +116,16 @@ CREATE TABLE directory_tags (
 CREATE INDEX idx_directory_tags_name ON directory_tags (name);
 CREATE INDEX idx_directory_tags_path ON directory_tags (path);
 
--- Words of the project's non-PHP files, once per file.
+-- Words of the project's non-PHP files, once per file. The key is the table
+-- itself (no row ids): the prefix query reads it in token order, and the one
+-- index serves the deletion of a file's words.
 CREATE TABLE token_tags (
   token TEXT NOT NULL,
   source_id INTEGER NOT NULL,
   file_tag_id INTEGER NOT NULL,
-  UNIQUE (token, file_tag_id, source_id)
-);
+  PRIMARY KEY (token, file_tag_id, source_id)
+) WITHOUT ROWID;
 CREATE INDEX idx_token_tags_file_tag_id ON token_tags (file_tag_id);
-CREATE INDEX idx_token_tags_source_id ON token_tags (source_id);
 
 -- The file cabinet: bookmarked files and directories (a directory's full_path
 -- ends with a separator). The same path may be stored twice.

@@ -1,5 +1,7 @@
 #include "project/app_services.h"
 
+#include "project/assets.h"
+
 namespace qvn {
 
 void CloseSession(soci::session& session) {
@@ -12,14 +14,7 @@ void CloseSession(soci::session& session) {
     }
 }
 
-SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState) : AppState(appState) {}
-
-void SqlGlobalsClass::Close() {
-    CloseSession(TagCacheSession);
-    CloseSession(DetectorCacheSession);
-}
-
-JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState) {}
+JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState), FileName(JsTagCacheAsset()) {}
 
 void JsTagCacheClass::Close() {
     CloseSession(Session);

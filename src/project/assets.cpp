@@ -18,6 +18,9 @@ namespace {
 // The asset directory relative to the executable's directory; an absolute
 // value would be used as it stands.
 constexpr const char* ASSET_DIR_RELATIVE = "../assets";
+// Where a build tree keeps the assets it makes (php.db); an installation has
+// them in the asset directory itself.
+constexpr const char* GENERATED_ASSET_DIR_RELATIVE = "../generated-assets";
 constexpr const char* BOOTSTRAP_FILE_NAME = ".quorvin-bootstrap.ini";
 constexpr const char* BOOTSTRAP_KEY = "SettingsDirectory";
 constexpr const char* DEFAULT_SETTINGS_DIR_NAME = ".quorvin";
@@ -64,12 +67,37 @@ wxString SystemTempDirectory() {
     return WithSep(dir.empty() ? wxStandardPaths::Get().GetTempDir() : dir);
 }
 
-wxFileName AssetFile(const wxString& subDirectory, const wxString& fileName) {
-    wxFileName file = AssetRootDir();
+wxFileName DirBelowExecutable(const char* relativeDir) {
+    const wxString relative = wxString::FromUTF8(relativeDir);
+    wxFileName root;
+    if (relative.StartsWith("/")) {
+        root.AssignDir(relative);
+        return root;
+    }
+    root.AssignDir(ExecutableDirectory() + relative);
+    root.Normalize(NORMALISE_ALL_BUT_CASE);
+    return root;
+}
+
+wxFileName FileBelow(wxFileName file, const wxString& subDirectory, const wxString& fileName) {
     if (!subDirectory.empty()) {
         file.AppendDir(subDirectory);
     }
     file.SetFullName(fileName);
+    return file;
+}
+
+// The file in the asset directory; when only the generated-asset directory
+// has it, that one.
+wxFileName AssetFile(const wxString& subDirectory, const wxString& fileName) {
+    const wxFileName file = FileBelow(AssetRootDir(), subDirectory, fileName);
+    if (!file.FileExists()) {
+        const wxFileName generated =
+            FileBelow(DirBelowExecutable(GENERATED_ASSET_DIR_RELATIVE), subDirectory, fileName);
+        if (generated.FileExists()) {
+            return generated;
+        }
+    }
     return file;
 }
 
@@ -152,17 +180,7 @@ void SetAssetDirectories(const AssetDirectoriesClass& directories) {
     Overrides = directories;
 }
 
-wxFileName AssetRootDir() {
-    const wxString relative = wxString::FromUTF8(ASSET_DIR_RELATIVE);
-    wxFileName root;
-    if (relative.StartsWith("/")) {
-        root.AssignDir(relative);
-        return root;
-    }
-    root.AssignDir(ExecutableDirectory() + relative);
-    root.Normalize(NORMALISE_ALL_BUT_CASE);
-    return root;
-}
+wxFileName AssetRootDir() { return DirBelowExecutable(ASSET_DIR_RELATIVE); }
 
 wxFileName NativeFunctionsAsset() { return AssetFile("", "php.db"); }
 wxFileName ResourceSqlSchemaAsset() { return AssetFile("sql", "resources.sql"); }
@@ -259,6 +277,18 @@ wxFileName SettingsDirAsset() {
         wxLogNull quiet;
         dir.Mkdir(0777);
     }
+    return dir;
+}
+
+wxFileName UserDataSettingsDirectory() {
+    wxFileName dir;
+    dir.AssignDir(UserConfigDirectory() + DEFAULT_SETTINGS_DIR_NAME);
+    return dir;
+}
+
+wxFileName ApplicationSettingsDirectory() {
+    wxFileName dir;
+    dir.AssignDir(ExecutableDirectory() + DEFAULT_SETTINGS_DIR_NAME);
     return dir;
 }
 

@@ -40,6 +40,9 @@ struct AssetDirectoriesClass {
 void SetAssetDirectories(const AssetDirectoriesClass& directories);
 
 // The asset directory ("../assets" from the executable's directory, normalised).
+// A file asset that is not there but in the generated-asset directory
+// ("../generated-assets", where a build tree keeps the assets it makes, such
+// as php.db) is returned from there.
 wxFileName AssetRootDir();
 wxFileName NativeFunctionsAsset();
 wxFileName ResourceSqlSchemaAsset();
@@ -86,6 +89,12 @@ bool SetSettingsDirAsset(const wxFileName& settingsDir);
 // The settings directory in use: the configured one (neither checked nor
 // created), else ".quorvin" beside the bootstrap file, created when missing.
 wxFileName SettingsDirAsset();
+// The two fixed choices of a settings directory: ".quorvin" in the user
+// configuration directory, and ".quorvin" in the executable's directory (a
+// portable installation: its bootstrap file goes beside the executable).
+// Neither is checked nor created.
+wxFileName UserDataSettingsDirectory();
+wxFileName ApplicationSettingsDirectory();
 wxFileName TagCacheAsset();
 wxFileName DetectorCacheAsset();
 wxFileName JsTagCacheAsset();

@@ -25,6 +25,27 @@ class ActionProgressEventClass;           // task progress (action_class.h)
 class SequenceProgressEventClass;         // sequence progress (sequence_class.h)
 class FilesModifiedEventClass;            // file check result (file_modified_check.h)
 class TagCacheSearchCompleteEventClass;   // tag search result (tag cache)
+class DbgpInitEventClass;                 // the DBGp event classes (features/debugger/dbgp_events.h)
+class DbgpStatusEventClass;
+class DbgpFeatureGetEventClass;
+class DbgpFeatureSetEventClass;
+class DbgpContinueEventClass;
+class DbgpBreakpointSetEventClass;
+class DbgpBreakpointUpdateEventClass;
+class DbgpBreakpointRemoveEventClass;
+class DbgpStackDepthEventClass;
+class DbgpPropertyValueEventClass;
+class DbgpPropertySetEventClass;
+class DbgpBreakEventClass;
+class DbgpBreakpointGetEventClass;
+class DbgpContextGetEventClass;
+class DbgpPropertyGetEventClass;
+class DbgpEvalEventClass;
+class DbgpContextNamesEventClass;
+class DbgpBreakpointListEventClass;
+class DbgpStackGetEventClass;
+class DbgpErrorEventClass;
+class QueryCompleteEventClass;            // SQL statement result (project_sql)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -67,6 +88,10 @@ wxDECLARE_EVENT(EVENT_APP_FILE_SAVED_AS, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_APP_FILE_CLOSED, CodeControlEventClass);
 // CodeControlEventClass: the editor whose text was reloaded from disk.
 wxDECLARE_EVENT(EVENT_APP_FILE_REVERTED, CodeControlEventClass);
+// wxCommandEvent, id 0, int = the Scintilla position under the mouse, object = the editor: Alt over PHP text.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_HOVER, wxCommandEvent);
+// wxCommandEvent, id -1, nothing: Escape was pressed in an editor.
+wxDECLARE_EVENT(EVENT_CODE_CONTROL_ESCAPE, wxCommandEvent);
 
 // ---------------------------------------------------------------------------
 // Changes made outside the program
@@ -125,10 +150,59 @@ wxDECLARE_EVENT(EVENT_ACTION_COMPLETE, ActionEventClass);
 wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
 // TagCacheSearchCompleteEventClass: a tag search ended; id = the searching view's id.
 wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClass);
+// QueryCompleteEventClass: one statement of a SQL task ended, with its whole result (or its last rows).
+wxDECLARE_EVENT(EVENT_QUERY_COMPLETE, QueryCompleteEventClass);
+// QueryCompleteEventClass: a batch of rows of a running statement, for a task asked for batches.
+wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
 // wxCommandEvent, int = files read so far; client data non-null when the file was a hit (walk mode).
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+
+// ---------------------------------------------------------------------------
+// DBGp messages (posted by the debugger listener through its pool, queued;
+// id = the listener's event id)
+// ---------------------------------------------------------------------------
+// DbgpInitEventClass: the engine connected (app id, IDE key, language, protocol version, file URI).
+wxDECLARE_EVENT(EVENT_DBGP_INIT, DbgpInitEventClass);
+// DbgpStatusEventClass: status, reason, transaction id and message of a status reply.
+wxDECLARE_EVENT(EVENT_DBGP_STATUS, DbgpStatusEventClass);
+// DbgpFeatureGetEventClass: a feature, whether it is supported, and its data.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_GET, DbgpFeatureGetEventClass);
+// DbgpFeatureSetEventClass: a feature and whether setting it succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_SET, DbgpFeatureSetEventClass);
+// DbgpContinueEventClass: status and reason after run, a step or stop.
+wxDECLARE_EVENT(EVENT_DBGP_CONTINUE, DbgpContinueEventClass);
+// DbgpBreakpointSetEventClass: the engine's id and state of a new breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_SET, DbgpBreakpointSetEventClass);
+// DbgpBreakpointUpdateEventClass: a breakpoint was updated (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_UPDATE, DbgpBreakpointUpdateEventClass);
+// DbgpBreakpointRemoveEventClass: a breakpoint was removed (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_REMOVE, DbgpBreakpointRemoveEventClass);
+// DbgpStackDepthEventClass: the depth of the stack.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_DEPTH, DbgpStackDepthEventClass);
+// DbgpPropertyValueEventClass: the whole value of a property.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_VALUE, DbgpPropertyValueEventClass);
+// DbgpPropertySetEventClass: whether setting a property succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_SET, DbgpPropertySetEventClass);
+// DbgpBreakEventClass: whether the engine took the break request.
+wxDECLARE_EVENT(EVENT_DBGP_BREAK, DbgpBreakEventClass);
+// DbgpBreakpointGetEventClass: one breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_GET, DbgpBreakpointGetEventClass);
+// DbgpContextGetEventClass: the properties of one context (locals, superglobals, ...).
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_GET, DbgpContextGetEventClass);
+// DbgpPropertyGetEventClass: one property with its members.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_GET, DbgpPropertyGetEventClass);
+// DbgpEvalEventClass: the property an eval produced.
+wxDECLARE_EVENT(EVENT_DBGP_EVAL, DbgpEvalEventClass);
+// DbgpContextNamesEventClass: the names and ids of the contexts.
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_NAMES, DbgpContextNamesEventClass);
+// DbgpBreakpointListEventClass: every breakpoint of the engine.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_LIST, DbgpBreakpointListEventClass);
+// DbgpStackGetEventClass: the stack frames, innermost first.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_GET, DbgpStackGetEventClass);
+// DbgpErrorEventClass: an error reply (command, transaction id, code, message).
+wxDECLARE_EVENT(EVENT_DBGP_ERROR, DbgpErrorEventClass);
 
 // ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)

@@ -4,4 +4,10 @@ namespace qvn {
 
 StatusBarWithGaugeClass::StatusBarWithGaugeClass(wxWindow* parent, wxWindowID id) : wxStatusBar(parent, id) {}
 
+void StatusBarWithGaugeClass::SetFirstFieldText(const wxString& text) {
+    if (GetStatusText(0) != text) {
+        SetStatusText(text, 0);
+    }
+}
+
 }  // namespace qvn

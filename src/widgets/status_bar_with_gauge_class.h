@@ -11,6 +11,10 @@ namespace qvn {
 class StatusBarWithGaugeClass : public wxStatusBar {
 public:
     explicit StatusBarWithGaugeClass(wxWindow* parent, wxWindowID id = wxID_ANY);
+
+    // Shows the text in the first (messages) field unless it already shows
+    // exactly that text, so that callers on every key cost no redraw.
+    void SetFirstFieldText(const wxString& text);
 };
 
 }  // namespace qvn

@@ -147,6 +147,21 @@ TEST_F(AssetPathsTest, AssetDirectoryBesideTheExecutable) {
     EXPECT_EQ(LicenseFileAsset().GetFullPath(), Root.Join("install/assets/eula.txt"));
 }
 
+// A build tree keeps the assets it makes in generated-assets/ beside assets/;
+// an installation has them in assets/, which wins when both hold the file.
+TEST_F(AssetPathsTest, GeneratedAssetsAreReadBesideTheAssetDirectory) {
+    Root.MakeDir("install/assets");
+    Root.Write("install/generated-assets/php.db", "built");
+    Root.Write("install/generated-assets/sql/resources.sql", "built");
+    EXPECT_EQ(NativeFunctionsAsset().GetFullPath(), Root.Join("install/generated-assets/php.db"));
+    EXPECT_EQ(ResourceSqlSchemaAsset().GetFullPath(), Root.Join("install/generated-assets/sql/resources.sql"));
+    EXPECT_EQ(VersionFileAsset().GetFullPath(), Root.Join("install/assets/version.txt"))
+        << "a file in neither directory is named in the asset directory";
+
+    Root.Write("install/assets/php.db", "installed");
+    EXPECT_EQ(NativeFunctionsAsset().GetFullPath(), Root.Join("install/assets/php.db"));
+}
+
 TEST(AssetRealPathsTest, BuiltExecutableFindsTheRepositoryAssets) {
     SetAssetDirectories(AssetDirectoriesClass());
     for (const wxFileName& file : {VersionFileAsset(), ChangeLogFileAsset(), LicenseFileAsset()}) {

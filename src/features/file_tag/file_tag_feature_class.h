@@ -1,14 +1,29 @@
-// The feature's logic; until it is built it has only the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The file-tag feature: owns the factories of the file index and of the
+// directory-name index and registers them with the hub's index factories
+// when the application is ready. It has no view and no settings.
+//
+// Threads: GUI thread only.
 #pragma once
 
+#include <wx/event.h>
+
+#include "project/directory_name_index_class.h"
 #include "project/feature_class.h"
+#include "project/file_index_class.h"
 
 namespace qvn {
 
 class FileTagFeatureClass : public FeatureClass {
 public:
-    explicit FileTagFeatureClass(AppClass& app) : FeatureClass(app) {}
+    explicit FileTagFeatureClass(AppClass& app);
+    ~FileTagFeatureClass() override;
+
+    FileTagIndexFactoryClass FileTagIndexFactory;
+    DirectoryNameIndexFactoryClass DirectoryNameIndexFactory;
+
+private:
+    // Registers the file index's factory, then the directory-name index's.
+    void OnAppReady(wxCommandEvent& event);
 };
 
 }  // namespace qvn

@@ -18,6 +18,7 @@
 
 #include "project/app/preferences_class.h"
 #include "project/events.h"
+#include "project/index_class.h"
 
 class wxBookCtrlBase;
 class wxTimer;
@@ -105,6 +106,9 @@ public:
     wxDateTime ConfigModifiedTime;
     wxFileName TagCacheDbFileName;
     soci::session TagCacheSession;
+    // The index factories the features register at application ready; every
+    // index list of an indexing task is made from them.
+    IndexFactoryListClass IndexFactories;
     wxTimer& Timer;
     std::vector<FeatureClass*> Features;
     std::vector<FeatureViewClass*> FeatureViews;

@@ -1,0 +1,264 @@
+#include "features/debugger/dbgp_records.h"
+
+#include <climits>
+
+#include <wx/base64.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/strconv.h>
+
+#include "project/string_conversions.h"
+
+namespace qvn {
+
+namespace {
+
+// The value of the encoding pseudo-attribute of a leading XML declaration,
+// empty when there is none.
+std::string DeclaredEncoding(const std::string& bytes) {
+    if (bytes.compare(0, 5, "<?xml") != 0) {
+        return std::string();
+    }
+    size_t end = bytes.find("?>");
+    size_t at = bytes.find("encoding", 5);
+    if (end == std::string::npos || at == std::string::npos || at > end) {
+        return std::string();
+    }
+    size_t open = bytes.find_first_of("\"'", at);
+    if (open == std::string::npos || open > end) {
+        return std::string();
+    }
+    size_t close = bytes.find(bytes[open], open + 1);
+    if (close == std::string::npos || close > end) {
+        return std::string();
+    }
+    return bytes.substr(open + 1, close - open - 1);
+}
+
+// The UTF-8 form of a valid byte sequence, or false.
+bool FromValidUtf8(const std::string& bytes, wxString& text) {
+    text = wxString::FromUTF8(bytes.data(), bytes.size());
+    return bytes.empty() || !text.empty();
+}
+
+template <typename E, size_t N>
+E EnumFromWord(const wxString& word, const char* const (&words)[N]) {
+    for (size_t i = 1; i < N; ++i) {
+        if (word.IsSameAs(words[i], false)) {
+            return static_cast<E>(i);
+        }
+    }
+    return static_cast<E>(0);
+}
+
+// Reads a required text attribute; false with ATTRIBUTE when it is missing.
+bool RequiredAttribute(const wxXmlNode* node, const char* name, wxString& value, DbgpParseError& error) {
+    if (!DbgpTextAttribute(node, name, value)) {
+        error = DBGP_PARSE_ERROR_ATTRIBUTE;
+        return false;
+    }
+    return true;
+}
+
+bool IsElementNamed(const wxXmlNode* node, const wxString& name) {
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName().IsSameAs(name, false);
+}
+
+}  // namespace
+
+wxString DbgpBytesToText(const std::string& bytes) {
+    wxString text;
+    if (FromValidUtf8(bytes, text)) {
+        return text;
+    }
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+wxString DbgpTextFromBytes(const std::string& bytes) {
+    wxString text;
+    if (FromValidUtf8(bytes, text)) {
+        return text;
+    }
+    std::string declared = DeclaredEncoding(bytes);
+    if (!declared.empty()) {
+        wxLogNull quiet;
+        wxCSConv conversion(declared);
+        if (conversion.IsOk()) {
+            text = wxString(bytes.data(), conversion, bytes.size());
+            if (!text.empty()) {
+                return text;
+            }
+        }
+    }
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+bool DbgpLoadDocument(const wxString& reply, const wxString& expectedRoot, wxXmlDocument& document,
+                      DbgpParseError& error) {
+    std::string bytes = WxToChar(reply);
+    // The text is UTF-8 now, whatever the declaration says.
+    if (bytes.compare(0, 5, "<?xml") == 0) {
+        size_t end = bytes.find("?>");
+        if (end != std::string::npos) {
+            bytes.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        }
+    }
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    bool loaded;
+    {
+        // A broken reply must not reach the user's log.
+        wxLogNull quiet;
+        loaded = !bytes.empty() && document.Load(stream, "UTF-8", wxXMLDOC_NONE) && document.GetRoot();
+    }
+    if (!loaded) {
+        error = DBGP_PARSE_ERROR_XML;
+        return false;
+    }
+    if (!document.GetRoot()->GetName().IsSameAs(expectedRoot, false)) {
+        error = DBGP_PARSE_ERROR_STRUCTURE;
+        return false;
+    }
+    return true;
+}
+
+bool DbgpTextAttribute(const wxXmlNode* node, const wxString& name, wxString& value) {
+    value.clear();
+    return node->GetAttribute(name, &value);
+}
+
+void DbgpIntAttribute(const wxXmlNode* node, const wxString& name, int& value) {
+    wxString text;
+    long number = 0;
+    value = 0;
+    if (DbgpTextAttribute(node, name, text) && text.ToLong(&number, 10) && number > 0 && number <= INT_MAX) {
+        value = static_cast<int>(number);
+    }
+}
+
+void DbgpBoolAttribute(const wxXmlNode* node, const wxString& name, bool& value) {
+    int number = 0;
+    DbgpIntAttribute(node, name, number);
+    value = number > 0;
+}
+
+wxXmlNode* DbgpChildElement(const wxXmlNode* node, const wxString& name, DbgpParseError& error) {
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (IsElementNamed(child, name)) {
+            return child;
+        }
+    }
+    error = DBGP_PARSE_ERROR_STRUCTURE;
+    return nullptr;
+}
+
+void DbgpNodeContent(const wxXmlNode* node, wxString& content, bool base64) {
+    content = node->GetNodeContent();
+    if (base64) {
+        content = DbgpBytesToText(DbgpBase64Decode(content));
+    }
+}
+
+std::string DbgpBase64Decode(const wxString& text) {
+    std::string ascii;
+    ascii.reserve(text.length());
+    for (wxUniChar c : text) {
+        if (!c.IsAscii()) {
+            return std::string();
+        }
+        ascii += static_cast<char>(c.GetValue());
+    }
+    if (ascii.empty()) {
+        return std::string();
+    }
+    wxMemoryBuffer decoded = wxBase64Decode(ascii.data(), ascii.size(), wxBase64DecodeMode_Strict);
+    return std::string(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen());
+}
+
+DbgpStatus DbgpStatusFromString(const wxString& word) {
+    return EnumFromWord<DbgpStatus>(word, DBGP_STATUS_WORDS);
+}
+
+DbgpReason DbgpReasonFromString(const wxString& word) {
+    return EnumFromWord<DbgpReason>(word, DBGP_REASON_WORDS);
+}
+
+DbgpFeature DbgpFeatureFromString(const wxString& word) {
+    return EnumFromWord<DbgpFeature>(word, DBGP_FEATURE_WORDS);
+}
+
+DbgpStackClass::DbgpStackClass() : Level(0), LineNumber(0) {}
+
+bool DbgpStackClass::FromXml(const wxXmlNode* node, DbgpParseError& error) {
+    DbgpIntAttribute(node, "level", Level);
+    if (!RequiredAttribute(node, "type", Type, error) || !RequiredAttribute(node, "filename", FileName, error)) {
+        return false;
+    }
+    DbgpIntAttribute(node, "lineno", LineNumber);
+    DbgpTextAttribute(node, "where", Where);
+    DbgpTextAttribute(node, "cmdbegin", CmdBegin);
+    DbgpTextAttribute(node, "cmdend", CmdEnd);
+    return true;
+}
+
+DbgpBreakpointClass::DbgpBreakpointClass() : IsEnabled(false), LineNumber(0), HitValue(0), HitCount(0) {}
+
+bool DbgpBreakpointClass::FromXml(const wxXmlNode* node, DbgpParseError& error) {
+    wxString state;
+    if (!RequiredAttribute(node, "id", BreakpointId, error) ||
+        !RequiredAttribute(node, "type", BreakpointType, error) || !RequiredAttribute(node, "state", state, error)) {
+        return false;
+    }
+    IsEnabled = state.IsSameAs("enabled", false);
+    DbgpTextAttribute(node, "filename", Filename);
+    DbgpIntAttribute(node, "lineno", LineNumber);
+    DbgpTextAttribute(node, "function", Function);
+    DbgpTextAttribute(node, "exception", Exception);
+    DbgpIntAttribute(node, "hit_value", HitValue);
+    DbgpIntAttribute(node, "hit_count", HitCount);
+    // Xdebug writes hit_condition only when one was set.
+    DbgpTextAttribute(node, "hit_condition", HitCondition);
+    DbgpParseError ignored = DBGP_PARSE_ERROR_NONE;
+    if (const wxXmlNode* expression = DbgpChildElement(node, "expression", ignored)) {
+        DbgpNodeContent(expression, Expression, true);
+    }
+    return true;
+}
+
+DbgpPropertyClass::DbgpPropertyClass()
+    : HasChildren(false), Size(0), Page(0), PageSize(0), Address(0), NumChildren(0) {}
+
+bool DbgpPropertyClass::FromXml(const wxXmlNode* node, DbgpParseError& error, int depth) {
+    if (depth >= DBGP_MAX_PROPERTY_DEPTH) {
+        error = DBGP_PARSE_ERROR_STRUCTURE;
+        return false;
+    }
+    if (!RequiredAttribute(node, "type", DataType, error)) {
+        return false;
+    }
+    DbgpTextAttribute(node, "name", Name);
+    DbgpTextAttribute(node, "fullname", FullName);
+    DbgpTextAttribute(node, "facet", Facet);
+    DbgpTextAttribute(node, "classname", ClassName);
+    DbgpBoolAttribute(node, "children", HasChildren);
+    DbgpIntAttribute(node, "size", Size);
+    DbgpIntAttribute(node, "page", Page);
+    DbgpIntAttribute(node, "pagesize", PageSize);
+    DbgpIntAttribute(node, "address", Address);
+    DbgpTextAttribute(node, "key", Key);
+    DbgpTextAttribute(node, "encoding", Encoding);
+    DbgpIntAttribute(node, "numchildren", NumChildren);
+    DbgpNodeContent(node, Value, Encoding == "base64");
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (!IsElementNamed(child, "property")) {
+            continue;
+        }
+        DbgpPropertyClass member;
+        if (!member.FromXml(child, error, depth + 1)) {
+            return false;
+        }
+        ChildProperties.push_back(std::move(member));
+    }
+    return true;
+}
+
+}  // namespace qvn

@@ -1,0 +1,160 @@
+#include "project/index_class.h"
+
+#include "project/sqlite.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+
+namespace qvn {
+
+IndexClass::~IndexClass() = default;
+
+void IndexClass::SetCurrentFile(int sourceId, int fileTagId) {
+    SourceId = sourceId;
+    FileTagId = fileTagId;
+}
+
+IndexFactoryClass::~IndexFactoryClass() = default;
+
+void IndexFactoryListClass::AddFactory(IndexFactoryClass* factory) {
+    if (factory && std::find(Factories.begin(), Factories.end(), factory) == Factories.end()) {
+        Factories.push_back(factory);
+    }
+}
+
+std::unique_ptr<IndexListClass> IndexFactoryListClass::CreateIndexList(const wxFileName& tagCacheDbFileName) const {
+    auto list = std::make_unique<IndexListClass>(tagCacheDbFileName);
+    for (IndexFactoryClass* factory : Factories) {
+        list->Indexes.push_back(factory->Create(list->Session));
+    }
+    return list;
+}
+
+IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName) {
+    if (!SqliteOpen(Session, tagCacheDbFileName.GetFullPath())) {
+        return;
+    }
+    // A walk inserts its word and n-gram rows in key order of no table: a
+    // page cache that holds the tables' upper levels saves most re-reads.
+    try {
+        Session << "PRAGMA cache_size = -" + std::to_string(kCacheKibibytes);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
+IndexListClass::~IndexListClass() {
+    Indexes.clear();
+    // The transaction's destructor rolls back what was not committed.
+    Transaction.reset();
+    Session.close();
+}
+
+void IndexListClass::BeginSearch(const wxString& sourceRoot) {
+    for (auto& index : Indexes) {
+        index->BeginIndex(sourceRoot);
+    }
+    wxASSERT_MSG(Transaction == 0, "Transaction must not have  been started");
+    // A transaction left open keeps its writes: they go with this source's.
+    if (!Transaction) {
+        Transaction = std::make_unique<soci::transaction>(Session);
+    }
+    FileCount = 0;
+}
+
+bool IndexListClass::Walk(const wxString& fullPath) {
+    for (auto& index : Indexes) {
+        index->Walk(fullPath);
+    }
+    ++FileCount;
+    if (FileCount % kFilesPerTransaction == 0 && Transaction) {
+        Commit();
+    }
+    return true;
+}
+
+void IndexListClass::Commit() {
+    try {
+        Transaction->commit();
+    } catch (const std::exception& e) {
+        // The writes stay in the open transaction for the next commit point.
+        wxFAIL_MSG(SqliteErrorText(e));
+        return;
+    }
+    Transaction.reset();
+    try {
+        Transaction = std::make_unique<soci::transaction>(Session);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
+void IndexListClass::EndSearch() {
+    for (auto& index : Indexes) {
+        index->EndIndex();
+    }
+    if (!Transaction) {
+        return;
+    }
+    try {
+        Transaction->commit();
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    Transaction.reset();
+}
+
+template <typename Call>
+bool IndexListClass::InOneTransaction(Call call) {
+    if (Transaction) {
+        return call();
+    }
+    std::unique_ptr<soci::transaction> own;
+    try {
+        own = std::make_unique<soci::transaction>(Session);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+        return false;
+    }
+    // An error escaping an index leaves through here; own's destructor then
+    // rolls back what the indexes wrote before it.
+    bool result = call();
+    try {
+        own->commit();
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+        return false;
+    }
+    return result;
+}
+
+void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {
+    InOneTransaction([&] {
+        for (auto& index : Indexes) {
+            index->RenameFile(oldFile, newFile);
+        }
+        return true;
+    });
+}
+
+void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDir) {
+    InOneTransaction([&] {
+        for (auto& index : Indexes) {
+            index->RenameDir(oldDir, newDir);
+        }
+        return true;
+    });
+}
+
+bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    return InOneTransaction([&] {
+        bool any = false;
+        for (auto& index : Indexes) {
+            any = index->UpdateFileContents(sourceId, fileTagId, contents) || any;
+        }
+        return any;
+    });
+}
+
+}  // namespace qvn

@@ -1,0 +1,135 @@
+// The index framework of the tag cache: what every index implements, the
+// factories that make indexes on a session, the application's registry of
+// factories, and the walker that feeds the files of a directory search to
+// every index inside write transactions of at most 200 files.
+//
+// Errors: an index catches the SQL errors of its own work unless its header
+// says otherwise; an error that escapes an index leaves the list's operation
+// unfinished (the walking task's catch ends the task) and the list's
+// destructor rolls the open transaction back.
+//
+// Threads: factories and the registry live on the GUI thread; an index list,
+// its session and its indexes are used by one thread at a time (the worker of
+// the task that owns the list) and take no lock.
+#pragma once
+
+#include <soci/soci.h>
+#include <unicode/unistr.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+#include "project/directory.h"
+
+namespace qvn {
+
+using icu::UnicodeString;
+
+// One index of the tag cache. Operations with a bool result give true on
+// success and when there is nothing to do; false when an SQL error was met
+// (the index caught and reported it with a debug assertion).
+class IndexClass {
+public:
+    virtual ~IndexClass();
+
+    // Sets SourceId and FileTagId together.
+    void SetCurrentFile(int sourceId, int fileTagId);
+
+    // A source root is about to be walked.
+    virtual void BeginIndex(const wxString& sourceRoot) = 0;
+    // One file of the current source.
+    virtual void Walk(const wxString& fullPath) = 0;
+    // The current source's files are done; statements may be released.
+    virtual void EndIndex() = 0;
+    // Deletes every row the index owns.
+    virtual bool WipeAll() = 0;
+    // Deletes the rows of one source (a directory name).
+    virtual bool DeleteSource(const wxFileName& sourceRoot) = 0;
+    // Deletes the rows of every file under any of the directories.
+    virtual bool DeleteDirectories(const std::vector<wxFileName>& dirs) = 0;
+    // Deletes the rows of one file.
+    virtual bool DeleteFromFile(const wxString& fullPath) = 0;
+    // Moves the rows of a file to its new path.
+    virtual bool RenameFile(const wxFileName& oldFile, const wxFileName& newFile) = 0;
+    // Moves the rows of every file under a directory to its new path.
+    virtual bool RenameDir(const wxFileName& oldDir, const wxFileName& newDir) = 0;
+    // Indexes an editor's unsaved text as the contents of that file.
+    virtual bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) = 0;
+
+    int FileTagId = 0;  // file_tags id of the file being indexed
+    int SourceId = 0;   // sources id of the source being indexed
+};
+
+// Makes one kind of index.
+class IndexFactoryClass {
+public:
+    virtual ~IndexFactoryClass();
+    // A new index working on `session`, which must outlive it.
+    virtual std::unique_ptr<IndexClass> Create(soci::session& session) = 0;
+};
+
+class IndexListClass;
+
+// The application's factories in registration order (AppClass::IndexFactories).
+// Points at factories that their features own. GUI thread only.
+class IndexFactoryListClass {
+public:
+    // Appends the factory unless that same pointer is registered already.
+    void AddFactory(IndexFactoryClass* factory);
+    // A list on the tag-cache file holding one index of every factory, in
+    // registration order.
+    std::unique_ptr<IndexListClass> CreateIndexList(const wxFileName& tagCacheDbFileName) const;
+
+    std::vector<IndexFactoryClass*> Factories;
+};
+
+// Feeds every file of a directory search to all its indexes. A walk is, per
+// source root: BeginSearch, Walk for each file, EndSearch; the writes of a
+// source are committed after every 200th file and at EndSearch. RenameFile,
+// RenameDir and UpdateFileContents are called outside a walk; each call runs
+// in one transaction of its own (inside the walk's when one is open), rolled
+// back when an error escapes an index (the error is then passed on).
+class IndexListClass : public DirectoryWalkerClass {
+public:
+    // Opens Session on the file (SqliteOpen); a session that fails to open
+    // makes the first BeginSearch throw.
+    explicit IndexListClass(const wxFileName& tagCacheDbFileName);
+    // Deletes the indexes, rolls back an open transaction, closes Session.
+    ~IndexListClass() override;
+
+    IndexListClass(const IndexListClass&) = delete;
+    IndexListClass& operator=(const IndexListClass&) = delete;
+
+    // BeginIndex of every index, then a new transaction; throws when the
+    // transaction cannot begin (a database locked beyond the busy timeout).
+    void BeginSearch(const wxString& sourceRoot) override;
+    // Walk of every index; commits and begins anew after every 200th file.
+    // Always true: every walked file counts as matched.
+    bool Walk(const wxString& fullPath) override;
+    // EndIndex of every index; commits the open transaction.
+    void EndSearch() override;
+
+    void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
+    void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
+    // Every index is called; true when at least one returned true.
+    bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
+
+    // Files committed per transaction of a walk.
+    static constexpr int kFilesPerTransaction = 200;
+    // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
+    static constexpr int kCacheKibibytes = 32768;
+
+    soci::session Session;
+    std::vector<std::unique_ptr<IndexClass>> Indexes;
+    std::unique_ptr<soci::transaction> Transaction;
+    int FileCount = 0;
+
+private:
+    void Commit();
+    template <typename Call>
+    bool InOneTransaction(Call call);
+};
+
+}  // namespace qvn

@@ -1,0 +1,65 @@
+// A prepared statement of SQLite itself on the connection of an open SOCI
+// session, for the per-row inserts of the indexes: binding a text or an int
+// and stepping costs no SOCI conversion layer, which matters for the hundreds
+// of thousands of rows a project walk writes.
+//
+// Errors: Prepare and Run throw std::runtime_error carrying SQLite's message,
+// so that an index catches them like the SOCI errors of its other statements.
+//
+// Threads: the thread that owns the session. The session must outlive the
+// statement (or the statement is released first).
+#pragma once
+
+#include <soci/soci.h>
+
+#include <string>
+
+namespace sqlite_api {
+struct sqlite3;
+struct sqlite3_stmt;
+}  // namespace sqlite_api
+
+namespace qvn {
+
+class SqliteStatementClass {
+public:
+    SqliteStatementClass() = default;
+    ~SqliteStatementClass();
+
+    SqliteStatementClass(const SqliteStatementClass&) = delete;
+    SqliteStatementClass& operator=(const SqliteStatementClass&) = delete;
+
+    // Prepares `sql` on the session's connection, finalizing any earlier
+    // statement. Throws when the session is not an open SQLite session or
+    // SQLite refuses the text (a missing table, for instance).
+    void Prepare(soci::session& session, const std::string& sql);
+    bool IsPrepared() const { return Stmt != nullptr; }
+    // Finalizes the statement; preparing again is allowed.
+    void Release();
+
+    // Parameters count from 1, as in SQLite. A text is copied by SQLite.
+    void BindInt(int index, long long value);
+    void BindText(int index, const std::string& value);
+
+    // Steps once: true when a row is waiting (read it with the Column calls,
+    // then call Step again or Reset), false when the statement is done (it is
+    // reset then). Throws on an error, after resetting.
+    bool Step();
+    // Runs the statement to its end and resets it (an INSERT, UPDATE, DELETE).
+    void Run();
+    void Reset();
+
+    long long ColumnInt(int index) const;
+    std::string ColumnText(int index) const;
+
+    // The row id of the connection's last insert.
+    long long LastInsertId() const;
+
+private:
+    void Throw(const char* what);
+
+    sqlite_api::sqlite3* Db = nullptr;
+    sqlite_api::sqlite3_stmt* Stmt = nullptr;
+};
+
+}  // namespace qvn

@@ -1,0 +1,402 @@
+#include "project/token_index_class.h"
+
+#include "project/file_modified_check.h"
+#include "project/file_tags.h"
+#include "project/file_types.h"
+#include "project/sqlite.h"
+#include "project/string_conversions.h"
+
+#include <dabrin/buffer.h>
+#include <wx/debug.h>
+
+namespace qvn {
+
+// ---------------------------------------------------------------------------
+// Word tokenizer
+
+static bool IsWordStart(UChar c) {
+    return c == '$' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+static bool IsWordPart(UChar c) {
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+WordTokenizerClass::WordTokenizerClass() = default;
+
+WordTokenizerClass::~WordTokenizerClass() {
+    Close();
+}
+
+bool WordTokenizerClass::OpenString(const UnicodeString& text) {
+    Close();
+    auto buffer = std::make_unique<dabrin::UCharBufferClass>();
+    if (!buffer->OpenString(text)) {
+        return false;
+    }
+    Buffer = std::move(buffer);
+    return true;
+}
+
+bool WordTokenizerClass::OpenFile(const wxString& path) {
+    Close();
+    // The whole text in one window: a refilled window doubles at every refill,
+    // so reading it whole costs no more memory and no copies.
+    auto buffer = std::make_unique<dabrin::UCharBufferedFileClass>();
+    if (!buffer->OpenWholeFile(static_cast<const char*>(path.fn_str()))) {
+        return false;
+    }
+    Buffer = std::move(buffer);
+    return true;
+}
+
+bool WordTokenizerClass::More() const {
+    return Buffer && !Buffer->HasReachedEnd();
+}
+
+void WordTokenizerClass::Close() {
+    if (Buffer) {
+        Buffer->Close();
+        Buffer.reset();
+    }
+}
+
+bool WordTokenizerClass::NextToken(UnicodeString& word) {
+    word.remove();
+    if (!Buffer) {
+        return false;
+    }
+    dabrin::BufferClass& buffer = *Buffer;
+    // Skip to the start of a word; a NUL is the end of the input unless more
+    // text follows it (a NUL byte inside a file separates words).
+    while (!buffer.HasReachedEnd()) {
+        if (buffer.Current >= buffer.Limit) {
+            buffer.MarkTokenStart();
+            buffer.AppendToLexeme(2);
+        }
+        UChar c = *buffer.Current;
+        if (IsWordStart(c)) {
+            break;
+        }
+        ++buffer.Current;
+    }
+    if (buffer.HasReachedEnd()) {
+        return false;
+    }
+    buffer.MarkTokenStart();
+    ++buffer.Current;
+    for (;;) {
+        if (buffer.Current >= buffer.Limit) {
+            buffer.AppendToLexeme(1);
+            if (buffer.Current >= buffer.Limit) {
+                break;
+            }
+        }
+        if (!IsWordPart(*buffer.Current)) {
+            break;
+        }
+        ++buffer.Current;
+    }
+    word.setTo(buffer.TokenStart, static_cast<int32_t>(buffer.Current - buffer.TokenStart));
+    return !word.isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// Token index
+
+TokenIndexClass::TokenIndexClass(soci::session& session) : Session(session) {}
+
+TokenIndexClass::~TokenIndexClass() {
+    Reset();
+}
+
+void TokenIndexClass::BeginIndex(const wxString& sourceRoot) {
+    CurrentSourceDir = sourceRoot;
+}
+
+void TokenIndexClass::EndIndex() {
+    Reset();
+}
+
+void TokenIndexClass::Reset() {
+    SeenTokens.clear();
+    Tokenizer.Close();
+    InsertStatement.Release();
+    DeleteStatement.Release();
+    ParsedStatement.Release();
+    CurrentSourceDir.clear();
+    SetCurrentFile(0, 0);
+    DeleteFileTagId = 0;
+}
+
+bool TokenIndexClass::IsTokenFile(const wxString& fullPath) const {
+    wxString name = wxFileName(fullPath).GetFullName();
+    for (const wxString& wildcard : Wildcards) {
+        if (wildcard.empty()) {
+            continue;
+        }
+        if (wildcard.find_first_of("*?") != wxString::npos) {
+            if (wxMatchWild(wildcard, name, true)) {
+                return true;
+            }
+        } else if (name.CmpNoCase(wildcard) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TokenIndexClass::Walk(const wxString& fullPath) {
+    if (!IsTokenFile(fullPath)) {
+        return;
+    }
+    try {
+        int sourceId = SourceId;
+        if (sourceId == 0 && !FileTagPersistSource(Session, CurrentSourceDir, sourceId)) {
+            return;
+        }
+        wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+        FileTagClass tag;
+        if (!FileTagByFullPathExact(Session, fullPath, tag)) {
+            tag.FullPath = fullPath;
+            tag.DateTime = modified;
+            tag.IsNew = false;
+            if (!FileTagPersist(Session, tag, sourceId)) {
+                SetCurrentFile(sourceId, 0);
+                return;
+            }
+        }
+        SetCurrentFile(sourceId, tag.FileId);
+        if (tag.NeedsToBeParsed(modified)) {
+            IndexFile(fullPath, modified);
+        }
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
+void TokenIndexClass::IndexFile(const wxString& fullPath, const wxDateTime& modified) {
+    SeenTokens.clear();
+    if (!Tokenizer.OpenFile(fullPath)) {
+        return;  // the old words stay until the file can be read
+    }
+    DeleteWords(FileTagId);
+    if (!ParseAll()) {
+        return;
+    }
+    if (!ParsedStatement.IsPrepared()) {
+        ParsedStatement.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
+    }
+    ParsedStatement.BindText(1, FileTagCalendarText(modified));
+    ParsedStatement.BindInt(2, FileTagId);
+    ParsedStatement.Run();
+}
+
+void TokenIndexClass::DeleteWords(int fileTagId) {
+    if (!DeleteStatement.IsPrepared()) {
+        DeleteStatement.Prepare(Session, "DELETE FROM token_tags WHERE file_tag_id = ?");
+    }
+    DeleteFileTagId = fileTagId;
+    DeleteStatement.BindInt(1, DeleteFileTagId);
+    DeleteStatement.Run();
+}
+
+bool TokenIndexClass::Parse(std::string& error) {
+    if (!Tokenizer.NextToken(Word)) {
+        return true;
+    }
+    // Words are ASCII: each unit is its own UTF-8 byte.
+    Token.resize(static_cast<size_t>(Word.length()));
+    for (int32_t i = 0; i < Word.length(); ++i) {
+        Token[static_cast<size_t>(i)] = static_cast<char>(Word.charAt(i));
+    }
+    if (Token.size() <= 2 || SeenTokens.count(Token)) {
+        return true;
+    }
+    try {
+        if (!InsertStatement.IsPrepared()) {
+            InsertStatement.Prepare(Session,
+                                    "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id) VALUES(?, ?, ?)");
+        }
+        InsertStatement.BindText(1, Token);
+        InsertStatement.BindInt(2, SourceId);
+        InsertStatement.BindInt(3, FileTagId);
+        InsertStatement.Run();
+        SeenTokens.insert(Token);
+        return true;
+    } catch (const std::exception& e) {
+        error = WxToChar(SqliteErrorText(e));
+        wxFAIL_MSG("qvn::TokenIndexClass::Parse " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool TokenIndexClass::WipeAll() {
+    try {
+        Session << "DELETE FROM token_tags";
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool TokenIndexClass::DeleteSource(const wxFileName& sourceRoot) {
+    try {
+        int sourceId = FileTagSourceId(Session, FileTagDirectoryForm(sourceRoot));
+        if (sourceId <= 0) {
+            return false;
+        }
+        bool error = false;
+        wxString errorText;
+        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText);
+        if (error) {
+            return false;
+        }
+        if (!onlyHere.empty()) {
+            Session << "DELETE FROM token_tags WHERE file_tag_id IN " + SqliteSqlInList(onlyHere);
+        }
+        // The words of a file that another source still holds go on under that source.
+        Session << "UPDATE OR IGNORE token_tags SET source_id = "
+                   "(SELECT MIN(o.source_id) FROM file_tags_sources o "
+                   "WHERE o.file_tag_id = token_tags.file_tag_id AND o.source_id <> ?1) "
+                   "WHERE source_id = ?1 AND EXISTS (SELECT 1 FROM file_tags_sources o "
+                   "WHERE o.file_tag_id = token_tags.file_tag_id AND o.source_id <> ?1)",
+            soci::use(sourceId);
+        Session << "DELETE FROM token_tags WHERE source_id = ?", soci::use(sourceId);
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool TokenIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
+    bool error = false;
+    wxString errorText;
+    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText);
+    if (error) {
+        return false;
+    }
+    try {
+        if (!ids.empty()) {
+            Session << "DELETE FROM token_tags WHERE file_tag_id IN " + SqliteSqlInList(ids);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool TokenIndexClass::DeleteFromFile(const wxString& fullPath) {
+    try {
+        std::string path = WxToChar(fullPath);
+        int fileTagId = 0;
+        Session << "SELECT file_tag_id FROM file_tags WHERE full_path = ?", soci::use(path), soci::into(fileTagId);
+        if (!Session.got_data()) {
+            return false;
+        }
+        Session << "DELETE FROM token_tags WHERE file_tag_id = ?", soci::use(fileTagId);
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool TokenIndexClass::RenameFile(const wxFileName&, const wxFileName&) {
+    return true;
+}
+
+bool TokenIndexClass::RenameDir(const wxFileName&, const wxFileName&) {
+    return true;
+}
+
+bool TokenIndexClass::ParseAll() {
+    std::string error;
+    bool stored = true;
+    while (stored && Tokenizer.More()) {
+        stored = Parse(error);
+    }
+    Tokenizer.Close();
+    return stored;
+}
+
+bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    SetCurrentFile(sourceId, fileTagId);
+    try {
+        Session << "DELETE FROM token_tags WHERE file_tag_id = ? AND source_id = ?", soci::use(fileTagId),
+            soci::use(sourceId);
+        SeenTokens.clear();
+        if (Tokenizer.OpenString(contents)) {
+            ParseAll();
+        }
+        // The words now come from the editor's text: the next walk reads the disk again.
+        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    return false;
+}
+
+std::unique_ptr<IndexClass> TokenIndexFactoryClass::Create(soci::session& session) {
+    auto index = std::make_unique<TokenIndexClass>(session);
+    if (FileTypes) {
+        DeepCopy(index->Wildcards, FileTypes->GetNonPhpFileExtensions());
+    }
+    return index;
+}
+
+// ---------------------------------------------------------------------------
+// Prefix query
+
+void TokenResultClass::Set(const std::string& prefix, const std::vector<wxFileName>& sourceDirs) {
+    LowerBound = prefix;
+    UpperBound = prefix + "zzzzzz";
+    SourceDirs.clear();
+    for (const wxFileName& dir : sourceDirs) {
+        SourceDirs.push_back(WxToChar(FileTagDirectoryForm(dir)));
+    }
+}
+
+bool TokenResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
+    std::string sql =
+        "SELECT DISTINCT token FROM token_tags t LEFT JOIN sources s ON (s.source_id = t.source_id) "
+        "WHERE token BETWEEN ? AND ? ";
+    if (!SourceDirs.empty()) {
+        sql += "AND s.directory IN(?";
+        for (size_t i = 1; i < SourceDirs.size(); ++i) {
+            sql += ",?";
+        }
+        sql += ") ";
+    }
+    sql += "ORDER BY token";
+    if (doLimit) {
+        sql += " LIMIT 100";
+    }
+    try {
+        stmt.prepare(sql);
+        stmt.exchange(soci::use(LowerBound));
+        stmt.exchange(soci::use(UpperBound));
+        for (std::string& dir : SourceDirs) {
+            stmt.exchange(soci::use(dir));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::TokenResultClass::DoPrepare " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+void TokenResultClass::DoBind(soci::statement& stmt) {
+    stmt.exchange(soci::into(RowToken));
+}
+
+void TokenResultClass::Next() {
+    Token = RowToken;
+    Fetch();
+}
+
+}  // namespace qvn

@@ -1,0 +1,145 @@
+// The word-token index: the words of the project's non-PHP files (and of any
+// editor text handed to UpdateFileContents) in token_tags, once per file, so
+// that completion can offer words that occur in those files; the word
+// tokenizer that splits a text or a file into words; and the prefix query
+// over the stored words.
+//
+// A word is an ASCII letter, '$', '@' or '_' followed by any number of ASCII
+// letters, digits and '_'; words of fewer than 3 bytes are not stored. Every
+// other unit (digits, punctuation, NUL bytes, non-ASCII letters) separates words.
+//
+// A walked file is read again only when NeedsToBeParsed says it changed since
+// its words were stored; storing them sets its last_modified and is_parsed.
+//
+// Errors: every operation catches its SQL errors (debug assertion) and goes
+// on or returns false; a file that cannot be opened keeps its old words.
+// Threads: the thread that owns the session.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "project/index_class.h"
+#include "project/sqlite_result_class.h"
+#include "project/sqlite_statement_class.h"
+
+namespace dabrin {
+class BufferClass;
+}
+
+namespace qvn {
+
+class FileTypeClass;
+
+// Splits a text into words, reading through a dabrin buffer.
+class WordTokenizerClass {
+public:
+    WordTokenizerClass();
+    ~WordTokenizerClass();
+
+    WordTokenizerClass(const WordTokenizerClass&) = delete;
+    WordTokenizerClass& operator=(const WordTokenizerClass&) = delete;
+
+    // Reads a copy of the text; false for an empty text.
+    bool OpenString(const UnicodeString& text);
+    // Reads a file (its charset detected as the editor does); false when it
+    // cannot be opened or read.
+    bool OpenFile(const wxString& path);
+    // Input is left.
+    bool More() const;
+    // The next word; false when no word is left.
+    bool NextToken(UnicodeString& word);
+    void Close();
+
+private:
+    std::unique_ptr<dabrin::BufferClass> Buffer;
+};
+
+class TokenIndexClass : public IndexClass {
+public:
+    // Keeps the session, which must outlive the index.
+    explicit TokenIndexClass(soci::session& session);
+    ~TokenIndexClass() override;
+
+    void BeginIndex(const wxString& sourceRoot) override;
+    // A file whose name matches Wildcards gets its file_tags row when it has
+    // none; when it changed since its words were stored, its words are replaced.
+    void Walk(const wxString& fullPath) override;
+    void EndIndex() override;
+    bool WipeAll() override;
+    // Deletes the words of the files only this source holds; the words of a
+    // file another source still holds move to that source. False when the
+    // source has no row. Runs before the file index's DeleteSource, which
+    // removes the source's row and links.
+    bool DeleteSource(const wxFileName& sourceRoot) override;
+    bool DeleteDirectories(const std::vector<wxFileName>& dirs) override;
+    // False when the file has no row.
+    bool DeleteFromFile(const wxString& fullPath) override;
+    bool RenameFile(const wxFileName& oldFile, const wxFileName& newFile) override;
+    bool RenameDir(const wxFileName& oldDir, const wxFileName& newDir) override;
+    // Replaces the file's words by those of the text (any file type) and
+    // marks the file unparsed, since its words no longer come from the disk.
+    bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+
+    // Stores the tokenizer's next word; false with error set on an SQL error.
+    bool Parse(std::string& error);
+    // Clears the per-source state and releases the statements.
+    void Reset();
+
+    // Whether the file name matches a wildcard ('*' or '?', a leading dot not
+    // matched by '*') or equals a plain entry without regard to case.
+    bool IsTokenFile(const wxString& fullPath) const;
+
+    std::vector<wxString> Wildcards;
+    soci::session& Session;
+    WordTokenizerClass Tokenizer;
+    wxString CurrentSourceDir;
+
+private:
+    void IndexFile(const wxString& fullPath, const wxDateTime& modified);
+    void DeleteWords(int fileTagId);
+    // Stores every word left; false when an SQL error stopped it.
+    bool ParseAll();
+
+    SqliteStatementClass InsertStatement;
+    SqliteStatementClass DeleteStatement;
+    SqliteStatementClass ParsedStatement;
+    std::string Token;
+    UnicodeString Word;
+    int DeleteFileTagId = 0;
+    std::unordered_set<std::string> SeenTokens;
+};
+
+// Makes token indexes over the non-PHP wildcards of the file types at the
+// time of Create.
+class TokenIndexFactoryClass : public IndexFactoryClass {
+public:
+    explicit TokenIndexFactoryClass(FileTypeClass* fileTypes) : FileTypes(fileTypes) {}
+    std::unique_ptr<IndexClass> Create(soci::session& session) override;
+
+    FileTypeClass* FileTypes;
+};
+
+// The distinct stored words between a prefix and the prefix followed by
+// "zzzzzz", in byte order, in the given sources (all when none is given).
+class TokenResultClass : public SqliteResultClass {
+public:
+    void Set(const std::string& prefix, const std::vector<wxFileName>& sourceDirs);
+    void Next() override;
+
+    std::string Token;  // the current row's word
+
+protected:
+    bool DoPrepare(soci::statement& stmt, bool doLimit) override;
+    void DoBind(soci::statement& stmt) override;
+
+private:
+    std::string LowerBound;
+    std::string UpperBound;
+    std::vector<std::string> SourceDirs;
+    std::string RowToken;
+};
+
+}  // namespace qvn

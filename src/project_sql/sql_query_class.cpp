@@ -1,0 +1,251 @@
+#include "project_sql/sql_query_class.h"
+
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "project/sqlite.h"
+#include "project/string_conversions.h"
+
+namespace qvn {
+
+SqlResultClass::SqlResultClass()
+    : QueryTime(0), LineNumber(0), AffectedRows(0), Success(false), HasRows(false) {}
+
+SqlResultClass::~SqlResultClass() = default;
+
+int SqlResultClass::CellKind(size_t row, size_t column) const {
+    if (row < CellKindResults.size() && column < CellKindResults[row].size()) {
+        return CellKindResults[row][column];
+    }
+    return CELL_VALUE;
+}
+
+namespace {
+
+using sqlite_api::sqlite3;
+using sqlite_api::sqlite3_stmt;
+
+UnicodeString Ascii(const char* text, size_t length) {
+    return UnicodeString(text, static_cast<int32_t>(length), US_INV);
+}
+
+// The shortest decimal form that reads back as the same double; a whole
+// number keeps ".0" so that it reads as REAL.
+UnicodeString RealText(double value) {
+    char text[40];
+    int length = 0;
+    for (int digits = 15; digits <= 17; ++digits) {
+        length = std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) {
+            break;
+        }
+    }
+    if (!std::strpbrk(text, ".eEn")) {  // n: inf and nan
+        std::memcpy(text + length, ".0", 3);
+        length += 2;
+    }
+    return Ascii(text, static_cast<size_t>(length));
+}
+
+UnicodeString BlobText(const unsigned char* bytes, int length) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text("X'");
+    text.reserve(static_cast<size_t>(length) * 2 + 3);
+    for (int i = 0; i < length; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    text += '\'';
+    return Ascii(text.data(), text.size());
+}
+
+// One cell as text, and its kind.
+UnicodeString CellText(sqlite3_stmt* stmt, int column, unsigned char& kind) {
+    kind = SqlResultClass::CELL_VALUE;
+    switch (sqlite_api::sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            char text[24];
+            auto end = std::to_chars(text, text + sizeof text, sqlite_api::sqlite3_column_int64(stmt, column)).ptr;
+            return Ascii(text, static_cast<size_t>(end - text));
+        }
+        case SQLITE_FLOAT:
+            return RealText(sqlite_api::sqlite3_column_double(stmt, column));
+        case SQLITE_BLOB: {
+            auto bytes = static_cast<const unsigned char*>(sqlite_api::sqlite3_column_blob(stmt, column));
+            kind = SqlResultClass::CELL_BLOB;
+            return BlobText(bytes, sqlite_api::sqlite3_column_bytes(stmt, column));
+        }
+        case SQLITE_NULL:
+            kind = SqlResultClass::CELL_NULL;
+            return UNICODE_STRING_SIMPLE("<NULL>");
+        default: {
+            auto text = static_cast<const UChar*>(sqlite_api::sqlite3_column_text16(stmt, column));
+            int bytes = sqlite_api::sqlite3_column_bytes16(stmt, column);
+            return text ? UnicodeString(text, bytes / 2) : UnicodeString();
+        }
+    }
+}
+
+UnicodeString Utf8(const char* text) {
+    return text ? CharToIcu(text) : UnicodeString();
+}
+
+void ReadColumns(sqlite3_stmt* stmt, SqlResultClass& result) {
+    int count = sqlite_api::sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i) {
+        result.ColumnNames.push_back(Utf8(sqlite_api::sqlite3_column_name(stmt, i)));
+        SqlColumnOriginClass origin{Utf8(sqlite_api::sqlite3_column_table_name(stmt, i)),
+                                    Utf8(sqlite_api::sqlite3_column_origin_name(stmt, i))};
+        bool known = origin.Table.isEmpty();
+        for (const UnicodeString& table : result.TableNames) {
+            known = known || table == origin.Table;
+        }
+        if (!known) {
+            result.TableNames.push_back(origin.Table);
+        }
+        result.ColumnOrigins.push_back(origin);
+    }
+}
+
+void ReadRow(sqlite3_stmt* stmt, int columns, SqlResultClass& result) {
+    std::vector<UnicodeString> values;
+    std::vector<unsigned char> kinds(static_cast<size_t>(columns));
+    values.reserve(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        values.push_back(CellText(stmt, i, kinds[static_cast<size_t>(i)]));
+    }
+    result.StringResults.push_back(std::move(values));
+    result.CellKindResults.push_back(std::move(kinds));
+}
+
+// Skips blanks, comments and semicolons; the first character after them.
+const char* SkipNothing(const char* p, const char* end) {
+    while (p < end) {
+        if (*p == ';' || std::isspace(static_cast<unsigned char>(*p))) {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            p = p ? p + 1 : end;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            const char* close = nullptr;
+            for (const char* q = p + 2; q + 1 < end && !close; ++q) {
+                close = q[0] == '*' && q[1] == '/' ? q : nullptr;
+            }
+            p = close ? close + 2 : end;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+// Steps the prepared statement to its end, reading every row; the step's
+// last return code.
+int StepRows(sqlite3_stmt* stmt, SqlResultClass& result, const SqlRowBatchHandler& onRows) {
+    using Clock = std::chrono::steady_clock;
+    int columns = sqlite_api::sqlite3_column_count(stmt);
+    bool firstSent = false;
+    Clock::time_point lastSent;
+    int rc;
+    while ((rc = sqlite_api::sqlite3_step(stmt)) == SQLITE_ROW) {
+        result.HasRows = true;
+        ReadRow(stmt, columns, result);
+        if (!onRows) {
+            continue;
+        }
+        if (!firstSent && result.StringResults.size() >= SqlQueryClass::kFirstBatchRows) {
+            firstSent = true;
+            lastSent = Clock::now();
+            onRows(result);
+        } else if (firstSent && Clock::now() - lastSent >= std::chrono::milliseconds(SqlQueryClass::kBatchIntervalMs)) {
+            lastSent = Clock::now();
+            onRows(result);
+        }
+    }
+    return rc;
+}
+
+}  // namespace
+
+bool SqlQueryClass::Connect(soci::session& session, UnicodeString& error) {
+    if (DatabaseTag.Driver != DatabaseTagClass::SQLITE) {
+        error = UNICODE_STRING_SIMPLE("bad driver");
+        return false;
+    }
+    wxString path = DatabaseTag.FileName.GetFullPath();
+    if (path.empty()) {
+        error = UNICODE_STRING_SIMPLE("No database file is given.");
+        return false;
+    }
+    if (!wxFileName::FileExists(path)) {
+        error = WxToIcu("The database file does not exist: " + path);
+        return false;
+    }
+    std::string connectString = SqliteConnectString(path);
+    if (connectString.empty()) {
+        error = WxToIcu("A database path cannot hold a double quote: " + path);
+        return false;
+    }
+    try {
+        session.open(soci::sqlite3, connectString);
+    } catch (const std::exception& e) {
+        error = WxToIcu(SqliteErrorText(e));
+        return false;
+    }
+    sqlite3* db = SqliteNativeHandle(session);
+    sqlite_api::sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
+    // SQLite reads a file only at the first statement: probe it now, so that
+    // a file that is not a database fails here and not in the user's query.
+    int rc = sqlite_api::sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = Utf8(sqlite_api::sqlite3_errmsg(db));
+        session.close();
+        return false;
+    }
+    return true;
+}
+
+bool SqlQueryClass::Execute(soci::session& session, SqlResultClass& result, const UnicodeString& query,
+                            const SqlRowBatchHandler& onRows) {
+    result.Success = false;
+    result.Query = query;
+    sqlite3* db = SqliteNativeHandle(session);
+    if (!db) {
+        result.Error = UNICODE_STRING_SIMPLE("Session is not connected.");
+        return false;
+    }
+    std::string text = IcuToChar(query);
+    const char* end = text.data() + text.size();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite_api::sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        result.Error = Utf8(sqlite_api::sqlite3_errmsg(db));
+        return false;
+    }
+    const char* rest = SkipNothing(tail ? tail : end, end);
+    if (!stmt || rest != end) {
+        result.Error = !stmt ? UNICODE_STRING_SIMPLE("The text holds no statement.")
+                             : "Only one statement runs at a time; not run: " + CharToIcu(std::string(rest, end).c_str());
+        sqlite_api::sqlite3_finalize(stmt);
+        return false;
+    }
+    ReadColumns(stmt, result);
+    int changesBefore = sqlite_api::sqlite3_total_changes(db);
+    rc = StepRows(stmt, result, onRows);
+    bool changed = !sqlite_api::sqlite3_stmt_readonly(stmt) && sqlite_api::sqlite3_total_changes(db) != changesBefore;
+    result.AffectedRows = changed ? sqlite_api::sqlite3_changes(db) : 0;
+    // A failure after rows came keeps them, and the statement counts as run.
+    result.Success = rc == SQLITE_DONE || result.HasRows;
+    if (rc != SQLITE_DONE) {
+        result.Error = Utf8(sqlite_api::sqlite3_errmsg(db));
+    }
+    sqlite_api::sqlite3_finalize(stmt);
+    return result.Success;
+}
+
+}  // namespace qvn

@@ -1,0 +1,250 @@
+// The index list on a real tags.db: what its indexes are told, where the
+// writes of a walk are committed, what other connections see meanwhile, and
+// the one transaction of each call outside a walk.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "project/index_class.h"
+#include "project/string_conversions.h"
+#include "tag_db_fixture.h"
+
+using namespace qvn;
+
+namespace {
+
+// Logs every call into Log and writes one row of table walked per Walk,
+// rename and update, so that commits can be seen from another connection.
+class RecordingIndexClass : public IndexClass {
+public:
+    RecordingIndexClass(soci::session& session, std::vector<std::string>& log, const std::string& name)
+        : Session(session), Log(log), Name(name) {}
+    ~RecordingIndexClass() override { Log.push_back(Name + " deleted"); }
+
+    void BeginIndex(const wxString& root) override { Log.push_back(Name + " begin " + WxToChar(root)); }
+    void Walk(const wxString& fullPath) override { Write(WxToChar(fullPath)); }
+    void EndIndex() override { Log.push_back(Name + " end"); }
+    bool WipeAll() override { return true; }
+    bool DeleteSource(const wxFileName&) override { return true; }
+    bool DeleteDirectories(const std::vector<wxFileName>&) override { return true; }
+    bool DeleteFromFile(const wxString&) override { return true; }
+    bool RenameFile(const wxFileName&, const wxFileName& newFile) override {
+        Write(WxToChar(newFile.GetFullPath()));
+        return false;
+    }
+    bool RenameDir(const wxFileName&, const wxFileName& newDir) override {
+        Write(WxToChar(newDir.GetPath()));
+        return false;
+    }
+    bool UpdateFileContents(int, int, const UnicodeString&) override {
+        Write(Name + " update");
+        if (Throws) {
+            throw std::runtime_error("index failed");
+        }
+        return UpdateResult;
+    }
+
+    bool UpdateResult = false;
+    bool Throws = false;
+
+private:
+    void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
+
+    soci::session& Session;
+    std::vector<std::string>& Log;
+    std::string Name;
+};
+
+class RecordingFactoryClass : public IndexFactoryClass {
+public:
+    RecordingFactoryClass(std::vector<std::string>& log, const std::string& name) : Log(log), Name(name) {}
+    std::unique_ptr<IndexClass> Create(soci::session& session) override {
+        return std::make_unique<RecordingIndexClass>(session, Log, Name);
+    }
+    std::vector<std::string>& Log;
+    std::string Name;
+};
+
+// Counts the commits of a connection and the rows of walked at each.
+struct CommitCounterClass {
+    IndexListClass* List = nullptr;
+    std::vector<int> FileCounts;
+    static int OnCommit(void* self) {
+        auto* counter = static_cast<CommitCounterClass*>(self);
+        counter->FileCounts.push_back(counter->List->FileCount);
+        return 0;
+    }
+};
+
+class IndexListTest : public qvn_test::TagDbFixtureClass {
+protected:
+    IndexListTest() { Session << "CREATE TABLE walked(what TEXT)"; }
+
+    std::unique_ptr<IndexListClass> MakeList() {
+        auto list = Factories.CreateIndexList(DbFile);
+        Counter.List = list.get();
+        sqlite_api::sqlite3_commit_hook(SqliteNativeHandle(list->Session), &CommitCounterClass::OnCommit, &Counter);
+        return list;
+    }
+
+    // Files f000 ... under a directory of the temp dir.
+    wxString MakeFiles(const std::string& dir, int count) {
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            snprintf(name, sizeof name, "/f%03d.txt", i);
+            Dir.Write(dir + name);
+        }
+        return Dir.Join(wxString::FromUTF8(dir));
+    }
+
+    long long Walked() { return Count("SELECT COUNT(*) FROM walked"); }
+
+    std::vector<std::string> Log;
+    RecordingFactoryClass First{Log, "first"};
+    RecordingFactoryClass Second{Log, "second"};
+    IndexFactoryListClass Factories;
+    CommitCounterClass Counter;
+};
+
+TEST_F(IndexListTest, CommitsEvery200FilesOfASourceAndAtItsEnd) {
+    Factories.AddFactory(&First);
+    wxString root = MakeFiles("p", 450);
+    auto list = MakeList();
+    DirectorySearchClass search;
+    ASSERT_TRUE(search.Init({Source(root)}));
+    int walked = 0;
+    while (search.More()) {
+        walked += search.Walk(*list) ? 1 : 0;
+        if (walked == 250) {
+            // This session sees only what the list committed.
+            EXPECT_EQ(Walked(), 200);
+        }
+    }
+    EXPECT_EQ(walked, 450);
+    EXPECT_EQ(Counter.FileCounts, (std::vector<int>{200, 400, 450}));
+    EXPECT_EQ(Walked(), 450);
+    EXPECT_EQ(list->Transaction, nullptr);
+}
+
+TEST_F(IndexListTest, ExactlyTwoHundredFilesLeaveANewEmptyTransactionForEndSearch) {
+    Factories.AddFactory(&First);
+    wxString root = MakeFiles("p", 200);
+    auto list = MakeList();
+    list->BeginSearch(root + "/");
+    for (int i = 0; i < 200; ++i) {
+        list->Walk(root + wxString::Format("/f%03d.txt", i));
+    }
+    EXPECT_NE(list->Transaction, nullptr);
+    EXPECT_EQ(Walked(), 200);
+    list->EndSearch();
+    EXPECT_EQ(list->Transaction, nullptr);
+    EXPECT_EQ(Counter.FileCounts, (std::vector<int>{200}));
+}
+
+TEST_F(IndexListTest, EachSourceRootHasItsOwnCountAndCalls) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    Factories.AddFactory(&First);
+    EXPECT_EQ(Factories.Factories.size(), 2u);
+    wxString one = MakeFiles("one", 150);
+    wxString two = MakeFiles("two", 150);
+    auto list = MakeList();
+    WalkAll(*list, {Source(one), Source(two)});
+    // 150 + 150 files: no source reaches 200, so each commits once at its end.
+    EXPECT_EQ(Counter.FileCounts, (std::vector<int>{150, 150}));
+    EXPECT_EQ(Walked(), 600);
+    std::vector<std::string> expected;
+    for (const wxString& root : {two, one}) {  // sources are walked last first
+        expected.push_back("first begin " + WxToChar(root) + "/");
+        expected.push_back("second begin " + WxToChar(root) + "/");
+        expected.push_back("first end");
+        expected.push_back("second end");
+    }
+    EXPECT_EQ(Log, expected);
+    list.reset();
+    EXPECT_EQ(Log.back(), "second deleted");
+}
+
+TEST_F(IndexListTest, WithoutFactoriesTheWalkStillBeginsAndCommits) {
+    wxString root = MakeFiles("p", 3);
+    auto list = MakeList();
+    EXPECT_TRUE(list->Indexes.empty());
+    list->BeginSearch(root + "/");
+    EXPECT_NE(list->Transaction, nullptr);
+    EXPECT_TRUE(list->Walk(root + "/f000.txt"));
+    list->EndSearch();
+    EXPECT_EQ(list->Transaction, nullptr);
+    EXPECT_FALSE(list->UpdateFileContents(1, 1, "text"));
+}
+
+TEST_F(IndexListTest, DeletingAListInTheMiddleOfASourceRollsBackSinceTheLastCommit) {
+    Factories.AddFactory(&First);
+    wxString root = MakeFiles("p", 260);
+    auto list = MakeList();
+    list->BeginSearch(root + "/");
+    for (int i = 0; i < 260; ++i) {
+        list->Walk(root + wxString::Format("/f%03d.txt", i));
+    }
+    list.reset();
+    EXPECT_EQ(Walked(), 200);
+}
+
+TEST_F(IndexListTest, UpdateFileContentsIsTrueWhenAnyIndexIsAndCommitsOnce) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    auto list = MakeList();
+    auto& first = static_cast<RecordingIndexClass&>(*list->Indexes[0]);
+    auto& second = static_cast<RecordingIndexClass&>(*list->Indexes[1]);
+    struct Case {
+        bool First, Second, Expected;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    for (const Case& c : cases) {
+        first.UpdateResult = c.First;
+        second.UpdateResult = c.Second;
+        Counter.FileCounts.clear();
+        EXPECT_EQ(list->UpdateFileContents(1, 2, "text"), c.Expected) << c.First << c.Second;
+        // Both indexes ran, in one transaction.
+        EXPECT_EQ(Counter.FileCounts.size(), 1u);
+    }
+    EXPECT_EQ(Walked(), 8);
+}
+
+TEST_F(IndexListTest, RenamesCommitOncePerCallOfTheList) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    auto list = MakeList();
+    list->RenameFile(wxFileName("/a/x.php"), wxFileName("/a/y.php"));
+    EXPECT_EQ(Counter.FileCounts.size(), 1u);
+    list->RenameDir(wxFileName::DirName("/a"), wxFileName::DirName("/b"));
+    EXPECT_EQ(Counter.FileCounts.size(), 2u);
+    EXPECT_EQ(Rows("SELECT what FROM walked"), (std::vector<std::string>{"/a/y.php", "/a/y.php", "/b", "/b"}));
+}
+
+TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    auto list = MakeList();
+    static_cast<RecordingIndexClass&>(*list->Indexes[1]).Throws = true;
+    EXPECT_THROW(list->UpdateFileContents(1, 2, "text"), std::runtime_error);
+    EXPECT_EQ(Walked(), 0);
+    EXPECT_TRUE(Counter.FileCounts.empty());
+    // The list is usable afterwards.
+    static_cast<RecordingIndexClass&>(*list->Indexes[1]).Throws = false;
+    list->UpdateFileContents(1, 2, "text");
+    EXPECT_EQ(Walked(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IndexListTest, AListWhoseSessionDidNotOpenFailsItsFirstBeginSearch) {
+    Factories.AddFactory(&First);
+    auto list = Factories.CreateIndexList(wxFileName(Dir.Join("missing/dir/tags.db")));
+    EXPECT_ANY_THROW(list->BeginSearch(Dir.Path() + "/"));
+    EXPECT_EQ(list->Transaction, nullptr);
+    EXPECT_FALSE(list->UpdateFileContents(1, 1, "text"));
+}
+
+}  // namespace
