@@ -171,7 +171,8 @@ icu::UnicodeString ScopeClass::FullyQualify(const QualifiedNameClass& name,
     // One name in the global namespace without aliases is its own full name
     // (the usual case of application code: every call and class name).
     if (!name.IsAbsolute && name.Names.size() == 1 && declaredNamespace.Names.empty() &&
-        !declaredNamespace.IsAbsolute && (!NamespaceAliases || NamespaceAliases->empty())) {
+        !declaredNamespace.IsAbsolute && (!NamespaceAliases || NamespaceAliases->empty()) &&
+        name.Names.front().indexOf(kBackslash) < 0) {
         return name.Names.front();
     }
     icu::UnicodeString text = name.ToSignature();
