@@ -231,7 +231,8 @@ void FullParserObserverClass::NotifyLocalVariableTypeHint(const icu::UnicodeStri
 // annotation reads the next two words; a word starting with '$' is the name,
 // another one the type (the later of two of a kind wins).
 void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment) {
-    if (!VariableObserver || comment.isEmpty()) {
+    // Without an "@" the comment holds no "@var": most comments are not split into words.
+    if (!VariableObserver || comment.indexOf(u'@') < 0) {
         return;
     }
     static const icu::UnicodeString varTag = UNICODE_STRING_SIMPLE("@var");
