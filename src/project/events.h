@@ -205,6 +205,18 @@ wxDECLARE_EVENT(EVENT_DBGP_STACK_GET, DbgpStackGetEventClass);
 wxDECLARE_EVENT(EVENT_DBGP_ERROR, DbgpErrorEventClass);
 
 // ---------------------------------------------------------------------------
+// The debugger listener (posted through its pool, queued; id = the listener's event id)
+// ---------------------------------------------------------------------------
+// wxThreadEvent, int = the port actually bound: the listener listens.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTENING_STARTED, wxThreadEvent);
+// wxThreadEvent, string = the system's text: opening, binding or listening failed; the listener ended.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTEN_ERROR, wxThreadEvent);
+// wxThreadEvent, string = the system's text: an accept or a close failed, or a live connection was lost.
+wxDECLARE_EVENT(EVENT_DEBUGGER_SOCKET_ERROR, wxThreadEvent);
+// wxThreadEvent, string = label, " - ", text: one line of the protocol log.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LOG, wxThreadEvent);
+
+// ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)
 // ---------------------------------------------------------------------------
 // wxCommandEvent, id 0, nothing: a sequence started.
