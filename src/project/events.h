@@ -46,6 +46,7 @@ class DbgpBreakpointListEventClass;
 class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
 class QueryCompleteEventClass;            // SQL statement result (project_sql)
+class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -158,6 +159,8 @@ wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+// FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
+wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 
 // ---------------------------------------------------------------------------
 // DBGp messages (posted by the debugger listener through its pool, queued;
