@@ -203,7 +203,8 @@ TEST_F(DebuggerFeatureTest, MappedBreakpointsAreAnnouncedAcknowledgedAndStopTheS
     ASSERT_TRUE(WaitIdle());
     std::vector<std::string> sent = Sent();
     ASSERT_GE(sent.size(), 2u);
-    const std::string remote = " -t line -f " + qvn::DbgpCommandClass::QuoteArgument(wxString::FromUTF8(Script())).utf8_string();
+    const std::string remote =
+        " -t line -f " + qvn::DbgpCommandClass::QuoteArgument(wxString::FromUTF8(Script())).utf8_string();
     EXPECT_EQ(sent[0], "breakpoint_set" + remote + " -n 7 -s enabled");
     EXPECT_EQ(sent[1], "breakpoint_set" + remote + " -n 9 -s disabled");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.end()),

@@ -27,7 +27,8 @@ protected:
         Hub->AddFeature(&Feature);
         Frame = new wxFrame(nullptr, wxID_ANY, "hidden");
         for (const char* name : {"a.php", "b.php"}) {
-            std::ofstream(Dir.Join(name).utf8_string()) << "<?php\n$a = 1;\n$b = 2;\n$c = 3;\n$d = 4;\n$e = 5;\n$f = 6;\n";
+            std::ofstream(Dir.Join(name).utf8_string())
+                << "<?php\n$a = 1;\n$b = 2;\n$c = 3;\n$d = 4;\n$e = 5;\n$f = 6;\n";
         }
     }
     ~DebuggerEditorTest() override {

@@ -221,7 +221,8 @@ void DebuggerFeatureClass::BreakpointUpdateLine(const wxString& fileName, int ha
 }
 
 void DebuggerFeatureClass::BreakpointDisable(const BreakpointWithHandleClass& breakpoint) {
-    if (BreakpointWithHandleClass* record = FindBreakpoint(breakpoint.Breakpoint.Filename, breakpoint.Breakpoint.LineNumber)) {
+    const DbgpBreakpointClass& given = breakpoint.Breakpoint;
+    if (BreakpointWithHandleClass* record = FindBreakpoint(given.Filename, given.LineNumber)) {
         record->Breakpoint.IsEnabled = false;
         record->Handle = -1;
     }
@@ -230,7 +231,8 @@ void DebuggerFeatureClass::BreakpointDisable(const BreakpointWithHandleClass& br
 }
 
 void DebuggerFeatureClass::BreakpointEnable(const BreakpointWithHandleClass& breakpoint, int handle) {
-    if (BreakpointWithHandleClass* record = FindBreakpoint(breakpoint.Breakpoint.Filename, breakpoint.Breakpoint.LineNumber)) {
+    const DbgpBreakpointClass& given = breakpoint.Breakpoint;
+    if (BreakpointWithHandleClass* record = FindBreakpoint(given.Filename, given.LineNumber)) {
         record->Breakpoint.IsEnabled = true;
         record->Handle = handle;
     }
