@@ -1,7 +1,7 @@
 // The main window: its menus ("&File", "&Edit", "&View", "&Search", "PHP",
-// "&Help"), the status bar, the code notebook and the "Tools" and "Outlines"
-// notebooks in an AUI layout, the views attached in order, and the close
-// sequence that shuts the views down.
+// "&Help"), the status bar, the five code notebooks and the "Tools" and
+// "Outlines" notebooks in an AUI layout, the views attached in order, and the
+// close sequence that shuts the views down.
 //
 // Menu commands reach the views: the frame offers every wxEVT_MENU and
 // wxEVT_UPDATE_UI to each view in list order until one handles it.
@@ -15,6 +15,7 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 
+#include "project/code_control/editor_buffer_class.h"
 #include "project/feature_view_class.h"
 
 class wxTimer;
@@ -22,7 +23,9 @@ class wxTimer;
 namespace qvn {
 
 class AppClass;
+class CodeControlClass;
 class FeatureFactoryClass;
+class NotebookClass;
 class GlobalsClass;
 class JsTagCacheClass;
 class SqlGlobalsClass;
@@ -47,8 +50,35 @@ private:
     wxMenuBar* MenuBar;
 };
 
-// Reacts to app-wide events on behalf of the frame (registered with the sink).
-class MainFrameEventListenerClass : public wxEvtHandler {};
+// The counts over the pages of every visible code notebook, for the views.
+class GuiBufferNotebookClass : public BufferNotebookClass {
+public:
+    explicit GuiBufferNotebookClass(wxAuiManager& auiManager) : AuiManager(auiManager) {}
+    int GetEditorCount() override;
+    int GetModifiedEditorCount() override;
+
+private:
+    wxAuiManager& AuiManager;
+};
+
+class MainFrameClass;
+
+// Reacts to app-wide events on behalf of the frame (registered with the sink):
+// a page moved between code notebooks tidies them.
+class MainFrameEventListenerClass : public wxEvtHandler {
+public:
+    explicit MainFrameEventListenerClass(MainFrameClass& frame);
+    void OnPageMoved(CodeControlEventClass& event);
+
+private:
+    MainFrameClass& Frame;
+};
+
+// The selected page of the visible code notebook that holds the keyboard
+// focus (the last one when several do), and that notebook.
+CodeControlClass* FocusedCodeControl(wxAuiManager& auiManager);
+bool FocusedCodeControlWithNotebook(wxAuiManager& auiManager, CodeControlClass*& codeControl,
+                                    NotebookClass*& notebook);
 
 class MainFrameClass : public wxFrame {
 public:
@@ -63,16 +93,26 @@ public:
     void AttachView(FeatureViewClass* view);
     // Realizes the tool bar when there is one (there is none yet).
     void RealizeToolBar();
-    // Adds an untitled PHP page to the first visible code notebook. The code
-    // notebooks come with the editor; until then there is none to add to.
+    // Adds an untitled PHP page to the first visible code notebook (a full
+    // notebook is logged).
     void AddUntitledPhpPage();
+    // After a page was closed or moved: hides emptied notebooks off the
+    // centre, switches captions off at two or fewer, and lets an emptied
+    // centre notebook take its neighbour's pages.
+    void UpdateNotebooks();
 
     wxAuiNotebook* GetToolsNotebook() const { return ToolsNotebook; }
     wxAuiNotebook* GetOutlineNotebook() const { return OutlineNotebook; }
-    wxAuiNotebook* GetCodeNotebook() const { return CodeNotebook; }
+    // Code notebook 1 (the centre one at start-up).
+    NotebookClass* GetCodeNotebook() const { return CodeNotebooks.front(); }
+    const std::vector<NotebookClass*>& GetCodeNotebooks() const { return CodeNotebooks; }
     wxAuiManager& GetAuiManager() { return AuiManager; }
+    GuiBufferNotebookClass& GetBufferNotebook() { return BufferNotebook; }
 
     void OnClose(wxCloseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnAnyAuiNotebookEvent(wxAuiNotebookEvent& event);
+    void ForwardToEventSink(wxEvent& event);
     void OnExitMenu(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
     void OnViewUpdateUi(wxUpdateUIEvent& event);
@@ -91,7 +131,8 @@ private:
     StatusBarWithGaugeClass* StatusBarWithGauge;
     wxAuiNotebook* ToolsNotebook;
     wxAuiNotebook* OutlineNotebook;
-    wxAuiNotebook* CodeNotebook;
+    std::vector<NotebookClass*> CodeNotebooks;
+    GuiBufferNotebookClass BufferNotebook;
     wxMenu* EditMenu;
     wxMenu* ViewMenu;
     wxMenu* SearchMenu;
