@@ -280,6 +280,32 @@ void NotebookClass::RefreshPageImages() {
     }
 }
 
+int NotebookClass::GetPageImage(size_t pageIndex) const {
+    if (pageIndex >= GetPageCount()) {
+        return wxNOT_FOUND;
+    }
+    auto found = PageImages.find(GetPage(pageIndex));
+    return found == PageImages.end() ? wxNOT_FOUND : found->second;
+}
+
+bool NotebookClass::SetPageImage(size_t pageIndex, int imageId) {
+    if (pageIndex >= GetPageCount()) {
+        return false;
+    }
+    PageImages[GetPage(pageIndex)] = imageId;
+    return wxAuiNotebook::SetPageImage(pageIndex, imageId);
+}
+
+bool NotebookClass::InsertPage(size_t index, wxWindow* page, const wxString& text, bool select, int imageId) {
+    PageImages[page] = imageId;
+    return wxAuiNotebook::InsertPage(index, page, text, select, imageId);
+}
+
+bool NotebookClass::AddPage(wxWindow* page, const wxString& text, bool select, int imageId) {
+    PageImages[page] = imageId;
+    return wxAuiNotebook::AddPage(page, text, select, imageId);
+}
+
 void NotebookClass::EnsureImageList() {
     if (!ImageList) {
         ImageList = new wxImageList(16, 16, true, 1);

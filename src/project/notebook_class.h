@@ -16,6 +16,7 @@
 // image list; options, preferences, file types, sink and manager are not owned.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -159,6 +160,12 @@ public:
     void SplitVertically();
     int GetContextMenuPageIndex() const { return ContextMenuPageIndex; }
 
+    // The image list index each page was given (the toolkit keeps only the bitmap).
+    int GetPageImage(size_t pageIndex) const override;
+    bool SetPageImage(size_t pageIndex, int imageId) override;
+    bool InsertPage(size_t index, wxWindow* page, const wxString& text, bool select, int imageId) override;
+    bool AddPage(wxWindow* page, const wxString& text, bool select, int imageId) override;
+
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanging(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
@@ -186,6 +193,7 @@ private:
     wxAuiManager* AuiManager;
     wxImageList* ImageList;
     int ContextMenuPageIndex;
+    std::map<wxWindow*, int> PageImages;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -16,6 +16,7 @@
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/events.h"
+#include "project/notebook_class.h"
 
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
