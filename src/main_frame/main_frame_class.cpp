@@ -353,11 +353,14 @@ void MainFrameClass::OnClose(wxCloseEvent& event) {
     if (Closing) {
         return;
     }
-    wxNotifyEvent exitRequest(EVENT_APP_EXIT_REQUEST, 0);
-    App.EventSink.Publish(exitRequest);
-    if (!exitRequest.IsAllowed() && event.CanVeto()) {
-        event.Veto();
-        return;
+    // Only a close that can be vetoed asks the views (and so the user) first.
+    if (event.CanVeto()) {
+        wxNotifyEvent exitRequest(EVENT_APP_EXIT_REQUEST, 0);
+        App.EventSink.Publish(exitRequest);
+        if (!exitRequest.IsAllowed()) {
+            event.Veto();
+            return;
+        }
     }
     wxCommandEvent exitEvent(EVENT_APP_EXIT, 0);
     App.EventSink.Publish(exitEvent);
