@@ -128,13 +128,16 @@ CodeControlClass* FocusedCodeControl(wxAuiManager& auiManager) {
 // MainFrameClass
 // ---------------------------------------------------------------------------
 
-MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass&,
-                               SqlGlobalsClass&, JsTagCacheClass&, FeatureFactoryClass& factory, wxObject*,
-                               wxTimer& timer, const wxString& title)
+MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass& globals,
+                               SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, FeatureFactoryClass& factory,
+                               wxObject*, wxTimer& timer, const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)),
       Views(views),
       App(app),
       Factory(factory),
+      Globals(globals),
+      SqlGlobals(sqlGlobals),
+      JsTagCache(jsTagCache),
       Timer(timer),
       GuiMenuBar(nullptr),
       StatusBarWithGauge(nullptr),
@@ -149,6 +152,7 @@ MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& 
       Listener(*this),
       Closing(false) {
     CreateMenus();
+    CreatePreferencesMenuItems();
     StatusBarWithGauge = new StatusBarWithGaugeClass(this);
     SetStatusBar(StatusBarWithGauge);
     CreatePanes();
@@ -168,6 +172,8 @@ MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& 
     }
     Bind(wxEVT_STC_SAVEPOINTREACHED, &MainFrameClass::ForwardToEventSink, this);
     Bind(wxEVT_STC_SAVEPOINTLEFT, &MainFrameClass::ForwardToEventSink, this);
+    BindPreferences();
+    DefaultKeyboardShortcuts();
 }
 
 MainFrameClass::~MainFrameClass() {
@@ -228,6 +234,7 @@ void MainFrameClass::AttachView(FeatureViewClass* view) {
                      &BufferNotebook);
     view->AddFileMenuItems(GuiMenuBar);
     view->AddEditMenuItems(EditMenu);
+    EditMenu->Append(EditMenu->Remove(wxID_PREFERENCES));
     view->AddViewMenuItems(ViewMenu);
     view->AddSearchMenuItems(SearchMenu);
     view->AddPhpMenuItems(PhpMenu);

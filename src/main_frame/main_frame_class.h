@@ -17,7 +17,9 @@
 
 #include "project/code_control/editor_buffer_class.h"
 #include "project/feature_view_class.h"
+#include "project/notebook_class.h"
 
+class wxFileName;
 class wxTimer;
 
 namespace qvn {
@@ -25,7 +27,6 @@ namespace qvn {
 class AppClass;
 class CodeControlClass;
 class FeatureFactoryClass;
-class NotebookClass;
 class GlobalsClass;
 class JsTagCacheClass;
 class SqlGlobalsClass;
@@ -109,6 +110,18 @@ public:
     wxAuiManager& GetAuiManager() { return AuiManager; }
     GuiBufferNotebookClass& GetBufferNotebook() { return BufferNotebook; }
 
+    // The frame's own bindable commands ("View-Tools", "View-Outline",
+    // "Help-About", "Edit-Preferences"), ahead of every view's.
+    void DefaultKeyboardShortcuts();
+    // Edit > Preferences: the dialog, then saving, moving to a new settings
+    // directory and the re-tag question (main_frame_preferences.cpp).
+    void OnEditPreferences(wxCommandEvent& event);
+    // Closes the cache sessions, records the new directory, points the
+    // cache file names into it and starts the app-start sequence.
+    void SettingsDirectoryChanged(const wxFileName& settingsDir);
+    void OnViewToggleTools(wxCommandEvent& event);
+    void OnViewToggleOutline(wxCommandEvent& event);
+
     void OnClose(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnAnyAuiNotebookEvent(wxAuiNotebookEvent& event);
@@ -121,10 +134,17 @@ private:
     void CreateMenus();
     void CreatePanes();
     bool OfferToViews(wxEvent& event);
+    // The menu items and bindings of the preferences and the pane toggles.
+    void CreatePreferencesMenuItems();
+    void BindPreferences();
+    void OnSequenceCompleteRetag(wxCommandEvent& event);
 
     std::vector<FeatureViewClass*>& Views;
     AppClass& App;
     FeatureFactoryClass& Factory;
+    GlobalsClass& Globals;
+    SqlGlobalsClass& SqlGlobals;
+    JsTagCacheClass& JsTagCache;
     wxTimer& Timer;
     wxAuiManager AuiManager;
     GuiMenuBarClass* GuiMenuBar;
@@ -140,6 +160,8 @@ private:
     wxMenu* HelpMenu;
     MainFrameEventListenerClass Listener;
     bool Closing;
+    // A re-tag the user asked for while a sequence ran: started when it ends.
+    bool RetagAfterSequence = false;
 };
 
 }  // namespace qvn
