@@ -335,6 +335,15 @@ TEST_F(NotebookTest, PageChangesHideTheOthersAndFocusTheSelected) {
     EXPECT_EQ(Book(1)->GetCodeControl(1), wxWindow::FindFocus());
 }
 
+TEST_F(NotebookTest, InitAppGivesTheTabsTheApplicationFontOnLinux) {
+    Hub->Preferences.ApplicationFont = wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS));
+    auto* notebook = new NotebookClass(Frame);
+    notebook->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences, &AppState.FileTypes,
+                      &Hub->EventSink, &Aui);
+    EXPECT_EQ(13, notebook->GetFont().GetPointSize());
+    notebook->Destroy();
+}
+
 TEST_F(NotebookTest, LayoutHelpersFindTheFiveNotebooks) {
     EXPECT_EQ(Notebooks, qvn::AuiAllCodeNotebooks(Aui));
     EXPECT_EQ(std::vector<NotebookClass*>({Book(1)}), qvn::AuiVisibleCodeNotebooks(Aui));

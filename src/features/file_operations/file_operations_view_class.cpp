@@ -72,7 +72,11 @@ wxBEGIN_EVENT_TABLE(FileOperationsViewClass, FeatureViewClass)
 wxEND_EVENT_TABLE()
 
 FileOperationsViewClass::FileOperationsViewClass(FileOperationsFeatureClass& feature)
-    : Feature(feature), Timer(this, ID_FILE_OPERATIONS_TIMER) {
+    : Feature(feature),
+      Timer(this, ID_FILE_OPERATIONS_TIMER),
+      CaretControl(nullptr),
+      CaretPos(-1),
+      CaretModificationCount(0) {
     Bind(EVENT_CMD_FILE_OPEN, &FileOperationsViewClass::OnFileOpenCommand, this);
     Bind(EVENT_APP_READY, &FileOperationsViewClass::OnAppReady, this);
     Bind(EVENT_APP_FILE_FOCUSED, &FileOperationsViewClass::OnFileFocused, this);
@@ -150,8 +154,16 @@ void FileOperationsViewClass::ShowCaretPosition() {
         StatusBar->SetSecondFieldText(wxString());
         return;
     }
-    // Scintilla answers these from its line index: no whole-text work.
+    // Scintilla answers these from its line index; the column walks its
+    // line, so an unmoved caret in an unchanged text is not asked again.
     int pos = codeControl->GetCurrentPos();
+    if (codeControl == CaretControl && pos == CaretPos &&
+        codeControl->GetModificationCount() == CaretModificationCount && !StatusBar->GetStatusText(1).empty()) {
+        return;
+    }
+    CaretControl = codeControl;
+    CaretPos = pos;
+    CaretModificationCount = codeControl->GetModificationCount();
     int line = codeControl->LineFromPosition(pos);
     int column = codeControl->GetColumn(pos);
     StatusBar->SetSecondFieldText(wxString::Format(_("Line:%d Column:%d Offset:%d"), line + 1, column + 1, pos));

@@ -81,6 +81,11 @@ private:
     // The notebook that holds the control among all code notebooks.
     NotebookClass* NotebookOf(int windowId) const;
 
+    // The caret last shown (compared only, never dereferenced).
+    CodeControlClass* CaretControl;
+    int CaretPos;
+    unsigned long CaretModificationCount;
+
     wxDECLARE_EVENT_TABLE();
 };
 
