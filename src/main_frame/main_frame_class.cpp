@@ -380,6 +380,9 @@ void MainFrameClass::ForwardToEventSink(wxEvent& event) {
     if (!Closing) {
         App.EventSink.Publish(event);
     }
+    // A handler on the sink that skipped the shared event object must not
+    // make the frame pass the command on as unhandled.
+    event.Skip(false);
 }
 
 void MainFrameClass::OnAnyAuiToolBarEvent(wxAuiToolBarEvent& event) {

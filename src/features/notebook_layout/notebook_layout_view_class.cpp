@@ -55,7 +55,7 @@ void RedistributeCodeControls(std::vector<CodeControlClass*> codeControls, wxAui
 }
 
 NotebookLayoutViewClass::NotebookLayoutViewClass(NotebookLayoutFeatureClass& feature) : Feature(feature) {
-    Bind(wxEVT_MENU, &NotebookLayoutViewClass::OnSplitNotebook, this, ID_SPLIT_HORIZONTALLY, ID_SPLIT_VERTICALLY);
+    Bind(wxEVT_MENU, &NotebookLayoutViewClass::OnSplitNotebook, this, ID_LAYOUT_SPLIT_HORIZONTALLY, ID_LAYOUT_SPLIT_VERTICALLY);
     Bind(wxEVT_MENU, &NotebookLayoutViewClass::OnRowLayout, this, ID_LAYOUT_2_ROWS, ID_LAYOUT_3_ROWS);
     Bind(wxEVT_MENU, &NotebookLayoutViewClass::OnColumnLayout, this, ID_LAYOUT_2_COLUMNS, ID_LAYOUT_3_COLUMNS);
     Bind(wxEVT_MENU, &NotebookLayoutViewClass::OnResetLayout, this, ID_LAYOUT_RESET);
@@ -70,8 +70,8 @@ void NotebookLayoutViewClass::AddViewMenuItems(wxMenu* viewMenu) {
     layoutMenu->Append(ID_LAYOUT_3_COLUMNS, _("1 row, 3 Columns"),
                        _("Create 3 Notebooks, Each to the right of the other"));
     layoutMenu->Append(ID_LAYOUT_RESET, _("Reset"), _("Removes all extra notebooks"));
-    layoutMenu->Append(ID_SPLIT_HORIZONTALLY, _("Split Horizontally"), _("Create a new code notebook"));
-    layoutMenu->Append(ID_SPLIT_VERTICALLY, _("Split Vertically"), _("Create a new code notebook"));
+    layoutMenu->Append(ID_LAYOUT_SPLIT_HORIZONTALLY, _("Split Horizontally"), _("Create a new code notebook"));
+    layoutMenu->Append(ID_LAYOUT_SPLIT_VERTICALLY, _("Split Vertically"), _("Create a new code notebook"));
     viewMenu->AppendSubMenu(layoutMenu, _("Notebook Layout"), _("Create Multiple Code Notebooks"));
 }
 
@@ -91,7 +91,7 @@ void NotebookLayoutViewClass::OnSplitNotebook(wxCommandEvent& event) {
     if (!GetCurrentCodeControlWithNotebook(codeControl, notebook)) {
         return;
     }
-    if (event.GetId() == ID_SPLIT_HORIZONTALLY) {
+    if (event.GetId() == ID_LAYOUT_SPLIT_HORIZONTALLY) {
         notebook->SplitHorizontally();
     } else {
         notebook->SplitVertically();

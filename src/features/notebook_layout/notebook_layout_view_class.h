@@ -17,8 +17,8 @@ namespace qvn {
 
 // The menu and tool ids of the layout commands.
 enum {
-    ID_SPLIT_HORIZONTALLY = 18499,
-    ID_SPLIT_VERTICALLY = 18500,
+    ID_LAYOUT_SPLIT_HORIZONTALLY = 18499,
+    ID_LAYOUT_SPLIT_VERTICALLY = 18500,
     ID_LAYOUT_2_ROWS = 18501,
     ID_LAYOUT_3_ROWS = 18502,
     ID_LAYOUT_2_COLUMNS = 18503,
