@@ -1,6 +1,6 @@
 #include "features/navigation/navigation_view_class.h"
 
-#include <map>
+#include <algorithm>
 
 #include <wx/aui/aui.h>
 #include <wx/imaglist.h>
@@ -50,9 +50,14 @@ NavigationViewDialogClass::NavigationViewDialogClass(wxWindow* parent, wxAuiMana
     List->AssignImageList(images, wxIMAGE_LIST_SMALL);
     List->AppendColumn(_("Name"));
 
-    auto append = [this](const wxString& text, int image, wxWindow* window) {
-        long row = List->InsertItem(List->GetItemCount(), text, image);
-        List->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(window));
+    struct Entry {
+        wxString Text;
+        int Image;
+        wxWindow* Window;
+    };
+    std::vector<Entry> entries;
+    auto append = [&entries](const wxString& text, int image, wxWindow* window) {
+        entries.push_back({text, image, window});
     };
     for (wxAuiNotebook* notebook : CodeNotebooks) {
         wxString paneName = auiManager.GetPane(notebook).name;
@@ -76,6 +81,15 @@ NavigationViewDialogClass::NavigationViewDialogClass(wxWindow* parent, wxAuiMana
         for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i) {
             append(notebook->GetPageText(i), -1, notebook->GetPage(i));
         }
+    }
+    // The list keeps its items in text order (the GTK list does not sort by itself).
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        int order = a.Text.CmpNoCase(b.Text);
+        return order != 0 ? order < 0 : a.Text.Cmp(b.Text) < 0;
+    });
+    for (const Entry& entry : entries) {
+        long row = List->InsertItem(List->GetItemCount(), entry.Text, entry.Image);
+        List->SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(entry.Window));
     }
     if (List->GetItemCount() > 0) {
         List->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
