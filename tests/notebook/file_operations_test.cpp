@@ -356,3 +356,62 @@ TEST_F(FileOperationsTest, AModifiedReadOnlyFileBlocksTheExitBeforeAnyQuestion) 
 }
 
 }  // namespace qvn_test
+
+namespace qvn_test {
+
+TEST_F(FileOperationsTest, TheViewBaseFindsCreatesAndLoadsEditors) {
+    // A new untitled page keeps its name unless a tab text is given.
+    qvn::CodeControlClass* untitled = View.CreateCodeControl(wxString(), 1);
+    ASSERT_NE(nullptr, untitled);
+    EXPECT_TRUE(Book(1)->GetPageText(0).StartsWith("Untitled "));
+    qvn::CodeControlClass* named = View.CreateCodeControl("Results", 0);
+    ASSERT_NE(nullptr, named);
+    EXPECT_EQ("Results", Book(1)->GetPageText(1));
+    EXPECT_EQ(named, Book(1)->GetCurrentCodeControl());
+
+    // A file open in the second of two visible notebooks is selected there.
+    Pane(2).Show();
+    Aui.Update();
+    const wxString path = Dir.Write("second.php", "<?php\n");
+    ASSERT_TRUE(Book(2)->LoadPage(path));
+    ASSERT_TRUE(Book(2)->AddNewPage(1));
+    Focus(named);
+    qvn::CodeControlClass* found = nullptr;
+    EXPECT_TRUE(View.LoadCodeControl(path, found));
+    EXPECT_EQ(Book(2)->GetCodeControl(0), found);
+    EXPECT_EQ(0, Book(2)->GetSelection());
+    EXPECT_EQ(2u, Book(1)->GetPageCount());
+    EXPECT_EQ(found, View.FindCodeControl(path));
+    EXPECT_EQ("second.php", View.GetCodeNotebookTabText(found));
+    EXPECT_EQ(std::vector<wxString>({"", "", path, ""}), View.AllOpenedFiles());
+    EXPECT_EQ(4u, View.AllCodeControls().size());
+    EXPECT_EQ(4, Buffers.GetEditorCount());
+
+    // A file not open goes to the current editor's notebook.
+    Focus(named);
+    const wxString other = Dir.Write("other.php", "<?php\n");
+    EXPECT_TRUE(View.LoadCodeControl(other, found));
+    EXPECT_EQ(3u, Book(1)->GetPageCount());
+
+    // The selected text, then the current editor's page closed: none.
+    Focus(named);
+    named->SetText("one two");
+    named->SetSelection(4, 7);
+    EXPECT_EQ("two", View.GetSelectedText());
+    AnswerHookClass hook;
+    hook.Answers = {wxID_NO};
+    View.CloseCodeControl(named);
+    EXPECT_EQ(1u, hook.Messages.size());
+    // The closed editor is never current again (the page selected instead may be).
+    EXPECT_NE(named, View.GetCurrentCodeControl());
+    EXPECT_EQ("", View.GetSelectedText());
+
+    // No visible code notebook: nothing to create or load into.
+    Pane(1).Hide();
+    Pane(2).Hide();
+    EXPECT_EQ(nullptr, View.CreateCodeControl(wxString(), 1));
+    EXPECT_FALSE(View.LoadCodeControl(Dir.Write("none.php", "x"), found));
+    EXPECT_EQ(nullptr, View.FindCodeControl(path));
+}
+
+}  // namespace qvn_test
