@@ -35,25 +35,35 @@ bool SameEntry(const char* a, const char* b) {
 
 ExplorerFileOperationsClass::RenameResult ExplorerFileOperationsClass::Rename(const wxString& from,
                                                                               const wxString& to) {
+    return RenameWithoutReplacing(from, to, true);
+}
+
+ExplorerFileOperationsClass::RenameResult RenameWithoutReplacing(const wxString& from, const wxString& to,
+                                                                 bool useFlag) {
+    using Ops = ExplorerFileOperationsClass;
     wxCharBuffer source = from.fn_str(), target = to.fn_str();
     if (from == to) {
-        return RENAME_OK;
+        return Ops::RENAME_OK;
     }
 #ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) {
-        return RENAME_OK;
+    if (useFlag) {
+        if (renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE) == 0) {
+            return Ops::RENAME_OK;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EEXIST) {
+            return Ops::RENAME_FAILED;
+        }
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EEXIST) {
-        return RENAME_FAILED;
-    }
+#else
+    (void)useFlag;
 #endif
     // The file system refuses the flag, or the target is the source itself
     // under another case: check by lstat, then rename.
     struct stat info;
     if (lstat(target, &info) == 0 && !SameEntry(source, target)) {
-        return RENAME_TARGET_EXISTS;
+        return Ops::RENAME_TARGET_EXISTS;
     }
-    return rename(source, target) == 0 ? RENAME_OK : RENAME_FAILED;
+    return rename(source, target) == 0 ? Ops::RENAME_OK : Ops::RENAME_FAILED;
 }
 
 std::shared_ptr<ExplorerFileOperationsClass> DefaultExplorerFileOperations() {

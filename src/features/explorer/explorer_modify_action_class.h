@@ -39,6 +39,12 @@ public:
     virtual RenameResult Rename(const wxString& from, const wxString& to);
 };
 
+// The rename of ExplorerFileOperationsClass: renameat2 with RENAME_NOREPLACE
+// when useFlag is set, else (and where the file system refuses the flag) an
+// lstat check and rename. Never copies.
+ExplorerFileOperationsClass::RenameResult RenameWithoutReplacing(const wxString& from, const wxString& to,
+                                                                 bool useFlag);
+
 // The default operations, shared by every task that was given none.
 std::shared_ptr<ExplorerFileOperationsClass> DefaultExplorerFileOperations();
 
