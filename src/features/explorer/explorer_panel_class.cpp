@@ -28,11 +28,23 @@ wxString ExplorerHelpUrl() { return wxT(QVN_DOCUMENTATION_URL "/explorer/"); }
 
 namespace {
 
+// An icon that does not load is an empty one, so the image indexes stay right.
+void AddIcon(wxImageList& images, const wxString& name) {
+    wxBitmap bitmap = BitmapImageAsset(name);
+    images.Add(bitmap.IsOk() ? bitmap : wxBitmap(16, 16));
+}
+
+void SetButtonIcon(wxBitmapButton* button, const wxBitmap& bitmap) {
+    if (bitmap.IsOk()) {
+        button->SetBitmap(bitmap);
+    }
+}
+
 wxImageList* MakeFileImageList() {
     auto* images = new wxImageList(16, 16);
     FillWithFileTypeIcons(*images);
-    images->Add(BitmapImageAsset(wxT("folder-horizontal")));
-    images->Add(BitmapImageAsset(wxT("arrow-up")));
+    AddIcon(*images, wxT("folder-horizontal"));
+    AddIcon(*images, wxT("arrow-up"));
     return images;
 }
 
@@ -49,10 +61,10 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
       FilterChoice(ID_FILTER_ALL_FILES) {
     ListWidget = new FileListingWidgetClass(List, Listing, this, &Feature);
     List->SetImageList(ImageList, wxIMAGE_LIST_SMALL);
-    FilterButton->SetBitmap(BitmapImageButtonPrepAsset(wxT("filter")));
-    ParentButton->SetBitmap(BitmapImageButtonPrepAsset(wxT("arrow-up")));
-    RefreshButton->SetBitmap(BitmapImageButtonPrepAsset(wxT("outline-refresh")));
-    HelpButton->SetBitmap(wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON, wxSize(16, 16)));
+    SetButtonIcon(FilterButton, BitmapImageButtonPrepAsset(wxT("filter")));
+    SetButtonIcon(ParentButton, BitmapImageButtonPrepAsset(wxT("arrow-up")));
+    SetButtonIcon(RefreshButton, BitmapImageButtonPrepAsset(wxT("outline-refresh")));
+    SetButtonIcon(HelpButton, wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON, wxSize(16, 16)));
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnOpenMenu, this, ID_EXPLORER_OPEN);
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnParentButton, this, ID_EXPLORER_PARENT);
     for (int filter : {ID_FILTER_ALL_FILES, ID_FILTER_ALL_SOURCE, ID_FILTER_PHP, ID_FILTER_CSS, ID_FILTER_SQL,
@@ -263,12 +275,26 @@ void ExplorerPanelClass::ShowDeleteFailures(const ExplorerModifyEventClass& even
 
 void ExplorerPanelClass::ShowRenameResult(const ExplorerModifyEventClass& event) {
     if (event.WasSuccessful) {
+        long row = List->FindItem(-1, event.NewName);
+        if (row >= 0) {
+            List->SetItemData(row, 0);
+        }
         return;  // the row shows the typed name; the watcher relists
     }
     wxFileName target(event.OldFile.GetPath(wxPATH_GET_VOLUME), event.NewName);
-    long row = List->FindItem(-1, event.NewName);
+    // The row the user edited: marked by the list widget; two rows may show
+    // the new name (the edited one and the entry that already had it).
+    long row = -1;
+    for (long found = List->FindItem(-1, event.NewName); found >= 0;
+         found = List->FindItem(found + 1, event.NewName)) {
+        if (List->GetItemData(found) == EXPLORER_ROW_RENAMING) {
+            row = found;
+            break;
+        }
+    }
     if (row >= 0) {
         List->SetItemText(row, event.OldFile.GetFullName());
+        List->SetItemData(row, 0);
     }
     wxString message;
     if (event.TargetExisted && wxFileName::DirExists(target.GetFullPath())) {
@@ -285,7 +311,7 @@ ModalExplorerPanelClass::ModalExplorerPanelClass(wxWindow* parent, int id, Explo
                                                  ExplorerViewClass& view)
     : ExplorerPanelClass(parent, id, feature, view, wxSize(722, 332), false),
       SourcesImageList(new wxImageList(16, 16)) {
-    SourcesImageList->Add(BitmapImageAsset(wxT("folder-horizontal")));
+    AddIcon(*SourcesImageList, wxT("folder-horizontal"));
     SourcesList->AssignImageList(SourcesImageList, wxIMAGE_LIST_SMALL);
     FillSourcesList(Feature.SourceDirectories());
 }

@@ -164,6 +164,9 @@ void FileListingWidgetClass::OnListEndLabelEdit(wxListEvent& event) {
         event.Veto();
         return;
     }
+    // The row is marked, so that a failed rename puts the old label back on
+    // this row and not on an entry that already had the new name.
+    List->SetItemData(event.GetIndex(), EXPLORER_ROW_RENAMING);
     Listing->RenameFile(wxFileName(WorkingPath(), oldLabel), newLabel);
 }
 

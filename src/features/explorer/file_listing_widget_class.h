@@ -32,6 +32,8 @@ extern const int ID_EXPLORER_FILE_MANAGER;
 
 // Image indexes of the panel's list beyond the sixteen file-type icons.
 enum { EXPLORER_IMAGE_DIRECTORY = 16, EXPLORER_IMAGE_PARENT = 17 };
+// The item data of a row whose rename is under way (other rows hold 0).
+enum { EXPLORER_ROW_RENAMING = 1 };
 
 // A name typed for an entry of the shown directory: not empty, none of the
 // platform's forbidden characters, no separator or NUL, not "." or "..".
