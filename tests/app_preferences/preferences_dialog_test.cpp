@@ -138,7 +138,8 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
         Click(dialog, wxID_CANCEL);
     });
     OpenPreferences();
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Probe Page"};
+    // The views add their pages in view order (the explorer is the first with one).
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Explorer", "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());

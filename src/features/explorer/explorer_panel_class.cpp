@@ -241,11 +241,18 @@ void ExplorerPanelClass::OnExplorerModifyComplete(ExplorerModifyEventClass& even
     }
     wxWindowUpdateLocker freeze(this);
     if (event.Action == ExplorerModifyActionClass::ACTION_DELETE) {
+        // A relisting may have dropped the rows already.
+        auto deleteRow = [this](const wxString& label) {
+            long row = List->FindItem(-1, label);
+            if (row >= 0) {
+                List->DeleteItem(row);
+            }
+        };
         for (const wxFileName& dir : event.DirsDeleted) {
-            List->DeleteItem(List->FindItem(-1, dir.GetDirs().Last()));
+            deleteRow(dir.GetDirs().Last());
         }
         for (const wxFileName& file : event.FilesDeleted) {
-            List->DeleteItem(List->FindItem(-1, file.GetFullName()));
+            deleteRow(file.GetFullName());
         }
         ShowDeleteFailures(event);
     } else {
