@@ -87,7 +87,7 @@ ModalExplorerPanelClass* ExplorerViewClass::ShowToolsExplorer() {
 }
 
 void ExplorerViewClass::OnExploreOpenFile(wxCommandEvent&) {
-    CodeControlClass* editor = GetLastFocusedCodeControl();
+    CodeControlClass* editor = GetCurrentCodeControl();
     if (!editor || editor->GetFileName().empty()) {
         return;
     }
