@@ -153,8 +153,9 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
         Click(dialog, wxID_CANCEL);
     });
     OpenPreferences();
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers",
-                                      "Apache",             "PHP Executable",     "Probe Page"};
+    // The views add their pages in view order.
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
+                                      "PHP Executable",     "Explorer",           "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
