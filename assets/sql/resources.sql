@@ -87,6 +87,8 @@ CREATE TABLE resources (
 CREATE INDEX idx_resources_key ON resources (key, type);
 CREATE INDEX idx_resources_file_tag_id ON resources (file_tag_id);
 CREATE INDEX idx_resources_source_id ON resources (source_id);
+-- Whether the cache holds any project tag, without reading every row.
+CREATE INDEX idx_resources_is_native ON resources (is_native);
 
 -- Trait uses of classes: two rows per use (qualified and short key of the
 -- using class); aliases and instead_ofs are comma-separated lists.
