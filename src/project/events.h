@@ -242,6 +242,16 @@ wxDECLARE_EVENT(EVENT_PROCESS_COMPLETE, wxCommandEvent);
 // wxCommandEvent, string = the remaining output: the process exited with another code or was killed.
 wxDECLARE_EVENT(EVENT_PROCESS_FAILED, wxCommandEvent);
 
+// ---------------------------------------------------------------------------
+// The debugger feature and its view
+// ---------------------------------------------------------------------------
+// wxCommandEvent, string = a variable's full name, int = its context (0 locals, 1 globals): show its whole value.
+wxDECLARE_EVENT(EVENT_DEBUGGER_VARIABLE_EXPAND, wxCommandEvent);
+// wxCommandEvent, nothing (posted): a breakpoint was added to the list.
+wxDECLARE_EVENT(EVENT_DEBUGGER_BREAKPOINT_ADDED, wxCommandEvent);
+// wxCommandEvent, nothing: show the debugger panel (a start from the menu, or a session start).
+wxDECLARE_EVENT(EVENT_DEBUGGER_SHOW_PANEL, wxCommandEvent);
+
 // Window ids of the main frame's "Tools" and "Outlines" notebooks.
 extern const int ID_TOOLS_NOTEBOOK;
 extern const int ID_OUTLINE_NOTEBOOK;

@@ -48,6 +48,7 @@ wxString TagDeleteSourceActionClass::GetLabel() const {
 
 void TagDeleteSourceActionClass::BackgroundWork() {
     SetStatus(_("Tag Cache Delete"));
+    IndexWriterTurnClass turn;
     soci::session tagSession;
     soci::session detectorSession;
     if (!OpenWaitingSession(tagSession, TagDbFileName) || !OpenWaitingSession(detectorSession, DetectorDbFileName)) {
@@ -83,6 +84,7 @@ static void DeleteInEveryDb(ActionClass& action, const std::vector<wxFileName>& 
             return;
         }
         action.SetStatus(status + db.GetName());
+        IndexWriterTurnClass turn;
         soci::session session;
         if (!OpenWaitingSession(session, db)) {
             continue;
