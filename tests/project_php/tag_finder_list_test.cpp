@@ -7,6 +7,8 @@
 
 #include <wx/utils.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,26 @@ TEST_F(TagFinderListTest, NoOpenDatabaseAnswersNothing) {
     list.NearMatchesFromAll(search, matches, {});
     list.NearMatchTraitAliasesFromAll(search, matches);
     EXPECT_TRUE(matches.empty());
+}
+
+// A tags.db that is a text file: every question answers nothing.
+TEST_F(TagFinderListTest, TextFileAsDatabaseAnswersNothing) {
+    wxString text = Dir.Write("notes.db", "<?php class NotADatabase {}\n");
+    TagFinderListClass list;
+    list.InitGlobalTag(wxFileName(text));
+    ASSERT_TRUE(list.InitNativeTag(NativeFunctionsAsset()));
+    EXPECT_TRUE(list.ClassParents(CharToIcu("Foo")).empty());
+    TagSearchClass search(CharToIcu("NotADatabase"));
+    std::vector<PhpTagClass> matches;
+    list.ExactMatchesFromAll(search, matches, {});
+    list.NearMatchesFromAll(search, matches, {});
+    EXPECT_TRUE(matches.empty());
+    ParsedTagFinderClass finder(list.TagDbSession);
+    EXPECT_TRUE(finder.IsFileCacheEmpty());
+    EXPECT_FALSE(finder.HasDir(Dir.Path()));
+    std::ifstream in(text.ToStdString(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "<?php class NotADatabase {}\n");
 }
 
 // The asset is only read: a missing php.db is not created, and the open one
