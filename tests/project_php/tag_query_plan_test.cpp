@@ -5,6 +5,7 @@
 #include "php_tag_fixture.h"
 #include "project/ngram_result_class.h"
 #include "project_php/detected_tag_result_class.h"
+#include "project_php/ngram_resource_result_class.h"
 #include "project_php/parsed_tag_finder_class.h"
 #include "project_php/tag_lookup_class.h"
 #include "project_php/tag_result_class.h"
@@ -78,6 +79,7 @@ protected:
             FileTagResultClass ef; ef.Set(CharToIcu("big.php"), 0, true, SourceDirs); ef.Exec(Session, true);
             TraitTagResultClass tr; tr.Set(classes, UnicodeString(), false, SourceDirs); tr.Exec(Session, true);
             NgramFileResultClass ng; ng.Set("bigphp", SourceDirs, 1, 2); ng.Exec(Session, true);
+            NgramResourceResultClass nr; nr.Set("run12", SourceDirs, 1, 2); nr.Exec(Session, true);
         }
         ParsedTagFinderClass finder(Session);
         finder.HasDir(Dir.Join("src/my_app"));
