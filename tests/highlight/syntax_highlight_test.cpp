@@ -3,6 +3,8 @@
 // of every set-up; the markers with and without their images.
 #include "highlight/highlight_fixture.h"
 
+#include <algorithm>
+
 #include <wx/dir.h>
 #include <wx/textfile.h>
 
@@ -121,4 +123,178 @@ TEST_F(HighlightTest, TextPageUsesTheNullLexerAndPhpDefaultEverywhere) {
         }
     }
     EXPECT_EQ(Hex(look.Color), Hex(Control->StyleGetForeground(wxSTC_STYLE_DEFAULT)));
+}
+
+// What each set-up leaves in the control.
+TEST_F(HighlightTest, SetUpsReadBackTheirLexerWordCharactersAndListSettings) {
+    const std::string letters = qvn::SyntaxHighlightWordChars;
+    struct Case {
+        int FileType;
+        int Lexer;
+        std::string WordChars;
+        int Separator;
+    };
+    const Case cases[] = {
+        {FileTypeClass::FILE_TYPE_PHP, wxSTC_LEX_HTML, letters + "$\\", '\n'},
+        {FileTypeClass::FILE_TYPE_SQL, wxSTC_LEX_SQL, letters, ' '},
+        {FileTypeClass::FILE_TYPE_CSS, wxSTC_LEX_CSS, letters, ' '},
+        {FileTypeClass::FILE_TYPE_JS, wxSTC_LEX_CPP, letters, ' '},
+        {FileTypeClass::FILE_TYPE_CONFIG, wxSTC_LEX_CONF, letters, ' '},
+        {FileTypeClass::FILE_TYPE_CRONTAB, wxSTC_LEX_NNCRONTAB, letters, ' '},
+        {FileTypeClass::FILE_TYPE_YAML, wxSTC_LEX_YAML, letters, ' '},
+        {FileTypeClass::FILE_TYPE_XML, wxSTC_LEX_HTML, letters, ' '},
+        {FileTypeClass::FILE_TYPE_RUBY, wxSTC_LEX_RUBY, letters, ' '},
+        {FileTypeClass::FILE_TYPE_LUA, wxSTC_LEX_LUA, letters, ' '},
+        {FileTypeClass::FILE_TYPE_MARKDOWN, wxSTC_LEX_MARKDOWN, letters, ' '},
+        {FileTypeClass::FILE_TYPE_BASH, wxSTC_LEX_BASH, letters, ' '},
+        {FileTypeClass::FILE_TYPE_DIFF, wxSTC_LEX_DIFF, letters, ' '},
+        {FileTypeClass::FILE_TYPE_CPP, wxSTC_LEX_CPP, letters, ' '},
+        {FileTypeClass::FILE_TYPE_TEXT, wxSTC_LEX_NULL, letters, ' '},
+        {99, wxSTC_LEX_NULL, letters, ' '},
+    };
+    for (const Case& c : cases) {
+        // A fresh control each time: the text set-ups leave the separator alone.
+        Control->Destroy();
+        Control = MakeControl();
+        ApplyText(c.FileType, "x\n");
+        EXPECT_EQ(c.Lexer, Control->GetLexer()) << c.FileType;
+        // Scintilla reports the set in its own order.
+        std::string expected = c.WordChars;
+        std::string actual = Control->GetWordChars().utf8_string();
+        std::sort(expected.begin(), expected.end());
+        std::sort(actual.begin(), actual.end());
+        EXPECT_EQ(expected, actual) << c.FileType;
+        EXPECT_EQ(c.Separator, Control->AutoCompGetSeparator()) << c.FileType;
+        EXPECT_TRUE(Control->AutoCompGetIgnoreCase() || c.Separator == ' ') << c.FileType;
+    }
+}
+
+// "$" is a word character in PHP and not in SQL: a double click selects the
+// variable with its dollar sign, or without it.
+TEST_F(HighlightTest, DoubleClickSelectsThePhpVariableWithItsDollarSign) {
+    struct Case {
+        int FileType;
+        const char* Selected;
+    };
+    for (const Case& c : {Case{FileTypeClass::FILE_TYPE_PHP, "$name"}, Case{FileTypeClass::FILE_TYPE_SQL, "name"}}) {
+        ApplyText(c.FileType, "<?php $name = 1;\n");
+        Control->SetFocus();
+        const int at = Control->PositionFromLine(0) + 8;
+        const wxPoint point = Control->ClientToScreen(Control->PointFromPosition(at)) + wxPoint(1, 3);
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(point);
+        qvn_test::Pump(50);
+        simulator.MouseDblClick();
+        qvn_test::Pump(150);
+        EXPECT_EQ(c.Selected, Control->GetSelectedText().utf8_string()) << c.FileType;
+        Control->SetEmptySelection(0);
+        qvn_test::Pump(400);
+    }
+}
+
+// Margins and fold properties with folding and line numbers on and off; the
+// edge colour only while a right margin is set; YAML never indents with tabs.
+TEST_F(HighlightTest, MarginsFoldingEdgeAndTabsFollowTheOptions) {
+    struct Case {
+        bool Folding;
+        bool Numbers;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
+        Options.EnableCodeFolding = c.Folding;
+        Options.EnableLineNumbers = c.Numbers;
+        ApplyText(FileTypeClass::FILE_TYPE_PHP, "<?php\nif (1) {\n}\n");
+        EXPECT_EQ(c.Numbers, Control->GetMarginWidth(1) > 0);
+        EXPECT_EQ(c.Numbers ? wxSTC_MARGIN_NUMBER : Control->GetMarginType(1), Control->GetMarginType(1));
+        EXPECT_EQ(c.Folding ? 16 : 0, Control->GetMarginWidth(2));
+        EXPECT_EQ(c.Folding, Control->GetMarginSensitive(2));
+        for (const char* property : {"fold", "fold.comment", "fold.html"}) {
+            EXPECT_EQ(c.Folding ? "1" : "0", Control->GetProperty(property).utf8_string()) << property;
+        }
+        EXPECT_EQ(16, Control->GetMarginWidth(0));
+        EXPECT_TRUE(Control->GetMarginSensitive(0));
+        EXPECT_EQ(~wxSTC_MASK_FOLDERS, Control->GetMarginMask(0));
+        if (c.Folding) {
+            EXPECT_EQ(static_cast<int>(wxSTC_MASK_FOLDERS), Control->GetMarginMask(2));
+            EXPECT_EQ(wxSTC_MARK_BOXMINUS, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDEROPEN));
+            EXPECT_EQ(wxSTC_MARK_BOXPLUS, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDER));
+            EXPECT_EQ(wxSTC_MARK_VLINE, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDERSUB));
+            EXPECT_EQ(wxSTC_MARK_LCORNER, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDERTAIL));
+            EXPECT_EQ(wxSTC_MARK_BOXPLUSCONNECTED, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDEREND));
+            EXPECT_EQ(wxSTC_MARK_BOXMINUSCONNECTED, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDEROPENMID));
+            EXPECT_EQ(wxSTC_MARK_TCORNER, Control->GetMarkerSymbolDefined(wxSTC_MARKNUM_FOLDERMIDTAIL));
+        }
+    }
+
+    const wxColour edge(1, 2, 3);
+    Control->SetEdgeColour(edge);
+    Options.RightMargin = 0;
+    ApplyText(FileTypeClass::FILE_TYPE_PHP, "x");
+    EXPECT_EQ(Hex(edge), Hex(Control->GetEdgeColour()));
+    Options.RightMargin = 80;
+    ApplyText(FileTypeClass::FILE_TYPE_PHP, "x");
+    EXPECT_EQ(Hex(qvn::FindByStcStyle(Options.PhpStyles, 516).Color), Hex(Control->GetEdgeColour()));
+
+    Control->SetUseTabs(true);
+    ApplyText(FileTypeClass::FILE_TYPE_YAML, "a:\n");
+    EXPECT_FALSE(Control->GetUseTabs());
+}
+
+// Indicators, the lint marker and the bitmap markers; applying twice is the
+// same as once.
+TEST_F(HighlightTest, IndicatorsAndMarkersAreDefinedAndApplyingAgainChangesNothing) {
+    ApplyText(FileTypeClass::FILE_TYPE_PHP, "<?php $a = 1;\n");
+    EXPECT_EQ(wxSTC_INDIC_SQUIGGLE, Control->IndicatorGetStyle(0));
+    EXPECT_EQ(Hex(*wxRED), Hex(Control->IndicatorGetForeground(0)));
+    EXPECT_EQ(wxSTC_INDIC_ROUNDBOX, Control->IndicatorGetStyle(1));
+    EXPECT_EQ(Hex(qvn::FindByStcStyle(Options.PhpStyles, 517).Color), Hex(Control->IndicatorGetForeground(1)));
+    EXPECT_EQ(wxSTC_MARK_ARROW, Control->GetMarkerSymbolDefined(1));
+    for (int marker = 2; marker <= 6; ++marker) {
+        EXPECT_EQ(wxSTC_MARK_RGBAIMAGE, Control->GetMarkerSymbolDefined(marker)) << marker;
+    }
+    EXPECT_TRUE(Control->StyleGetBold(55));
+    EXPECT_TRUE(Control->StyleGetItalic(55));
+
+    auto snapshot = [this]() {
+        std::vector<std::string> values;
+        for (int style = 0; style < 128; ++style) {
+            values.push_back(Hex(Control->StyleGetForeground(style)) + Hex(Control->StyleGetBackground(style)) +
+                             (Control->StyleGetBold(style) ? "b" : "") + (Control->StyleGetItalic(style) ? "i" : ""));
+        }
+        values.push_back(Control->GetWordChars().utf8_string());
+        values.push_back(Control->GetProperty("fold").utf8_string());
+        values.push_back(std::to_string(Control->GetMarginWidth(1)) + "/" + std::to_string(Control->GetLexer()));
+        values.push_back(Hex(Control->GetCaretForeground()) + Hex(Control->GetCaretLineBackground()));
+        for (int i = 0; i < Control->GetLength(); ++i) {
+            values.push_back(std::to_string(Control->GetStyleAt(i)));
+        }
+        return values;
+    };
+    const auto once = snapshot();
+    Apply();
+    EXPECT_EQ(once, snapshot());
+}
+
+// Without the image folder the bitmap markers stay undefined instead of
+// crashing, and the rest of the set-up still happens.
+TEST_F(HighlightTest, MissingMarkerImagesLeaveTheirMarkersUndefined) {
+    qvn_test::TempDirClass dir("no images");
+    ASSERT_TRUE(wxFileName::Mkdir(dir.Join("bin")));
+    qvn::AssetDirectoriesClass dirs;
+    dirs.ExecutableDirectory = dir.Join("bin");
+    dirs.WorkingDirectory = dir.Path();
+    dirs.UserConfigDirectory = dir.Path();
+    qvn::SetAssetDirectories(dirs);
+    ApplyText(FileTypeClass::FILE_TYPE_PHP, "<?php $a;\n");
+    qvn::SetAssetDirectories(qvn::AssetDirectoriesClass());
+    EXPECT_FALSE(Bitmaps.MagnifierBitmap.IsOk());
+    EXPECT_FALSE(Bitmaps.BreakpointBitmap.IsOk());
+    for (int marker = 2; marker <= 6; ++marker) {
+        EXPECT_NE(wxSTC_MARK_RGBAIMAGE, Control->GetMarkerSymbolDefined(marker)) << marker;
+    }
+    EXPECT_EQ(wxSTC_MARK_ARROW, Control->GetMarkerSymbolDefined(1));
+    EXPECT_EQ(wxSTC_LEX_HTML, Control->GetLexer());
+    // Once the images are there again, the next set-up loads and defines them.
+    Apply();
+    EXPECT_TRUE(Bitmaps.MagnifierBitmap.IsOk());
+    EXPECT_EQ(wxSTC_MARK_RGBAIMAGE, Control->GetMarkerSymbolDefined(2));
 }
