@@ -46,6 +46,8 @@ function(qvn_add_test name dir)
   else()
     set(labels logic)
   endif()
+  # A test that called GTEST_SKIP counts as skipped, not passed (older CMake
+  # releases do not set the pattern themselves).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${labels} TIMEOUT 600)
+    PROPERTIES LABELS ${labels} TIMEOUT 600 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -49,11 +49,17 @@ int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString
     parser.AddOption("f", "file", "File name to open on startup", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
     parser.AddOption("p", "project", "Project to open on startup", wxCMD_LINE_VAL_STRING,
                      wxCMD_LINE_PARAM_OPTIONAL);
-    // Usage and errors go to the terminal, never to a message box.
-    wxMessageOutputStderr stderrOutput;
+    // Usage and errors go to the terminal, never to a message box: the usage
+    // asked for to standard output, errors and the usage after them to
+    // standard error.
+    wxMessageOutputStderr stderrOutput(stderr);
     wxMessageOutput* previous = wxMessageOutput::Set(&stderrOutput);
-    int result = parser.Parse(true);
+    int result = parser.Parse(false);
     wxMessageOutput::Set(previous);
+    if (result != 0) {
+        wxMessageOutputStderr usageOutput(result == -1 ? stdout : stderr);
+        usageOutput.Output(parser.GetUsageString());
+    }
 
     wxString file;
     if (result == 0 && parser.Found("f", &file) && !file.empty()) {
@@ -147,7 +153,8 @@ GuiAppClass::GuiAppClass()
       App(Timer, RunningThreads, SequenceRunningThreads, SequenceRunner, AppState),
       Globals(AppState, App.TagCacheDbFileName, App.TagCacheSession),
       FeatureFactory(App, Globals, SqlGlobals, JsTagCache),
-      IsAppReady(false) {
+      IsAppReady(false),
+      HelpShown(false) {
     Bind(wxEVT_ACTIVATE_APP, &GuiAppClass::OnActivateApp, this);
     Bind(wxEVT_MENU, &GuiAppClass::OnNewFileCommand, this, ID_APP_NEW_FILE);
     Bind(wxEVT_MENU, &GuiAppClass::OnOpenFileCommand, this, ID_APP_OPEN_FILE);
@@ -177,7 +184,8 @@ bool GuiAppClass::OnInit() {
 
     std::vector<wxString> files;
     if (!ParseCommandLine(files)) {
-        return false;
+        HelpShown = true;  // OnRun ends the program with success
+        return true;
     }
     CreateMainFrame();
     for (const wxString& file : files) {
@@ -189,6 +197,13 @@ bool GuiAppClass::OnInit() {
     RunningThreads.AddEventHandler(&Timer);
     Timer.Start(1000, wxTIMER_CONTINUOUS);
     return true;
+}
+
+int GuiAppClass::OnRun() {
+    if (HelpShown) {
+        return 0;
+    }
+    return wxApp::OnRun();
 }
 
 bool GuiAppClass::ParseCommandLine(std::vector<wxString>& files) {

@@ -69,7 +69,10 @@ public:
     // sessions, cleans up ICU and SQLite; then the members go in reverse.
     ~GuiAppClass() override;
 
+    // When the help text was asked for, start-up ends after printing it and
+    // OnRun ends the program with exit code 0.
     bool OnInit() override;
+    int OnRun() override;
     // The files to open from the command line; false when the help text was
     // asked for (start-up ends). A malformed line is reported and gives no files.
     bool ParseCommandLine(std::vector<wxString>& files);
@@ -102,13 +105,15 @@ public:
     GlobalsClass Globals;
     FeatureFactoryClass FeatureFactory;
     bool IsAppReady;
+    bool HelpShown;  // the command line asked for the usage text
 };
 
 // Parses the program's arguments (argv[0] is the program): the option
 // "f"/"file" names a file to open, "p"/"project" is accepted and unused,
 // "h"/"help" shows the usage. Returns -1 for help, 0 when parsed (files
-// holds the "file" value when given), else the parser's error count (the
-// usage was shown; no files). Usage and errors go to stderr.
+// holds the "file" value when given), else the parser's error count (no
+// files). The usage asked for goes to stdout; errors and the usage after
+// them go to stderr.
 int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString>& files);
 
 }  // namespace qvn

@@ -65,13 +65,16 @@ void GuiMenuBarClass::AppendSubMenuToFileMenu(wxMenu* subMenu, const wxString& l
 // MainFrameClass
 // ---------------------------------------------------------------------------
 
-MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass&,
-                               SqlGlobalsClass&, JsTagCacheClass&, FeatureFactoryClass& factory, wxObject*,
-                               wxTimer& timer, const wxString& title)
+MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass& globals,
+                               SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, FeatureFactoryClass& factory,
+                               wxObject*, wxTimer& timer, const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)),
       Views(views),
       App(app),
       Factory(factory),
+      Globals(globals),
+      SqlGlobals(sqlGlobals),
+      JsTagCache(jsTagCache),
       Timer(timer),
       GuiMenuBar(nullptr),
       StatusBarWithGauge(nullptr),
@@ -85,6 +88,7 @@ MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& 
       HelpMenu(nullptr),
       Closing(false) {
     CreateMenus();
+    CreatePreferencesMenuItems();
     StatusBarWithGauge = new StatusBarWithGaugeClass(this);
     SetStatusBar(StatusBarWithGauge);
     CreatePanes();
@@ -97,6 +101,8 @@ MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& 
     Bind(wxEVT_MENU, &MainFrameClass::OnExitMenu, this, wxID_EXIT);
     Bind(wxEVT_MENU, &MainFrameClass::OnViewCommand, this);
     Bind(wxEVT_UPDATE_UI, &MainFrameClass::OnViewUpdateUi, this);
+    BindPreferences();
+    DefaultKeyboardShortcuts();
 }
 
 MainFrameClass::~MainFrameClass() {
@@ -150,6 +156,7 @@ void MainFrameClass::AttachView(FeatureViewClass* view) {
                      nullptr);
     view->AddFileMenuItems(GuiMenuBar);
     view->AddEditMenuItems(EditMenu);
+    EditMenu->Append(EditMenu->Remove(wxID_PREFERENCES));
     view->AddViewMenuItems(ViewMenu);
     view->AddSearchMenuItems(SearchMenu);
     view->AddPhpMenuItems(PhpMenu);

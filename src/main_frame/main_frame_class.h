@@ -17,6 +17,7 @@
 
 #include "project/feature_view_class.h"
 
+class wxFileName;
 class wxTimer;
 
 namespace qvn {
@@ -72,6 +73,18 @@ public:
     wxAuiNotebook* GetCodeNotebook() const { return CodeNotebook; }
     wxAuiManager& GetAuiManager() { return AuiManager; }
 
+    // The frame's own bindable commands ("View-Tools", "View-Outline",
+    // "Help-About", "Edit-Preferences"), ahead of every view's.
+    void DefaultKeyboardShortcuts();
+    // Edit > Preferences: the dialog, then saving, moving to a new settings
+    // directory and the re-tag question (main_frame_preferences.cpp).
+    void OnEditPreferences(wxCommandEvent& event);
+    // Closes the cache sessions, records the new directory, points the
+    // cache file names into it and starts the app-start sequence.
+    void SettingsDirectoryChanged(const wxFileName& settingsDir);
+    void OnViewToggleTools(wxCommandEvent& event);
+    void OnViewToggleOutline(wxCommandEvent& event);
+
     void OnClose(wxCloseEvent& event);
     void OnExitMenu(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
@@ -81,10 +94,17 @@ private:
     void CreateMenus();
     void CreatePanes();
     bool OfferToViews(wxEvent& event);
+    // The menu items and bindings of the preferences and the pane toggles.
+    void CreatePreferencesMenuItems();
+    void BindPreferences();
+    void OnSequenceCompleteRetag(wxCommandEvent& event);
 
     std::vector<FeatureViewClass*>& Views;
     AppClass& App;
     FeatureFactoryClass& Factory;
+    GlobalsClass& Globals;
+    SqlGlobalsClass& SqlGlobals;
+    JsTagCacheClass& JsTagCache;
     wxTimer& Timer;
     wxAuiManager AuiManager;
     GuiMenuBarClass* GuiMenuBar;
@@ -99,6 +119,8 @@ private:
     wxMenu* HelpMenu;
     MainFrameEventListenerClass Listener;
     bool Closing;
+    // A re-tag the user asked for while a sequence ran: started when it ends.
+    bool RetagAfterSequence = false;
 };
 
 }  // namespace qvn

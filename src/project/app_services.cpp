@@ -1,5 +1,7 @@
 #include "project/app_services.h"
 
+#include "project/assets.h"
+
 namespace qvn {
 
 void CloseSession(soci::session& session) {
@@ -12,7 +14,7 @@ void CloseSession(soci::session& session) {
     }
 }
 
-JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState) {}
+JsTagCacheClass::JsTagCacheClass(AppStateClass& appState) : AppState(appState), FileName(JsTagCacheAsset()) {}
 
 void JsTagCacheClass::Close() {
     CloseSession(Session);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <soci/soci.h>
+#include <wx/filename.h>
 
 namespace qvn {
 
@@ -21,6 +22,8 @@ public:
 
     AppStateClass& AppState;
     soci::session Session;
+    // "js_tags.db" of the settings directory.
+    wxFileName FileName;
 };
 
 // Closes the session when it is open; a failing close is swallowed.

@@ -280,6 +280,18 @@ wxFileName SettingsDirAsset() {
     return dir;
 }
 
+wxFileName UserDataSettingsDirectory() {
+    wxFileName dir;
+    dir.AssignDir(UserConfigDirectory() + DEFAULT_SETTINGS_DIR_NAME);
+    return dir;
+}
+
+wxFileName ApplicationSettingsDirectory() {
+    wxFileName dir;
+    dir.AssignDir(ExecutableDirectory() + DEFAULT_SETTINGS_DIR_NAME);
+    return dir;
+}
+
 wxFileName TagCacheAsset() { return SettingsFile("tags.db"); }
 wxFileName DetectorCacheAsset() { return SettingsFile("detectors.db"); }
 wxFileName JsTagCacheAsset() { return SettingsFile("js_tags.db"); }

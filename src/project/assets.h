@@ -89,6 +89,12 @@ bool SetSettingsDirAsset(const wxFileName& settingsDir);
 // The settings directory in use: the configured one (neither checked nor
 // created), else ".quorvin" beside the bootstrap file, created when missing.
 wxFileName SettingsDirAsset();
+// The two fixed choices of a settings directory: ".quorvin" in the user
+// configuration directory, and ".quorvin" in the executable's directory (a
+// portable installation: its bootstrap file goes beside the executable).
+// Neither is checked nor created.
+wxFileName UserDataSettingsDirectory();
+wxFileName ApplicationSettingsDirectory();
 wxFileName TagCacheAsset();
 wxFileName DetectorCacheAsset();
 wxFileName JsTagCacheAsset();

@@ -358,6 +358,12 @@ wxDirTraverseResult RecursiveDirTraverserClass::OnDir(const wxString& dirName) {
 
 bool RecursiveRmDir(const wxString& path) {
     wxString base = WithoutTrailingSeparator(path);
+    // A link given as the tree (a linked directory in the explorer) goes
+    // itself; what it points to is never listed.
+    struct stat info;
+    if (::lstat(base.fn_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return ::unlink(base.fn_str()) == 0;
+    }
     ListingClass listing;
     if (ListEntries(base, base, true, listing)) {
         for (const wxString& directory : listing.Directories) {

@@ -144,9 +144,10 @@ private:
     std::vector<wxString>& FullPaths;
 };
 
-// Deletes a directory tree. A link inside it is removed itself, never what it
-// points to. Entries that cannot be removed are left and the walk goes on;
-// the result is whether the directory itself was removed.
+// Deletes a directory tree. A link, whether it is the path itself or inside
+// the tree, is removed itself, never what it points to. Entries that cannot
+// be removed are left and the walk goes on; the result is whether the
+// directory (or the link) itself was removed.
 bool RecursiveRmDir(const wxString& path);
 
 }  // namespace qvn

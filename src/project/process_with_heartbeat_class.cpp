@@ -1,8 +1,12 @@
 #include "project/process_with_heartbeat_class.h"
 
-#include <sys/wait.h>
+#include <signal.h>
 
-#include <cstring>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <wx/filefn.h>
 #include <wx/stream.h>
@@ -13,7 +17,6 @@ namespace qvn {
 
 namespace {
 
-constexpr int KILL_TIMER_MS = 100;
 constexpr int DRAIN_TIMER_MS = 100;
 
 bool IsBlank(wxUniChar c) {
@@ -73,17 +76,6 @@ bool IsExecutableFile(const wxString& path) {
     return wxFileExists(path) && wxFileName::IsFileExecutable(path);
 }
 
-// Whether the process has exited (a zombie not yet reaped counts), leaving
-// the reaping to the library.
-bool HasExited(long pid) {
-    siginfo_t info;
-    std::memset(&info, 0, sizeof(info));
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        return true;  // already reaped, or not our child
-    }
-    return info.si_pid == static_cast<pid_t>(pid);
-}
-
 // Sends sig to the group that a running child leads, or to the child alone
 // while it has not yet made its own group (right after wxExecute returns, the
 // child may not have run setsid yet). Only for children not yet reaped: their
@@ -95,6 +87,89 @@ wxKillError SignalRunningGroup(long pid, wxSignal sig) {
     }
     return result;
 }
+
+// Ends the process groups that were sent SIGTERM: each gets SIGKILL when its
+// grace period is over, unless it is gone by then. One thread for the whole
+// program does the waiting, so that neither Stop nor a destructor holds the
+// GUI thread; at program exit it finishes the groups still due.
+class ReaperClass {
+public:
+    using ClockClass = std::chrono::steady_clock;
+
+    static ReaperClass& Get() {
+        static ReaperClass reaper;
+        return reaper;
+    }
+
+    ~ReaperClass() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Quitting = true;
+        }
+        Wake.notify_all();
+        if (Thread.joinable()) {
+            Thread.join();
+        }
+    }
+
+    void Add(long groupId, int graceMs) {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Pending.push_back({groupId, ClockClass::now() + std::chrono::milliseconds(graceMs)});
+        if (!Thread.joinable()) {
+            Thread = std::thread([this] { Run(); });
+        }
+        Wake.notify_all();
+    }
+
+    // Held while a child is started and its id checked: a SIGKILL still due
+    // to a group of that id (gone, since the id was given out again) must not
+    // reach the new child.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock<std::mutex>(Mutex); }
+
+    // Drops what is due to groupId; the caller holds Hold().
+    void ForgetLocked(long groupId) {
+        for (auto it = Pending.begin(); it != Pending.end();) {
+            it = it->GroupId == groupId ? Pending.erase(it) : it + 1;
+        }
+    }
+
+private:
+    struct PendingClass {
+        long GroupId;
+        ClockClass::time_point Deadline;
+    };
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        while (!(Quitting && Pending.empty())) {
+            const ClockClass::time_point now = ClockClass::now();
+            for (auto it = Pending.begin(); it != Pending.end();) {
+                const int id = static_cast<int>(it->GroupId);
+                if (it->Deadline <= now) {
+                    ::kill(-id, SIGKILL);  // whatever of the group ignored SIGTERM, children included
+                    it = Pending.erase(it);
+                } else if (::kill(-id, 0) != 0 && errno == ESRCH && ::kill(id, 0) != 0 && errno == ESRCH) {
+                    it = Pending.erase(it);  // the whole group is gone already
+                } else {
+                    ++it;
+                }
+            }
+            if (Pending.empty() && !Quitting) {
+                Wake.wait(lock);
+            } else {
+                Wake.wait_for(lock, std::chrono::milliseconds(POLL_MS));
+            }
+        }
+    }
+
+    static constexpr int POLL_MS = 20;
+
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::vector<PendingClass> Pending;
+    bool Quitting = false;
+    std::thread Thread;
+};
 
 }  // namespace
 
@@ -212,36 +287,21 @@ wxString FindExecutable(const wxString& program, const wxString& workingDirector
 
 ProcessWithHeartbeatClass::ProcessWithHeartbeatClass(wxEvtHandler& handler)
     : Timer(this, wxID_ANY),
-      KillTimer(this, wxID_ANY),
       DrainTimer(this, wxID_ANY),
       Handler(handler),
       CommandId(0) {
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnTimer, this, Timer.GetId());
-    Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnKillTimer, this, KillTimer.GetId());
     Bind(wxEVT_TIMER, &ProcessWithHeartbeatClass::OnDrainTimer, this, DrainTimer.GetId());
 }
 
 ProcessWithHeartbeatClass::~ProcessWithHeartbeatClass() {
     Timer.Stop();
-    KillTimer.Stop();
     DrainTimer.Stop();
-    std::vector<long> groups;
+    // SIGTERM now; the reaper sends SIGKILL after the grace period, so that
+    // closing a console or the program does not wait for the children.
     for (auto& entry : RunningProcesses) {
         SignalRunningGroup(entry.first, wxSIGTERM);
-        groups.push_back(entry.first);
-    }
-    // Give them the grace period to end on SIGTERM; the library reaps them.
-    wxLongLong deadline = wxGetLocalTimeMillis() + STOP_GRACE_MS;
-    for (long pid : groups) {
-        while (!HasExited(pid) && wxGetLocalTimeMillis() < deadline) {
-            wxMilliSleep(10);
-        }
-    }
-    for (const PendingKillClass& pending : PendingKills) {
-        groups.push_back(pending.GroupId);
-    }
-    for (long group : groups) {
-        wxProcess::Kill(static_cast<int>(group), wxSIGKILL, wxKILL_CHILDREN);
+        ReaperClass::Get().Add(entry.first, STOP_GRACE_MS);
     }
     // Let go of the process objects: each deletes itself when the library
     // reaps its child; nothing comes back to this object.
@@ -287,7 +347,13 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
     // A child that ends at once can be reaped inside wxExecute, before its id
     // is known here; OnProcessEnd then only marks it and this function ends it.
     StartingProcess = process;
-    pid = wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process, &env);
+    {
+        std::unique_lock<std::mutex> hold = ReaperClass::Get().Hold();
+        pid = wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, process, &env);
+        if (pid != 0) {
+            ReaperClass::Get().ForgetLocked(pid);
+        }
+    }
     StartingProcess = nullptr;
     if (pid == 0) {
         delete process;  // no child: the library holds no reference to it
@@ -328,7 +394,7 @@ bool ProcessWithHeartbeatClass::Stop(long pid) {
     wxKillError result = SignalRunningGroup(pid, wxSIGTERM);
     StoppedProcesses[pid] = it->second.Process;
     RunningProcesses.erase(it);
-    ScheduleKill(pid);
+    ReaperClass::Get().Add(pid, STOP_GRACE_MS);
     return result == wxKILL_OK;
 }
 
@@ -409,39 +475,11 @@ void ProcessWithHeartbeatClass::ForgetReusedId(long pid) {
         delete stopped->second;
         StoppedProcesses.erase(stopped);
     }
-    // A group of that id no longer exists (the id could not be given out
-    // otherwise): a SIGKILL still due to it would hit the new child.
-    for (auto it = PendingKills.begin(); it != PendingKills.end();) {
-        it = it->GroupId == pid ? PendingKills.erase(it) : it + 1;
-    }
 }
 
 void ProcessWithHeartbeatClass::OnTimer(wxTimerEvent&) {
     wxCommandEvent beat(EVENT_PROCESS_IN_PROGRESS, CommandId);
     wxPostEvent(&Handler, beat);
-}
-
-void ProcessWithHeartbeatClass::ScheduleKill(long groupId) {
-    PendingKills.push_back({groupId, wxGetLocalTimeMillis() + STOP_GRACE_MS});
-    if (!KillTimer.IsRunning()) {
-        KillTimer.Start(KILL_TIMER_MS, wxTIMER_CONTINUOUS);
-    }
-}
-
-void ProcessWithHeartbeatClass::OnKillTimer(wxTimerEvent&) {
-    wxLongLong now = wxGetLocalTimeMillis();
-    for (auto it = PendingKills.begin(); it != PendingKills.end();) {
-        if (it->Deadline <= now) {
-            // Whatever of the group ignored SIGTERM, children included.
-            wxProcess::Kill(static_cast<int>(it->GroupId), wxSIGKILL, wxKILL_CHILDREN);
-            it = PendingKills.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (PendingKills.empty()) {
-        KillTimer.Stop();
-    }
 }
 
 }  // namespace qvn

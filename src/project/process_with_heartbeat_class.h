@@ -14,7 +14,8 @@
 //
 // Each process leads its own process group, so that Stop and the destructor
 // end it together with its children: SIGTERM first, SIGKILL after a short
-// grace period.
+// grace period, sent by a reaper thread shared by the whole program (at
+// program exit it still ends the groups that are due).
 //
 // Threads: GUI thread only; process ends and timers arrive through the event
 // loop.
@@ -58,9 +59,9 @@ public:
     // The handler receives every event; it is not owned and must outlive
     // this object.
     explicit ProcessWithHeartbeatClass(wxEvtHandler& handler);
-    // Stops the heartbeat and ends every process still running (SIGTERM to
-    // its group, SIGKILL after the grace period; this waits at most that
-    // long). Nothing more is posted.
+    // Stops the heartbeat and ends every process still running: SIGTERM to
+    // its group now, SIGKILL after the grace period from a background reaper,
+    // so this returns at once. Nothing more is posted.
     ~ProcessWithHeartbeatClass() override;
 
     ProcessWithHeartbeatClass(const ProcessWithHeartbeatClass&) = delete;
@@ -116,12 +117,6 @@ private:
         std::string OutTail;
         std::string ErrTail;
     };
-    // A group sent SIGTERM that gets SIGKILL at Deadline.
-    struct PendingKillClass {
-        long GroupId;
-        wxLongLong Deadline;
-    };
-
     wxString ReadOutput(RunningProcessClass& running, bool flushTails);
     // Reads the last output of an ended process, forgets and deletes it and
     // posts its end.
@@ -130,16 +125,12 @@ private:
     // a new child: what was recorded belongs to a child that something other
     // than the library reaped, so it is deleted without a signal or an event.
     void ForgetReusedId(long pid);
-    void ScheduleKill(long groupId);
-    void OnKillTimer(wxTimerEvent& event);
     void OnDrainTimer(wxTimerEvent& event);
 
     std::map<long, RunningProcessClass> RunningProcesses;
     std::map<long, ChildProcessClass*> StoppedProcesses;  // owned; signalled, their end posts nothing
     ChildProcessClass* StartingProcess = nullptr;  // inside wxExecute
-    std::vector<PendingKillClass> PendingKills;
     wxTimer Timer;
-    wxTimer KillTimer;
     // Empties the pipes of every running process into its tails, so that a
     // process never blocks on a full pipe while nobody asks for its output.
     wxTimer DrainTimer;

@@ -1,5 +1,11 @@
 #include "project/sequence_class.h"
 
+#include <exception>
+
+#include <wx/intl.h>
+
+#include "project/errors.h"
+
 namespace qvn {
 
 SequenceProgressEventClass::SequenceProgressEventClass(int id, int mode, int percentComplete,
@@ -31,6 +37,14 @@ void SequenceStepClass::SetStatus(const wxString& message) {
     RunningThreads.PostEvent(progress);
 }
 
+namespace {
+
+void LogStepFailure(const wxString& what) {
+    EditorLogErrorFix(_("A step of a background sequence failed: ") + what, _("Restart Quorvin"));
+}
+
+}  // namespace
+
 BlockingSequenceStepClass::BlockingSequenceStepClass(RunningThreadsClass& runningThreads, int eventId)
     : SequenceStepClass(runningThreads, eventId) {}
 
@@ -38,7 +52,16 @@ void BlockingSequenceStepClass::Execute() {
     if (ActionId < 0) {
         ActionId = RunningThreads.ReserveActionId();  // run outside a runner
     }
-    DoExecute();
+    // An exception must not skip the end (the sequence would hang) nor
+    // reach the event loop.
+    try {
+        DoExecute();
+    } catch (const std::exception& e) {
+        wxString what = wxString::FromUTF8(e.what());
+        LogStepFailure(what.empty() ? wxString(e.what(), wxConvISO8859_1) : what);
+    } catch (...) {
+        LogStepFailure("unknown exception");
+    }
     SignalEnd();
 }
 
@@ -72,7 +95,7 @@ SequenceRunnerClass::~SequenceRunnerClass() {
 }
 
 void SequenceRunnerClass::AddStep(SequenceStepClass* step) {
-    Steps.push_back(step);
+    Steps.emplace_back(step);
 }
 
 void SequenceRunnerClass::AddAsyncStep(ActionClass* action) {
@@ -112,9 +135,6 @@ void SequenceRunnerClass::Stop() {
             StoppedActionIds.insert(actionId);
         }
     }
-    for (SequenceStepClass* step : Steps) {
-        delete step;
-    }
     Steps.clear();
     Running = false;
     PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
@@ -122,9 +142,12 @@ void SequenceRunnerClass::Stop() {
 
 void SequenceRunnerClass::ExecuteFront() {
     Running = true;
-    SequenceStepClass* step = Steps.front();
+    std::shared_ptr<SequenceStepClass> step = Steps.front();
     step->ActionId = RunningThreads.ReserveActionId();
     step->Execute();
+    if (Steps.empty() || Steps.front() != step) {
+        return;  // the step stopped this runner, or started another sequence
+    }
     if (step->GetActionId() < 0) {
         // The pool refused the step (it was shut down): nothing will end it.
         Stop();
@@ -134,7 +157,6 @@ void SequenceRunnerClass::ExecuteFront() {
 void SequenceRunnerClass::OnActionComplete(ActionEventClass& event) {
     int actionId = event.ActionId;
     if (Running && !Steps.empty() && actionId >= 0 && actionId == Steps.front()->GetActionId()) {
-        delete Steps.front();
         Steps.pop_front();
         if (Steps.empty()) {
             Running = false;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -70,7 +71,8 @@ protected:
 };
 
 // A step that runs DoExecute synchronously on the GUI thread and then signals
-// its end, whatever DoExecute did.
+// its end, whatever DoExecute did. An exception out of DoExecute is logged
+// as an error with its text and ends the step like any failed step.
 class BlockingSequenceStepClass : public SequenceStepClass {
 public:
     BlockingSequenceStepClass(RunningThreadsClass& runningThreads, int eventId);
@@ -78,7 +80,8 @@ public:
     void Execute() override;
 
 protected:
-    // The step's synchronous work.
+    // The step's synchronous work. It may stop the runner or start another
+    // sequence on it: the runner keeps the step alive until Execute returns.
     virtual void DoExecute() = 0;
 };
 
@@ -128,11 +131,16 @@ public:
     void OnActionProgress(ActionProgressEventClass& event);
 
 private:
+    // Executes the front step. The step may stop this runner or start a new
+    // sequence while it executes; afterwards only a step that is still the
+    // front one is acted upon.
     void ExecuteFront();
     void PostSequenceEvent(wxEventType type, int id);
 
     RunningThreadsClass& RunningThreads;
-    std::deque<SequenceStepClass*> Steps;
+    // Shared so that ExecuteFront holds the executing step even when Stop
+    // drops it meanwhile.
+    std::deque<std::shared_ptr<SequenceStepClass>> Steps;
     std::set<int> StoppedActionIds;  // steps stopped while they executed
     bool Running;
 };

@@ -169,8 +169,13 @@ bool LoadKeyProfile(wxConfigBase& config, const wxString& group, const std::vect
     bool ok = config.HasEntry("ProfileDescription") && config.HasEntry("ProfileName") &&
               config.Read("ProfileName", &name) && config.Read("ProfileDescription", &description) &&
               !name.empty();
+    // Commands the group does not name keep their defaults, and names of
+    // commands this version no longer has are ignored: a profile written by
+    // another version still loads.
     std::vector<DynamicCmdClass> copy(commands);
-    ok = ok && LoadProfileShortcuts(config, copy) > 0;
+    if (ok) {
+        LoadProfileShortcuts(config, copy);
+    }
     config.SetPath("/");
     if (!ok) {
         return false;
@@ -188,21 +193,24 @@ void LoadKeyProfiles(wxConfigBase& config, const std::vector<DynamicCmdClass>& c
                      KeyProfileArrayClass& profiles) {
     profiles.Cleanup();
     config.SetPath("/");
-    long selected = config.ReadLong("ProfileSelected", 0);
+    // Saving numbers the groups by profile index, so the selected index names
+    // a group; it stays selected when groups before it were skipped.
+    const long selectedGroup = config.ReadLong("ProfileSelected", 0);
+    int selected = 0;
     for (const wxString& group : ProfileGroups(config)) {
         auto profile = std::make_unique<KeyProfileClass>();
-        if (!LoadKeyProfile(config, group, commands, *profile)) {
-            break;
+        // A group that cannot be read is skipped; the next one is read.
+        if (LoadKeyProfile(config, group, commands, *profile)) {
+            if (ProfileGroupNumber(group) == selectedGroup && selectedGroup >= 0) {
+                selected = static_cast<int>(profiles.GetCount());
+            }
+            profiles.Add(std::move(profile));
         }
-        profiles.Add(std::move(profile));
     }
     if (profiles.GetCount() == 0) {
         profiles.Add(DefaultProfile(commands));
     }
-    if (selected < 0 || static_cast<size_t>(selected) >= profiles.GetCount()) {
-        selected = 0;
-    }
-    profiles.SetSelProfile(static_cast<int>(selected));
+    profiles.SetSelProfile(selected);
     config.SetPath("/");
 }
 

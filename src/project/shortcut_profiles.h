@@ -74,19 +74,21 @@ private:
 int LoadProfileShortcuts(wxConfigBase& config, std::vector<DynamicCmdClass>& commands);
 
 // Reads one profile from the group (a path below the root): the group must
-// hold "ProfileName" (not empty) and "ProfileDescription" and name at least
-// one of the commands. On success the profile takes the name, the
-// description and a clone of every command with its loaded shortcuts, and
-// true is returned; on failure the profile is left as it was. The
-// configuration's path is back at the root afterwards.
+// hold "ProfileName" (not empty) and "ProfileDescription". On success the
+// profile takes the name, the description and a clone of every command, with
+// the shortcuts the group gives it or else its default ones (entries naming
+// no command are ignored), and true is returned; on failure the profile is
+// left as it was. The configuration's path is back at the root afterwards.
 bool LoadKeyProfile(wxConfigBase& config, const wxString& group, const std::vector<DynamicCmdClass>& commands,
                     KeyProfileClass& profile);
 
 // Replaces the profiles with those of the configuration: the "keyprof" groups
-// in numeric order, up to the first that does not load. When none loads, the
-// default profile (DEFAULT_KEY_PROFILE_NAME, the commands with their default
-// shortcuts) is made. A "ProfileSelected" out of range selects the first
-// profile. Afterwards at least one profile exists and one is selected.
+// in numeric order (gaps in the numbering are fine), skipping any that does
+// not load. When none loads, the default profile (DEFAULT_KEY_PROFILE_NAME,
+// the commands with their default shortcuts) is made. "ProfileSelected"
+// selects the profile of the group with that number; when that group is
+// missing or was skipped, the first profile is selected. Afterwards at least
+// one profile exists and one is selected.
 void LoadKeyProfiles(wxConfigBase& config, const std::vector<DynamicCmdClass>& commands,
                      KeyProfileArrayClass& profiles);
 

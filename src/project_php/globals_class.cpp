@@ -5,7 +5,8 @@
 namespace qvn {
 
 GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession)
-    : TagCacheSession(&tagCacheSession),
+    : Environment(),
+      TagCacheSession(&tagCacheSession),
       UrlTagSession(),
       AppState(&appState),
       TagCacheDbFileName(&tagCacheDbFileName),

@@ -11,6 +11,8 @@
 #include <soci/soci.h>
 #include <wx/filename.h>
 
+#include "project_php/environment_class.h"
+
 namespace qvn {
 
 class AppStateClass;
@@ -27,6 +29,10 @@ public:
     // Closes UrlTagSession; called at exit and before the settings directory
     // changes. Calling it again does nothing more.
     void Close();
+
+    // The PHP executable and syntax version; loaded and saved by the
+    // environment feature.
+    EnvironmentClass Environment;
 
     // The tag-cache session that the hub holds (not owned).
     soci::session* TagCacheSession;

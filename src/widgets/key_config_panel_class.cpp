@@ -1,5 +1,7 @@
 #include "widgets/key_config_panel_class.h"
 
+#include <map>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -54,7 +56,8 @@ KeyConfigPanelClass::KeyConfigPanelClass(wxWindow* parent, const KeyProfileArray
 
 void KeyConfigPanelClass::CreateControls() {
     ProfileChoice = new wxChoice(this, wxID_ANY);
-    CommandList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(250, 250));
+    CommandTree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(250, 250),
+                                 wxTR_DEFAULT_STYLE | wxTR_SINGLE);
     ShortcutList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(200, 120));
     Description = new wxStaticText(this, wxID_ANY, wxEmptyString);
     Capture = new KeyCaptureCtrlClass(this, wxID_ANY);
@@ -71,7 +74,7 @@ void KeyConfigPanelClass::CreateControls() {
     right->Add(CurrentOwner, 0, wxEXPAND | wxBOTTOM, 4);
     right->Add(AssignButton, 0);
     wxBoxSizer* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(CommandList, 1, wxEXPAND | wxRIGHT, 8);
+    lists->Add(CommandTree, 1, wxEXPAND | wxRIGHT, 8);
     lists->Add(right, 1, wxEXPAND);
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     top->Add(ProfileChoice, 0, wxEXPAND | wxALL, 6);
@@ -80,7 +83,7 @@ void KeyConfigPanelClass::CreateControls() {
     SetSizerAndFit(top);
 
     ProfileChoice->Bind(wxEVT_CHOICE, &KeyConfigPanelClass::OnProfileChoice, this);
-    CommandList->Bind(wxEVT_LISTBOX, &KeyConfigPanelClass::OnCommandSelected, this);
+    CommandTree->Bind(wxEVT_TREE_SEL_CHANGED, &KeyConfigPanelClass::OnCommandSelected, this);
     Capture->Bind(wxEVT_TEXT, &KeyConfigPanelClass::OnCaptured, this);
     AssignButton->Bind(wxEVT_BUTTON, &KeyConfigPanelClass::OnAssign, this);
     RemoveButton->Bind(wxEVT_BUTTON, &KeyConfigPanelClass::OnRemove, this);
@@ -95,25 +98,59 @@ void KeyConfigPanelClass::FillProfiles() {
 }
 
 void KeyConfigPanelClass::FillCommands() {
-    CommandList->Clear();
+    std::vector<std::pair<wxString, int>> commands;
     if (const KeyProfileClass* profile = Profiles.GetSelProfile()) {
         for (size_t i = 0; i < profile->GetCmdCount(); ++i) {
-            CommandList->Append(profile->GetCmd(i)->GetName());
+            commands.emplace_back(profile->GetCmd(i)->GetName(), profile->GetCmd(i)->GetId());
         }
     }
-    if (CommandList->GetCount() > 0) {
-        CommandList->SetSelection(0);
+    FillCommandTree(commands);
+}
+
+void KeyConfigPanelClass::AddDynamicCmds(const std::vector<DynamicCmdClass>& commands) {
+    std::vector<std::pair<wxString, int>> list;
+    for (const DynamicCmdClass& command : commands) {
+        list.emplace_back(command.GetIdentifier(), command.GetCommandId());
     }
+    FillCommandTree(list);
+}
+
+void KeyConfigPanelClass::FillCommandTree(const std::vector<std::pair<wxString, int>>& commands) {
+    // Menu names in character-code order, item names in list order.
+    std::map<wxString, std::vector<wxString>> menus;
+    for (const auto& command : commands) {
+        wxString menu = command.first.BeforeFirst('-');
+        wxString item = command.first.AfterFirst('-');
+        if (!menu.empty() && !item.empty()) {
+            menus[menu].push_back(item);
+        }
+    }
+    CommandTree->DeleteAllItems();
+    wxTreeItemId root = CommandTree->AddRoot(_("Keyboard Shortcuts"));
+    for (const auto& menu : menus) {
+        wxTreeItemId menuItem = CommandTree->AppendItem(root, menu.first);
+        for (const wxString& item : menu.second) {
+            wxString identifier = menu.first + "-" + item;
+            for (const auto& command : commands) {
+                if (command.first == identifier) {
+                    CommandTree->AppendItem(menuItem, item, -1, -1, new KeyTreeItemDataClass(command.second));
+                    break;
+                }
+            }
+        }
+    }
+    CommandTree->Expand(root);
     FillShortcuts();
 }
 
 KeyCmdClass* KeyConfigPanelClass::SelectedCmd() const {
     const KeyProfileClass* profile = Profiles.GetSelProfile();
-    int index = CommandList->GetSelection();
-    if (!profile || index == wxNOT_FOUND || static_cast<size_t>(index) >= profile->GetCmdCount()) {
+    wxTreeItemId selected = CommandTree->GetSelection();
+    if (!profile || !selected.IsOk()) {
         return nullptr;
     }
-    return profile->GetCmd(index);
+    auto* data = dynamic_cast<KeyTreeItemDataClass*>(CommandTree->GetItemData(selected));
+    return data ? profile->GetCmdById(data->GetId()) : nullptr;
 }
 
 void KeyConfigPanelClass::FillShortcuts() {
@@ -133,14 +170,29 @@ void KeyConfigPanelClass::SelectProfile(int index) {
     }
     Profiles.SetSelProfile(index);
     ProfileChoice->SetSelection(index);
-    FillCommands();
+    FillShortcuts();
 }
 
-void KeyConfigPanelClass::SelectCommand(int index) {
-    if (index >= 0 && static_cast<unsigned>(index) < CommandList->GetCount()) {
-        CommandList->SetSelection(index);
-        FillShortcuts();
+bool KeyConfigPanelClass::SelectCommandById(int id) {
+    wxTreeItemId root = CommandTree->GetRootItem();
+    if (!root.IsOk()) {
+        return false;
     }
+    wxTreeItemIdValue menuCookie;
+    for (wxTreeItemId menu = CommandTree->GetFirstChild(root, menuCookie); menu.IsOk();
+         menu = CommandTree->GetNextChild(root, menuCookie)) {
+        wxTreeItemIdValue leafCookie;
+        for (wxTreeItemId leaf = CommandTree->GetFirstChild(menu, leafCookie); leaf.IsOk();
+             leaf = CommandTree->GetNextChild(menu, leafCookie)) {
+            auto* data = dynamic_cast<KeyTreeItemDataClass*>(CommandTree->GetItemData(leaf));
+            if (data && data->GetId() == id) {
+                CommandTree->SelectItem(leaf);
+                FillShortcuts();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void KeyConfigPanelClass::AddProfileCopy(const wxString& name) {
@@ -150,7 +202,7 @@ void KeyConfigPanelClass::AddProfileCopy(const wxString& name) {
     Profiles.Add(std::move(copy));
     Profiles.SetSelProfile(static_cast<int>(Profiles.GetCount()) - 1);
     FillProfiles();
-    FillCommands();
+    FillShortcuts();
 }
 
 bool KeyConfigPanelClass::RemoveSelectedProfile() {
@@ -159,7 +211,7 @@ bool KeyConfigPanelClass::RemoveSelectedProfile() {
     }
     Profiles.Remove(static_cast<size_t>(Profiles.GetSelProfileIdx()));
     FillProfiles();
-    FillCommands();
+    FillShortcuts();
     return true;
 }
 
@@ -206,7 +258,7 @@ void KeyConfigPanelClass::OnProfileChoice(wxCommandEvent& event) {
     SelectProfile(event.GetSelection());
 }
 
-void KeyConfigPanelClass::OnCommandSelected(wxCommandEvent&) {
+void KeyConfigPanelClass::OnCommandSelected(wxTreeEvent&) {
     FillShortcuts();
 }
 

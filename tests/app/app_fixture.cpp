@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 
+#include <wx/bookctrl.h>
 #include <wx/config.h>
+#include <wx/panel.h>
 
 #include "features/single_project/single_project_view_class.h"
 #include "main/feature_factory_class.h"
@@ -73,6 +75,10 @@ void ProbeFeatureClass::AddAppStartSequenceSteps() {
     App.SequenceRunner.AddStep(new ProbeStepClass(App.SequenceRunningThreads, *this));
 }
 
+void ProbeFeatureClass::AddProjectsUpdatedSequenceSteps(const qvn::ProjectChangesClass&) {
+    ++ProjectsUpdatedSequences;
+}
+
 size_t ProbeFeatureClass::Count(const wxString& name) const {
     return std::count(Seen.begin(), Seen.end(), name);
 }
@@ -84,6 +90,10 @@ bool TestProjectViewClass::ConfirmStopBackgroundTasks() {
 
 wxString TestProjectViewClass::ChooseProjectDirectory() {
     return ChosenDirectory;
+}
+
+void TestProjectViewClass::AddPreferenceWindow(wxBookCtrlBase* book) {
+    book->AddPage(new wxPanel(book), "Probe Page");
 }
 
 void TestProjectViewClass::ShowProjectList(const wxString& text) {

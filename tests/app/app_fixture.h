@@ -26,11 +26,13 @@ public:
     ~ProbeFeatureClass() override;
 
     void AddAppStartSequenceSteps() override;
+    void AddProjectsUpdatedSequenceSteps(const qvn::ProjectChangesClass& changes) override;
     size_t Count(const wxString& name) const;
 
     std::vector<wxString> Seen;
     std::vector<wxString> OpenedFiles;
     int AppStartStepsRun = 0;
+    int ProjectsUpdatedSequences = 0;
     bool VetoNextExit = false;
 };
 
@@ -41,6 +43,8 @@ public:
     bool ConfirmStopBackgroundTasks() override;
     wxString ChooseProjectDirectory() override;
     void ShowProjectList(const wxString& text) override;
+    // Adds the page "Probe Page" to the preferences dialog.
+    void AddPreferenceWindow(wxBookCtrlBase* book) override;
 
     static wxString ChosenDirectory;
     static int Confirmations;

@@ -31,6 +31,8 @@ void WriteText(const std::string& path, const std::string& text) {
 
 void PrepareDirectories() {
     Root = MakeAppDirectories("/tmp/quorvin-app-XXXXXX", {"www/shop"});
+    // The shipped assets beside bin/, as an installed program finds them.
+    std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", Root + "assets");
     setenv("HOME", (Root + "home").c_str(), 1);
     if (chdir((Root + "work").c_str()) != 0) {
         perror("chdir");

@@ -2,6 +2,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <typeinfo>
 
@@ -49,6 +50,9 @@ const char* const VIEWS[] = {
     "NotebookLayoutViewClass", "NavigationViewClass", "JsViewClass", "HtmlViewClass", "FileDirtyViewClass",
     "CppViewClass", "RubyViewClass", "TagIndexViewClass",
 };
+// The expected order holds one entry per created object.
+static_assert(std::size(FEATURES) == qvn::FACTORY_FEATURE_COUNT, "one expected class per feature");
+static_assert(std::size(VIEWS) == qvn::FACTORY_VIEW_COUNT, "one expected class per view");
 
 class FactoryTest : public qvn_test::HubFixtureClass {
 protected:
@@ -60,20 +64,14 @@ protected:
 
 }  // namespace
 
-TEST_F(FactoryTest, TablesHaveTheirCountsAndNoDuplicates) {
-    EXPECT_EQ(qvn::FACTORY_FEATURE_COUNT, sizeof(FEATURES) / sizeof(FEATURES[0]));
-    EXPECT_EQ(qvn::FACTORY_VIEW_COUNT, sizeof(VIEWS) / sizeof(VIEWS[0]));
-    std::set<std::string> names(std::begin(FEATURES), std::end(FEATURES));
-    names.insert(std::begin(VIEWS), std::end(VIEWS));
-    EXPECT_EQ(76u, names.size());
-}
-
 TEST_F(FactoryTest, CreatesFeaturesOnceInTheirOrder) {
     ASSERT_TRUE(Factory.CreateFeatures());
     ASSERT_EQ(qvn::FACTORY_FEATURE_COUNT, Factory.Features.size());
+    std::set<std::string> classes;
     for (size_t i = 0; i < Factory.Features.size(); ++i) {
         EXPECT_EQ(FEATURES[i], ClassName(*Factory.Features[i])) << "position " << i + 1;
         EXPECT_EQ(Hub.get(), &Factory.Features[i]->App);
+        EXPECT_TRUE(classes.insert(ClassName(*Factory.Features[i])).second) << "twice: position " << i + 1;
     }
     std::vector<qvn::FeatureClass*> before = Factory.Features;
     EXPECT_FALSE(Factory.CreateFeatures());
@@ -87,8 +85,10 @@ TEST_F(FactoryTest, CreatesViewsInTheirOrderAndAgainAfterDeletion) {
     ASSERT_TRUE(Factory.CreateFeatures());
     ASSERT_TRUE(Factory.CreateViews());
     ASSERT_EQ(qvn::FACTORY_VIEW_COUNT, Factory.FeatureViews.size());
+    std::set<std::string> classes;
     for (size_t i = 0; i < Factory.FeatureViews.size(); ++i) {
         EXPECT_EQ(VIEWS[i], ClassName(*Factory.FeatureViews[i])) << "position " << i + 1;
+        EXPECT_TRUE(classes.insert(ClassName(*Factory.FeatureViews[i])).second) << "twice: position " << i + 1;
     }
     EXPECT_FALSE(Factory.CreateViews());
     EXPECT_EQ(qvn::FACTORY_VIEW_COUNT, Factory.FeatureViews.size());

@@ -9,6 +9,7 @@
 #include "project/file_index_class.h"
 #include "project/token_index_class.h"
 #include "project_php/globals_class.h"
+#include "project_sql/sql_globals_class.h"
 #include "support/temp_dir.h"
 
 namespace {

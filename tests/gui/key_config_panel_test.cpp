@@ -58,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(KeyPanelTest, PressedKeyIsCapturedAndAssignedToTheCopy) {
-    Panel->SelectCommand(1);
+    ASSERT_TRUE(Panel->SelectCommandById(901));
     Panel->GetCaptureCtrl()->SetFocus();
     PumpEvents(50);
     wxUIActionSimulator simulator;
@@ -74,7 +74,7 @@ TEST_F(KeyPanelTest, PressedKeyIsCapturedAndAssignedToTheCopy) {
 }
 
 TEST_F(KeyPanelTest, AKeyMovesFromItsOldCommand) {
-    Panel->SelectCommand(1);
+    ASSERT_TRUE(Panel->SelectCommandById(901));
     Panel->GetCaptureCtrl()->SetShortcut(qvn::ShortcutFromString("Ctrl+S"));
     ASSERT_TRUE(Panel->AssignCapturedShortcut());
     const qvn::KeyProfileClass* edited = Panel->GetProfiles().GetSelProfile();
@@ -95,4 +95,56 @@ TEST_F(KeyPanelTest, ProfilesAreCopiedAndRemovedButNeverAllOfThem) {
     EXPECT_FALSE(Panel->RemoveSelectedProfile());
     ASSERT_EQ(1u, Panel->GetProfiles().GetCount());
     EXPECT_EQ(2u, Original.GetCount());
+}
+
+TEST_F(KeyPanelTest, CommandTreeGroupsTheCommandsByMenuName) {
+    std::vector<qvn::DynamicCmdClass> commands;
+    int id = 1000;
+    for (const char* identifier : {"View-Tools", "Edit-Preferences", "File-Open", "editor-x", "NoDash", "-x", "x-",
+                                   "View-Outline"}) {
+        commands.emplace_back(id++, identifier);
+    }
+    Panel->AddDynamicCmds(commands);
+    wxTreeCtrl* tree = Panel->GetCommandTree();
+    wxTreeItemId root = tree->GetRootItem();
+    EXPECT_EQ("Keyboard Shortcuts", tree->GetItemText(root));
+    EXPECT_TRUE(tree->IsExpanded(root));
+
+    // "menu: item=id" per leaf, menus in character-code order.
+    std::vector<wxString> shown;
+    wxTreeItemIdValue menuCookie;
+    for (wxTreeItemId menu = tree->GetFirstChild(root, menuCookie); menu.IsOk();
+         menu = tree->GetNextChild(root, menuCookie)) {
+        wxTreeItemIdValue leafCookie;
+        for (wxTreeItemId leaf = tree->GetFirstChild(menu, leafCookie); leaf.IsOk();
+             leaf = tree->GetNextChild(menu, leafCookie)) {
+            auto* data = dynamic_cast<qvn::KeyTreeItemDataClass*>(tree->GetItemData(leaf));
+            ASSERT_NE(nullptr, data);
+            shown.push_back(wxString::Format("%s: %s=%d", tree->GetItemText(menu), tree->GetItemText(leaf),
+                                             data->GetId()));
+        }
+    }
+    std::vector<wxString> expected = {"Edit: Preferences=1001", "File: Open=1002", "View: Tools=1000",
+                                      "View: Outline=1007", "editor: x=1003"};
+    EXPECT_EQ(expected, shown);
+    EXPECT_EQ(4u, tree->GetChildrenCount(root, false));
+}
+
+TEST_F(KeyPanelTest, SelectingALeafShowsThatCommandsShortcuts) {
+    // The constructor's tree comes from the profile's command names.
+    wxTreeCtrl* tree = Panel->GetCommandTree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId edit = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    wxTreeItemId file = tree->GetNextChild(tree->GetRootItem(), cookie);
+    ASSERT_EQ("File", tree->GetItemText(file));
+    wxTreeItemIdValue leafCookie;
+    tree->SelectItem(tree->GetFirstChild(file, leafCookie));
+    PumpEvents(50);
+    ASSERT_EQ(1u, Panel->GetShortcutList()->GetCount());
+    EXPECT_EQ("Ctrl+S", Panel->GetShortcutList()->GetString(0));
+    tree->SelectItem(edit);
+    PumpEvents(50);
+    EXPECT_EQ(0u, Panel->GetShortcutList()->GetCount());
+    EXPECT_FALSE(Panel->AssignCapturedShortcut());
+    EXPECT_FALSE(Panel->SelectCommandById(4711));
 }

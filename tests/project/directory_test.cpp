@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/file.h>
+
 #include "project/directory.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
@@ -213,6 +215,44 @@ TEST(RecursiveRmDirTest, RemovesTheTreeAndLinksButNotWhatTheyPointTo) {
     EXPECT_TRUE(wxFileExists(precious));
     EXPECT_TRUE(RecursiveRmDir(outside.Join("keep") + "/"));  // a trailing separator is fine
     EXPECT_FALSE(RecursiveRmDir(outside.Join("keep")));       // nothing left to remove
+}
+
+// The path given is a link, or a tree that holds one: the link goes, and
+// every file it points to stays whole.
+TEST(RecursiveRmDirTest, ALinkIsRemovedAndNeverFollowed) {
+    struct Case {
+        const char* Name;
+        const char* Target;  // what the link points to, below the outside directory
+        const char* Link;    // where the link is, below the tree
+        const char* Given;   // the path handed over, below the tree
+    };
+    const Case cases[] = {
+        {"link to a directory of files", "keep", "linked", "linked"},
+        {"the same with a trailing separator", "keep", "linked", "linked/"},
+        {"link to a file", "keep/precious.txt", "linked", "linked"},
+        {"dangling link", "missing", "linked", ""},
+        {"link inside the tree", "keep", "a/b/linked", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDirClass outside("rmdir-target");
+        wxString precious = outside.Write("keep/precious.txt", "user data");
+        wxString nested = outside.Write("keep/sub/deeper.txt", "more user data");
+        TempDirClass dir("rmdir-link");
+        dir.Write("a/b/c.txt");
+        const wxString link = dir.Join(c.Link);
+        ASSERT_EQ(symlink(outside.Join(c.Target).fn_str(), link.fn_str()), 0);
+
+        const bool linkGiven = std::string(c.Given) != "";
+        EXPECT_TRUE(RecursiveRmDir(linkGiven ? dir.Join(c.Given) : dir.Path()));
+        struct stat info;
+        EXPECT_NE(lstat(link.fn_str(), &info), 0);
+        EXPECT_EQ(wxDirExists(dir.Path()), linkGiven);  // a given link leaves its directory alone
+        wxFile file;
+        ASSERT_TRUE(file.Open(precious));
+        EXPECT_EQ(file.Length(), 9);
+        EXPECT_TRUE(wxFileExists(nested));
+    }
 }
 
 namespace {

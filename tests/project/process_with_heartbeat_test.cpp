@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -317,6 +318,32 @@ TEST_F(ProcessTest, DestroyingTheRunnerEndsItsProcesses) {
     }
     ASSERT_TRUE(RunEventLoopUntil([&] { return !IsAlive(pid); }));
     RunEventLoopFor(200);  // lets the library reap and delete the detached process object
+    EXPECT_TRUE(owner.Events.empty());
+}
+
+// Closing a console or the program must not wait for a child that ignores
+// SIGTERM: the destructor returns at once and the reaper kills it later.
+TEST_F(ProcessTest, DestroyingTheRunnerDoesNotWaitForAChildThatIgnoresTerm) {
+    long pid = 0;
+    EventRecorderClass owner;
+    owner.Listen(EVENT_PROCESS_COMPLETE);
+    owner.Listen(EVENT_PROCESS_FAILED);
+    auto runner = std::make_unique<ProcessWithHeartbeatClass>(owner);
+    ASSERT_TRUE(runner->Start({"/bin/sh", "-c", "trap '' TERM; echo ready; while :; do sleep 1; done"},
+                              wxFileName(), 3, pid));
+    wxString output;
+    ASSERT_TRUE(RunEventLoopUntil([&] {
+        output += runner->GetProcessOutput(pid);
+        return output == "ready\n";
+    }));
+    auto before = std::chrono::steady_clock::now();
+    runner.reset();
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+    EXPECT_LT(took.count(), 200);
+    RunEventLoopFor(ProcessWithHeartbeatClass::STOP_GRACE_MS / 2);
+    EXPECT_TRUE(IsAlive(pid));  // SIGTERM is ignored
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !IsAlive(pid); }, ProcessWithHeartbeatClass::STOP_GRACE_MS * 2));
+    RunEventLoopFor(200);  // the library reaps it and deletes the let-go process object
     EXPECT_TRUE(owner.Events.empty());
 }
 

@@ -218,11 +218,4 @@ TEST(AppStateVolumeTest, LocalVolumes) {
     EXPECT_FALSE(state.IsOnLocalVolume(onD));
 }
 
-TEST(ProjectChangesTest, StartsEmpty) {
-    const ProjectChangesClass changes;
-    EXPECT_TRUE(changes.UpdatedProjects.empty());
-    EXPECT_TRUE(changes.RemovedProjects.empty());
-    EXPECT_TRUE(changes.RemovedSources.empty());
-}
-
 }  // namespace

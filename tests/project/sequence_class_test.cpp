@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "project/sequence_class.h"
 #include "support/event_loop.h"
 #include "project/test_actions.h"
+#include "project/cache_db_log_capture.h"
 
 using namespace qvn;
 using qvn_test::EventRecorderClass;
@@ -307,4 +310,121 @@ TEST(SequenceRunnerLifetimeTest, ADestroyedRunnerLeavesItsPoolAndPostsComplete) 
     EXPECT_EQ(frame.Count(EVENT_SEQUENCE_COMPLETE), 1u);
     pool.Shutdown();
     pool.RemoveEventHandler(&frame);
+}
+
+namespace {
+
+// An async step whose Execute, after queueing its task, does more work on the
+// GUI thread.
+class AsyncThenStepClass : public AsyncSequenceStepClass {
+public:
+    AsyncThenStepClass(RunningThreadsClass& pool, ActionClass* action, std::function<void()> after)
+        : AsyncSequenceStepClass(pool, action), After(std::move(after)) {}
+    void Execute() override {
+        AsyncSequenceStepClass::Execute();
+        After();
+    }
+
+private:
+    std::function<void()> After;
+};
+
+struct StepCaseClass {
+    const char* Name;
+    bool Async;
+    // What the first step does: "stop" the runner, "restart" it with a new
+    // sequence, throw a "standard" exception or "other" things.
+    std::string Behaviour;
+    // The runner's START (S) and COMPLETE (C) events in order.
+    std::string Events;
+    // What the steps logged: the second step of the first sequence runs only
+    // when the sequence goes on.
+    std::vector<std::string> Log;
+    // The error logged for the first step, empty for none.
+    std::string Error;
+};
+
+}  // namespace
+
+// Steps that stop their runner, start a new sequence on it or throw: the
+// runner outlives them, the events frame each sequence, an exception ends its
+// step, and the sanitizer has nothing to report.
+TEST_F(SequenceTest, StepsThatStopRestartOrThrowLeaveTheRunnerSound) {
+    const StepCaseClass cases[] = {
+        {"blocking stop", false, "stop", "SCC", {"first"}, ""},
+        {"blocking restart", false, "restart", "SCSCC", {"first", "new"}, ""},
+        {"blocking standard exception", false, "standard", "SC", {"first", "second"}, "no such table: tags"},
+        {"blocking other exception", false, "other", "SC", {"first", "second"}, "unknown exception"},
+        {"async stop", true, "stop", "SCC", {"first"}, ""},
+        {"async restart", true, "restart", "SCSCC", {"first", "new"}, ""},
+        {"async standard exception", true, "standard", "SC", {"first", "second"}, ""},
+        {"async other exception", true, "other", "SC", {"first", "second"}, ""},
+    };
+    for (const StepCaseClass& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StepLogClass log;
+        std::atomic<bool> taskDone{false}, release{false};
+        qvn::CacheDbLogCaptureClass errors;
+        auto onRunner = [&] {
+            if (c.Behaviour == "stop") {
+                Runner.Stop();
+            } else if (c.Behaviour == "restart") {
+                Runner.Stop();
+                EXPECT_TRUE(Runner.Build({new LambdaBlockingStepClass(Pool, 7, [&] { log.Add("new"); })}));
+            }
+        };
+        auto work = [&] {
+            log.Add("first");
+            if (c.Behaviour == "standard") {
+                throw std::runtime_error("no such table: tags");
+            }
+            if (c.Behaviour == "other") {
+                throw 42;
+            }
+        };
+        SequenceStepClass* first;
+        if (c.Async) {
+            first = new AsyncThenStepClass(Pool, new LambdaActionClass(1, [&, work](LambdaActionClass&) {
+                // The task ends only after Build returned, so that its
+                // completion comes after everything the GUI thread posted.
+                while (!release.load()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                taskDone = true;  // set before the throw, which the pool swallows
+                work();
+            }), onRunner);
+        } else {
+            first = new LambdaBlockingStepClass(Pool, 1, [&, work] {
+                taskDone = true;
+                work();
+                onRunner();
+            });
+        }
+        Frame.Events.clear();
+        ASSERT_TRUE(Runner.Build({first, new LambdaBlockingStepClass(Pool, 2, [&] { log.Add("second"); })}));
+        release = true;
+        const size_t completes = std::count(c.Events.begin(), c.Events.end(), 'C');
+        ASSERT_TRUE(RunEventLoopUntil([&] { return taskDone.load() && Completes() == completes; }));
+        RunEventLoopFor(150);
+        std::string events;
+        for (const auto& event : Frame.Events) {
+            if (event->GetEventType() == EVENT_SEQUENCE_START) {
+                events += 'S';
+            } else if (event->GetEventType() == EVENT_SEQUENCE_COMPLETE) {
+                events += 'C';
+            }
+        }
+        EXPECT_EQ(events, c.Events);
+        std::vector<std::string> ran = log.Get();
+        std::sort(ran.begin(), ran.end());  // an async step's task runs beside the GUI thread
+        EXPECT_EQ(ran, c.Log);
+        EXPECT_FALSE(Runner.IsRunning());
+        std::vector<wxString> logged = errors.Errors();
+        if (c.Error.empty()) {
+            EXPECT_TRUE(logged.empty());
+        } else {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_TRUE(logged[0].Contains(c.Error)) << logged[0];
+        }
+    }
 }

@@ -211,31 +211,76 @@ TEST(Binder, RemovingProfilesKeepsTheSelectionOnAProfile) {
     EXPECT_EQ(-1, profiles.GetSelProfileIdx());
 }
 
-TEST(ProfileIni, UnknownIdentifierOnlyGivesTheDefaultProfile) {
+TEST(ProfileIni, OnlyUnreadableGroupsGiveTheDefaultProfile) {
     IniFileClass ini;
-    ini.SetText("[keyprof0]\nProfileName=Broken\nProfileDescription=d\nShortcut-No-Such=CTRL+Q\n");
+    ini.SetText("ProfileSelected=1\n[keyprof0]\nProfileName=\nProfileDescription=d\nShortcut-File-Save=CTRL+Q\n"
+                "[keyprof1]\nProfileDescription=no name\n");
     KeyProfileArrayClass profiles;
     LoadKeyProfiles(*ini, SampleCommands(), profiles);
     ASSERT_EQ(1u, profiles.GetCount());
     ASSERT_NE(nullptr, profiles.GetSelProfile());
     EXPECT_EQ(DEFAULT_KEY_PROFILE_NAME, profiles.GetSelProfile()->GetName());
     EXPECT_EQ(DEFAULT_KEY_PROFILE_NAME, profiles.GetSelProfile()->GetDescription());
+    EXPECT_EQ(std::vector<wxString>({"Ctrl+S"}), ShortcutTexts(*profiles.GetSelProfile(), 100));
     EXPECT_EQ(std::vector<wxString>({"Ctrl+F", "F3"}), ShortcutTexts(*profiles.GetSelProfile(), 102));
 }
 
-TEST(ProfileIni, MissingNameStopsReadingLaterGroups) {
+// Profiles written by a version with other commands: each one with a name
+// loads (unknown names ignored, unnamed commands on their defaults), an
+// unreadable group is skipped, and a save keeps every loaded profile.
+TEST(ProfileIni, ProfilesOfAnotherVersionLoadAndSurviveASave) {
+    struct Case {
+        const char* Group;
+        const char* Text;  // the group's entries
+        const char* Name;  // the profile loaded from it; empty when skipped
+        std::vector<wxString> Save, Preferences, Find;
+    };
+    const Case cases[] = {
+        {"keyprof0", "ProfileName=Renamed\nProfileDescription=d\nShortcut-File-Save=CTRL+W\n"
+                     "Shortcut-Tools-Dropped=CTRL+D\nShortcut-Search-Find=\n",
+         "Renamed", {"Ctrl+W"}, {}, {}},
+        {"keyprof1", "ProfileName=\nProfileDescription=unreadable\nShortcut-File-Save=CTRL+E\n", "", {}, {}, {}},
+        {"keyprof2", "ProfileName=Unknown only\nProfileDescription=d\nShortcut-Old-One=CTRL+1\n"
+                     "Shortcut-Old-Two=CTRL+2\n",
+         "Unknown only", {"Ctrl+S"}, {}, {"Ctrl+F", "F3"}},
+        {"keyprof5", "ProfileName=After a gap\nProfileDescription=d\nShortcut-Edit-Preferences=ALT+P\n",
+         "After a gap", {"Ctrl+S"}, {"Alt+P"}, {"Ctrl+F", "F3"}},
+    };
+    std::string text = "ProfileSelected=5\n";
+    for (const Case& c : cases) {
+        text += std::string("[") + c.Group + "]\n" + c.Text;
+    }
     IniFileClass ini;
-    ini.SetText(
-        "[keyprof0]\nProfileName=First\nProfileDescription=d\nShortcut-File-Save=CTRL+W\n"
-        "[keyprof1]\nProfileName=\nProfileDescription=d\nShortcut-File-Save=CTRL+E\n"
-        "[keyprof2]\nProfileName=Third\nProfileDescription=d\nShortcut-File-Save=CTRL+R\n");
-    KeyProfileArrayClass profiles;
-    LoadKeyProfiles(*ini, SampleCommands(), profiles);
-    ASSERT_EQ(1u, profiles.GetCount());
-    EXPECT_EQ("First", profiles.Item(0)->GetName());
-    EXPECT_EQ(std::vector<wxString>({"Ctrl+W"}), ShortcutTexts(*profiles.Item(0), 100));
-    // Commands the group does not name keep their defaults.
-    EXPECT_EQ(std::vector<wxString>({"Ctrl+F", "F3"}), ShortcutTexts(*profiles.Item(0), 102));
+    ini.SetText(text);
+    std::vector<DynamicCmdClass> commands = SampleCommands();
+
+    for (int pass = 0; pass < 2; ++pass) {  // as stored, then after a save
+        SCOPED_TRACE(pass == 0 ? "loaded" : "saved and loaded again");
+        KeyProfileArrayClass profiles;
+        LoadKeyProfiles(*ini, commands, profiles);
+        size_t index = 0;
+        for (const Case& c : cases) {
+            if (std::string(c.Name).empty()) {
+                continue;
+            }
+            SCOPED_TRACE(c.Group);
+            ASSERT_LT(index, profiles.GetCount());
+            const KeyProfileClass& profile = *profiles.Item(index++);
+            EXPECT_EQ(c.Name, profile.GetName());
+            EXPECT_EQ(c.Save, ShortcutTexts(profile, 100));
+            EXPECT_EQ(c.Preferences, ShortcutTexts(profile, 101));
+            EXPECT_EQ(c.Find, ShortcutTexts(profile, 102));
+        }
+        EXPECT_EQ(index, profiles.GetCount());
+        // The group the selection named, though groups before it were skipped.
+        EXPECT_EQ("After a gap", profiles.GetSelProfile()->GetName());
+        ASSERT_TRUE(SaveKeyProfiles(*ini, commands, profiles));
+        ini.Reopen();
+    }
+    EXPECT_EQ("Renamed", (*ini).Read("/keyprof0/ProfileName", ""));
+    EXPECT_EQ("Unknown only", (*ini).Read("/keyprof1/ProfileName", ""));
+    EXPECT_EQ("After a gap", (*ini).Read("/keyprof2/ProfileName", ""));
+    EXPECT_FALSE((*ini).HasEntry("/keyprof0/Shortcut-Tools-Dropped"));
 }
 
 TEST(ProfileIni, SelectedIndexOutOfRangeSelectsTheFirst) {

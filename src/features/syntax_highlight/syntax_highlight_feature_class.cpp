@@ -4,7 +4,8 @@
 
 namespace qvn {
 
-// The globals carry no environment yet: PHP 5.3 until they do.
-int SyntaxHighlightFeatureClass::PhpVersion() const { return 0; }
+int SyntaxHighlightFeatureClass::PhpVersion() const {
+    return Globals.Environment.Php.Version == dabrin::PHP_54 ? 1 : 0;
+}
 
 }  // namespace qvn

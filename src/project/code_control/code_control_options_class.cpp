@@ -3,9 +3,10 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/debug.h>
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/stdpaths.h>
+
+#include "project/assets.h"
+#include "project/errors.h"
 
 namespace qvn {
 
@@ -84,36 +85,26 @@ bool WriteColour(wxConfigBase* config, const wxString& key, const wxColour& colo
     return config->Write(key, colour.GetAsString(wxC2S_HTML_SYNTAX));
 }
 
-// The text cursor image installed beside the program: "../assets/icons" seen
-// from the executable's directory.
-wxString TextCursorImagePath() {
-    wxFileName path(wxStandardPaths::Get().GetExecutablePath());
-    path.AppendDir(wxT(".."));
-    path.AppendDir(wxT("assets"));
-    path.AppendDir(wxT("icons"));
-    path.SetFullName(wxT("white_TIbeamCursor.png"));
-    path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return path.GetFullPath();
-}
+// The name of the text cursor's image among the icon assets.
+const char* const TEXT_CURSOR_IMAGE = "white_TIbeamCursor";
 
-// Cursors need a display: without a running GUI, or without the image, the
-// old cursor stays.
+// Cursors need a display: without a running GUI the old cursor stays. An
+// image that does not load is logged, and the old cursor stays too.
 void BuildTextCursor(wxCursor& cursor) {
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (!app || !app->IsGUI()) {
         return;
     }
-    wxString path = TextCursorImagePath();
-    if (!wxFileName::FileExists(path)) {
+    wxBitmap bitmap = BitmapImageAsset(TEXT_CURSOR_IMAGE);
+    if (!bitmap.IsOk()) {
+        EditorLogError(ERR_FILE_LOAD, TEXT_CURSOR_IMAGE);
         return;
     }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) {
-        wxImage::AddHandler(new wxPNGHandler);
-    }
-    wxImage image;
-    if (image.LoadFile(path, wxBITMAP_TYPE_PNG) && image.IsOk()) {
-        cursor = wxCursor(image);
-    }
+    // The image's hot spot is its centre, the middle of the I-beam.
+    wxImage image = bitmap.ConvertToImage();
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
+    cursor = wxCursor(image);
 }
 
 }  // namespace

@@ -129,8 +129,10 @@ public:
 
     // Reads every option key (a missing key leaves the field), then every
     // record of every list in member order, then builds TextCursor from the
-    // "white_TIbeamCursor" image among the assets. The cursor needs a running
-    // GUI; without one, or without the image, the old cursor stays.
+    // "white_TIbeamCursor" image among the icon assets (hot spot at its
+    // centre). The cursor needs a running GUI; without one the old cursor
+    // stays. An image that does not load logs ERR_FILE_LOAD once and leaves
+    // the old cursor.
     void Load(wxConfigBase* config);
 
     // Writes every option key (Zoom last), then every record of AllStyles in

@@ -1,0 +1,334 @@
+// Edit > Preferences on the real application: the pages, Cancel, an edited
+// shortcut that works at once, the busy prompt, the re-tag question and the
+// move to a new settings directory (last when the tests share one run: the
+// run goes on in the new directory).
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/filepicker.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/textfile.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "app_fixture.h"
+#include "main_frame/main_frame_class.h"
+#include "main_frame/preferences_dialog_class.h"
+#include "main_frame/settings_directory_panel_class.h"
+#include "project/app/app_class.h"
+#include "project/app_services.h"
+#include "project_sql/sql_globals_class.h"
+#include "project/assets.h"
+#include "project/shortcut_profiles.h"
+#include "project/test_actions.h"
+#include "support/modal_answers.h"
+
+using qvn_test::RunningApp;
+using qvn_test::RunUntil;
+
+namespace {
+
+constexpr int ID_VIEW_TOGGLE_TOOLS = 1001;
+
+qvn::MainFrameClass* Frame() {
+    return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass);
+}
+
+wxString ReadSettingsFile() {
+    wxTextFile file(qvn_test::SettingsFile());
+    wxString text;
+    if (file.Open()) {
+        for (size_t i = 0; i < file.GetLineCount(); ++i) {
+            text += file[i] + "\n";
+        }
+    }
+    return text;
+}
+
+void WaitUntilIdle() {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 10000));
+}
+
+// Runs the action on the dialog once it shows, inside its modal loop.
+void WhenShown(qvn_test::ModalAnswersClass& answers, std::function<void(qvn::PreferencesDialogClass*)> action) {
+    answers.OnDialog = [action](wxDialog* dialog) {
+        auto* preferences = dynamic_cast<qvn::PreferencesDialogClass*>(dialog);
+        if (!preferences) {
+            return static_cast<int>(wxID_CANCEL);
+        }
+        wxTheApp->CallAfter([preferences, action] { action(preferences); });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+void OpenPreferences() {
+    wxCommandEvent command(wxEVT_MENU, wxID_PREFERENCES);
+    Frame()->ProcessWindowEvent(command);
+}
+
+void Click(wxDialog* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(nullptr, button);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+// A page control whose transfer from the window applies a change, as a
+// view's page does when the dialog is confirmed.
+class ApplyOnTransferClass : public wxValidator {
+public:
+    explicit ApplyOnTransferClass(std::function<void()> change) : Change(std::move(change)) {}
+    wxObject* Clone() const override { return new ApplyOnTransferClass(Change); }
+    bool Validate(wxWindow*) override { return true; }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override {
+        Change();
+        return true;
+    }
+
+private:
+    std::function<void()> Change;
+};
+
+void AddChangingPage(qvn::PreferencesDialogClass* dialog, std::function<void()> change) {
+    wxBookCtrlBase* book = dialog->GetBookCtrl();
+    wxPanel* page = new wxPanel(book);
+    new wxWindow(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "changing");
+    page->GetChildren().front()->SetValidator(ApplyOnTransferClass(std::move(change)));
+    book->AddPage(page, "Changing");
+}
+
+bool Asked(const qvn_test::ModalAnswersClass& answers, const wxString& caption) {
+    for (const qvn_test::ShownMessageClass& message : answers.Messages) {
+        if (message.Caption == caption) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    wxString before = ReadSettingsFile();
+    const qvn::KeyProfileClass* profile = app.App.Preferences.KeyProfiles.GetSelProfile();
+    ASSERT_NE(nullptr, profile);
+    qvn_test::ModalAnswersClass answers;
+    std::vector<wxString> pages;
+    bool timerStopped = false;
+    WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+        EXPECT_EQ("Preferences", dialog->GetTitle());
+        wxBookCtrlBase* book = dialog->GetBookCtrl();
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            pages.push_back(book->GetPageText(i));
+        }
+        EXPECT_EQ("wxKeyConfigPanel", book->GetPage(0)->GetName());
+        timerStopped = !app.Timer.IsRunning();
+        // An edit that Cancel throws away.
+        qvn::KeyboardShortcutsPanelClass* keys = dialog->GetKeyboardShortcutsPanel();
+        ASSERT_TRUE(keys->SelectCommandById(ID_VIEW_TOGGLE_TOOLS));
+        keys->RemoveShortcut(0);
+        Click(dialog, wxID_CANCEL);
+    });
+    OpenPreferences();
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Probe Page"};
+    EXPECT_EQ(expected, pages);
+    EXPECT_TRUE(timerStopped);
+    EXPECT_TRUE(app.Timer.IsRunning());
+    EXPECT_EQ(before, ReadSettingsFile());
+    EXPECT_EQ(profile, app.App.Preferences.KeyProfiles.GetSelProfile());
+    EXPECT_TRUE(profile->IsAttached());
+    EXPECT_EQ(ID_VIEW_TOGGLE_TOOLS, profile->FindCmdBoundTo(qvn::KEY_MOD_CONTROL | qvn::KEY_MOD_ALT, 'T')->GetId());
+    EXPECT_TRUE(answers.Messages.empty());
+}
+
+TEST(Preferences, FrameCommandsComeFirstWithTheirDefaultShortcuts) {
+    const std::vector<qvn::DynamicCmdClass>& commands = RunningApp().App.Preferences.DefaultShortcuts;
+    ASSERT_GE(commands.size(), 4u);
+    const char* identifiers[] = {"View-Tools", "View-Outline", "Help-About", "Edit-Preferences"};
+    const char* shortcuts[] = {"Ctrl+Alt+T", "Ctrl+Alt+O", "", ""};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(identifiers[i], commands[i].GetIdentifier());
+        const auto& bound = commands[i].GetCmd().GetShortcuts();
+        EXPECT_EQ(shortcuts[i], bound.empty() ? wxString() : qvn::ShortcutToString(bound.front()));
+    }
+}
+
+TEST(Preferences, AnEditedShortcutIsSavedAndWorksAtOnce) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn_test::ModalAnswersClass answers;
+    WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+        qvn::KeyboardShortcutsPanelClass* keys = dialog->GetKeyboardShortcutsPanel();
+        ASSERT_TRUE(keys->SelectCommandById(ID_VIEW_TOGGLE_TOOLS));
+        ASSERT_TRUE(keys->RemoveShortcut(0));
+        keys->GetCaptureCtrl()->SetShortcut(qvn::ShortcutFromString("Ctrl+Shift+F9"));
+        ASSERT_TRUE(keys->AssignCapturedShortcut());
+        Click(dialog, wxID_OK);
+    });
+    OpenPreferences();
+    EXPECT_EQ(1, answers.Dialogs);
+    EXPECT_TRUE(answers.Messages.empty());
+    wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ("Ctrl+Shift+F9", written.Read("/keyprof0/Shortcut-View-Tools", "missing"));
+    EXPECT_TRUE(app.App.Preferences.KeyProfiles.GetSelProfile()->IsAttached());
+
+    // Real key presses on the frame.
+    qvn::MainFrameClass* frame = Frame();
+    wxAuiPaneInfo& tools = frame->GetAuiManager().GetPane(frame->GetToolsNotebook());
+    bool shown = tools.IsShown();
+    frame->Raise();
+    frame->GetCodeNotebook()->SetFocus();
+    qvn_test::RunFor(200);
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_F9, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(RunUntil([&] { return tools.IsShown() != shown; }, 3000));
+    shown = tools.IsShown();
+    frame->GetCodeNotebook()->SetFocus();
+    qvn_test::RunFor(100);
+    simulator.Char('T', wxMOD_CONTROL | wxMOD_ALT);
+    qvn_test::RunFor(500);
+    EXPECT_EQ(shown, tools.IsShown());
+}
+
+TEST(Preferences, ABusySequenceIsStoppedOnlyOnYes) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    app.App.SequenceRunner.AddAsyncStep(new qvn_test::LambdaActionClass(
+        wxNewId(), [](qvn_test::LambdaActionClass& action) { qvn_test::SleepUnlessCancelled(action, 30000); }));
+    app.App.SequenceRunner.Run();
+    ASSERT_TRUE(app.App.SequenceRunner.IsRunning());
+
+    qvn_test::ModalAnswersClass answers;
+    answers.OnDialog = [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
+    answers.Answers = {wxID_NO};
+    OpenPreferences();
+    ASSERT_EQ(1u, answers.Messages.size());
+    EXPECT_EQ("Warning", answers.Messages[0].Caption);
+    EXPECT_TRUE(answers.Messages[0].Message.StartsWith("There is an existing background task running."));
+    EXPECT_EQ(0, answers.Dialogs);
+    EXPECT_TRUE(app.App.SequenceRunner.IsRunning());
+
+    answers.Answers = {wxID_YES};
+    OpenPreferences();
+    EXPECT_EQ(1, answers.Dialogs);
+    EXPECT_FALSE(app.App.SequenceRunner.IsRunning());
+    EXPECT_TRUE(app.Timer.IsRunning());
+}
+
+TEST(Preferences, ChangesThatAffectTaggingAskToReTag) {
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn::PhpEnvironmentClass& php = app.Globals.Environment.Php;
+    struct {
+        const char* Name;
+        std::function<void()> Change;
+        bool Installed;
+        bool Asks;
+    } cases[] = {
+        {"CSS wildcards", [&] { app.AppState.FileTypes.CssFileExtensions += ";*.less"; }, false, true},
+        {"path, not installed", [&] { php.PhpExecutablePath = "/opt/php/bin/php"; }, false, false},
+        {"path, installed", [&] { php.PhpExecutablePath = "/usr/local/bin/php"; }, true, true},
+        {"version", [&] { php.Version = php.Version == dabrin::PHP_53 ? dabrin::PHP_54 : dabrin::PHP_53; }, false,
+         true},
+        {"nothing", [] {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WaitUntilIdle();
+        php.Installed = c.Installed;
+        wxString settingsDir = qvn::ConfiguredSettingsDirAsset().GetPath();
+        int sequences = app.Probe->ProjectsUpdatedSequences;
+        qvn_test::ModalAnswersClass answers;
+        answers.Answers = {wxID_YES};
+        WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+            AddChangingPage(dialog, c.Change);
+            Click(dialog, wxID_OK);
+        });
+        OpenPreferences();
+        EXPECT_EQ(1, answers.Dialogs);
+        EXPECT_EQ(c.Asks, Asked(answers, "Tag Projects"));
+        EXPECT_EQ(c.Asks ? sequences + 1 : sequences, app.Probe->ProjectsUpdatedSequences);
+        // The directory in use is kept: no move.
+        EXPECT_EQ(settingsDir, qvn::ConfiguredSettingsDirAsset().GetPath());
+    }
+    // The environment's four keys were saved with the preferences.
+    wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ("/usr/local/bin/php", written.Read("/Environment/PhpExecutablePath", ""));
+    EXPECT_TRUE(written.HasEntry("/Environment/PhpVersion"));
+    EXPECT_TRUE(written.HasEntry("/Environment/PhpVersionIsAuto"));
+    EXPECT_TRUE(written.HasEntry("/Environment/PhpInstalled"));
+}
+
+TEST(Preferences, AnEmptyOrMissingDirectoryKeepsTheDialogOpen) {
+    WaitUntilIdle();
+    qvn_test::ModalAnswersClass answers;
+    std::vector<wxString> messages;
+    WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+        auto* page = dynamic_cast<qvn::SettingsDirectoryPanelClass*>(dialog->GetBookCtrl()->GetPage(1));
+        ASSERT_NE(nullptr, page);
+        EXPECT_TRUE(page->CustomDirectory->GetValue());
+        EXPECT_EQ(qvn_test::TempRoot() + "settings", page->Directory->GetPath());
+        for (const char* path : {"", "/nonexistent/quorvin"}) {
+            page->Directory->SetPath(path);
+            Click(dialog, wxID_OK);
+            EXPECT_TRUE(dialog->IsModal());
+        }
+        for (const qvn_test::ShownMessageClass& message : answers.Messages) {
+            messages.push_back(message.Message);
+        }
+        Click(dialog, wxID_CANCEL);
+    });
+    OpenPreferences();
+    std::vector<wxString> expected = {"Settings directory must have a value", "Settings directory does not exist."};
+    EXPECT_EQ(expected, messages);
+}
+
+TEST(Preferences, ANewDirectoryMovesTheProgramAndAsksToReTag) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    wxString moved = qvn_test::TempRoot() + "moved";
+    ASSERT_TRUE(wxFileName::Mkdir(moved));
+    int startSteps = app.Probe->AppStartStepsRun;
+    int sequences = app.Probe->ProjectsUpdatedSequences;
+    int questions = app.ReloadQuestions;
+    app.App.Preferences.CheckForUpdates = true;
+
+    qvn_test::ModalAnswersClass answers;
+    answers.Answers = {wxID_YES};
+    WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+        auto* page = dynamic_cast<qvn::SettingsDirectoryPanelClass*>(dialog->GetBookCtrl()->GetPage(1));
+        page->Directory->SetPath(moved);
+        Click(dialog, wxID_OK);
+    });
+    OpenPreferences();
+    EXPECT_TRUE(Asked(answers, "Tag Projects"));
+
+    EXPECT_EQ(moved, qvn::ConfiguredSettingsDirAsset().GetPath());
+    wxString settingsFile = moved + "/quorvin.ini";
+    ASSERT_TRUE(wxFileName::FileExists(settingsFile));
+    wxFileConfig written("quorvin", "", settingsFile, "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_TRUE(written.ReadBool("/CheckForUpdates", false));
+    EXPECT_EQ("Mine", written.Read("/keyprof0/ProfileName", ""));
+    EXPECT_EQ("Ctrl+Alt+T", written.Read("/keyprof0/Shortcut-View-Tools", "missing"));
+    EXPECT_TRUE(written.HasEntry("/Environment/PhpInstalled"));
+    for (const wxFileName* file : {app.Globals.TagCacheDbFileName, &app.Globals.DetectorCacheDbFileName,
+                                   &app.SqlGlobals.ResourceDbFileName, &app.SqlGlobals.DetectorDbFileName,
+                                   &app.JsTagCache.FileName}) {
+        EXPECT_EQ(moved, file->GetPath()) << file->GetFullPath();
+    }
+    EXPECT_EQ("tags.db", app.Globals.TagCacheDbFileName->GetFullName());
+    EXPECT_EQ("js_tags.db", app.JsTagCache.FileName.GetFullName());
+
+    // The app-start sequence runs in the new directory, then the re-tag asked for.
+    ASSERT_TRUE(RunUntil([&] { return app.Probe->AppStartStepsRun > startSteps; }, 8000));
+    EXPECT_TRUE(RunUntil([&] { return app.Probe->ProjectsUpdatedSequences > sequences; }, 8000));
+    qvn_test::RunFor(2500);
+    EXPECT_EQ(questions, app.ReloadQuestions);
+}
