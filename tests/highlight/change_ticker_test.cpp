@@ -2,24 +2,16 @@
 // tick for the current editor, none without typing or for caret moves.
 #include "highlight/highlight_fixture.h"
 
-#include <memory>
-
-#include <wx/timer.h>
-
 #include "features/file_dirty/file_dirty_view_class.h"
-#include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
 
 namespace {
 
 class ChangeTickerTest : public qvn_test::HighlightTest {
 protected:
     ChangeTickerTest() {
-        Hub = std::make_unique<qvn::AppClass>(HubTimer, Pool, SequencePool, Runner, AppState);
-        Feature = std::make_unique<qvn::FileDirtyFeatureClass>(*Hub);
+        Feature = std::make_unique<qvn::FileDirtyFeatureClass>(*Hubs.Hub);
         View = std::make_unique<qvn::FileDirtyViewClass>(*Feature);
-        Hub->EventSink.PushHandler(&Typed);
+        Hubs.Hub->EventSink.PushHandler(&Typed);
         // The editors' focus events reach the view as the main frame passes them on.
         Sink.PushHandler(View.get());
         Second = MakeControl();
@@ -33,7 +25,7 @@ protected:
     }
     ~ChangeTickerTest() override {
         Sink.RemoveHandler(View.get());
-        Hub->EventSink.RemoveHandler(&Typed);
+        Hubs.Hub->EventSink.RemoveHandler(&Typed);
     }
 
     // Types into an editor through the display.
@@ -46,12 +38,7 @@ protected:
 
     int TypedCount() const { return Typed.Count(qvn::EVENT_APP_FILE_TYPED); }
 
-    wxTimer HubTimer;
-    qvn::RunningThreadsClass Pool;
-    qvn::RunningThreadsClass SequencePool;
-    qvn::SequenceRunnerClass Runner{SequencePool};
-    qvn::AppStateClass AppState;
-    std::unique_ptr<qvn::AppClass> Hub;
+    qvn_test::TestHubClass Hubs;
     std::unique_ptr<qvn::FileDirtyFeatureClass> Feature;
     std::unique_ptr<qvn::FileDirtyViewClass> View;
     qvn_test::PublishedRecorderClass Typed;

@@ -2,11 +2,31 @@
 // first theme, for the syntax-highlighting and completion tests.
 #pragma once
 
+#include <memory>
+
+#include <wx/timer.h>
+
 #include "code_control/code_control_fixture.h"
 #include "features/syntax_highlight/syntax_highlight_apply.h"
+#include "project/app/app_class.h"
+#include "project/app_state.h"
+#include "project/sequence_class.h"
 #include "themes/theme_dispatcher.h"
 
 namespace qvn_test {
+
+// A hub with its real pools and app state, for the features and views.
+class TestHubClass {
+public:
+    TestHubClass() : Hub(std::make_unique<qvn::AppClass>(Timer, Pool, SequencePool, Runner, AppState)) {}
+
+    wxTimer Timer;
+    qvn::RunningThreadsClass Pool;
+    qvn::RunningThreadsClass SequencePool;
+    qvn::SequenceRunnerClass Runner{SequencePool};
+    qvn::AppStateClass AppState;
+    std::unique_ptr<qvn::AppClass> Hub;
+};
 
 class HighlightTest : public CodeControlTest {
 protected:

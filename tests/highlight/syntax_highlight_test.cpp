@@ -9,6 +9,9 @@
 #include <wx/textfile.h>
 
 #include "features/syntax_highlight/syntax_highlight_apply.h"
+#include "features/syntax_highlight/syntax_highlight_view_class.h"
+#include "project/events.h"
+#include "project_php/globals_class.h"
 #include "project/assets.h"
 #include "support/temp_dir.h"
 #include "themes/style_catalogue.h"
@@ -297,4 +300,29 @@ TEST_F(HighlightTest, MissingMarkerImagesLeaveTheirMarkersUndefined) {
     Apply();
     EXPECT_TRUE(Bitmaps.MagnifierBitmap.IsOk());
     EXPECT_EQ(wxSTC_MARK_RGBAIMAGE, Control->GetMarkerSymbolDefined(2));
+}
+
+// The view applies the application's options with the environment's PHP
+// version to every editor that is created or opened.
+TEST_F(HighlightTest, ViewSetsUpNewAndOpenedEditorsWithTheEnvironmentsPhpVersion) {
+    qvn_test::TestHubClass hubs;
+    qvn::CodeControlStylesInit(hubs.Hub->Preferences.CodeControlOptions);
+    wxFileName tagCacheFile;
+    soci::session tagCacheSession;
+    qvn::GlobalsClass globals(hubs.AppState, tagCacheFile, tagCacheSession);
+    qvn::SyntaxHighlightFeatureClass feature(*hubs.Hub, globals);
+    qvn::SyntaxHighlightViewClass view(feature);
+    const std::string text = "<?php trait T {}\n";
+    for (int version : {0, 1}) {
+        globals.Environment.Php.Version = static_cast<dabrin::Versions>(version);
+        Control->SetFileType(FileTypeClass::FILE_TYPE_PHP);
+        Control->SetTextRaw(text.c_str());
+        Control->SetLexer(wxSTC_LEX_NULL);
+        qvn::CodeControlEventClass opened(version == 0 ? qvn::EVENT_APP_FILE_NEW : qvn::EVENT_APP_FILE_OPENED, Control);
+        view.ProcessEvent(opened);
+        EXPECT_EQ(wxSTC_LEX_HTML, Control->GetLexer()) << version;
+        EXPECT_EQ(version == 1 ? 121 : 118, Control->GetStyleAt(static_cast<int>(text.find("trait")))) << version;
+    }
+    EXPECT_TRUE(view.GetBitmaps().BookmarkBitmap.IsOk());
+    globals.Close();
 }
