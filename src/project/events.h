@@ -46,6 +46,7 @@ class DbgpBreakpointListEventClass;
 class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
 class QueryCompleteEventClass;            // SQL statement result (project_sql)
+class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -158,6 +159,8 @@ wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+// FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
+wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 
 // ---------------------------------------------------------------------------
 // DBGp messages (posted by the debugger listener through its pool, queued;
@@ -203,6 +206,18 @@ wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_LIST, DbgpBreakpointListEventClass);
 wxDECLARE_EVENT(EVENT_DBGP_STACK_GET, DbgpStackGetEventClass);
 // DbgpErrorEventClass: an error reply (command, transaction id, code, message).
 wxDECLARE_EVENT(EVENT_DBGP_ERROR, DbgpErrorEventClass);
+
+// ---------------------------------------------------------------------------
+// The debugger listener (posted through its pool, queued; id = the listener's event id)
+// ---------------------------------------------------------------------------
+// wxThreadEvent, int = the port actually bound: the listener listens.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTENING_STARTED, wxThreadEvent);
+// wxThreadEvent, string = the system's text: opening, binding or listening failed; the listener ended.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTEN_ERROR, wxThreadEvent);
+// wxThreadEvent, string = the system's text: an accept or a close failed, or a live connection was lost.
+wxDECLARE_EVENT(EVENT_DEBUGGER_SOCKET_ERROR, wxThreadEvent);
+// wxThreadEvent, string = label, " - ", text: one line of the protocol log.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LOG, wxThreadEvent);
 
 // ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)

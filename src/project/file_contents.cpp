@@ -3,10 +3,12 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -27,40 +29,42 @@ struct DetectorCloser {
     void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
 };
 
-struct FileCloser {
-    void operator()(FILE* file) const { fclose(file); }
-};
-
-// Reads at most limit + 1 bytes, so that a file that grew past the limit
-// after its size was taken is still noticed.
-bool ReadAllBytes(const std::string& path, std::string& bytes) {
-    std::unique_ptr<FILE, FileCloser> file(fopen(path.c_str(), "rb"));
-    if (!file) {
+// Reads at most limit + 1 bytes straight into the buffer, so that a file
+// that grew past the limit after its size was taken is still noticed.
+bool ReadAllBytes(const std::string& path, std::string& bytes, size_t expected) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    char chunk[65536];
-    while (static_cast<int64_t>(bytes.size()) <= MAX_FILE_CONTENTS_SIZE) {
-        const size_t got = fread(chunk, 1, sizeof(chunk), file.get());
-        bytes.append(chunk, got);
-        if (got < sizeof(chunk)) {
-            return !ferror(file.get());
+    const size_t most = static_cast<size_t>(MAX_FILE_CONTENTS_SIZE) + 1;
+    size_t used = 0;
+    bytes.resize(std::min(most, std::max<size_t>(expected + 1, 4096)));
+    bool ok = true;
+    while (used < most) {
+        if (used == bytes.size()) {
+            bytes.resize(std::min(most, bytes.size() * 2));
         }
+        const ssize_t got = read(fd, &bytes[used], bytes.size() - used);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        used += static_cast<size_t>(got);
     }
-    return true;
+    bytes.resize(used);
+    close(fd);
+    return ok;
 }
 
-bool IsPlainAscii(const std::string& bytes) {
-    for (unsigned char c : bytes) {
-        if (c == 0 || c >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
+}  // namespace
 
-// The name of the charset: a Unicode signature's, "UTF-8" for plain ASCII
-// (the detector would call that ISO-8859-1, which cannot hold what the user
-// types next), else the detector's best match. Empty when none is found.
+// The name of the charset: a Unicode signature's, "UTF-8" for valid UTF-8
+// without NUL bytes (the detector calls plain ASCII ISO-8859-1, which cannot
+// hold what the user types next, and may call short UTF-8 texts a Latin
+// charset), else the detector's best match. Empty when none is found.
 std::string DetectCharset(const std::string& bytes, bool& hasSignature) {
     const int32_t length = static_cast<int32_t>(bytes.size());
     UErrorCode status = U_ZERO_ERROR;
@@ -71,7 +75,7 @@ std::string DetectCharset(const std::string& bytes, bool& hasSignature) {
         return signature;
     }
     hasSignature = false;
-    if (IsPlainAscii(bytes)) {
+    if (IsValidUtf8(bytes.data(), bytes.size()) && !memchr(bytes.data(), 0, bytes.size())) {
         return "UTF-8";
     }
     status = U_ZERO_ERROR;
@@ -84,6 +88,8 @@ std::string DetectCharset(const std::string& bytes, bool& hasSignature) {
     const char* name = match && U_SUCCESS(status) ? ucsdet_getName(match, &status) : nullptr;
     return name && U_SUCCESS(status) ? std::string(name) : std::string();
 }
+
+namespace {
 
 bool IsLink(const std::string& path) {
     struct stat info;
@@ -222,9 +228,70 @@ std::string SignatureBytes(const wxString& charset) {
 
 }  // namespace
 
-ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, wxString& charset,
-                                bool& hasSignature) {
-    charset.clear();
+bool IsValidUtf8(const char* data, size_t length) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < length) {
+        // Runs of ASCII go 32, then eight bytes at a time.
+        while (i + 32 <= length) {
+            uint64_t words[4];
+            memcpy(words, bytes + i, sizeof(words));
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) {
+                break;
+            }
+            i += 32;
+        }
+        while (i + 8 <= length) {
+            uint64_t word;
+            memcpy(&word, bytes + i, sizeof(word));
+            if (word & 0x8080808080808080ULL) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= length) {
+            break;
+        }
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The well-formed sequences: no overlong forms, no surrogates, nothing past U+10FFFF.
+        size_t extra;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + extra >= length) {
+            return false;
+        }
+        if (bytes[i + 1] < low || bytes[i + 1] > high) {
+            return false;
+        }
+        for (size_t k = 2; k <= extra; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes) {
+    bytes.clear();
     const std::string path = WxToChar(fullPath);
     struct stat info;
     if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -233,13 +300,18 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
     if (static_cast<int64_t>(info.st_size) > MAX_FILE_CONTENTS_SIZE) {
         return READ_FILE_TOO_LARGE;
     }
-    std::string bytes;
-    if (!ReadAllBytes(path, bytes)) {
+    if (!ReadAllBytes(path, bytes, static_cast<size_t>(info.st_size))) {
         return READ_FILE_ERROR;
     }
     if (static_cast<int64_t>(bytes.size()) > MAX_FILE_CONTENTS_SIZE) {
         return READ_FILE_TOO_LARGE;
     }
+    return READ_FILE_OK;
+}
+
+ReadFileResult DecodeFileBytes(const std::string& bytes, UnicodeString& text, wxString& charset,
+                               bool& hasSignature) {
+    charset.clear();
     const std::string name = DetectCharset(bytes, hasSignature);
     if (name.empty()) {
         return READ_FILE_CHARSET_ERROR;
@@ -257,6 +329,29 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
     return U_SUCCESS(status) && !text.isBogus() ? READ_FILE_OK : READ_FILE_CHARSET_ERROR;
 }
 
+ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, wxString& charset,
+                                bool& hasSignature) {
+    charset.clear();
+    std::string bytes;
+    const ReadFileResult read = ReadFileBytes(fullPath, bytes);
+    if (read != READ_FILE_OK) {
+        return read;
+    }
+    return DecodeFileBytes(bytes, text, charset, hasSignature);
+}
+
+bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
+                        std::string& bytes) {
+    const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
+    if (!Encode(text, WxToChar(charsetName), bytes)) {
+        return false;
+    }
+    if (writeSignature) {
+        bytes.insert(0, SignatureBytes(charsetName));
+    }
+    return true;
+}
+
 bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxString& charset,
                        bool writeSignature) {
     const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
@@ -265,11 +360,8 @@ bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxS
         return false;  // the text itself did not convert; never write it as empty
     }
     std::string bytes;
-    if (!Encode(utf16, WxToChar(charsetName), bytes)) {
+    if (!EncodeFileContents(utf16, charsetName, writeSignature, bytes)) {
         return false;
-    }
-    if (writeSignature) {
-        bytes.insert(0, SignatureBytes(charsetName));
     }
     const std::string path = WxToChar(fullPath);
     if (path.empty()) {

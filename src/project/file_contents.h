@@ -11,7 +11,9 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qvn {
 
@@ -28,11 +30,31 @@ constexpr int64_t MAX_FILE_CONTENTS_SIZE = 10000000;
 // Reads the file at fullPath (UTF-8 path) into text. charset gets the name
 // of the charset used (empty when none could be told): the one a Unicode
 // signature names (then hasSignature is true and the mark is not part of the
-// text), "UTF-8" for bytes that are all ASCII, else the charset detector's
-// best match. The size limit is checked before the file is opened. A partly
+// text), "UTF-8" for bytes that are valid UTF-8 without a NUL byte, else
+// the charset detector's best match. The size limit is checked before the
+// file is opened. A partly
 // converted text may be left in text with READ_FILE_CHARSET_ERROR; discard it.
 ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, wxString& charset,
                                 bool& hasSignature);
+
+// The two halves of ReadFileContents, for a reader that looks at the bytes
+// before (or instead of) converting them. ReadFileBytes gives the whole file
+// (READ_FILE_OK, READ_FILE_ERROR or READ_FILE_TOO_LARGE); DecodeFileBytes
+// tells the charset and converts exactly as ReadFileContents does.
+ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes);
+ReadFileResult DecodeFileBytes(const std::string& bytes, UnicodeString& text, wxString& charset,
+                               bool& hasSignature);
+// The charset name DecodeFileBytes takes for the bytes (empty: none).
+std::string DetectCharset(const std::string& bytes, bool& hasSignature);
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or
+// code point past U+10FFFF), as ICU's converter accepts them.
+bool IsValidUtf8(const char* bytes, size_t length);
+
+// The bytes WriteFileContents writes for the text: converted to the charset
+// (empty: UTF-8), mark first when asked; false when a character has no form
+// there or no converter knows the charset.
+bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
+                        std::string& bytes);
 
 // Writes text to fullPath in the named charset (an empty name means UTF-8),
 // with the byte-order mark of UTF-8, UTF-16LE or UTF-16BE first when

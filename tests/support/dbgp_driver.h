@@ -39,9 +39,12 @@ public:
 
     // The engine's side: a connection to a listener on the local host; not
     // open when nobody listens.
-    static DbgpSocketClass Connect(int port) {
+    static DbgpSocketClass Connect(int port) { return Connect(port, htonl(INADDR_LOOPBACK)); }
+    // The same to an IPv4 address in network byte order.
+    static DbgpSocketClass Connect(int port, in_addr_t host) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = LoopbackAddress(port);
+        address.sin_addr.s_addr = host;
         if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
             close(fd);
             fd = -1;
@@ -82,6 +85,16 @@ public:
     }
     // Engine side: one command line up to its NUL.
     bool ReadCommand(std::string& line, int timeoutMs = 10000) { return ReadUntilNul(line, timeoutMs); }
+    // Whether the peer closes the connection within the time, before
+    // sending anything more.
+    bool WaitClosed(int timeoutMs = 10000) {
+        pollfd wait{Fd, POLLIN, 0};
+        if (Fd < 0 || poll(&wait, 1, timeoutMs) <= 0) {
+            return false;
+        }
+        char byte;
+        return recv(Fd, &byte, 1, 0) <= 0;
+    }
 
     static sockaddr_in LoopbackAddress(int port) {
         sockaddr_in address{};
@@ -157,11 +170,14 @@ private:
 };
 
 // PHP with Xdebug on a script, connecting to 127.0.0.1:port, under a 20 s
-// timeout, with an environment of PATH alone and its output discarded. An
-// empty ideKey configures none. The destructor ends and reaps the process.
+// timeout, with an environment of PATH alone and its output discarded (or
+// written to outputFile when one is given). An empty ideKey configures none.
+// The destructor ends and reaps the process.
 class XdebugProcessClass {
 public:
-    XdebugProcessClass(const std::string& script, int port, const std::string& ideKey) : Pid(-1) {
+    XdebugProcessClass(const std::string& script, int port, const std::string& ideKey,
+                       const std::string& outputFile = std::string())
+        : Pid(-1) {
         std::vector<std::string> args = {"timeout", "20", "php", "-dxdebug.mode=debug",
                                          "-dxdebug.start_with_request=yes", "-dxdebug.client_host=127.0.0.1",
                                          "-dxdebug.client_port=" + std::to_string(port)};
@@ -179,7 +195,8 @@ public:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, outputFile.empty() ? "/dev/null" : outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid;
         if (posix_spawnp(&pid, "timeout", &files, nullptr, argv.data(), envp) == 0) {
@@ -187,16 +204,18 @@ public:
         }
         posix_spawn_file_actions_destroy(&files);
     }
-    ~XdebugProcessClass() {
+    ~XdebugProcessClass() { Kill(); }
+    XdebugProcessClass(const XdebugProcessClass&) = delete;
+    XdebugProcessClass& operator=(const XdebugProcessClass&) = delete;
+
+    bool Started() const { return Pid > 0; }
+    // Ends PHP at once (the timeout passes the signal on) and reaps it.
+    void Kill() {
         if (Pid > 0) {
             kill(Pid, SIGTERM);
             Wait();
         }
     }
-    XdebugProcessClass(const XdebugProcessClass&) = delete;
-    XdebugProcessClass& operator=(const XdebugProcessClass&) = delete;
-
-    bool Started() const { return Pid > 0; }
     // The exit status (waitpid form), -1 when it was not started or was reaped.
     int Wait() {
         int status = -1;

@@ -1,7 +1,7 @@
 // The command lines the IDE sends to a DBGp engine (Xdebug), each with its own
 // transaction id. Builders return the whole line as UTF-8 bytes without the
 // terminating NUL; the listener adds that when it writes the line and pairs
-// the reply with the line by position.
+// the reply with the line by its transaction id.
 //
 // Threads: no lock; the debugger feature owns one instance and builds every
 // command on the GUI thread. The returned strings are plain values.

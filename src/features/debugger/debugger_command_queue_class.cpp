@@ -1,0 +1,71 @@
+#include "features/debugger/debugger_command_queue_class.h"
+
+#include "project/string_conversions.h"
+
+namespace qvn {
+
+bool DebuggerCommandQueueClass::PushCommand(const std::string& command) {
+    std::lock_guard<std::mutex> lock(Mutex);
+    const char* refusal = nullptr;
+    if (command.empty()) {
+        refusal = "empty command";
+    } else if (!IsLive) {
+        refusal = "no connection";
+    } else if (Commands.size() >= MAX_COMMANDS) {
+        refusal = "queue full";
+    }
+    if (refusal) {
+        if (Log) {
+            Log("dropped", wxString(refusal) + ": " + CharToWx(command.c_str()));
+        }
+        return false;
+    }
+    Commands.push_back(command);
+    if (Wake) {
+        Wake();
+    }
+    return true;
+}
+
+std::string DebuggerCommandQueueClass::PopCommand() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    if (Commands.empty()) {
+        return std::string();
+    }
+    std::string command = std::move(Commands.front());
+    Commands.pop_front();
+    return command;
+}
+
+size_t DebuggerCommandQueueClass::Size() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Commands.size();
+}
+
+void DebuggerCommandQueueClass::Attach(WakeType wake, LogType log) {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Wake = std::move(wake);
+    Log = std::move(log);
+}
+
+void DebuggerCommandQueueClass::Detach() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Commands.clear();
+    IsLive = false;
+    Wake = nullptr;
+    Log = nullptr;
+}
+
+void DebuggerCommandQueueClass::BeginConnection() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Commands.clear();
+    IsLive = true;
+}
+
+void DebuggerCommandQueueClass::EndConnection() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Commands.clear();
+    IsLive = false;
+}
+
+}  // namespace qvn

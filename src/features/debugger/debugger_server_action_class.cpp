@@ -1,0 +1,358 @@
+#include "features/debugger/debugger_server_action_class.h"
+
+#include <cctype>
+#include <utility>
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/socket_base.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+
+#include <wx/xml/xml.h>
+
+#include "features/debugger/dbgp_dispatch.h"
+#include "features/debugger/dbgp_records.h"
+#include "project/string_conversions.h"
+
+namespace qvn {
+
+wxDEFINE_EVENT(EVENT_DEBUGGER_LISTENING_STARTED, wxThreadEvent);
+wxDEFINE_EVENT(EVENT_DEBUGGER_LISTEN_ERROR, wxThreadEvent);
+wxDEFINE_EVENT(EVENT_DEBUGGER_SOCKET_ERROR, wxThreadEvent);
+wxDEFINE_EVENT(EVENT_DEBUGGER_LOG, wxThreadEvent);
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+// The most digits a length field may have.
+constexpr size_t MAX_LENGTH_DIGITS = 10;
+
+// The value of the command's "-i" argument; empty when it has none.
+std::string TransactionIdOf(const std::string& command) {
+    size_t at = command.find(" -i ");
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    at += 4;
+    return command.substr(at, command.find(' ', at) - at);
+}
+
+// Whether the message is a reply ("response" root) carrying that
+// transaction id; any reply fits an empty id.
+bool IsReplyTo(const wxString& text, const std::string& transactionId) {
+    wxXmlDocument document;
+    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
+    if (!DbgpLoadDocument(text, "response", document, error)) {
+        return false;
+    }
+    wxString id;
+    DbgpTextAttribute(document.GetRoot(), "transaction_id", id);
+    return transactionId.empty() || WxToChar(id) == transactionId;
+}
+
+bool IsLengthField(const std::string& field) {
+    if (field.empty() || field.size() > MAX_LENGTH_DIGITS) {
+        return false;
+    }
+    for (char c : field) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Takes the bytes up to the NUL at the end of the first count bytes out of
+// the buffer, without the NUL.
+std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
+    const char* data = asio::buffer_cast<const char*>(buffer.data());
+    std::string bytes(data, count - 1);
+    buffer.consume(count);
+    return bytes;
+}
+
+}  // namespace
+
+// One accepted connection and what its pending operations use; shared with
+// their handlers, so it lives until the last of them has run or been dropped.
+struct DebuggerServerActionClass::ConnectionClass {
+    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), Buffer(bufferLimit) {}
+
+    tcp::socket Socket;
+    tcp::endpoint Peer;
+    asio::streambuf Buffer;  // bytes read and not yet taken, for the whole connection
+    bool IsLive = false;     // the init packet arrived
+    std::string InFlight;    // the command sent and not yet answered
+    std::string InFlightId;  // its transaction id
+    std::string Outgoing;    // the bytes being written
+};
+
+DebuggerServerActionClass::DebuggerServerActionClass(int eventId, std::shared_ptr<DebuggerCommandQueueClass> queue,
+                                                     size_t maxMessageBytes)
+    : ActionClass(eventId),
+      Queue(std::move(queue)),
+      MaxMessageBytes(maxMessageBytes),
+      Port(0),
+      AllAddresses(false),
+      Acceptor(Io) {}
+
+DebuggerServerActionClass::~DebuggerServerActionClass() = default;
+
+void DebuggerServerActionClass::Init(int port, bool allAddresses) {
+    Port = port;
+    AllAddresses = allAddresses;
+}
+
+wxString DebuggerServerActionClass::GetLabel() const {
+    return "debugger listener";
+}
+
+void DebuggerServerActionClass::DoCancel() {
+    Io.stop();
+}
+
+void DebuggerServerActionClass::Log(const wxString& label, const wxString& text) {
+    PostText(EVENT_DEBUGGER_LOG, label + " - " + text);
+}
+
+void DebuggerServerActionClass::DispatchResponse(const wxString& reply, const std::string& command, bool& sessionEnd) {
+    DbgpDispatchResponse(*this, reply, command, sessionEnd);
+}
+
+void DebuggerServerActionClass::PostText(wxEventType type, const wxString& text) {
+    wxThreadEvent event(type);
+    event.SetString(text);
+    PostEvent(event);
+}
+
+void DebuggerServerActionClass::BackgroundWork() {
+    // Reuse-address before the bind, so that a restart binds while the last
+    // run's connections are in TIME_WAIT.
+    boost::system::error_code error;
+    tcp::endpoint endpoint(AllAddresses ? asio::ip::address_v4::any() : asio::ip::address_v4::loopback(),
+                           static_cast<unsigned short>(Port));
+    Acceptor.open(tcp::v4(), error);
+    if (!error) {
+        Acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    }
+    if (!error) {
+        Acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        Acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    tcp::endpoint bound = error ? tcp::endpoint() : Acceptor.local_endpoint(error);
+    if (error) {
+        PostText(EVENT_DEBUGGER_LISTEN_ERROR, wxString::FromUTF8(error.message()));
+        boost::system::error_code ignored;
+        Acceptor.close(ignored);
+        return;
+    }
+    // Attached before the start is announced, so every push from then on is
+    // logged when it is refused.
+    Queue->Attach([this] { asio::post(Io, [this] { SendNext(Current); }); },
+                  [this](const wxString& label, const wxString& text) { Log(label, text); });
+    wxThreadEvent started(EVENT_DEBUGGER_LISTENING_STARTED);
+    started.SetInt(bound.port());
+    PostEvent(started);
+    // Whatever ends the run (a cancel, or an exception out of a handler), no
+    // push reaches this task afterwards, and the port is free once the work
+    // returns.
+    struct EndOfRunClass {
+        DebuggerServerActionClass& Task;
+        ~EndOfRunClass() {
+            Task.Queue->Detach();
+            boost::system::error_code ignored;
+            if (Task.Current) {
+                Task.Current->Socket.close(ignored);
+                Task.Current.reset();
+            }
+            Task.Acceptor.close(ignored);
+        }
+    } endOfRun{*this};
+    if (!IsCancelled()) {
+        StartAccept();
+        Io.run();
+    }
+    Log("close", "shutting down io service");
+}
+
+void DebuggerServerActionClass::StartAccept() {
+    Current = std::make_shared<ConnectionClass>(Io, MaxMessageBytes + MAX_LENGTH_DIGITS + 2);
+    ConnectionPtr connection = Current;
+    Acceptor.async_accept(connection->Socket, connection->Peer,
+                          [this, connection](const boost::system::error_code& error) { OnAccept(connection, error); });
+}
+
+void DebuggerServerActionClass::OnAccept(const ConnectionPtr& connection, const boost::system::error_code& error) {
+    if (connection != Current || error == asio::error::operation_aborted) {
+        return;
+    }
+    if (error) {
+        PostText(EVENT_DEBUGGER_SOCKET_ERROR, wxString::FromUTF8(error.message()));
+        StartAccept();
+        return;
+    }
+    boost::system::error_code ignored;
+    connection->Socket.set_option(tcp::no_delay(true), ignored);
+    Log("connection", wxString::FromUTF8(connection->Peer.address().to_string()) +
+                          wxString::Format(":%u", static_cast<unsigned>(connection->Peer.port())));
+    ReadMessage(connection);
+}
+
+void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
+    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+                           [this, connection](const boost::system::error_code& error, size_t bytes) {
+                               OnLengthField(connection, error, bytes);
+                           });
+}
+
+wxString DebuggerServerActionClass::ReadError(const boost::system::error_code& error) const {
+    if (error == asio::error::not_found) {
+        return wxString::Format("a message over the limit of %llu bytes",
+                                static_cast<unsigned long long>(MaxMessageBytes));
+    }
+    return wxString::FromUTF8(error.message());
+}
+
+void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, const boost::system::error_code& error,
+                                              size_t bytes) {
+    if (connection != Current) {
+        return;
+    }
+    if (error) {
+        Fail(connection, "read error", ReadError(error));
+        return;
+    }
+    std::string field = TakeUntilNul(connection->Buffer, bytes);
+    if (!IsLengthField(field)) {
+        // Shown in part: the field may be as long as the buffer.
+        Fail(connection, "read error",
+             "a length field that is not 1 to 10 digits: " + DbgpBytesToText(field.substr(0, 32)));
+        return;
+    }
+    // The length is not compared with the message (only the NULs delimit
+    // it); it only refuses a message that would be too long.
+    if (std::stoull(field) > MaxMessageBytes) {
+        Fail(connection, "read error", wxString::FromUTF8(field) + " bytes: " + ReadError(asio::error::not_found));
+        return;
+    }
+    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+                           [this, connection](const boost::system::error_code& error, size_t bytes) {
+                               OnMessage(connection, error, bytes);
+                           });
+}
+
+void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const boost::system::error_code& error,
+                                          size_t bytes) {
+    if (connection != Current) {
+        return;
+    }
+    if (error) {
+        Fail(connection, "read error", ReadError(error));
+        return;
+    }
+    wxString text = DbgpTextFromBytes(TakeUntilNul(connection->Buffer, bytes));
+    if (connection->IsLive) {
+        OnSessionMessage(connection, text);
+    } else {
+        OnFirstMessage(connection, text);
+    }
+}
+
+void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, const wxString& text) {
+    wxXmlDocument document;
+    DbgpParseError parse = DBGP_PARSE_ERROR_NONE;
+    if (!DbgpLoadDocument(text, "init", document, parse)) {
+        Log("response", text);
+        Fail(connection, "read error", "the first message is no init packet");
+        return;
+    }
+    connection->IsLive = true;
+    Queue->BeginConnection();
+    // An init that misses a required attribute posts nothing, and the session
+    // goes on: the engine still answers commands.
+    bool sessionEnd = false;
+    DispatchResponse(text, "init ", sessionEnd);
+    Log("response", text);
+    ReadMessage(connection);
+    SendNext(connection);
+}
+
+void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection, const wxString& text) {
+    Log("response", text);
+    if (connection->InFlight.empty() || !IsReplyTo(text, connection->InFlightId)) {
+        Log("skipped", connection->InFlight.empty()
+                           ? wxString("no command is waiting for a reply")
+                           : "not the reply to: " + CharToWx(connection->InFlight.c_str()));
+        ReadMessage(connection);
+        return;
+    }
+    std::string command = std::move(connection->InFlight);
+    connection->InFlight.clear();
+    connection->InFlightId.clear();
+    bool sessionEnd = false;
+    DispatchResponse(text, command, sessionEnd);
+    if (sessionEnd) {
+        // The script is stopping: what was queued behind is never sent.
+        CloseConnection(connection);
+        StartAccept();
+        return;
+    }
+    ReadMessage(connection);
+    SendNext(connection);
+}
+
+void DebuggerServerActionClass::SendNext(const ConnectionPtr& connection) {
+    if (!connection || connection != Current || !connection->IsLive || !connection->InFlight.empty()) {
+        return;
+    }
+    std::string command = Queue->PopCommand();
+    if (command.empty()) {
+        return;
+    }
+    Log("command", CharToWx(command.c_str()));
+    connection->InFlightId = TransactionIdOf(command);
+    connection->InFlight = std::move(command);
+    connection->Outgoing = connection->InFlight + '\0';
+    asio::async_write(connection->Socket, asio::buffer(connection->Outgoing),
+                      [this, connection](const boost::system::error_code& error, size_t) {
+                          OnWritten(connection, error);
+                      });
+}
+
+void DebuggerServerActionClass::OnWritten(const ConnectionPtr& connection, const boost::system::error_code& error) {
+    if (connection == Current && error) {
+        Fail(connection, "write error", wxString::FromUTF8(error.message()));
+    }
+}
+
+void DebuggerServerActionClass::Fail(const ConnectionPtr& connection, const wxString& label, const wxString& text) {
+    Log(label, text);
+    if (connection->IsLive) {
+        // The engine went away in the middle of a session (killed, or the
+        // network): the feature must learn that the session is over.
+        PostText(EVENT_DEBUGGER_SOCKET_ERROR, text);
+    }
+    CloseConnection(connection);
+    StartAccept();
+}
+
+void DebuggerServerActionClass::CloseConnection(const ConnectionPtr& connection) {
+    if (connection->IsLive) {
+        Queue->EndConnection();
+        connection->IsLive = false;
+    }
+    boost::system::error_code error;
+    connection->Socket.close(error);
+    if (error) {
+        PostText(EVENT_DEBUGGER_SOCKET_ERROR, wxString::FromUTF8(error.message()));
+    }
+}
+
+}  // namespace qvn
