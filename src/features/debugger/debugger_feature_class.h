@@ -1,14 +1,139 @@
-// The feature's logic; until it is built it has only the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The debugger's logic on the GUI thread: owns the options, the breakpoint
+// list and the command builder; starts and stops the listener task on its own
+// one-thread pool; opens every session with its fixed command sequence;
+// follows the session from the replies; keeps the breakpoints in step with
+// the editors' markers and with Xdebug; writes the debugger settings. It has
+// no windows: the view turns user commands into calls of this class and shows
+// the replies that carry data.
+//
+// State: IsDebuggerServerActive follows the listener task (set when it is
+// queued, cleared when StopDebugger has waited for it or when its completion
+// arrives); IsDebuggerSessionActive and the stack function names are the
+// state of one script, cleared when the script ends, on a reset and on a stop.
+//
+// Commands go to the listener through the shared command queue; one made
+// while no script is connected is dropped (each init announces every
+// breakpoint again, so nothing is lost).
+//
+// Threads: GUI thread only. The listener's events arrive queued through
+// RunningThreads (the feature registers itself there when the app is ready).
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+
+#include "features/debugger/dbgp_command_class.h"
+#include "features/debugger/dbgp_records.h"
+#include "features/debugger/debugger_command_queue_class.h"
+#include "features/debugger/debugger_options_class.h"
+#include "project/action_class.h"
 #include "project/feature_class.h"
 
 namespace qvn {
 
+class CodeControlEventClass;
+class DbgpInitEventClass;
+class DbgpContinueEventClass;
+class DbgpBreakpointSetEventClass;
+
+// The event id of the listener task.
+extern const int ID_DEBUGGER_SERVER;
+
 class DebuggerFeatureClass : public FeatureClass {
 public:
-    explicit DebuggerFeatureClass(AppClass& app) : FeatureClass(app) {}
+    explicit DebuggerFeatureClass(AppClass& app);
+    ~DebuggerFeatureClass() override;
+
+    // ---- listener ------------------------------------------------------------
+    // Queues the listener on Options.Port unless one is queued already;
+    // doNotifyView first publishes EVENT_DEBUGGER_SHOW_PANEL.
+    void StartDebugger(bool doNotifyView);
+    // Cancels the listener and waits for it (it stops at once, whatever it
+    // waits in); then neither flag is set. The port is not needed to reach it.
+    void StopDebugger(int port);
+    // Stops, then starts again when DoListenOnAppReady is set.
+    void RestartDebugger(int oldPort);
+    // Ends the state of the current script (session flag, stack functions);
+    // the listener goes on accepting. The view calls it on listener, socket
+    // and DBGp errors.
+    void ResetDebuggerSession();
+
+    // ---- commands (none checks the session flag) ------------------------------
+    void CmdStepInto();
+    void CmdStepOver();
+    void CmdStepOut();
+    void CmdContinue();
+    void CmdStackGet();
+    // Disables every enabled breakpoint in Xdebug (the list keeps them
+    // enabled), then run and stack_get.
+    void CmdFinish();
+    void CmdPropertyGetChildren(const DbgpPropertyClass& property, int contextId);
+    void CmdEvaluate(const wxString& code);
+    // Hands the command line to the listener's queue.
+    void PostCmd(const std::string& command);
+    // Publishes the command to open the breakpoint's file at its line.
+    void OpenBreakpointFile(const BreakpointWithHandleClass& breakpoint);
+
+    // ---- breakpoints ----------------------------------------------------------
+    // False when the name is empty (an untitled editor) or the file and line
+    // are held already. Announced at once in a session; saved.
+    bool BreakpointAdd(const wxString& fileName, int handle, int lineNumber);
+    // False when no breakpoint has that file and line. Not saved.
+    bool BreakpointRemove(const wxString& fileName, int lineNumber);
+    // The line of the breakpoint of that file shown by that marker; handles
+    // and lines below 1 (a marker that is gone) change nothing. Not saved.
+    void BreakpointUpdateLine(const wxString& fileName, int handle, int lineNumber);
+    // The breakpoints page's switch, on the first breakpoint of the file and
+    // line: disabling forgets its marker handle (the view deletes the marker),
+    // enabling takes the new one; Xdebug is told and the settings are saved.
+    void BreakpointDisable(const BreakpointWithHandleClass& breakpoint);
+    void BreakpointEnable(const BreakpointWithHandleClass& breakpoint, int handle);
+
+    // ---- stack bookkeeping ----------------------------------------------------
+    // Every frame's file URI becomes the mapped local path.
+    void LocalizeStackFrames(std::vector<DbgpStackClass>& stack) const;
+    void SetCurrentStack(const std::vector<DbgpStackClass>& stack);
+    bool IsStackFunctionChanged() const;
+
+    // ---- settings -------------------------------------------------------------
+    void LoadPreferences(wxConfigBase* config) override;
+    // Writes the debugger settings into the application's configuration,
+    // flushes it and remembers the file's time.
+    void SavePreferences();
+
+    std::vector<BreakpointWithHandleClass> Breakpoints;
+    RunningThreadsClass RunningThreads;
+    DebuggerOptionsClass Options;
+    bool IsDebuggerSessionActive;
+    DbgpCommandClass Cmd;
+    // Shared with every listener task this feature queues.
+    std::shared_ptr<DebuggerCommandQueueClass> CommandQueue;
+    wxString CurrentStackFunction;
+    wxString LastStackFunction;
+    bool IsDebuggerServerActive;
+
+private:
+    void OnAppReady(wxCommandEvent& event);
+    void OnAppExit(wxCommandEvent& event);
+    void OnAppFileOpened(CodeControlEventClass& event);
+    void OnAppFileClosed(CodeControlEventClass& event);
+    void OnAppPreferencesSaved(wxCommandEvent& event);
+    void OnDbgpInit(DbgpInitEventClass& event);
+    void OnDbgpIgnored(wxEvent& event);
+    void OnDbgpContinue(DbgpContinueEventClass& event);
+    void OnDbgpBreakpointSet(DbgpBreakpointSetEventClass& event);
+    void OnVariableExpand(wxCommandEvent& event);
+    void OnListenerComplete(ActionEventClass& event);
+
+    // Posts breakpoint_set for the record and remembers its transaction.
+    void AnnounceBreakpoint(BreakpointWithHandleClass& record, bool enabled);
+    BreakpointWithHandleClass* FindBreakpoint(const wxString& fileName, int lineNumber);
+
+    // The pool's id of the listener task queued last; -1 when none.
+    int ServerActionId;
 };
 
 }  // namespace qvn

@@ -211,7 +211,9 @@ void AppClass::CloseTagCacheSession() {
 }
 
 bool AppClass::IsActive() const {
-    return wxTheApp && wxTheApp->IsActive();
+    // A console program (the tests) has an application object that is no wxApp.
+    const wxApp* app = dynamic_cast<const wxApp*>(wxAppConsole::GetInstance());
+    return app && app->IsActive();
 }
 
 }  // namespace qvn
