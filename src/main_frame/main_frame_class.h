@@ -1,7 +1,7 @@
 // The main window: its menus ("&File", "&Edit", "&View", "&Search", "PHP",
-// "&Help"), the status bar, the code notebook and the "Tools" and "Outlines"
-// notebooks in an AUI layout, the views attached in order, and the close
-// sequence that shuts the views down.
+// "&Help"), the status bar, the five code notebooks and the "Tools" and
+// "Outlines" notebooks in an AUI layout, the views attached in order, and the
+// close sequence that shuts the views down.
 //
 // Menu commands reach the views: the frame offers every wxEVT_MENU and
 // wxEVT_UPDATE_UI to each view in list order until one handles it.
@@ -15,7 +15,9 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 
+#include "project/code_control/editor_buffer_class.h"
 #include "project/feature_view_class.h"
+#include "project/notebook_class.h"
 
 class wxFileName;
 class wxTimer;
@@ -23,6 +25,7 @@ class wxTimer;
 namespace qvn {
 
 class AppClass;
+class CodeControlClass;
 class FeatureFactoryClass;
 class GlobalsClass;
 class JsTagCacheClass;
@@ -48,8 +51,35 @@ private:
     wxMenuBar* MenuBar;
 };
 
-// Reacts to app-wide events on behalf of the frame (registered with the sink).
-class MainFrameEventListenerClass : public wxEvtHandler {};
+// The counts over the pages of every visible code notebook, for the views.
+class GuiBufferNotebookClass : public BufferNotebookClass {
+public:
+    explicit GuiBufferNotebookClass(wxAuiManager& auiManager) : AuiManager(auiManager) {}
+    int GetEditorCount() override;
+    int GetModifiedEditorCount() override;
+
+private:
+    wxAuiManager& AuiManager;
+};
+
+class MainFrameClass;
+
+// Reacts to app-wide events on behalf of the frame (registered with the sink):
+// a page moved between code notebooks tidies them.
+class MainFrameEventListenerClass : public wxEvtHandler {
+public:
+    explicit MainFrameEventListenerClass(MainFrameClass& frame);
+    void OnPageMoved(CodeControlEventClass& event);
+
+private:
+    MainFrameClass& Frame;
+};
+
+// The selected page of the visible code notebook that holds the keyboard
+// focus (the last one when several do), and that notebook.
+CodeControlClass* FocusedCodeControl(wxAuiManager& auiManager);
+bool FocusedCodeControlWithNotebook(wxAuiManager& auiManager, CodeControlClass*& codeControl,
+                                    NotebookClass*& notebook);
 
 class MainFrameClass : public wxFrame {
 public:
@@ -64,14 +94,21 @@ public:
     void AttachView(FeatureViewClass* view);
     // Realizes the tool bar when there is one (there is none yet).
     void RealizeToolBar();
-    // Adds an untitled PHP page to the first visible code notebook. The code
-    // notebooks come with the editor; until then there is none to add to.
+    // Adds an untitled PHP page to the first visible code notebook (a full
+    // notebook is logged).
     void AddUntitledPhpPage();
+    // After a page was closed or moved: hides emptied notebooks off the
+    // centre, switches captions off at two or fewer, and lets an emptied
+    // centre notebook take its neighbour's pages.
+    void UpdateNotebooks();
 
     wxAuiNotebook* GetToolsNotebook() const { return ToolsNotebook; }
     wxAuiNotebook* GetOutlineNotebook() const { return OutlineNotebook; }
-    wxAuiNotebook* GetCodeNotebook() const { return CodeNotebook; }
+    // Code notebook 1 (the centre one at start-up).
+    NotebookClass* GetCodeNotebook() const { return CodeNotebooks.front(); }
+    const std::vector<NotebookClass*>& GetCodeNotebooks() const { return CodeNotebooks; }
     wxAuiManager& GetAuiManager() { return AuiManager; }
+    GuiBufferNotebookClass& GetBufferNotebook() { return BufferNotebook; }
 
     // The frame's own bindable commands ("View-Tools", "View-Outline",
     // "Help-About", "Edit-Preferences"), ahead of every view's.
@@ -86,6 +123,9 @@ public:
     void OnViewToggleOutline(wxCommandEvent& event);
 
     void OnClose(wxCloseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnAnyAuiNotebookEvent(wxAuiNotebookEvent& event);
+    void ForwardToEventSink(wxEvent& event);
     void OnExitMenu(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
     void OnViewUpdateUi(wxUpdateUIEvent& event);
@@ -111,7 +151,8 @@ private:
     StatusBarWithGaugeClass* StatusBarWithGauge;
     wxAuiNotebook* ToolsNotebook;
     wxAuiNotebook* OutlineNotebook;
-    wxAuiNotebook* CodeNotebook;
+    std::vector<NotebookClass*> CodeNotebooks;
+    GuiBufferNotebookClass BufferNotebook;
     wxMenu* EditMenu;
     wxMenu* ViewMenu;
     wxMenu* SearchMenu;

@@ -1,5 +1,6 @@
-// The main frame's status bar. For now a plain status bar with the frame's
-// texts; the gauges of running tasks come with the workbench.
+// The main frame's status bar: the messages field and the caret-position
+// field, both of variable width; the gauges of running tasks come with the
+// workbench.
 //
 // Threads: GUI thread only. Owned by its frame.
 #pragma once
@@ -15,6 +16,9 @@ public:
     // Shows the text in the first (messages) field unless it already shows
     // exactly that text, so that callers on every key cost no redraw.
     void SetFirstFieldText(const wxString& text);
+    // The same for the second (caret position) field; nothing when the bar
+    // has fewer than two fields.
+    void SetSecondFieldText(const wxString& text);
 };
 
 }  // namespace qvn
