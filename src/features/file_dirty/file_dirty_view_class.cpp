@@ -28,10 +28,8 @@ FileDirtyViewClass::~FileDirtyViewClass() {
     Unbind(EVENT_APP_EXIT, &FileDirtyViewClass::OnAppExit, this);
 }
 
-CodeControlClass* FileDirtyViewClass::TickedCodeControl() const { return GetLastFocusedCodeControl(); }
-
 void FileDirtyViewClass::Tick() {
-    CodeControlClass* control = TickedCodeControl();
+    CodeControlClass* control = GetCurrentCodeControl();
     if (!control) {
         return;
     }

@@ -27,8 +27,6 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnAppReady(wxCommandEvent& event);
     void OnAppExit(wxCommandEvent& event);
-    // The editor whose typing a tick reports.
-    CodeControlClass* TickedCodeControl() const;
 };
 
 }  // namespace qvn

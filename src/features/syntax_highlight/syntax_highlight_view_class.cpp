@@ -10,12 +10,16 @@ SyntaxHighlightViewClass::SyntaxHighlightViewClass(SyntaxHighlightFeatureClass& 
     Bind(EVENT_APP_FILE_NEW, &SyntaxHighlightViewClass::OnAppFileNew, this);
     Bind(EVENT_APP_FILE_OPENED, &SyntaxHighlightViewClass::OnAppFileOpened, this);
     Bind(EVENT_APP_READY, &SyntaxHighlightViewClass::OnAppReady, this);
+    Bind(EVENT_APP_PREFERENCES_SAVED, &SyntaxHighlightViewClass::OnPreferencesSaved, this);
+    Bind(EVENT_APP_FILE_SAVED_AS, &SyntaxHighlightViewClass::OnAppFileSavedAs, this);
 }
 
 SyntaxHighlightViewClass::~SyntaxHighlightViewClass() {
     Unbind(EVENT_APP_FILE_NEW, &SyntaxHighlightViewClass::OnAppFileNew, this);
     Unbind(EVENT_APP_FILE_OPENED, &SyntaxHighlightViewClass::OnAppFileOpened, this);
     Unbind(EVENT_APP_READY, &SyntaxHighlightViewClass::OnAppReady, this);
+    Unbind(EVENT_APP_PREFERENCES_SAVED, &SyntaxHighlightViewClass::OnPreferencesSaved, this);
+    Unbind(EVENT_APP_FILE_SAVED_AS, &SyntaxHighlightViewClass::OnAppFileSavedAs, this);
 }
 
 void SyntaxHighlightViewClass::ApplyPreferences(CodeControlClass* control, CodeControlOptionsClass& options) {
@@ -46,6 +50,21 @@ void SyntaxHighlightViewClass::OnAppFileOpened(CodeControlEventClass& event) {
 
 void SyntaxHighlightViewClass::OnAppReady(wxCommandEvent& event) {
     LoadMarkerBitmaps();
+    event.Skip();
+}
+
+void SyntaxHighlightViewClass::OnPreferencesSaved(wxCommandEvent& event) {
+    for (CodeControlClass* control : AllCodeControls()) {
+        ApplyPreferences(control, AppOptions());
+    }
+    event.Skip();
+}
+
+// Only the current page: the one that was just saved under its new name.
+void SyntaxHighlightViewClass::OnAppFileSavedAs(wxCommandEvent& event) {
+    if (CodeControlClass* control = GetCurrentCodeControl()) {
+        ApplyPreferences(control, AppOptions());
+    }
     event.Skip();
 }
 

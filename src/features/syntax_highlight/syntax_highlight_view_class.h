@@ -36,6 +36,8 @@ private:
     void OnAppFileNew(CodeControlEventClass& event);
     void OnAppFileOpened(CodeControlEventClass& event);
     void OnAppReady(wxCommandEvent& event);
+    void OnPreferencesSaved(wxCommandEvent& event);
+    void OnAppFileSavedAs(wxCommandEvent& event);
 
     CodeControlOptionsClass& AppOptions();
 
