@@ -64,7 +64,8 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     qvn::MainFrameClass* frame = Frame();
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ("Quorvin", frame->GetTitle());
+    // The application title, followed by the focused editor's file when one has the focus.
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Quorvin")) << frame->GetTitle();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
     const char* menus[] = {"&File", "&Edit", "&View", "&Search", "PHP", "&Help"};
@@ -80,15 +81,17 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_NE(nullptr, frame->GetCodeNotebook());
 
     // The File menu holds the file commands, then the project commands,
-    // before its closing Exit item.
+    // each view's items after a separator, before the closing Exit item.
     wxMenu* file = menuBar->GetMenu(0);
     size_t count = file->GetMenuItemCount();
     ASSERT_GE(count, 14u);
     EXPECT_EQ("New PHP File", file->FindItemByPosition(0)->GetItemLabelText());
     EXPECT_EQ(wxID_CLOSE, file->FindItemByPosition(9)->GetId());
-    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(10)->GetId());
-    EXPECT_EQ("New Project", file->FindItemByPosition(10)->GetItemLabelText());
-    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(11)->GetId());
+    EXPECT_TRUE(file->FindItemByPosition(10)->IsSeparator());
+    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(11)->GetId());
+    EXPECT_EQ("New Project", file->FindItemByPosition(11)->GetItemLabelText());
+    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(12)->GetId());
+    EXPECT_TRUE(file->FindItemByPosition(count - 2)->IsSeparator());
     EXPECT_EQ(wxID_EXIT, file->FindItemByPosition(count - 1)->GetId());
 
     // 38 features of the factory, the project feature and the test's probe;
