@@ -7,68 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "features/lint/lint_action_class.h"
-#include "features/lint/lint_results_event_class.h"
-#include "project/app_state.h"
-#include "project_php/globals_class.h"
-#include "support/event_loop.h"
-#include "support/temp_dir.h"
+#include "lint/lint_task_support.h"
 
 using qvn::UnicodeString;
 
 namespace {
 
-class LintTaskTest : public ::testing::Test {
-protected:
-    LintTaskTest() : Globals(AppState, TagCacheFile, TagCacheSession) {
-        Recorder.Listen(qvn::EVENT_LINT_RESULTS);
-        Recorder.Listen(qvn::EVENT_LINT_SUMMARY);
-        Recorder.Listen(qvn::EVENT_ACTION_COMPLETE);
-        Pool.AddEventHandler(&Recorder);
-    }
-    ~LintTaskTest() override {
-        Pool.Shutdown();
-        Pool.RemoveEventHandler(&Recorder);
-    }
-
-    std::vector<qvn::SourceClass> PhpSources(const wxString& root) {
-        qvn::SourceClass source;
-        source.RootDirectory.AssignDir(root);
-        source.SetIncludeWildcards("*.php");
-        return {source};
-    }
-
-    // Runs a project lint over the directory to its end.
-    void RunProject(const wxString& root, const qvn::LintOptionsClass& options, int maxErrorFiles = 100) {
-        auto* task = new qvn::LintActionClass(41, options, wxFileName(Dir.Join("rules.csv")));
-        task->MaxErrorFiles = maxErrorFiles;
-        ASSERT_TRUE(task->Init(PhpSources(root), Globals));
-        RunToEnd(task);
-    }
-
-    void RunToEnd(qvn::ActionClass* task) {
-        const size_t before = Recorder.Count(qvn::EVENT_ACTION_COMPLETE);
-        Pool.Queue(task);
-        ASSERT_TRUE(qvn_test::RunEventLoopUntil(
-            [&] { return Recorder.Count(qvn::EVENT_ACTION_COMPLETE) == before + 1; }, 60000));
-        qvn_test::RunEventLoopFor(20);
-    }
-
-    std::vector<qvn::LintResultsEventClass*> Results() const {
-        return Recorder.Of<qvn::LintResultsEventClass>(qvn::EVENT_LINT_RESULTS);
-    }
-    std::vector<qvn::LintResultsSummaryEventClass*> Summaries() const {
-        return Recorder.Of<qvn::LintResultsSummaryEventClass>(qvn::EVENT_LINT_SUMMARY);
-    }
-
-    qvn_test::TempDirClass Dir{"lint-task"};
-    qvn::AppStateClass AppState;
-    wxFileName TagCacheFile;
-    soci::session TagCacheSession;
-    qvn::GlobalsClass Globals;
-    qvn_test::EventRecorderClass Recorder;
-    qvn::RunningThreadsClass Pool;
-};
+using qvn_test::LintTaskTest;
 
 const char* const CLEAN = "<?php\nfunction f($a) {\n  return $a;\n}\n";
 const char* const UNSET_READ = "<?php\nfunction f() {\n  return $x;\n}\n";
