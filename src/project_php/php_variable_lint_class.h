@@ -17,6 +17,7 @@
 #include <dabrin/php_versions.h>
 
 #include "project_php/php_identifier_lint_result_class.h"
+#include "project_php/php_lint_observer_class.h"
 
 namespace qvn {
 
@@ -30,7 +31,7 @@ public:
 class PhpVariableLintClass : public dabrin::ClassObserverClass,
                              public dabrin::ClassMemberObserverClass,
                              public dabrin::FunctionObserverClass,
-                             public dabrin::ExpressionObserverClass {
+                             public PhpLintObserverClass {
 public:
     // No more findings are recorded once a file has more than this many.
     static constexpr size_t MAX_ERRORS = 100;
@@ -87,8 +88,7 @@ public:
 
 private:
     void ClearScope();
-    void CheckExpression(dabrin::ExpressionClass* expression);
-    void CheckVariable(dabrin::VariableClass* variable);
+    void CheckVariable(dabrin::VariableClass* variable) override;
     void CheckArrayIndexes(const dabrin::VariableClass& variable);
     void CheckStatements(const dabrin::StatementListClass& statements);
     // The signature of the called function or method; false when none is known.
