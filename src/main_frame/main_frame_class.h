@@ -1,10 +1,13 @@
 // The main window: its menus ("&File", "&Edit", "&View", "&Search", "PHP",
-// "&Help"), the status bar, the code notebook and the "Tools" and "Outlines"
-// notebooks in an AUI layout, the views attached in order, and the close
-// sequence that shuts the views down.
+// "&Help"), the status bar, the five code notebooks and the "Tools" and
+// "Outlines" notebooks in an AUI layout, the views attached in order, and the
+// close sequence that shuts the views down.
 //
-// Menu commands reach the views: the frame offers every wxEVT_MENU and
-// wxEVT_UPDATE_UI to each view in list order until one handles it.
+// Menu commands of the views (ids 15999 to 18899 and the standard file and
+// edit ids), the notebook, tool-bar and wizard events and the save points
+// are published on the app's event sink, where every view's and feature's
+// own table picks out its ids. The sequence pool's events drive one gauge
+// of the status bar.
 //
 // Threads: GUI thread only. Ownership: the frame owns its windows; the views
 // belong to the factory, which the frame asks to delete them when it closes.
@@ -15,7 +18,10 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 
+#include "project/code_control/editor_buffer_class.h"
 #include "project/feature_view_class.h"
+#include "project/notebook_class.h"
+#include "widgets/gui_menu_bar_class.h"
 
 class wxFileName;
 class wxTimer;
@@ -23,33 +29,51 @@ class wxTimer;
 namespace qvn {
 
 class AppClass;
+class CodeControlClass;
 class FeatureFactoryClass;
 class GlobalsClass;
 class JsTagCacheClass;
 class SqlGlobalsClass;
+class SequenceProgressEventClass;
 class StatusBarWithGaugeClass;
 
-// The frame's File menu, for the views. Items go before the frame's own
-// closing "Exit" item.
-class GuiMenuBarClass : public MenuBarClass {
+// The counts over the pages of every visible code notebook, for the views.
+class GuiBufferNotebookClass : public BufferNotebookClass {
 public:
-    explicit GuiMenuBarClass(wxMenuBar* menuBar);
-
-    void AppendToFileMenu(int menuId, const wxString& label, const wxString& help) override;
-    bool IsEnabled(int menuId) override;
-    void Enable(int menuId, bool enable) override;
-    void Check(int menuId, bool check) override;
-    void AppendSubMenuToFileMenu(wxMenu* subMenu, const wxString& label, const wxString& help) override;
+    explicit GuiBufferNotebookClass(wxAuiManager& auiManager) : AuiManager(auiManager) {}
+    int GetEditorCount() override;
+    int GetModifiedEditorCount() override;
 
 private:
-    wxMenu* FileMenu() const;
-    size_t InsertPosition() const;
-
-    wxMenuBar* MenuBar;
+    wxAuiManager& AuiManager;
 };
 
-// Reacts to app-wide events on behalf of the frame (registered with the sink).
-class MainFrameEventListenerClass : public wxEvtHandler {};
+class MainFrameClass;
+
+// The window ids of the main tool bar and of the status-bar gauge that shows
+// the running sequence.
+extern const int ID_TOOLBAR;
+extern const int ID_SEQUENCE_GAUGE;
+
+// Reacts to app-wide events on behalf of the frame (registered with the sink):
+// a page moved between code notebooks tidies them; a focused, saved-as or
+// closed file renews the title; a request for attention reaches the window.
+class AppEventListenerForFrameClass : public wxEvtHandler {
+public:
+    explicit AppEventListenerForFrameClass(MainFrameClass& frame);
+    void OnAppFilePageMoved(CodeControlEventClass& event);
+    void OnAppFileFocused(wxEvent& event);
+    void OnAppRequestUserAttention(wxCommandEvent& event);
+
+private:
+    MainFrameClass& Frame;
+};
+
+// The selected page of the visible code notebook that holds the keyboard
+// focus (the last one when several do), and that notebook.
+CodeControlClass* FocusedCodeControl(wxAuiManager& auiManager);
+bool FocusedCodeControlWithNotebook(wxAuiManager& auiManager, CodeControlClass*& codeControl,
+                                    NotebookClass*& notebook);
 
 class MainFrameClass : public wxFrame {
 public:
@@ -62,16 +86,28 @@ public:
 
     // InitWindow and the view's menu, tool-bar and window hooks, in order.
     void AttachView(FeatureViewClass* view);
-    // Realizes the tool bar when there is one (there is none yet).
+    // Realizes the tool bar once every view added its tools.
     void RealizeToolBar();
-    // Adds an untitled PHP page to the first visible code notebook. The code
-    // notebooks come with the editor; until then there is none to add to.
+    // Adds an untitled PHP page to the first visible code notebook (a full
+    // notebook is logged).
     void AddUntitledPhpPage();
+    // After a page was closed or moved: hides emptied notebooks off the
+    // centre, switches captions off at two or fewer, and lets an emptied
+    // centre notebook take its neighbour's pages.
+    void UpdateNotebooks();
+    // The application title, then " : " and the focused editor's file (or
+    // the tab text of an untitled page).
+    void UpdateTitleBar();
 
     wxAuiNotebook* GetToolsNotebook() const { return ToolsNotebook; }
     wxAuiNotebook* GetOutlineNotebook() const { return OutlineNotebook; }
-    wxAuiNotebook* GetCodeNotebook() const { return CodeNotebook; }
+    // Code notebook 1 (the centre one at start-up).
+    NotebookClass* GetCodeNotebook() const { return CodeNotebooks.front(); }
+    const std::vector<NotebookClass*>& GetCodeNotebooks() const { return CodeNotebooks; }
     wxAuiManager& GetAuiManager() { return AuiManager; }
+    wxAuiToolBar* GetAuiToolBar() const { return ToolBar; }
+    StatusBarWithGaugeClass* GetStatusBarWithGauge() const { return StatusBarWithGauge; }
+    GuiBufferNotebookClass& GetBufferNotebook() { return BufferNotebook; }
 
     // The frame's own bindable commands ("View-Tools", "View-Outline",
     // "Help-About", "Edit-Preferences"), ahead of every view's.
@@ -86,14 +122,27 @@ public:
     void OnViewToggleOutline(wxCommandEvent& event);
 
     void OnClose(wxCloseEvent& event);
-    void OnExitMenu(wxCommandEvent& event);
-    void OnViewCommand(wxCommandEvent& event);
-    void OnViewUpdateUi(wxUpdateUIEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnAnyAuiNotebookEvent(wxAuiNotebookEvent& event);
+    void OnAnyAuiToolBarEvent(wxAuiToolBarEvent& event);
+    // Publishes the event on the sink at once; it is not skipped.
+    void ForwardToEventSink(wxEvent& event);
+    // Closes without forcing; when the close went through the application
+    // ends with its last window.
+    void OnFileExit(wxCommandEvent& event);
+    void OnSequenceStart(wxCommandEvent& event);
+    void OnSequenceProgress(SequenceProgressEventClass& event);
+    void OnSequenceComplete(wxCommandEvent& event);
 
 private:
     void CreateMenus();
     void CreatePanes();
-    bool OfferToViews(wxEvent& event);
+    // On Linux the preferences' application font on the frame, the side
+    // notebooks (and their tabs) and the tool bar.
+    void SetApplicationFont();
+    void BindEvents();
+    // Appends a separator and the item when the menu holds other items.
+    static void AppendLast(wxMenu* menu, wxMenuItem* item);
     // The menu items and bindings of the preferences and the pane toggles.
     void CreatePreferencesMenuItems();
     void BindPreferences();
@@ -111,13 +160,17 @@ private:
     StatusBarWithGaugeClass* StatusBarWithGauge;
     wxAuiNotebook* ToolsNotebook;
     wxAuiNotebook* OutlineNotebook;
-    wxAuiNotebook* CodeNotebook;
+    wxAuiToolBar* ToolBar;
+    wxString AppTitle;
+    std::vector<NotebookClass*> CodeNotebooks;
+    GuiBufferNotebookClass BufferNotebook;
+    wxMenu* FileMenu;
     wxMenu* EditMenu;
     wxMenu* ViewMenu;
     wxMenu* SearchMenu;
     wxMenu* PhpMenu;
     wxMenu* HelpMenu;
-    MainFrameEventListenerClass Listener;
+    AppEventListenerForFrameClass Listener;
     bool Closing;
     // A re-tag the user asked for while a sequence ran: started when it ends.
     bool RetagAfterSequence = false;

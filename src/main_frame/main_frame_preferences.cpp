@@ -48,7 +48,7 @@ void TogglePane(wxAuiManager& manager, wxWindow* notebook) {
 void MainFrameClass::CreatePreferencesMenuItems() {
     EditMenu->Append(wxID_PREFERENCES, _("Preferences"));
     ViewMenu->Append(ID_VIEW_TOGGLE_TOOLS, _("Toggle Tools Pane\tCTRL+ALT+T"));
-    ViewMenu->Append(ID_VIEW_TOGGLE_OUTLINE, _("Toogle Outline Pane\tCTRL+ALT+O"));
+    ViewMenu->Append(ID_VIEW_TOGGLE_OUTLINE, _("Toggle Outline Pane\tCTRL+ALT+O"));
     HelpMenu->Append(wxID_ABOUT, _("About"), _("About this program"));
 }
 

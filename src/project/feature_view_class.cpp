@@ -3,7 +3,10 @@
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
 
+#include "project/code_control/code_control_class.h"
+#include "project/errors.h"
 #include "project/events.h"
+#include "project/notebook_class.h"
 #include "project/shortcut_profiles.h"
 
 namespace qvn {
@@ -19,10 +22,12 @@ FeatureViewClass::FeatureViewClass()
       OutlineNotebook(nullptr),
       CurrentCodeControl(nullptr) {
     Bind(EVENT_APP_FILE_FOCUSED, &FeatureViewClass::OnCodeControlFocus, this);
+    Bind(EVENT_APP_FILE_CLOSED, &FeatureViewClass::OnCodeControlClosed, this);
 }
 
 FeatureViewClass::~FeatureViewClass() {
     Unbind(EVENT_APP_FILE_FOCUSED, &FeatureViewClass::OnCodeControlFocus, this);
+    Unbind(EVENT_APP_FILE_CLOSED, &FeatureViewClass::OnCodeControlClosed, this);
 }
 
 void FeatureViewClass::AddViewMenuItems(wxMenu*) {}
@@ -154,8 +159,156 @@ void FeatureViewClass::AddDynamicCmd(const std::map<int, wxString>& menuItemIds,
     }
 }
 
+std::vector<NotebookClass*> FeatureViewClass::VisibleCodeNotebooks() const {
+    return AuiManager ? AuiVisibleCodeNotebooks(*AuiManager) : std::vector<NotebookClass*>();
+}
+
+bool FeatureViewClass::GetCurrentCodeControlWithNotebook(CodeControlClass*& codeControl,
+                                                         NotebookClass*& notebook) const {
+    codeControl = nullptr;
+    notebook = nullptr;
+    if (!CurrentCodeControl) {
+        return false;
+    }
+    for (NotebookClass* visible : VisibleCodeNotebooks()) {
+        if (visible->GetPageIndex(CurrentCodeControl) != wxNOT_FOUND) {
+            codeControl = CurrentCodeControl;
+            notebook = visible;
+            return true;
+        }
+    }
+    return false;
+}
+
+CodeControlClass* FeatureViewClass::GetCurrentCodeControl() const {
+    CodeControlClass* codeControl;
+    NotebookClass* notebook;
+    return GetCurrentCodeControlWithNotebook(codeControl, notebook) ? codeControl : nullptr;
+}
+
+wxString FeatureViewClass::GetSelectedText() const {
+    CodeControlClass* codeControl = GetCurrentCodeControl();
+    return codeControl ? codeControl->GetSelectedText() : wxString();
+}
+
+NotebookClass* FeatureViewClass::TargetNotebook() const {
+    CodeControlClass* codeControl;
+    NotebookClass* notebook;
+    if (GetCurrentCodeControlWithNotebook(codeControl, notebook)) {
+        return notebook;
+    }
+    std::vector<NotebookClass*> visible = VisibleCodeNotebooks();
+    return visible.empty() ? nullptr : visible.front();
+}
+
+CodeControlClass* FeatureViewClass::CreateCodeControl(const wxString& tabText, int fileType) const {
+    NotebookClass* notebook = TargetNotebook();
+    if (!notebook) {
+        return nullptr;
+    }
+    CodeControlClass* codeControl = nullptr;
+    notebook->Freeze();
+    if (notebook->AddNewPage(fileType)) {
+        int selection = notebook->GetSelection();
+        if (!tabText.empty()) {
+            notebook->SetPageText(static_cast<size_t>(selection), tabText);
+        }
+        codeControl = notebook->GetCurrentCodeControl();
+    } else if (notebook->HasMaxPages()) {
+        EditorLogWarning(ERR_TOO_MANY_FILES, wxString());
+    }
+    notebook->Thaw();
+    return codeControl;
+}
+
+CodeControlClass* FeatureViewClass::FindCodeControl(const wxString& fullPath) const {
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        if (CodeControlClass* codeControl = notebook->FindCodeControl(fullPath)) {
+            return codeControl;
+        }
+    }
+    return nullptr;
+}
+
+CodeControlClass* FeatureViewClass::FindCodeControlAndSelect(const wxString& fullPath) const {
+    CodeControlClass* found = nullptr;
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        if (CodeControlClass* codeControl = notebook->FindCodeControl(fullPath)) {
+            notebook->SetSelection(static_cast<size_t>(notebook->GetPageIndex(codeControl)));
+            found = codeControl;
+        }
+    }
+    return found;
+}
+
+wxString FeatureViewClass::GetCodeNotebookTabText(wxWindow* page) const {
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        if (notebook->GetPageIndex(page) != wxNOT_FOUND) {
+            return notebook->GetTabText(page);
+        }
+    }
+    return wxString();
+}
+
+void FeatureViewClass::CloseCodeControl(CodeControlClass* codeControl) const {
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        int index = notebook->GetPageIndex(codeControl);
+        if (index != wxNOT_FOUND) {
+            notebook->ClosePage(static_cast<size_t>(index));
+            return;
+        }
+    }
+}
+
+bool FeatureViewClass::LoadCodeControl(const wxString& fullPath, CodeControlClass*& codeControl) const {
+    codeControl = FindCodeControlAndSelect(fullPath);
+    if (codeControl) {
+        return true;
+    }
+    NotebookClass* notebook = TargetNotebook();
+    if (!notebook) {
+        return false;
+    }
+    if (notebook->LoadPage(fullPath, true)) {
+        codeControl = notebook->GetCurrentCodeControl();
+        return true;
+    }
+    if (notebook->HasMaxPages()) {
+        EditorLogWarning(ERR_TOO_MANY_FILES, fullPath);
+    }
+    return false;
+}
+
+std::vector<wxString> FeatureViewClass::AllOpenedFiles() const {
+    std::vector<wxString> files;
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        std::vector<wxString> opened = notebook->GetOpenedFiles();
+        files.insert(files.end(), opened.begin(), opened.end());
+    }
+    return files;
+}
+
+std::vector<CodeControlClass*> FeatureViewClass::AllCodeControls() const {
+    std::vector<CodeControlClass*> controls;
+    for (NotebookClass* notebook : VisibleCodeNotebooks()) {
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            if (CodeControlClass* codeControl = notebook->GetCodeControl(i)) {
+                controls.push_back(codeControl);
+            }
+        }
+    }
+    return controls;
+}
+
 void FeatureViewClass::OnCodeControlFocus(CodeControlEventClass& event) {
     CurrentCodeControl = event.GetCodeControl();
+    event.Skip();
+}
+
+void FeatureViewClass::OnCodeControlClosed(CodeControlEventClass& event) {
+    if (CurrentCodeControl == event.GetCodeControl()) {
+        CurrentCodeControl = nullptr;
+    }
     event.Skip();
 }
 

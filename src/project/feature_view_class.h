@@ -31,6 +31,7 @@ class BufferNotebookClass;
 class CodeControlClass;
 class CodeControlEventClass;
 class DynamicCmdClass;
+class NotebookClass;
 class StatusBarWithGaugeClass;
 
 // Adds items to the main frame's File menu. The frame implements it.
@@ -101,6 +102,34 @@ public:
     // The editor that last got the focus (not checked against the notebooks).
     CodeControlClass* GetLastFocusedCodeControl() const { return CurrentCodeControl; }
 
+    // ---- the editors of the visible code notebooks -----------------------------
+    // The editor that last got the focus while it is a page of a visible code
+    // notebook; else null.
+    CodeControlClass* GetCurrentCodeControl() const;
+    // The current editor and the visible notebook that holds it; false without one.
+    bool GetCurrentCodeControlWithNotebook(CodeControlClass*& codeControl, NotebookClass*& notebook) const;
+    // The current editor's selected text; empty without one.
+    wxString GetSelectedText() const;
+    // A new untitled page of the file type, selected, in the current editor's
+    // notebook (else the first visible one), with the tab text when that is
+    // not empty. Null when there is no notebook or it is full (logged).
+    CodeControlClass* CreateCodeControl(const wxString& tabText, int fileType) const;
+    // The first editor of the visible notebooks whose file is exactly the path.
+    CodeControlClass* FindCodeControl(const wxString& fullPath) const;
+    // Selects the file's page in every visible notebook that holds it; the
+    // editor of the last one, or null.
+    CodeControlClass* FindCodeControlAndSelect(const wxString& fullPath) const;
+    wxString GetCodeNotebookTabText(wxWindow* page) const;
+    // Closes the page (with the save question) in the first visible notebook that holds it.
+    void CloseCodeControl(CodeControlClass* codeControl) const;
+    // Selects the file when it is open, else loads it into the current
+    // editor's notebook (else the first visible one). False when it could not
+    // be opened (a full notebook is logged here, read errors by the notebook).
+    bool LoadCodeControl(const wxString& fullPath, CodeControlClass*& codeControl) const;
+    // The files of every visible notebook, notebook by notebook (empty for untitled pages).
+    std::vector<wxString> AllOpenedFiles() const;
+    std::vector<CodeControlClass*> AllCodeControls() const;
+
     // For each menu id, ascending: a command for the menu-bar item with that
     // id and the identifier. A menu id without an item is an assertion and
     // is skipped.
@@ -109,6 +138,8 @@ public:
     // EVENT_APP_FILE_FOCUSED (bound by the constructor, so it runs before a
     // subclass's static table entry): remembers the editor and skips.
     void OnCodeControlFocus(CodeControlEventClass& event);
+    // EVENT_APP_FILE_CLOSED: forgets the editor when it was the current one, and skips.
+    void OnCodeControlClosed(CodeControlEventClass& event);
 
 protected:
     wxAuiManager* AuiManager;
@@ -125,6 +156,9 @@ private:
     bool AddNotebookPage(wxAuiNotebook* notebook, wxWindow* window, const wxString& tabText, const wxBitmap& bitmap);
     void FocusNotebookPage(wxAuiNotebook* notebook, wxWindow* window);
     bool IsPaneShown(wxAuiNotebook* notebook) const;
+    std::vector<NotebookClass*> VisibleCodeNotebooks() const;
+    // The current editor's notebook, else the first visible one, else null.
+    NotebookClass* TargetNotebook() const;
 };
 
 }  // namespace qvn

@@ -40,10 +40,10 @@ void FileIndexClass::BeginIndex(const wxString& sourceRoot) {
     }
 }
 
-bool FileIndexClass::Qualifies(const wxString& fullPath) const {
+bool FileTagPathQualifies(const std::vector<wxString>& entries, const wxString& fullPath) {
     wxString name;
     bool haveName = false;
-    for (const wxString& entry : FileExtensions) {
+    for (const wxString& entry : entries) {
         if (entry.empty()) {
             continue;
         }
@@ -62,6 +62,10 @@ bool FileIndexClass::Qualifies(const wxString& fullPath) const {
         }
     }
     return false;
+}
+
+bool FileIndexClass::Qualifies(const wxString& fullPath) const {
+    return FileTagPathQualifies(FileExtensions, fullPath);
 }
 
 void FileIndexClass::Walk(const wxString& fullPath) {

@@ -23,6 +23,12 @@ namespace qvn {
 
 class AppStateClass;
 
+// Whether a path matches one of the entries: a wildcard entry matches the
+// whole path (case-sensitively, '*' spans separators, a leading dot is not
+// matched by '*'); any other entry is compared with the file name without
+// regard to case. Empty entries match nothing.
+bool FileTagPathQualifies(const std::vector<wxString>& entries, const wxString& fullPath);
+
 class FileIndexClass : public IndexClass {
 public:
     // Keeps the session, which must outlive the index; no statement yet.

@@ -96,10 +96,14 @@ bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, in
         wxString directory = FileTagDirectoryForm(sourceRoot);
         int found = FileTagSourceId(session, directory);
         if (found <= 0) {
+            // Another connection may have added the row since the lookup
+            // (while this one waited for its lock): then that row is the one.
             std::string dir = WxToChar(directory);
-            soci::statement stmt = (session.prepare << "INSERT INTO sources(directory) VALUES(?)", soci::use(dir));
+            soci::statement stmt =
+                (session.prepare << "INSERT OR IGNORE INTO sources(directory) VALUES(?)", soci::use(dir));
             stmt.execute(true);
-            found = static_cast<int>(SqliteLastInsertId(stmt));
+            found = stmt.get_affected_rows() > 0 ? static_cast<int>(SqliteLastInsertId(stmt))
+                                                 : FileTagSourceId(session, directory);
         }
         sourceId = found;
         return true;
@@ -124,8 +128,11 @@ bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId) {
         insert.execute(true);
         tag.FileId = static_cast<int>(SqliteLastInsertId(insert));
         int fileId = tag.FileId;
-        session << "INSERT INTO file_tags_sources(file_tag_id, source_id) VALUES (?, ?)", soci::use(fileId),
-            soci::use(sourceId);
+        // Source id 0: an editor file outside every source has no link.
+        if (sourceId > 0) {
+            session << "INSERT INTO file_tags_sources(file_tag_id, source_id) VALUES (?, ?)", soci::use(fileId),
+                soci::use(sourceId);
+        }
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));

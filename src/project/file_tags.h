@@ -72,7 +72,7 @@ bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, Fi
 bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId);
 
 // Inserts a file_tags row for tag (its FileId is set) and links it to the
-// source. Writes no n-grams.
+// source (no link for source id 0). Writes no n-grams.
 bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId);
 
 // The id of the row of the directory (in directory form), 0 when there is

@@ -1,5 +1,9 @@
 #include "project/index_class.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "project/sqlite.h"
 
 #include <wx/debug.h>
@@ -74,6 +78,29 @@ bool IndexListClass::Walk(const wxString& fullPath) {
     return true;
 }
 
+static std::mutex WriterTurnMutex;
+static std::condition_variable WriterTurnDone;
+static int WaitingWriters = 0;
+
+IndexWriterTurnClass::IndexWriterTurnClass() {
+    std::lock_guard<std::mutex> lock(WriterTurnMutex);
+    ++WaitingWriters;
+}
+
+IndexWriterTurnClass::~IndexWriterTurnClass() {
+    {
+        std::lock_guard<std::mutex> lock(WriterTurnMutex);
+        --WaitingWriters;
+    }
+    WriterTurnDone.notify_all();
+}
+
+void IndexWriterTurnClass::YieldToWaiting() {
+    std::unique_lock<std::mutex> lock(WriterTurnMutex);
+    WriterTurnDone.wait_for(lock, std::chrono::milliseconds(kIndexWriterBusyTimeoutMs),
+                            [] { return WaitingWriters == 0; });
+}
+
 void IndexListClass::Commit() {
     try {
         Transaction->commit();
@@ -83,6 +110,7 @@ void IndexListClass::Commit() {
         return;
     }
     Transaction.reset();
+    IndexWriterTurnClass::YieldToWaiting();
     try {
         Transaction = std::make_unique<soci::transaction>(Session);
     } catch (const std::exception& e) {
@@ -110,6 +138,9 @@ bool IndexListClass::InOneTransaction(Call call) {
     if (Transaction) {
         return call();
     }
+    if (ImmediateTransactions) {
+        return InImmediateTransaction(call);
+    }
     std::unique_ptr<soci::transaction> own;
     try {
         own = std::make_unique<soci::transaction>(Session);
@@ -125,6 +156,29 @@ bool IndexListClass::InOneTransaction(Call call) {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
         return false;
+    }
+    return result;
+}
+
+template <typename Call>
+bool IndexListClass::InImmediateTransaction(Call call) {
+    try {
+        Session << "BEGIN IMMEDIATE";
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+        return false;
+    }
+    bool result = false;
+    try {
+        result = call();
+        Session << "COMMIT";
+    } catch (...) {
+        try {
+            Session << "ROLLBACK";
+        } catch (const std::exception&) {
+            // The connection rolled back by itself.
+        }
+        throw;
     }
     return result;
 }

@@ -27,6 +27,26 @@ namespace qvn {
 
 using icu::UnicodeString;
 
+// The busy timeout of the sessions of a typing update and of the deletion
+// tasks: long enough to wait for a running walk's 200-file batch, so that
+// those writes never fail because a walk is writing.
+constexpr int kIndexWriterBusyTimeoutMs = 60000;
+
+// Marks a typing update or a deletion that is about to write the tag cache
+// while it lives. A walk, after committing a batch, lets every marked writer
+// go first (SQLite's busy handler alone would let the walk take the lock
+// again at once, batch after batch). In-process only; any thread.
+class IndexWriterTurnClass {
+public:
+    IndexWriterTurnClass();
+    ~IndexWriterTurnClass();
+    IndexWriterTurnClass(const IndexWriterTurnClass&) = delete;
+    IndexWriterTurnClass& operator=(const IndexWriterTurnClass&) = delete;
+
+    // Waits while marked writers exist, at most kIndexWriterBusyTimeoutMs.
+    static void YieldToWaiting();
+};
+
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
 // (the index caught and reported it with a debug assertion).
@@ -123,6 +143,11 @@ public:
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
+    // RenameFile, RenameDir and UpdateFileContents take the write lock when
+    // their transaction begins (BEGIN IMMEDIATE), waiting for it through the
+    // busy timeout: a transaction that reads first could not wait for a
+    // walk's batch and would fail at once when it came to write.
+    bool ImmediateTransactions = false;
     std::unique_ptr<soci::transaction> Transaction;
     int FileCount = 0;
 
@@ -130,6 +155,8 @@ private:
     void Commit();
     template <typename Call>
     bool InOneTransaction(Call call);
+    template <typename Call>
+    bool InImmediateTransaction(Call call);
 };
 
 }  // namespace qvn

@@ -22,12 +22,25 @@ wxString NormaliseWildcards(const wxString& list) {
     return normalised;
 }
 
+// The expression of a list for an unanchored search: an alternative's leading
+// ".*" matches the same paths without it, and without it the matcher does not
+// try every start position against every length (which made a project walk
+// spend half its time here).
+wxString SearchRegEx(const wxString& wildcards) {
+    wxString regex = SourceClass::WildcardRegEx(wildcards);
+    if (regex.StartsWith("(.*")) {
+        regex.erase(1, 2);
+    }
+    regex.Replace(")|(.*", ")|(");
+    return regex;
+}
+
 // Compiles the list once; a list that does not compile leaves an invalid
 // expression behind, which matches nothing.
 bool Matches(std::unique_ptr<wxRegEx>& cache, const wxString& wildcards, const wxString& fullPath) {
     if (!cache && !wildcards.empty()) {
         wxLogNull quiet;  // a broken pattern is a non-match, not a message box
-        cache.reset(new wxRegEx(SourceClass::WildcardRegEx(wildcards), wxRE_ADVANCED | wxRE_ICASE));
+        cache.reset(new wxRegEx(SearchRegEx(wildcards), wxRE_ADVANCED | wxRE_ICASE));
     }
     return cache && cache->IsValid() && cache->Matches(fullPath);
 }

@@ -91,4 +91,8 @@ long long SqliteStatementClass::LastInsertId() const {
     return Db ? sqlite_api::sqlite3_last_insert_rowid(Db) : 0;
 }
 
+int SqliteStatementClass::Changes() const {
+    return Db ? sqlite_api::sqlite3_changes(Db) : 0;
+}
+
 }  // namespace qvn

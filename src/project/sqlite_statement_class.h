@@ -54,6 +54,9 @@ public:
 
     // The row id of the connection's last insert.
     long long LastInsertId() const;
+    // The rows the connection's last finished INSERT, UPDATE or DELETE changed
+    // (0 after an INSERT OR IGNORE that skipped its row).
+    int Changes() const;
 
 private:
     void Throw(const char* what);

@@ -160,6 +160,15 @@ void DeepCopyMap(std::map<wxString, wxString>& destination, const std::map<wxStr
     }
 }
 
+std::vector<wxFileName> CloneFileNames(const std::vector<wxFileName>& source) {
+    std::vector<wxFileName> copies;
+    copies.reserve(source.size());
+    for (const wxFileName& name : source) {
+        copies.emplace_back(FreshCopy(name.GetFullPath()));
+    }
+    return copies;
+}
+
 bool NumberLessThan(int a, size_t b) { return a >= 0 && static_cast<size_t>(a) < b; }
 
 bool NumberEqualTo(int a, size_t b) { return a >= 0 && static_cast<size_t>(a) == b; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <unicode/unistr.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -58,6 +59,8 @@ int FindPrevious(const UnicodeString& text, const UnicodeString& needle, int sta
 // the source strings, so that no buffer is shared with the source.
 void DeepCopy(std::vector<wxString>& destination, const std::vector<wxString>& source);
 void DeepCopyMap(std::map<wxString, wxString>& destination, const std::map<wxString, wxString>& source);
+// Copies of the file names, built from fresh copies of their full paths.
+std::vector<wxFileName> CloneFileNames(const std::vector<wxFileName>& source);
 
 // a is not negative and a < b (resp. a == b): compares a signed index with an
 // unsigned size without the signed-to-unsigned surprise.

@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
                 (const char*)func.utf8_str(), (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
     });
     // The program's own arguments: a file to open and a project, which is ignored.
+    // A Latin-1 file: the editor must write it back in Latin-1.
     std::string file = qvn_test::Root + "www/shop/index.php";
-    qvn_test::WriteText(file, "<?php\n");
+    qvn_test::WriteText(file, "<?php echo 'caf\xE9 cr\xE8me';\n");
     std::vector<char*> args = {argv[0], const_cast<char*>("-f"), file.data(), const_cast<char*>("-p"),
                                const_cast<char*>("ignored")};
     int appArgc = static_cast<int>(args.size());

@@ -16,6 +16,7 @@
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/events.h"
+#include "project/notebook_class.h"
 
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
@@ -63,7 +64,8 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     qvn::MainFrameClass* frame = Frame();
     ASSERT_NE(nullptr, frame);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ("Quorvin", frame->GetTitle());
+    // The application title, followed by the focused editor's file when one has the focus.
+    EXPECT_TRUE(frame->GetTitle().StartsWith("Quorvin")) << frame->GetTitle();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
     const char* menus[] = {"&File", "&Edit", "&View", "&Search", "PHP", "&Help"};
@@ -78,13 +80,18 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_EQ("Outlines", frame->GetAuiManager().GetPane(frame->GetOutlineNotebook()).caption);
     EXPECT_NE(nullptr, frame->GetCodeNotebook());
 
-    // The File menu holds the project commands before its closing Exit item.
+    // The File menu holds the file commands, then the project commands,
+    // each view's items after a separator, before the closing Exit item.
     wxMenu* file = menuBar->GetMenu(0);
     size_t count = file->GetMenuItemCount();
-    ASSERT_GE(count, 4u);
-    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(0)->GetId());
-    EXPECT_EQ("New Project", file->FindItemByPosition(0)->GetItemLabelText());
-    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(1)->GetId());
+    ASSERT_GE(count, 14u);
+    EXPECT_EQ("New PHP File", file->FindItemByPosition(0)->GetItemLabelText());
+    EXPECT_EQ(wxID_CLOSE, file->FindItemByPosition(9)->GetId());
+    EXPECT_TRUE(file->FindItemByPosition(10)->IsSeparator());
+    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(11)->GetId());
+    EXPECT_EQ("New Project", file->FindItemByPosition(11)->GetItemLabelText());
+    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(12)->GetId());
+    EXPECT_TRUE(file->FindItemByPosition(count - 2)->IsSeparator());
     EXPECT_EQ(wxID_EXIT, file->FindItemByPosition(count - 1)->GetId());
 
     // 38 features of the factory, the project feature and the test's probe;
@@ -207,7 +214,7 @@ TEST(Application, StoredShortcutsAttachToTheFrameAndReachTheView) {
     PressKey('N', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 2; }, 3000));
     // A key that is not bound goes on to the focused window.
-    EXPECT_FALSE(PressKey('N', wxMOD_CONTROL));
+    EXPECT_FALSE(PressKey('J', wxMOD_CONTROL));
     EXPECT_EQ("shop", app.AppState.Projects.back().Label);
 }
 
@@ -217,16 +224,17 @@ TEST(Application, ClosingTheFrameShutsTheViewsDownInOrder) {
     qvn::MainFrameClass* frame = Frame();
     ASSERT_NE(nullptr, frame);
 
-    // A vetoed request keeps everything open.
+    // A vetoed request keeps everything open (the editor tests asked before).
+    const size_t requests = probe->Count("exit request");
     probe->VetoNextExit = true;
     frame->Close();
-    EXPECT_EQ(1u, probe->Count("exit request"));
+    EXPECT_EQ(requests + 1, probe->Count("exit request"));
     EXPECT_EQ(0u, probe->Count("exit"));
     EXPECT_FALSE(frame->IsBeingDeleted());
     EXPECT_EQ(39u, app.App.FeatureViews.size());
 
     frame->Close();
-    EXPECT_EQ(2u, probe->Count("exit request"));
+    EXPECT_EQ(requests + 2, probe->Count("exit request"));
     EXPECT_EQ(1u, probe->Count("exit"));
     EXPECT_TRUE(app.App.FeatureViews.empty());
     EXPECT_TRUE(app.FeatureFactory.FeatureViews.empty());

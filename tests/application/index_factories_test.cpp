@@ -9,6 +9,7 @@
 #include "project/file_index_class.h"
 #include "project/token_index_class.h"
 #include "project_php/globals_class.h"
+#include "project_php/php_index_class.h"
 #include "project_sql/sql_globals_class.h"
 #include "support/temp_dir.h"
 
@@ -23,7 +24,7 @@ protected:
     qvn_test::TempDirClass Dir{"factories"};
 };
 
-TEST_F(IndexFactoriesTest, AppReadyRegistersTheFileDirectoryAndTokenIndexesInOrder) {
+TEST_F(IndexFactoriesTest, AppReadyRegistersTheFileDirectoryPhpAndTokenIndexesInOrder) {
     ASSERT_TRUE(Factory.CreateFeatures());
     for (qvn::FeatureClass* feature : Factory.Features) {
         Hub->AddFeature(feature);
@@ -37,14 +38,19 @@ TEST_F(IndexFactoriesTest, AppReadyRegistersTheFileDirectoryAndTokenIndexesInOrd
         Hub->EventSink.Publish(ready);
     }
     std::unique_ptr<qvn::IndexListClass> list = Hub->IndexFactories.CreateIndexList(db);
-    ASSERT_EQ(list->Indexes.size(), 3u);
+    ASSERT_EQ(list->Indexes.size(), 4u);
     auto* fileIndex = dynamic_cast<qvn::FileIndexClass*>(list->Indexes[0].get());
     ASSERT_NE(fileIndex, nullptr);
     EXPECT_NE(dynamic_cast<qvn::DirectoryNameIndexClass*>(list->Indexes[1].get()), nullptr);
-    auto* tokenIndex = dynamic_cast<qvn::TokenIndexClass*>(list->Indexes[2].get());
+    auto* phpIndex = dynamic_cast<qvn::PhpIndexClass*>(list->Indexes[2].get());
+    ASSERT_NE(phpIndex, nullptr);
+    auto* tokenIndex = dynamic_cast<qvn::TokenIndexClass*>(list->Indexes[3].get());
     ASSERT_NE(tokenIndex, nullptr);
-    // The file index takes all fifteen lists, the token index all but PHP's.
+    // The file index takes all fifteen lists, the PHP index PHP's (PHP 5.3
+    // until the environment says otherwise), the token index all but PHP's.
     EXPECT_EQ(fileIndex->FileExtensions, AppState.FileTypes.GetAllSourceFileExtensions());
+    EXPECT_EQ(phpIndex->PhpFileExtensions, AppState.FileTypes.GetPhpFileExtensions());
+    EXPECT_EQ(phpIndex->Parser.GetVersion(), dabrin::PHP_53);
     EXPECT_EQ(tokenIndex->Wildcards, AppState.FileTypes.GetNonPhpFileExtensions());
     list.reset();
     Hub->Shutdown();

@@ -15,12 +15,17 @@
 // writes "\" and "\A\B", so namespaces are compared without a leading
 // backslash. The value of a define() is a literal's text for the symbols-only
 // scan and empty for anything else, where the full scan also gives the names
-// of constants (false, PHP_EOL): an empty value matches any. The full scan
-// also reports includes in conditions (if (include 'a.php')), which the
-// symbols-only scan leaves out, and takes an include assigned to a variable
-// without its file name; so each include of the symbols-only scan must have
-// one on its line in the full scan. The full scan declares "$$name" for
-// "$this->$name = ...", which the symbols-only scan takes for no declaration.
+// of constants (false, PHP_EOL): an empty value matches any. Includes: the
+// symbols-only scan reports every include, also one whose value is used
+// ($a = include 'a.php', return require $f), where the full walk reports the
+// includes that are statements; so each include of the symbols-only scan
+// must have one on its line in the full scan unless an include on that line
+// is a value. The full scan declares "$$name" for "$this->$name = ...", which
+// the symbols-only scan takes for no declaration. func_get_args() in a
+// function nested in a method: the symbols-only scan sets varargs once per
+// parse, so the method gets varargs too, where the full walk gives it to the
+// nested function alone; a method line that differs only so is accepted when
+// the text calls func_get_args.
 // The PHP 5.3 full grammar calls the end of the input "$end", the others
 // "T_END". A few fixture cases differ on purpose; see kDifferingCases.
 
@@ -33,6 +38,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -123,6 +129,32 @@ ScanOutcome Scan(const icu::UnicodeString& code, dabrin::Versions version, bool 
     return outcome;
 }
 
+// Line `line` (from 1) of text.
+std::string LineOf(const std::string& text, int line) {
+    size_t start = 0;
+    for (int i = 1; i < line && start != std::string::npos; ++i) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// Whether the line holds an include whose value is used.
+bool HasIncludeAsValue(const std::string& line) {
+    static const std::regex value("([=(,.?:!]|return)\\s*(include|require)(_once)?\\b", std::regex::icase);
+    return std::regex_search(line, value);
+}
+
+// A MethodFound line of one path with the other varargs setting, or "".
+std::string WithOtherVarargs(std::string line) {
+    if (line.rfind("MethodFound ", 0) != 0) return "";
+    size_t at;
+    if ((at = line.find(" varargs=true")) != std::string::npos) return line.replace(at, 13, " varargs=false");
+    if ((at = line.find(" varargs=false")) != std::string::npos) return line.replace(at, 14, " varargs=true");
+    return "";
+}
+
 // Compares both paths; text is the source (for the $this allowance).
 void ExpectAgreement(const icu::UnicodeString& code, const std::string& text, dabrin::Versions version,
                      const std::string& what, const std::string& file = "") {
@@ -136,8 +168,19 @@ void ExpectAgreement(const icu::UnicodeString& code, const std::string& text, da
                         std::back_inserter(fullOnlyLines));
     std::set_difference(symbols.Lines.begin(), symbols.Lines.end(), full.Lines.begin(), full.Lines.end(),
                         std::back_inserter(symbolsOnlyLines));
-    for (const std::string& line : fullOnlyLines) ADD_FAILURE() << what << ": only the full scan has " << line;
-    for (const std::string& line : symbolsOnlyLines) ADD_FAILURE() << what << ": only the symbols scan has " << line;
+    const bool callsGetArgs = text.find("func_get_arg") != std::string::npos;
+    // Whether the other path has the line with the other varargs setting.
+    auto varargsOnly = [callsGetArgs](const std::string& line, const std::vector<std::string>& other) {
+        const std::string counterpart = WithOtherVarargs(line);
+        return callsGetArgs && !counterpart.empty() &&
+               std::find(other.begin(), other.end(), counterpart) != other.end();
+    };
+    for (const std::string& line : fullOnlyLines) {
+        if (!varargsOnly(line, symbolsOnlyLines)) ADD_FAILURE() << what << ": only the full scan has " << line;
+    }
+    for (const std::string& line : symbolsOnlyLines) {
+        if (!varargsOnly(line, fullOnlyLines)) ADD_FAILURE() << what << ": only the symbols scan has " << line;
+    }
     for (const auto& define : symbols.DefineValues) {
         if (define.second.empty()) continue;
         bool matched = false;
@@ -155,8 +198,10 @@ void ExpectAgreement(const icu::UnicodeString& code, const std::string& text, da
         if (property.find(" $$") == std::string::npos) ADD_FAILURE() << what << ": only the full scan has " << property;
     }
     for (const std::string& line : symbols.IncludeLines) {
-        EXPECT_NE(std::find(full.IncludeLines.begin(), full.IncludeLines.end(), line), full.IncludeLines.end())
-            << what << ": only the symbols scan has an include at" << line;
+        if (std::find(full.IncludeLines.begin(), full.IncludeLines.end(), line) != full.IncludeLines.end()) continue;
+        const std::string source = text.empty() ? qvn_test::Text(code) : text;
+        if (HasIncludeAsValue(LineOf(source, std::stoi(line.substr(6))))) continue;
+        ADD_FAILURE() << what << ": only the symbols scan has an include at" << line;
     }
     for (const std::string& property : symbolsOnly) {
         const std::string name = property.substr(property.find(" $") + 2);
@@ -201,9 +246,29 @@ TEST(FrontEndAgreementTest, BothScanPathsDeclareTheSameInTheFixtures) {
     EXPECT_GT(cases, 30);
 }
 
-TEST(FrontEndAgreementTest, BothScanPathsDeclareTheSameOverTheCorpus) {
-    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
-    ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
+// What application code showed: the differences the header lists hold, and
+// nothing else differs around them (a member named by an expression once
+// gave the full scan a property with an empty name).
+TEST(FrontEndAgreementTest, ApplicationCodeAgreesBesideTheListedDifferences) {
+    const char* const cases[] = {
+        "<?php class A { function f($e, $a, $v) { $this->{$e}[$a] = $v; $this->{$e} = 1; $this->$e = 2; } }",
+        "<?php function f($v) { $s = include $v; $m = require __DIR__ . '/a.php'; return include_once 'b.php'; }\n"
+        "include 'c.php';",
+        "<?php class K { function m() { function g() { return func_get_args(); } } function n() {} }",
+    };
+    for (const char* code : cases) {
+        for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+            ExpectAgreement(qvn_test::Unicode(code), code, version, code);
+        }
+    }
+}
+
+// Both corpora: the library corpus and the application corpus (WordPress).
+class FrontEndCorpusAgreementTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FrontEndCorpusAgreementTest, BothScanPathsDeclareTheSame) {
+    const std::vector<std::string> files = qvn_test::CorpusFiles(GetParam());
+    ASSERT_GT(files.size(), 300u) << "the " << GetParam() << " corpus is missing";
     for (const std::string& file : files) {
         const std::string text = qvn_test::ReadBytes(file);
         for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
@@ -211,5 +276,7 @@ TEST(FrontEndAgreementTest, BothScanPathsDeclareTheSameOverTheCorpus) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpora, FrontEndCorpusAgreementTest, ::testing::Values("library", "application"));
 
 }  // namespace

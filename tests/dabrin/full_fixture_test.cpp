@@ -9,8 +9,8 @@
 //   result true|false line=N pos=N [error="message"]
 //   <every observer callback, as ObserverDumpClass writes it>
 //
-// Every case is also checked for positions inside the text and bodies that
-// start before they end. Run with QVN_UPDATE_FIXTURES=1 (or QVN_REGENERATE_FIXTURES=1)
+// Every case is also checked for positions inside the text, bodies that
+// start before they end, and nodes that read the same once the input is gone. Run with QVN_UPDATE_FIXTURES=1 (or QVN_REGENERATE_FIXTURES=1)
 // to rewrite the expectations from the current parser; review the diff before committing.
 
 #include "dabrin/fixture_file.h"
@@ -30,6 +30,7 @@ std::string RunCase(const FixtureCaseClass& c, std::string& problem) {
     const qvn_test::FullScanClass scan = qvn_test::FullScan(version, c.Input, asFile);
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(c.Input);
     problem = qvn_test::CheckDumpInvariants(scan.Dump, text.length(), qvn_test::LineCount(text));
+    if (problem.empty()) problem = qvn_test::KeptNodesProblem(version, c.Input, asFile);
     std::string out = std::string("result ") + (scan.Ok ? "true" : "false") +
                       " line=" + std::to_string(scan.Results.LineNumber) +
                       " pos=" + std::to_string(scan.Results.CharacterPosition);

@@ -29,26 +29,71 @@ inline std::string Utf8Of(const icu::UnicodeString& text) {
     return out;
 }
 
-// Scans code as a string, or as a file starting in inline HTML when asFile.
-inline FullScanClass FullScan(dabrin::Versions version, const std::string& code, bool asFile = false) {
-    FullScanClass scan;
-    dabrin::ObserverDumpClass dump;
-    dump.Dumper.ShowScopes = true;
-    dabrin::ParserClass parser;
-    parser.SetVersion(version);
+// Every observer of the parser is the dump.
+inline void AttachDump(dabrin::ParserClass& parser, dabrin::ObserverDumpClass& dump) {
     parser.SetClassObserver(&dump);
     parser.SetClassMemberObserver(&dump);
     parser.SetFunctionObserver(&dump);
     parser.SetVariableObserver(&dump);
     parser.SetExpressionObserver(&dump);
-    if (asFile) {
-        TempFileClass file(code);
-        scan.Ok = parser.ScanFile(file.Path, scan.Results);
-    } else {
-        scan.Ok = parser.ScanString(icu::UnicodeString::fromUTF8(code), scan.Results);
-    }
+}
+
+// Scans the file at path, or code as a string when path is empty.
+inline FullScanClass FullScanOf(dabrin::Versions version, const std::string& code, const std::string& path) {
+    FullScanClass scan;
+    dabrin::ObserverDumpClass dump;
+    dump.Dumper.ShowScopes = true;
+    dabrin::ParserClass parser;
+    parser.SetVersion(version);
+    AttachDump(parser, dump);
+    scan.Ok = path.empty() ? parser.ScanString(icu::UnicodeString::fromUTF8(code), scan.Results)
+                           : parser.ScanFile(path, scan.Results);
     scan.Dump = dump.Text;
     return scan;
+}
+
+// Scans code as a string, or as a file starting in inline HTML when asFile.
+inline FullScanClass FullScan(dabrin::Versions version, const std::string& code, bool asFile = false) {
+    if (!asFile) return FullScanOf(version, code, std::string());
+    TempFileClass file(code);
+    return FullScanOf(version, std::string(), file.Path);
+}
+
+// Scans the file at path (or code as a string when path is empty) with an
+// observer that keeps the nodes it receives, as the tag cache does; then,
+// once the input is gone, scans other code with another observer on the same
+// parser, so that freed memory is reused; then reads every kept node again.
+// Empty when each reads as it did in its callback, else both texts.
+inline std::string KeptNodesProblemOf(dabrin::Versions version, const std::string& code, const std::string& path) {
+    dabrin::ObserverDumpClass kept;
+    kept.KeepNodes = true;
+    dabrin::ParserClass parser;
+    parser.SetVersion(version);
+    parser.SetClassObserver(&kept);
+    parser.SetVariableObserver(&kept);
+    parser.SetExpressionObserver(&kept);
+    dabrin::LintResultsClass results;
+    if (path.empty()) {
+        parser.ScanString(icu::UnicodeString::fromUTF8(code), results);
+    } else {
+        parser.ScanFile(path, results);
+    }
+    dabrin::ObserverDumpClass next;
+    parser.SetClassObserver(&next);
+    parser.SetVariableObserver(&next);
+    parser.SetExpressionObserver(&next);
+    parser.ScanString(icu::UnicodeString::fromUTF8("<?php $next = array('a string that fills the memory the first "
+                                                    "input held, and more of it', 1, 2, 3);"),
+                      results);
+    const std::string again = kept.DumpKept();
+    return again == kept.KeptText ? std::string() : "in the callbacks:\n" + kept.KeptText + "read later:\n" + again;
+}
+
+// KeptNodesProblemOf for code as a string, or as a file when asFile.
+inline std::string KeptNodesProblem(dabrin::Versions version, const std::string& code, bool asFile = false) {
+    if (!asFile) return KeptNodesProblemOf(version, code, std::string());
+    TempFileClass file(code);
+    return KeptNodesProblemOf(version, std::string(), file.Path);
 }
 
 // Empty when every position of the dump lies inside the text (UTF-16 length

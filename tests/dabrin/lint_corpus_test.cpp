@@ -113,9 +113,10 @@ void CheckCut(const CutClass& cut, const fs::path& dir, int index) {
     }
 }
 
-TEST(LintCorpusTest, FilesPhpAcceptsPassAndCopiesWithACutFailNearPhpsLine) {
-    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
-    ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
+// PHP's verdict on every file of the corpus: the files it accepts pass both
+// lint grammars, and copies with a cut fail near PHP's line. Tells how many
+// files PHP accepts and how many cuts were checked.
+void CheckCorpusAgainstPhp(const std::vector<std::string>& files, int& accepted, size_t& cutCount) {
     TempDirClass dir;
     ASSERT_FALSE(dir.Path.empty());
     const fs::path list = dir.Path / "files.txt";
@@ -127,7 +128,8 @@ TEST(LintCorpusTest, FilesPhpAcceptsPassAndCopiesWithACutFailNearPhpsLine) {
     const std::string report = RunCommand(std::string(kPhp) + " " + Quoted(helper) + " " +
                                    Quoted(list.string()) + " " + Quoted(dir.Path.string()));
 
-    int accepted = 0, newer = 0, rejected = 0;
+    int newer = 0, rejected = 0;
+    accepted = 0;
     std::vector<CutClass> cuts;
     for (const std::string& line : Split(report, '\n')) {
         const std::vector<std::string> fields = Split(line, '\t');
@@ -151,10 +153,31 @@ TEST(LintCorpusTest, FilesPhpAcceptsPassAndCopiesWithACutFailNearPhpsLine) {
     std::printf("corpus: %zu files, %d accepted by PHP, %d newer than 5.4, %d rejected, %zu cuts\n",
                 files.size(), accepted, newer, rejected, cuts.size());
     EXPECT_EQ(accepted + newer + rejected, static_cast<int>(files.size()));
+    for (size_t i = 0; i < cuts.size(); ++i) CheckCut(cuts[i], dir.Path, static_cast<int>(i));
+    cutCount = cuts.size();
+}
+
+TEST(LintCorpusTest, FilesPhpAcceptsPassAndCopiesWithACutFailNearPhpsLine) {
+    const std::vector<std::string> files = qvn_test::CorpusFiles("library");
+    ASSERT_GT(files.size(), 300u) << "the corpus packages (php-pear, php-geshi, ...) are missing";
+    int accepted = 0;
+    size_t cuts = 0;
+    CheckCorpusAgainstPhp(files, accepted, cuts);
     // Debian's PHP libraries are nearly all PHP 5 code that PHP 8 still parses.
     EXPECT_GT(accepted, static_cast<int>(files.size()) * 9 / 10);
-    EXPECT_GT(cuts.size(), static_cast<size_t>(accepted) * 9 / 10);
-    for (size_t i = 0; i < cuts.size(); ++i) CheckCut(cuts[i], dir.Path, static_cast<int>(i));
+    EXPECT_GT(cuts, static_cast<size_t>(accepted) * 9 / 10);
+}
+
+// The application corpus holds only files PHP parses within 5.4 syntax: `php
+// -l` accepts every one, and so does the lint.
+TEST(LintCorpusTest, EveryApplicationFilePassesAsPhpPassesIt) {
+    const std::vector<std::string> files = qvn_test::CorpusFiles("application");
+    ASSERT_GT(files.size(), 500u) << "the application corpus (wordpress) is missing";
+    int accepted = 0;
+    size_t cuts = 0;
+    CheckCorpusAgainstPhp(files, accepted, cuts);
+    EXPECT_EQ(accepted, static_cast<int>(files.size()));
+    EXPECT_GT(cuts, files.size() * 9 / 10);
 }
 
 // What PHP 8 rejects and the PHP 5.x grammars accept, checked against both.

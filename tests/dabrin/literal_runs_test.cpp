@@ -1,10 +1,12 @@
 // The full grammars' token feed reads a run of array elements of literal data
-// ahead and hands the grammar one token with their nodes built.
+// ahead and hands the grammar one token with their nodes built; the
+// symbols-only scan passes over the literal-only rest of an array literal.
 // Whatever the input, the observers must receive exactly what the plain feed
 // (one token at a time, every literal reduced by the grammar) gives them, and
 // the verdict, message, line and position must be the same.
 
 #include "../../dabrin/src/parser/full_parser_observer.h"
+#include "../../dabrin/src/parser/symbol_parser_observer.h"
 #include "dabrin/full_support.h"
 #include "dabrin/symbols_support.h"
 
@@ -41,6 +43,28 @@ void ExpectSame(const BothScansClass& both, const std::string& what) {
     EXPECT_EQ(both.Runs.Results.LineNumber, both.Plain.Results.LineNumber) << what;
     EXPECT_EQ(both.Runs.Results.CharacterPosition, both.Plain.Results.CharacterPosition) << what;
     EXPECT_EQ(both.Runs.Dump, both.Plain.Dump) << what;
+}
+
+// The symbols-only scan (declaration observers only) of the file at path, or
+// of code as a string when path is empty, with the array skip on and off.
+void ExpectSymbolsSkipChangesNothing(Versions version, const std::string& code, const std::string& path,
+                                     const std::string& what) {
+    FullScanClass scans[2];
+    for (bool skip : {true, false}) {
+        dabrin::SymbolParserSkipsLiteralArrays = skip;
+        FullScanClass& scan = scans[skip ? 0 : 1];
+        dabrin::ObserverDumpClass dump;
+        dabrin::ParserClass parser;
+        parser.SetVersion(version);
+        parser.SetClassObserver(&dump);
+        parser.SetClassMemberObserver(&dump);
+        parser.SetFunctionObserver(&dump);
+        scan.Ok = path.empty() ? parser.ScanString(icu::UnicodeString::fromUTF8(code), scan.Results)
+                               : parser.ScanFile(path, scan.Results);
+        scan.Dump = dump.Text;
+    }
+    dabrin::SymbolParserSkipsLiteralArrays = true;
+    ExpectSame(BothScansClass{scans[0], scans[1]}, what + " (symbols-only scan)");
 }
 
 // Inputs around every place where a run starts, stops or must not be taken.
@@ -106,6 +130,45 @@ TEST(LiteralRunsTest, ObserversHearTheSameAsFromThePlainFeed) {
             ExpectSame(ScanBoth(version, code, true), code + " (as a file)");
         }
     }
+}
+
+TEST(LiteralRunsTest, SymbolsScanDeclaresTheSameWithAndWithoutTheArraySkip) {
+    for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        for (const char* body : kCases) {
+            const std::string code = std::string("<?php\n") + body;
+            ExpectSymbolsSkipChangesNothing(version, code, std::string(), code);
+            qvn_test::TempFileClass file(code);
+            ExpectSymbolsSkipChangesNothing(version, std::string(), file.Path, code + " (as a file)");
+        }
+        for (int depth : {1, 30, 31, 32, 60, 110}) {
+            std::string code = "<?php class C { var $p = array(0, ";
+            for (int i = 0; i < depth; ++i) code += "array(-1 => ";
+            code += "2";
+            for (int i = 0; i < depth; ++i) code += ")";
+            code += "); function f() {} }";
+            ExpectSymbolsSkipChangesNothing(version, code, std::string(), "depth " + std::to_string(depth));
+        }
+    }
+}
+
+// The nodes of either feed belong to the observer, not to the input: an
+// observer that keeps them reads the same texts once the input is freed
+// (long literals once aliased the input).
+TEST(LiteralRunsTest, KeptNodesReadTheSameAfterTheInputIsGone) {
+    std::vector<std::string> bodies(std::begin(kCases), std::end(kCases));
+    bodies.push_back("$a = array('this literal is longer than twenty-seven characters', 2);");
+    bodies.push_back("$a = array(1 => array(\"a double-quoted literal of more than 27 characters\" => -5));");
+    for (bool runs : {true, false}) {
+        dabrin::FullParserReadsLiteralRuns = runs;
+        for (Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+            for (const std::string& body : bodies) {
+                const std::string code = "<?php\n" + body;
+                EXPECT_EQ(qvn_test::KeptNodesProblem(version, code), "") << code;
+                EXPECT_EQ(qvn_test::KeptNodesProblem(version, code, true), "") << code << " (as a file)";
+            }
+        }
+    }
+    dabrin::FullParserReadsLiteralRuns = true;
 }
 
 TEST(LiteralRunsTest, ShortArraysAndTheirIndexesKeepTheirMeaning) {
@@ -176,7 +239,15 @@ TEST_P(LiteralRunsCorpusTest, FilesGiveTheSameDumps) {
             parser.SetExpressionObserver(dump);
             parser.ScanFile(path, dump == &runs ? runsResults : plainResults);
         }
+        // Kept nodes are read again after the 5.4 scans, with either feed.
+        if (version == dabrin::PHP_54) {
+            EXPECT_EQ(qvn_test::KeptNodesProblemOf(version, std::string(), path), "") << path;
+        }
         dabrin::FullParserReadsLiteralRuns = true;
+        if (version == dabrin::PHP_54) {
+            EXPECT_EQ(qvn_test::KeptNodesProblemOf(version, std::string(), path), "") << path;
+        }
+        ExpectSymbolsSkipChangesNothing(version, std::string(), path, path);
         EXPECT_EQ(Utf8Of(runsResults.Error), Utf8Of(plainResults.Error)) << path;
         EXPECT_EQ(runsResults.LineNumber, plainResults.LineNumber) << path;
         EXPECT_EQ(runsResults.CharacterPosition, plainResults.CharacterPosition) << path;

@@ -3,7 +3,8 @@
 
 // One run of arbitrary bytes through both full grammars with every observer
 // attached (the dump observer, which writes each callback and walks every node
-// it gets), then through ParseExpression. Shared by the fuzz target and the
+// it gets, and reads the nodes it keeps again after a later parse), then
+// through ParseExpression. Shared by the fuzz target and the
 // regression test over the saved inputs. Returns an empty text, or what went
 // wrong; crashes, leaks and hangs show themselves. The first byte chooses the
 // text as for the lexer (lexer_fuzz_body.h): bit 1 reads the rest as UTF-8,
@@ -28,6 +29,7 @@ inline std::string FullFuzzOne(const uint8_t* data, size_t size) {
     const icu::UnicodeString text = FuzzText(mode, bytes, length);
     for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
         dabrin::ObserverDumpClass dump;
+        dump.KeepNodes = true;
         dabrin::ParserClass parser;
         parser.SetVersion(version);
         parser.SetClassObserver(&dump);
@@ -39,6 +41,18 @@ inline std::string FullFuzzOne(const uint8_t* data, size_t size) {
         const bool ok = parser.ScanString(text, results);
         const std::string problem = CheckFuzzResults("scan: ", ok, results, text);
         if (!problem.empty()) return problem;
+        // The nodes the observer keeps outlive the input and the next parse.
+        {
+            dabrin::ObserverDumpClass next;
+            parser.SetVariableObserver(&next);
+            parser.SetExpressionObserver(&next);
+            dabrin::LintResultsClass nextResults;
+            parser.ScanString(UNICODE_STRING_SIMPLE("<?php $n = array('a text to take the place of the input', 1);"),
+                              nextResults);
+            parser.SetVariableObserver(&dump);
+            parser.SetExpressionObserver(&dump);
+        }
+        if (dump.DumpKept() != dump.KeptText) return "scan: a kept node reads differently after the parse";
         dabrin::ParserClass lint;
         lint.SetVersion(version);
         dabrin::LintResultsClass lintResults;

@@ -11,6 +11,10 @@
 
 #include <cstdlib>
 
+// Freed memory is overwritten, so that a node text read after the input was
+// freed reads wrong even inside ICU, which AddressSanitizer does not watch.
+extern "C" const char* __asan_default_options() { return "max_free_fill_size=16777216"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problem = qvn_fuzz::LexerFuzzOne(data, size);
     if (problem.empty()) problem = qvn_fuzz::LintFuzzOne(data, size);

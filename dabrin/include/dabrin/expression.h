@@ -80,6 +80,9 @@ public:
     VariablePropertyClass() = default;
     VariablePropertyClass(const VariablePropertyClass&) = default;
     VariablePropertyClass& operator=(const VariablePropertyClass&) = default;
+    // Moves, so that a growing chain moves its links instead of copying them.
+    VariablePropertyClass(VariablePropertyClass&&) noexcept = default;
+    VariablePropertyClass& operator=(VariablePropertyClass&&) noexcept = default;
     ~VariablePropertyClass() = default;
     void Copy(const VariablePropertyClass& other);
 };

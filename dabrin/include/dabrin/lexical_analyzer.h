@@ -112,19 +112,6 @@ public:
     // "+" or "-"); any other token goes through NextToken.
     int NextLiteralToken();
 
-    // Passes over the array elements that follow in PHP code, each a value or
-    // two joined by "=>", and then a ",", with whitespace around the tokens. A
-    // value is a number (decimal digits, or "0x" and hexadecimal digits), a
-    // single-quoted string, or a nested array: "array (", such elements, the
-    // last maybe without its ",", and ")". room is what the nesting may take:
-    // a "-" in front of a number takes one and is passed only while room is
-    // more than that; a nested array takes levelEntries and is passed only
-    // while room is more than that (inside it room is that much less), 31
-    // levels deep at most. The scan then stands as NextToken would leave it
-    // after the last ","; returns how many elements it passed, 0 when the text
-    // there is anything else or room is not positive (nothing is read then).
-    int SkipLiteralElements(int room, int levelEntries);
-
     // Passes over the rest of an array literal whose "array (" was just read
     // when that rest is literal data only: numbers, quoted strings, names, "+"
     // and "-" before them, "=>" pairs, nested literal arrays (31 levels deep

@@ -14,6 +14,8 @@
 #include <dabrin/tree_dump.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dabrin {
 
@@ -25,6 +27,15 @@ class ObserverDumpClass : public ClassObserverClass,
 public:
     TreeDumperClass Dumper;  // options of the node lines
     std::string Text;        // every line written so far
+
+    // When set, the observer keeps every node it receives as expression
+    // observer, as the tag cache does, and writes the lines of those nodes to
+    // KeptText as well. DumpKept writes them again from the nodes as they are
+    // now: while the observer owns them (until its next parse) the text must
+    // not change, whatever became of the parse's input.
+    bool KeepNodes = false;
+    std::string KeptText;
+    std::string DumpKept() const;
 
     void ClassFound(const icu::UnicodeString& namespaceName, const icu::UnicodeString& className,
                     const icu::UnicodeString& signature, const icu::UnicodeString& baseClassName,
@@ -92,6 +103,8 @@ public:
 
 private:
     void Node(const char* callback, const StatementClass* node);
+
+    std::vector<std::pair<const char*, const StatementClass*>> Kept;
 };
 
 }  // namespace dabrin

@@ -250,8 +250,8 @@ DABRIN_LITERAL_INLINE int ReadLiteralToken(const UChar* start, const UChar*& end
 // The most levels of nested arrays a literal is passed over with.
 constexpr int MAX_LITERAL_LEVELS = 32;
 
-// Passes over elements of literal data without tokens (see
-// SkipLiteralElements). room is what a nesting may still take (LevelEntries
+// Passes over elements of literal data without tokens, for
+// SkipLiteralArrayRest. room is what a nesting may still take (LevelEntries
 // for an array opened, one for a sign), levels how many arrays may still be
 // opened. Each part returns where it ends, or null where the text is anything
 // else, with Stop on the character where it failed.
@@ -426,20 +426,6 @@ int LexicalAnalyzerClass::NextLiteralToken() {
     Buffer->Current = const_cast<UChar*>(end);
     Buffer->LineNumber += lines;
     return token;
-}
-
-int LexicalAnalyzerClass::SkipLiteralElements(int room, int levelEntries) {
-    if (!HoldsScriptText() || room <= 0) return 0;
-    const UChar* p = Buffer->Current;
-    const UChar* comma = nullptr;
-    LiteralRunClass run(levelEntries, p);
-    const int count = run.Run(p, comma, room, MAX_LITERAL_LEVELS - 1);
-    if (count > 0) {
-        Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(comma);
-        Buffer->Current = const_cast<UChar*>(p);
-        Buffer->LineNumber += run.Lines;
-    }
-    return count;
 }
 
 bool LexicalAnalyzerClass::SkipLiteralArrayRest(int room, int levelEntries, int& failedAt) {

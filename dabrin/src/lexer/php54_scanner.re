@@ -25,6 +25,9 @@ constexpr int kConditionCount = sizeof(kToGenerated) / sizeof(kToGenerated[0]);
 #define SKIP(X) { condition = CONDITION_##X; b.MarkTokenStart(); continue; }
 // Stay inside the same token, going on in condition X.
 #define CONTINUE(X) { condition = CONDITION_##X; continue; }
+// Go on in comment condition X after PASS went over the comment's text by
+// hand, which a whole input allows.
+#define COMMENT(X, PASS) { condition = CONDITION_##X; if (HoldsWholeInput(b)) PASS(b); continue; }
 // Read the same text again in condition X.
 #define RESCAN(X) { b.Current = b.TokenStart; condition = CONDITION_##X; continue; }
 // End of input inside a comment: the token has no text and the NUL stays unread.

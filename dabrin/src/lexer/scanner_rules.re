@@ -1,7 +1,8 @@
 // The rules both PHP scanners share, per start condition. Within a condition
 // the longest match wins and, at equal length, the earlier rule. Actions end
 // in one of: return (a token), SKIP (drop the text, next token starts after
-// it), CONTINUE (stay inside the same token, maybe in a new condition) or
+// it), CONTINUE (stay inside the same token, maybe in a new condition),
+// COMMENT (CONTINUE into a comment's condition past its text, read by hand) or
 // RESCAN (read the same text again in a new condition).
 
 // ---- PHP code -------------------------------------------------------------
@@ -14,12 +15,12 @@
 <SCRIPT> "<?" NEWLINE      { b.IncrementLine(); return TokenClass::T_OPEN_TAG; }
 <SCRIPT> "<?"              { return TokenClass::T_OPEN_TAG; }
 <SCRIPT> "?>"              { condition = CONDITION_INLINE_HTML; return TokenClass::T_CLOSE_TAG; }
-<SCRIPT> "//" | "#"        { SKIP(LINE_COMMENT); }
+<SCRIPT> "//" | "#"        { b.MarkTokenStart(); COMMENT(LINE_COMMENT, SkipLineCommentText); }
 <SCRIPT> "/**/"            { return TokenClass::T_COMMENT; }
 <SCRIPT> "/**" NUL         { UNCONSUME_END(); return TokenClass::T_ERROR_UNTERMINATED_COMMENT; }
-<SCRIPT> "/**" NEWLINE     { b.IncrementLine(); CONTINUE(DOC_COMMENT); }
-<SCRIPT> "/**" [^]         { CONTINUE(DOC_COMMENT); }
-<SCRIPT> "/*"              { CONTINUE(BLOCK_COMMENT); }
+<SCRIPT> "/**" NEWLINE     { b.IncrementLine(); COMMENT(DOC_COMMENT, SkipCommentBody); }
+<SCRIPT> "/**" [^]         { COMMENT(DOC_COMMENT, SkipCommentBody); }
+<SCRIPT> "/*"              { COMMENT(BLOCK_COMMENT, SkipCommentBody); }
 <SCRIPT> "'"               { CONTINUE(SINGLE_QUOTES); }
 <SCRIPT> "\""              { CONTINUE(DOUBLE_QUOTES); }
 <SCRIPT> "`"               { SKIP(BACKQUOTES); }

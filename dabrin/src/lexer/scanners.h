@@ -77,6 +77,39 @@ inline void SkipScriptWhitespace(BufferT& buffer) {
     buffer.MarkTokenStart();
 }
 
+// Passes over the body of a block or doc comment from Current, in a buffer that
+// holds the whole input, up to its "*/" or a NUL, adding the line ends passed as
+// NEWLINE counts them: the automaton then reads the "*/" or the NUL by its own
+// rules, without a round through its dispatch for every line of the comment.
+template <class BufferT>
+inline void SkipCommentBody(BufferT& buffer) {
+    const UChar* p = buffer.Current;
+    int lines = 0;
+    for (;; ++p) {
+        const UChar c = *p;
+        if (c == '*') {
+            if (p[1] == '/') break;
+            continue;
+        }
+        if (c > '\r') continue;
+        if (c == 0) break;
+        if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
+    }
+    buffer.Current = const_cast<UChar*>(p);
+    buffer.LineNumber += lines;
+}
+
+// Passes over the text of a line comment from Current, in a buffer that holds
+// the whole input, up to the first line end, "?" or NUL, which the automaton
+// then reads by its own rules; the text passed is dropped, as the rule for it does.
+template <class BufferT>
+inline void SkipLineCommentText(BufferT& buffer) {
+    const UChar* p = buffer.Current;
+    while (*p > '?' || (*p != 0 && *p != '\n' && *p != '\r' && *p != '?')) ++p;
+    buffer.Current = const_cast<UChar*>(p);
+    buffer.MarkTokenStart();
+}
+
 }  // namespace dabrin
 
 #endif

@@ -6,6 +6,9 @@
 
 #include <unicode/uchar.h>
 
+#include <iterator>
+#include <utility>
+
 namespace dabrin {
 
 namespace {
@@ -107,6 +110,9 @@ bool FullParserObserverClass::HasVariableArguments(StatementListClass* statement
     if (!statements) {
         return false;
     }
+    if (ArgumentListCalls == 0) {
+        return false;
+    }
     static const icu::UnicodeString getArg = UNICODE_STRING_SIMPLE("func_get_arg");
     static const icu::UnicodeString getArgs = UNICODE_STRING_SIMPLE("func_get_args");
     GlobalCallCounterClass counter(*this, getArg, getArgs);
@@ -114,6 +120,17 @@ bool FullParserObserverClass::HasVariableArguments(StatementListClass* statement
         counter.CheckExpression(expression);
     }
     return counter.Count > 0;
+}
+
+void FullParserObserverClass::NoteArgumentListCall(const VariableClass& call) {
+    if (call.ChainList.empty() || !call.ChainList.front().IsFunction) return;
+    const icu::UnicodeString& called = call.ChainList.front().Name;
+    static const icu::UnicodeString getArg = UNICODE_STRING_SIMPLE("func_get_arg");
+    const int32_t start = called.lastIndexOf(u'\\') + 1;
+    const int32_t length = called.length() - start;
+    if ((length == 12 || length == 13) && called.caseCompare(start, 12, getArg, U_FOLD_CASE_DEFAULT) == 0) {
+        ++ArgumentListCalls;
+    }
 }
 
 // ---------------------------------------------------------------- variables and chains
@@ -140,13 +157,14 @@ VariableClass* FullParserObserverClass::VariableAppendArrayOffset(VariableClass*
     VariablePropertyClass link;
     link.IsArrayAccess = true;
     link.ArrayIndex = IsEmptyExpression(index) ? nullptr : index;
-    variable->ChainList.push_back(link);
+    variable->ChainList.push_back(std::move(link));
     return variable;
 }
 
 VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* variable, VariableClass* tail) {
     if (tail && !tail->ChainList.empty()) {
-        variable->ChainList.push_back(tail->ChainList.front());
+        // The tail is a part the grammar has no further use for.
+        variable->ChainList.push_back(std::move(tail->ChainList.front()));
     }
     return variable;
 }
@@ -161,6 +179,7 @@ VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* var
         last.IsArrayAccess = call.IsArrayAccess;
         last.ArrayIndex = call.ArrayIndex;
         last.IsStatic = false;
+        NoteArgumentListCall(*variable);
     }
     return variable;
 }
@@ -170,13 +189,17 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
     if (property && callPart && !property->ChainList.empty() && !callPart->ChainList.empty()) {
         VariablePropertyClass link = CallLink(callPart->ChainList.front());
         link.Name = property->ChainList.front().Name;
-        base->ChainList.push_back(link);
-        base->ChainList.insert(base->ChainList.end(), callPart->ChainList.begin() + 1, callPart->ChainList.end());
+        // The parts are the grammar's pieces of this one chain: their links move.
+        base->ChainList.push_back(std::move(link));
+        base->ChainList.insert(base->ChainList.end(), std::make_move_iterator(callPart->ChainList.begin() + 1),
+                               std::make_move_iterator(callPart->ChainList.end()));
     } else if (property) {
-        base->ChainList.insert(base->ChainList.end(), property->ChainList.begin(), property->ChainList.end());
+        base->ChainList.insert(base->ChainList.end(), std::make_move_iterator(property->ChainList.begin()),
+                               std::make_move_iterator(property->ChainList.end()));
     }
     if (rest) {
-        base->ChainList.insert(base->ChainList.end(), rest->ChainList.begin(), rest->ChainList.end());
+        base->ChainList.insert(base->ChainList.end(), std::make_move_iterator(rest->ChainList.begin()),
+                               std::make_move_iterator(rest->ChainList.end()));
     }
     return base;
 }
@@ -197,6 +220,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->Pos = name->Pos;
     variable->Comment = name->Comment;
     variable->AppendToChain(Qualify(*name), Arguments(args), true, false);
+    NoteArgumentListCall(*variable);
     if (!name->IsAbsolute && name->Names.size() == 1) {
         UnqualifiedCalls.insert(variable);
     }
@@ -210,6 +234,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromAbsoluteName
     VariableClass* variable = NewNode<VariableClass>();
     const std::vector<ExpressionClass*> arguments = Arguments(args);
     variable->AppendToChain(name->ToSignature(), arguments, true, false);
+    NoteArgumentListCall(*variable);
     TakeLastArgumentPlace(*variable, arguments);
     return variable;
 }
@@ -220,6 +245,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
     VariableClass* variable = NewNode<VariableClass>();
     const std::vector<ExpressionClass*> arguments = Arguments(args);
     variable->AppendToChain(Qualify(*name), arguments, true, false);
+    NoteArgumentListCall(*variable);
     TakeLastArgumentPlace(*variable, arguments);
     return variable;
 }

@@ -170,7 +170,8 @@ StatementListClass* FullParserObserverClass::InterfaceDeclarationMake(SemanticVa
 
 namespace {
 
-// A "$this->name" destination: two links, "$this" first, no call.
+// A "$this->name" destination: two links, "$this" first, no call. A member
+// named by an expression ("$this->{$e}") has no name and declares nothing.
 bool AssignsThisProperty(const StatementClass* statement, icu::UnicodeString& property) {
     if (statement->Type != StatementClass::EXPRESSION) {
         return false;
@@ -182,7 +183,7 @@ bool AssignsThisProperty(const StatementClass* statement, icu::UnicodeString& pr
     const std::vector<VariablePropertyClass>& chain =
         static_cast<const AssignmentExpressionClass*>(expression)->Destination.ChainList;
     if (chain.size() != 2 || chain[0].Name != UNICODE_STRING_SIMPLE("$this") || chain[0].IsFunction ||
-        chain[1].IsFunction) {
+        chain[1].IsFunction || chain[1].Name.isEmpty()) {
         return false;
     }
     property = icu::UnicodeString(u'$').append(chain[1].Name);

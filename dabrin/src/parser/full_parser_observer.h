@@ -330,6 +330,10 @@ private:
     // global function of that name, so define() and func_get_args() are found
     // inside a namespace too.
     std::unordered_set<const VariableClass*> UnqualifiedCalls;
+    // Calls made so far whose name ends in func_get_arg or func_get_args: while
+    // there are none, no body has variable arguments and none is walked.
+    int ArgumentListCalls = 0;
+    void NoteArgumentListCall(const VariableClass& call);
 
     // Objects handed out again once nothing refers to them. They are made in
     // blocks and handed out in order; when the token feed reaches the end, a
@@ -389,8 +393,6 @@ private:
     LiteralClass Literal;  // the one being read
     // The pairs of the run and of the arrays open inside it, innermost last.
     std::vector<StatementClass*> RunPairs;
-    // Texts up to this length fit in a string's own room.
-    static constexpr int32_t kShortText = 27;
     // The parser's stack holds kFullParserStackDepth entries; some are kept
     // for what follows a run. One level of literal data (an element, or an
     // array and its first entries) takes at most kLevelEntries in the plain

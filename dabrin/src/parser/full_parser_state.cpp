@@ -231,7 +231,8 @@ void FullParserObserverClass::NotifyLocalVariableTypeHint(const icu::UnicodeStri
 // annotation reads the next two words; a word starting with '$' is the name,
 // another one the type (the later of two of a kind wins).
 void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment) {
-    if (!VariableObserver || comment.isEmpty()) {
+    // Without an "@" the comment holds no "@var": most comments are not split into words.
+    if (!VariableObserver || comment.indexOf(u'@') < 0) {
         return;
     }
     static const icu::UnicodeString varTag = UNICODE_STRING_SIMPLE("@var");
@@ -406,13 +407,12 @@ ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal)
     ScalarExpressionClass* scalar = NewNode<ScalarExpressionClass>();
     scalar->LineNumber = literal.LineNumber;
     scalar->Pos = literal.Pos;
+    // The node outlives the input (observers keep it), so it holds a copy of
+    // the text, never an alias of the input.
     if (!literal.Text) {
         scalar->Value = literal.Made;
-    } else if (literal.Length <= kShortText) {
-        scalar->Value.append(literal.Text, literal.Length);  // into the string's own room
     } else {
-        // A copy of an alias takes no more room than the text needs.
-        scalar->Value = icu::UnicodeString(false, literal.Text, literal.Length);
+        scalar->Value.setTo(literal.Text, literal.Length);
     }
     return scalar;
 }

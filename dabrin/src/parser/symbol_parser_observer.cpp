@@ -73,6 +73,8 @@ bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt)
 
 }  // namespace
 
+std::atomic<bool> SymbolParserSkipsLiteralArrays{true};
+
 int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
                           SymbolParserObserverClass& context, int depth) {
     // Right after "array (" a rest of literals only is passed over. A literal
@@ -80,6 +82,7 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
     // by more than one failed pass (which reads it at most twice) and the parser.
     const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
                            lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
+                           SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
     int token = skipArray ? ')' : lexer.NextToken();
     // Only one open tag in a row is skipped; a second one is a syntax error.

@@ -23,6 +23,7 @@
 
 #include "lint_parsers.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -228,6 +229,10 @@ int Php54SymbolParse(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& con
 // The sizes of the generated symbols-only tables (see GrammarSizesClass).
 GrammarSizesClass Php53SymbolSizes();
 GrammarSizesClass Php54SymbolSizes();
+
+// Whether the token source passes over the literal-only rest of an array
+// literal; on, except while a test compares the outcome with the plain scan's.
+extern std::atomic<bool> SymbolParserSkipsLiteralArrays;
 
 // The token source: the lexer's next token with one open tag and every
 // comment skipped (a doc comment is kept for the next text record) and a close

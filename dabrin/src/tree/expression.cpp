@@ -74,10 +74,20 @@ void VariableClass::Clear() {
     IsReference = false;
 }
 
+namespace {
+
+// Room for the usual chain ($a->b(), A::c()) at the first link.
+void AppendLink(std::vector<VariablePropertyClass>& chain, VariablePropertyClass&& link) {
+    if (chain.empty()) chain.reserve(3);
+    chain.push_back(std::move(link));
+}
+
+}  // namespace
+
 void VariableClass::AppendToChain(const icu::UnicodeString& name) {
     VariablePropertyClass link;
     link.Name = name;
-    ChainList.push_back(link);
+    AppendLink(ChainList, std::move(link));
 }
 
 void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vector<ExpressionClass*>& arguments,
@@ -87,7 +97,7 @@ void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vec
     link.CallArguments = arguments;
     link.IsFunction = isFunction;
     link.IsStatic = isStatic;
-    ChainList.push_back(link);
+    AppendLink(ChainList, std::move(link));
 }
 
 void VariableClass::ToStaticFunctionCall(const icu::UnicodeString& className, const icu::UnicodeString& memberName,

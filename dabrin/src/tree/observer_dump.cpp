@@ -201,8 +201,18 @@ void ObserverDumpClass::VariableFound(const icu::UnicodeString& namespaceName, c
 }
 
 void ObserverDumpClass::Node(const char* callback, const StatementClass* node) {
-    Text += std::string(callback) + "\n";
-    Text += Dumper.DumpStatement(node, 1);
+    const std::string lines = std::string(callback) + "\n" + Dumper.DumpStatement(node, 1);
+    Text += lines;
+    if (KeepNodes) {
+        Kept.emplace_back(callback, node);
+        KeptText += lines;
+    }
+}
+
+std::string ObserverDumpClass::DumpKept() const {
+    std::string out;
+    for (const auto& kept : Kept) out += std::string(kept.first) + "\n" + Dumper.DumpStatement(kept.second, 1);
+    return out;
 }
 
 void ObserverDumpClass::ExpressionVariableFound(VariableClass* e) { Node("ExpressionVariableFound", e); }

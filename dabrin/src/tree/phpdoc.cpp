@@ -171,7 +171,8 @@ icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const Sco
         return type;
     }
     for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
-        if (type.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0) {
+        // A read-only alias of the table's word: no copy for each comparison.
+        if (type.caseCompare(icu::UnicodeString(true, word, -1), U_FOLD_CASE_DEFAULT) == 0) {
             return type;
         }
     }

@@ -1,5 +1,7 @@
 #include <dabrin/scope.h>
 
+#include <utility>
+
 namespace dabrin {
 
 namespace {
@@ -41,7 +43,7 @@ QualifiedNameClass* QualifiedNameClass::AppendName(SemanticValueClass* value) {
             segment.remove(0, 1);
         }
     }
-    Names.push_back(segment);
+    Names.push_back(std::move(segment));
     return this;
 }
 
@@ -166,6 +168,13 @@ NamespaceAliasMap ScopeClass::GetNamespaceAliases() const {
 
 icu::UnicodeString ScopeClass::FullyQualify(const QualifiedNameClass& name,
                                             const QualifiedNameClass& declaredNamespace) const {
+    // One name in the global namespace without aliases is its own full name
+    // (the usual case of application code: every call and class name).
+    if (!name.IsAbsolute && name.Names.size() == 1 && declaredNamespace.Names.empty() &&
+        !declaredNamespace.IsAbsolute && (!NamespaceAliases || NamespaceAliases->empty()) &&
+        name.Names.front().indexOf(kBackslash) < 0) {
+        return name.Names.front();
+    }
     icu::UnicodeString text = name.ToSignature();
     if (text.isEmpty()) {
         return text;

@@ -76,9 +76,17 @@ function parseErrorLine(string $code): int {
 // A ';' or '}' whose removal is a syntax error for PHP, tried from the middle
 // of the file outwards: [byte offset, PHP's error line], or null.
 function cutCandidate(string $code, array $sig): ?array {
+    // A '}' that closes "{$" or "${" inside a string is left alone: without
+    // it PHP 8 fails at once where PHP 5.x reads on as code.
     $candidates = [];
+    $braces = [];   // per open brace: whether it opened inside a string
     foreach ($sig as $i => [$id, , $offset]) {
-        if (($id === ';' || $id === '}') && ($sig[$i + 1][0] ?? '') !== T_CLOSE_TAG) $candidates[] = $offset;
+        if ($id === '{') $braces[] = false;
+        if ($id === T_CURLY_OPEN || $id === T_DOLLAR_OPEN_CURLY_BRACES) $braces[] = true;
+        $inString = $id === '}' && array_pop($braces) === true;
+        if (($id === ';' || ($id === '}' && !$inString)) && ($sig[$i + 1][0] ?? '') !== T_CLOSE_TAG) {
+            $candidates[] = $offset;
+        }
     }
     $count = count($candidates);
     for ($try = 0; $try < min($count, 8); $try++) {

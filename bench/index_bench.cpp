@@ -1,0 +1,131 @@
+// The tag cache's project indexing, end to end, for bench/compare/index,
+// reindex and typing: every index of the tag cache (files, directory names,
+// PHP tags with dabrin 5.4, word tokens) registered in feature order, one
+// project whose sources are the given trees, default file types.
+//
+// Usage:
+//   index_bench index DB ROOT...     a fresh DB from resources.sql, then a walk
+//   index_bench reindex DB ROOT...   a walk over an existing DB
+//   index_bench typing DB FILE       the contents task of FILE's text, and a
+//                                    cold LintString of the same text
+// Prints rows per table, seconds and the peak resident size.
+#include <sys/resource.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dabrin/parser_class.h>
+
+#include "project/app_state.h"
+#include "project/directory_name_index_class.h"
+#include "project/file_index_class.h"
+#include "project/project_tag_actions.h"
+#include "project/sqlite.h"
+#include "project/string_conversions.h"
+#include "project/token_index_class.h"
+#include "project_php/php_index_class.h"
+
+using namespace qvn;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PrintRows(const wxString& db) {
+    soci::session session;
+    if (!SqliteOpen(session, db)) {
+        return;
+    }
+    for (const char* table : {"file_tags", "sources", "resources", "trait_resources", "ngram_resources",
+                              "ngram_files", "token_tags", "directory_tags"}) {
+        long long count = 0;
+        session << std::string("SELECT COUNT(*) FROM ") + table, soci::into(count);
+        std::printf("rows %s %lld\n", table, count);
+    }
+}
+
+long PeakRssKib() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxInitializer init(argc, argv);
+    wxLog::EnableLogging(false);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s index|reindex|typing DB ROOT...|FILE\n", argv[0]);
+        return 2;
+    }
+    std::string mode = argv[1];
+    wxString db = wxString::FromUTF8(argv[2]);
+    AppStateClass state;
+    FileTagIndexFactoryClass fileFactory(state);
+    DirectoryNameIndexFactoryClass directoryFactory;
+    PhpTagIndexFactoryClass phpFactory(&state.FileTypes, dabrin::PHP_54);
+    TokenIndexFactoryClass tokenFactory(&state.FileTypes);
+    IndexFactoryListClass factories;
+    for (IndexFactoryClass* factory :
+         std::initializer_list<IndexFactoryClass*>{&fileFactory, &directoryFactory, &phpFactory, &tokenFactory}) {
+        factories.AddFactory(factory);
+    }
+
+    if (mode == "index" || mode == "reindex") {
+        if (mode == "index") {
+            wxRemoveFile(db);
+            soci::session session;
+            wxString error;
+            if (!SqliteOpen(session, db, error) ||
+                !SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), session, error)) {
+                std::fprintf(stderr, "cannot make %s: %s\n", argv[2], static_cast<const char*>(error.utf8_str()));
+                return 1;
+            }
+            // As the version check leaves the tag cache: write-ahead logging.
+            SqliteSetWalMode(session, error);
+        }
+        ProjectClass project;
+        for (int i = 3; i < argc; ++i) {
+            project.AddSource(wxString::FromUTF8(argv[i]));
+        }
+        state.Projects.push_back(project);
+        auto start = std::chrono::steady_clock::now();
+        ProjectIndexActionClass task(1, factories.CreateIndexList(wxFileName(db)).release());
+        if (!task.Init(state)) {
+            return 1;
+        }
+        task.BackgroundWork();
+        std::printf("seconds %.6f\n", Seconds(start));
+        PrintRows(db);
+    } else if (mode == "typing") {
+        std::ifstream in(argv[3], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        UnicodeString contents = UnicodeString::fromUTF8(text.str());
+        auto start = std::chrono::steady_clock::now();
+        ProjectTagFileContentsUpdatedIndexActionClass task(1, factories.CreateIndexList(wxFileName(db)).release());
+        task.Init(state.Projects, wxFileName(db), wxString::FromUTF8(argv[3]), "", contents, false);
+        task.BackgroundWork();
+        double typing = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        dabrin::ParserClass parser;
+        parser.SetVersion(dabrin::PHP_54);
+        dabrin::LintResultsClass results;
+        bool ok = parser.LintString(contents, results);
+        double lint = Seconds(start);
+        std::printf("typing %.6f lint %.6f lint-ok %d\n", typing, lint, ok ? 1 : 0);
+    } else {
+        return 2;
+    }
+    std::printf("peak-rss-kib %ld\n", PeakRssKib());
+    return 0;
+}

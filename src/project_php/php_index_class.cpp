@@ -1,0 +1,555 @@
+#include "project_php/php_index_class.h"
+
+#include "project/file_index_class.h"
+#include "project/file_modified_check.h"
+#include "project/file_tags.h"
+#include "project/file_types.h"
+#include "project/sqlite.h"
+#include "project/string_conversions.h"
+
+#include <wx/debug.h>
+
+#include <cstdio>
+
+namespace qvn {
+
+static const UnicodeString kMemberSeparator = UNICODE_STRING_SIMPLE("::");
+
+PhpIndexClass::PhpIndexClass(soci::session& session) : NgramIndex(session), Session(session) {
+    Parser.SetClassObserver(this);
+    Parser.SetClassMemberObserver(this);
+    Parser.SetFunctionObserver(this);
+}
+
+PhpIndexClass::~PhpIndexClass() {
+    EndIndex();
+}
+
+void PhpIndexClass::SetVersion(dabrin::Versions version) {
+    Parser.SetVersion(version);
+}
+
+// ---------------------------------------------------------------------------
+// Writing rows
+
+bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
+    if (!InsertStmt.IsPrepared()) {
+        return false;
+    }
+    try {
+        InsertStmt.BindInt(1, FileTagId);
+        InsertStmt.BindInt(2, SourceId);
+        InsertStmt.BindText(3, IcuToChar(tag.Key));
+        InsertStmt.BindText(4, IcuToChar(tag.Identifier));
+        InsertStmt.BindText(5, IcuToChar(tag.ClassName));
+        InsertStmt.BindInt(6, tag.Type);
+        InsertStmt.BindText(7, IcuToChar(tag.NamespaceName));
+        InsertStmt.BindText(8, IcuToChar(tag.Signature));
+        InsertStmt.BindText(9, IcuToChar(tag.ReturnType));
+        InsertStmt.BindText(10, IcuToChar(tag.Comment));
+        InsertStmt.BindInt(11, tag.IsProtected ? 1 : 0);
+        InsertStmt.BindInt(12, tag.IsPrivate ? 1 : 0);
+        InsertStmt.BindInt(13, tag.IsStatic ? 1 : 0);
+        InsertStmt.BindInt(14, tag.IsDynamic ? 1 : 0);
+        InsertStmt.BindInt(15, tag.IsNative ? 1 : 0);
+        InsertStmt.BindInt(16, tag.HasVariableArgs ? 1 : 0);
+        InsertStmt.Run();
+        // An ignored duplicate leaves the connection's last insert id at an
+        // unrelated row: only a row really inserted gets an id.
+        if (InsertStmt.Changes() == 0) {
+            return false;
+        }
+        tag.Id = static_cast<int>(InsertStmt.LastInsertId());
+        return true;
+    } catch (const std::exception&) {
+        // Only this row is lost.
+    }
+    return false;
+}
+
+bool PhpIndexClass::IsNewNamespace(const UnicodeString& namespaceName) {
+    return NamespaceCache.insert(namespaceName).second;
+}
+
+void PhpIndexClass::PersistNamespaceOf(const UnicodeString& namespaceName) {
+    if (IsNewNamespace(namespaceName)) {
+        PhpTagClass tag = PhpTagClass::MakeNamespace(namespaceName);
+        PersistResource(tag);
+    }
+}
+
+void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier) {
+    bool stored = false;
+    for (const UnicodeString& key : keys) {
+        tag.Key = key;
+        if (keyIsIdentifier) {
+            tag.Identifier = key;
+        }
+        stored = PersistResource(tag);
+    }
+    if (stored) {
+        // Not caught: an n-gram error ends the walk.
+        std::string key = IcuToChar(tag.Key);
+        NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeLetters);
+        NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeInitials);
+    }
+}
+
+void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                               const UnicodeString& signature, const UnicodeString&, const UnicodeString&,
+                               const UnicodeString& comment, int) {
+    PhpTagClass tag;
+    tag.Type = PhpTagClass::CLASS;
+    tag.ClassName = className;
+    tag.NamespaceName = namespaceName;
+    tag.Signature = signature;
+    tag.Comment = comment;
+    tag.Key = tag.Identifier = className;
+    PersistResource(tag);
+    PersistNamespaceOf(namespaceName);
+    PersistRows(tag, {QualifyName(namespaceName, className)}, true);
+}
+
+void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, const UnicodeString& constantName,
+                                           const UnicodeString& value, const UnicodeString& comment, int) {
+    PhpTagClass tag;
+    tag.Type = PhpTagClass::DEFINE;
+    tag.Signature = value;
+    tag.Comment = comment;
+    PersistRows(tag, {constantName, QualifyName(namespaceName, constantName)}, true);
+}
+
+void PhpIndexClass::FunctionFound(const UnicodeString& namespaceName, const UnicodeString& functionName,
+                                  const UnicodeString& signature, const UnicodeString& returnType,
+                                  const UnicodeString& comment, int, bool hasVariableArguments) {
+    PhpTagClass tag;
+    tag.Type = PhpTagClass::FUNCTION;
+    tag.NamespaceName = namespaceName;
+    tag.Signature = signature;
+    tag.ReturnType = returnType;
+    tag.Comment = comment;
+    tag.HasVariableArgs = hasVariableArguments;
+    tag.Key = tag.Identifier = functionName;
+    PersistResource(tag);
+    PersistNamespaceOf(namespaceName);
+    PersistRows(tag, {QualifyName(namespaceName, functionName)}, true);
+}
+
+// The three keys of a member: short, class::member, \ns\class::member.
+static std::vector<UnicodeString> MemberKeys(const UnicodeString& namespaceName, const UnicodeString& className,
+                                             const UnicodeString& name) {
+    UnicodeString memberKey = className + kMemberSeparator + name;
+    UnicodeString qualifiedKey = QualifyName(namespaceName, className) + kMemberSeparator + name;
+    return {name, memberKey, qualifiedKey};
+}
+
+static void SetVisibility(PhpTagClass& tag, int visibility) {
+    tag.IsProtected = visibility == 2;
+    tag.IsPrivate = visibility == 3;
+}
+
+void PhpIndexClass::MethodFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                                const UnicodeString& methodName, const UnicodeString& signature,
+                                const UnicodeString& returnType, const UnicodeString& comment, int visibility,
+                                bool isStatic, int, bool hasVariableArguments) {
+    PhpTagClass tag;
+    tag.Type = PhpTagClass::METHOD;
+    tag.ClassName = className;
+    tag.NamespaceName = namespaceName;
+    tag.Signature = returnType.isEmpty() ? signature : returnType + UNICODE_STRING_SIMPLE(" ") + signature;
+    tag.ReturnType = returnType;
+    tag.Comment = comment;
+    SetVisibility(tag, visibility);
+    tag.IsStatic = isStatic;
+    tag.HasVariableArgs = hasVariableArguments;
+    tag.Identifier = methodName;
+    PersistRows(tag, MemberKeys(namespaceName, className, methodName), false);
+}
+
+void PhpIndexClass::PropertyFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                                  const UnicodeString& propertyName, const UnicodeString& propertyType,
+                                  const UnicodeString& comment, int visibility, bool isConst, bool isStatic, int) {
+    UnicodeString name(propertyName);
+    if (!isStatic) {
+        name.findAndReplace(UNICODE_STRING_SIMPLE("$"), UnicodeString());
+    }
+    PhpTagClass tag;
+    tag.Type = isConst ? PhpTagClass::CLASS_CONSTANT : PhpTagClass::MEMBER;
+    tag.ClassName = className;
+    tag.NamespaceName = namespaceName;
+    tag.Signature = className + kMemberSeparator + name;
+    tag.ReturnType = propertyType;
+    tag.Comment = comment;
+    SetVisibility(tag, visibility);
+    tag.IsStatic = isStatic;
+    tag.Identifier = name;
+    PersistRows(tag, MemberKeys(namespaceName, className, name), false);
+}
+
+// ---------------------------------------------------------------------------
+// Trait uses
+
+static UnicodeString TraitUseKey(const UnicodeString& namespaceName, const UnicodeString& className,
+                                 const UnicodeString& traitName) {
+    return namespaceName + UNICODE_STRING_SIMPLE("-") + className + UNICODE_STRING_SIMPLE("-") + traitName;
+}
+
+std::vector<TraitTagClass>* PhpIndexClass::TraitUses(const UnicodeString& namespaceName,
+                                                     const UnicodeString& className,
+                                                     const UnicodeString& traitName) {
+    auto found = TraitCache.find(TraitUseKey(namespaceName, className, traitName));
+    return found == TraitCache.end() ? nullptr : &found->second;
+}
+
+void PhpIndexClass::TraitUseFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                                  const UnicodeString& traitName) {
+    UnicodeString key = TraitUseKey(namespaceName, className, traitName);
+    if (TraitCache.count(key)) {
+        return;
+    }
+    TraitTagClass use;
+    use.ClassName = className;
+    use.NamespaceName = namespaceName;
+    int32_t slash = traitName.lastIndexOf(UChar('\\'));
+    if (slash < 0) {
+        use.TraitClassName = traitName;
+        use.TraitNamespaceName = UNICODE_STRING_SIMPLE("\\");
+    } else if (slash == 0) {
+        use.TraitClassName = UnicodeString(traitName, 1);
+        use.TraitNamespaceName = UNICODE_STRING_SIMPLE("\\");
+    } else {
+        use.TraitClassName = UnicodeString(traitName, slash + 1);
+        use.TraitNamespaceName = UnicodeString(traitName, 0, slash);
+    }
+    std::vector<TraitTagClass>& uses = TraitCache[key];
+    use.Key = QualifyName(namespaceName, className);
+    uses.push_back(use);
+    use.Key = className;
+    uses.push_back(use);
+}
+
+void PhpIndexClass::TraitAliasFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                                    const UnicodeString& traitUsedClassName, const UnicodeString&,
+                                    const UnicodeString& alias, int) {
+    if (std::vector<TraitTagClass>* uses = TraitUses(namespaceName, className, traitUsedClassName)) {
+        for (TraitTagClass& use : *uses) {
+            use.Aliased.push_back(alias);
+        }
+    }
+}
+
+void PhpIndexClass::TraitInsteadOfFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                                        const UnicodeString& traitUsedClassName, const UnicodeString&,
+                                        const std::vector<UnicodeString>& insteadOfList) {
+    if (std::vector<TraitTagClass>* uses = TraitUses(namespaceName, className, traitUsedClassName)) {
+        for (TraitTagClass& use : *uses) {
+            use.InsteadOfs.insert(use.InsteadOfs.end(), insteadOfList.begin(), insteadOfList.end());
+        }
+    }
+}
+
+void PhpIndexClass::PersistTraits() {
+    if (TraitCache.empty()) {
+        return;
+    }
+    try {
+        SqliteStatementClass insert;
+        insert.Prepare(Session,
+                       "INSERT OR IGNORE INTO trait_resources("
+                       "key, file_tag_id, source_id, class_name, namespace_name, trait_name, "
+                       "trait_namespace_name, aliases, instead_ofs) VALUES ("
+                       "?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?)");
+        for (const auto& entry : TraitCache) {
+            for (const TraitTagClass& use : entry.second) {
+                insert.BindText(1, IcuToChar(use.Key));
+                insert.BindInt(2, FileTagId);
+                insert.BindInt(3, SourceId);
+                insert.BindText(4, IcuToChar(use.ClassName));
+                insert.BindText(5, IcuToChar(use.NamespaceName));
+                insert.BindText(6, IcuToChar(use.TraitClassName));
+                insert.BindText(7, IcuToChar(use.TraitNamespaceName));
+                insert.BindText(8, TraitTagEncodeList(use.Aliased));
+                insert.BindText(9, TraitTagEncodeList(use.InsteadOfs));
+                insert.Run();
+            }
+        }
+    } catch (const std::exception&) {
+        // The remaining trait rows are lost.
+    }
+    TraitCache.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Index runs
+
+void PhpIndexClass::ClearCaches() {
+    NamespaceCache.clear();
+    TraitCache.clear();
+}
+
+void PhpIndexClass::BeginIndex(const wxString& sourceRoot) {
+    ClearCaches();
+    SourceDir = sourceRoot;
+    SetCurrentFile(0, 0);
+    wxASSERT_MSG(!InsertStmt.IsPrepared(), "statement should be cleaned up");
+    try {
+        InsertStmt.Prepare(Session,
+                           "INSERT OR IGNORE INTO resources ("
+                           "file_tag_id, source_id, key, identifier, class_name, "
+                           "type, namespace_name, signature, "
+                           "return_type, comment, is_protected, is_private, "
+                           "is_static, is_dynamic, is_native, has_variable_args"
+                           ") VALUES("
+                           "?, ?, ?, ?, ?, "
+                           "?, ?, ?, "
+                           "?, ?, ?, ?, "
+                           "?, ?, ?, ?"
+                           ");");
+    } catch (const std::exception& e) {
+        InsertStmt.Release();
+        wxFAIL_MSG("qvn::PhpIndexClass::BeginIndex " + SqliteErrorText(e));
+    }
+}
+
+bool PhpIndexClass::IsPhpFile(const wxString& fullPath) const {
+    return FileTagPathQualifies(PhpFileExtensions, fullPath);
+}
+
+void PhpIndexClass::Walk(const wxString& fullPath) {
+    if (!IsPhpFile(fullPath)) {
+        return;
+    }
+    if (SourceId == 0) {
+        int sourceId = 0;
+        FileTagPersistSource(Session, SourceDir, sourceId);
+        SetCurrentFile(sourceId, FileTagId);
+    }
+    BuildResourceCache(fullPath);
+}
+
+void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
+    wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+    if (!modified.IsValid()) {
+        modified = wxDateTime::Now();
+    }
+    FileTagClass file;
+    if (!FileTagByFullPathExact(Session, fullPath, file)) {
+        // Without the file index in the list the file has no row yet: it gets
+        // one, unparsed, so that it is parsed now.
+        file.FullPath = fullPath;
+        file.DateTime = FileModifiedTime(wxFileName(fullPath));
+        file.IsParsed = false;
+        file.IsNew = false;
+        if (!FileTagPersist(Session, file, SourceId)) {
+            return;
+        }
+    } else if (!file.NeedsToBeParsed(modified)) {
+        SetCurrentFile(SourceId, file.FileId);
+        return;
+    }
+    SetCurrentFile(SourceId, file.FileId);
+    NamespaceCache.clear();
+    TraitCache.clear();
+    try {
+        if (!ItemsDeleteStmt.IsPrepared()) {
+            ItemsDeleteStmt.Prepare(Session,
+                                    "DELETE FROM ngram_resources WHERE item_id IN "
+                                    "(SELECT id FROM resources WHERE file_tag_id = ?)");
+            ResourcesDeleteStmt.Prepare(Session, "DELETE FROM resources WHERE file_tag_id = ?");
+            TraitsDeleteStmt.Prepare(Session, "DELETE FROM trait_resources WHERE file_tag_id = ?");
+        }
+        for (SqliteStatementClass* stmt : {&ItemsDeleteStmt, &ResourcesDeleteStmt, &TraitsDeleteStmt}) {
+            stmt->BindInt(1, FileTagId);
+            stmt->Run();
+        }
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::BuildResourceCache " + SqliteErrorText(e));
+        return;
+    }
+    FILE* handle = std::fopen(static_cast<const char*>(fullPath.fn_str()), "rb");
+    if (!handle) {
+        return;  // the old rows are gone, the file is parsed again next time
+    }
+    dabrin::LintResultsClass results;
+    Parser.ScanFile(handle, WxToIcu(fullPath), results);
+    std::fclose(handle);
+    PersistTraits();
+    // With or without a syntax error this text is done until the file changes.
+    MarkParsed(modified, true);
+}
+
+void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
+    try {
+        if (!ParsedStmt.IsPrepared()) {
+            ParsedStmt.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = ? WHERE file_tag_id = ?");
+        }
+        ParsedStmt.BindText(1, FileTagCalendarText(modified));
+        ParsedStmt.BindInt(2, parsed ? 1 : 0);
+        ParsedStmt.BindInt(3, FileTagId);
+        ParsedStmt.Run();
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::MarkParsed " + SqliteErrorText(e));
+    }
+}
+
+void PhpIndexClass::EndIndex() {
+    InsertStmt.Release();
+    ParsedStmt.Release();
+    ItemsDeleteStmt.Release();
+    ResourcesDeleteStmt.Release();
+    TraitsDeleteStmt.Release();
+    ClearCaches();
+    NgramIndex.ReleaseStatement();
+}
+
+bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    dabrin::LintResultsClass lint;
+    if (!Parser.LintString(contents, lint)) {
+        return false;
+    }
+    BeginIndex(wxString());
+    SetCurrentFile(sourceId, fileTagId);
+    if (!RemovePersistedResources({fileTagId})) {
+        EndIndex();
+        return false;
+    }
+    dabrin::LintResultsClass results;
+    try {
+        Parser.ScanString(contents, results);
+    } catch (...) {
+        EndIndex();
+        throw;
+    }
+    PersistTraits();
+    try {
+        // The rows now come from the editor's text: the next walk reads the disk again.
+        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
+    }
+    EndIndex();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Deletions
+
+std::vector<int> PhpIndexClass::ResourceIdsOfFiles(const std::vector<int>& fileTagIds) {
+    std::vector<int> ids;
+    soci::rowset<int> rows = (Session.prepare << "SELECT id FROM resources WHERE file_tag_id IN " +
+                                                     SqliteSqlInList(fileTagIds));
+    for (int id : rows) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+bool PhpIndexClass::RemovePersistedResources(const std::vector<int>& fileTagIds) {
+    if (fileTagIds.empty()) {
+        return false;
+    }
+    try {
+        std::vector<int> resourceIds = ResourceIdsOfFiles(fileTagIds);
+        std::string files = SqliteSqlInList(fileTagIds);
+        Session << "DELETE FROM resources WHERE file_tag_id IN " + files;
+        Session << "DELETE FROM trait_resources WHERE file_tag_id IN " + files;
+        if (!resourceIds.empty()) {
+            Session << "DELETE FROM ngram_resources WHERE item_id IN " + SqliteSqlInList(resourceIds);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::RemovePersistedResources " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool PhpIndexClass::DeleteFromFile(const wxString& fullPath) {
+    FileTagClass file;
+    if (!FileTagByFullPathExact(Session, fullPath, file)) {
+        return false;
+    }
+    return RemovePersistedResources({file.FileId});
+}
+
+bool PhpIndexClass::WipeAll() {
+    ClearCaches();
+    try {
+        Session << "DELETE FROM resources;";
+        Session << "DELETE FROM trait_resources;";
+        Session << "DELETE FROM ngram_resources;";
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::WipeAll " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool PhpIndexClass::DeleteSource(const wxFileName& sourceRoot) {
+    ClearCaches();
+    try {
+        int sourceId = FileTagSourceId(Session, FileTagDirectoryForm(sourceRoot));
+        if (sourceId <= 0) {
+            return false;
+        }
+        bool error = false;
+        wxString errorText;
+        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText);
+        if (error) {
+            return false;
+        }
+        if (!onlyHere.empty() && !RemovePersistedResources(onlyHere)) {
+            return false;
+        }
+        // The rows of a file that another source still holds go on under that source.
+        for (const char* table : {"resources", "trait_resources"}) {
+            std::string other = std::string("(SELECT MIN(o.source_id) FROM file_tags_sources o WHERE o.file_tag_id = ") +
+                                table + ".file_tag_id AND o.source_id <> ?1)";
+            Session << std::string("UPDATE OR IGNORE ") + table + " SET source_id = " + other +
+                           " WHERE source_id = ?1 AND " + other + " IS NOT NULL",
+                soci::use(sourceId);
+        }
+        Session << "UPDATE ngram_resources SET source_id = "
+                   "(SELECT r.source_id FROM resources r WHERE r.id = ngram_resources.item_id) "
+                   "WHERE source_id = ?1 AND item_id IN (SELECT id FROM resources WHERE source_id <> ?1)",
+            soci::use(sourceId);
+        Session << "DELETE FROM resources WHERE source_id = ?", soci::use(sourceId);
+        Session << "DELETE FROM trait_resources WHERE source_id = ?", soci::use(sourceId);
+        Session << "DELETE FROM ngram_resources WHERE source_id = ?", soci::use(sourceId);
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::DeleteSource " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool PhpIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
+    ClearCaches();
+    bool error = false;
+    wxString errorText;
+    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText);
+    wxASSERT_MSG(!error, errorText);
+    if (ids.empty()) {
+        return !error;
+    }
+    return RemovePersistedResources(ids) && !error;
+}
+
+bool PhpIndexClass::RenameFile(const wxFileName&, const wxFileName&) {
+    return true;
+}
+
+bool PhpIndexClass::RenameDir(const wxFileName&, const wxFileName&) {
+    return true;
+}
+
+std::unique_ptr<IndexClass> PhpTagIndexFactoryClass::Create(soci::session& session) {
+    auto index = std::make_unique<PhpIndexClass>(session);
+    if (FileTypes) {
+        DeepCopy(index->PhpFileExtensions, FileTypes->GetPhpFileExtensions());
+    }
+    index->SetVersion(Version);
+    return index;
+}
+
+}  // namespace qvn

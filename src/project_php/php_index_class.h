@@ -1,0 +1,159 @@
+// The PHP tag index: a parser observer that turns the declarations dabrin
+// reports for a PHP text into rows of resources (one to three per
+// declaration, one NAMESPACE row per namespace and declaring file), two rows
+// of trait_resources per trait use and the n-grams of each declaration's last
+// key; and the index of the tag cache that drives the parser over the PHP
+// files of a walk or an editor's text and deletes the rows of files,
+// directories and sources.
+//
+// A walked file is parsed again only when NeedsToBeParsed says it changed;
+// after the parse its last_modified and is_parsed are stored, so that the
+// next walk skips it. dabrin reports declarations only for a text that parses:
+// a file with a syntax error keeps no tags.
+//
+// Errors: the statements of the writer catch their SQL errors and lose only
+// their row; the n-gram writes let their errors pass out of Walk and
+// UpdateFileContents (the walking task ends). The deletions catch theirs
+// (debug assertion) and return false.
+//
+// Threads: the thread that owns the session (an index list's worker, or a
+// deletion task's own session).
+#pragma once
+
+#include <dabrin/parser_class.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "project/index_class.h"
+#include "project/ngram_index_class.h"
+#include "project/sqlite_statement_class.h"
+#include "project_php/php_tag_class.h"
+
+namespace qvn {
+
+class FileTypeClass;
+
+class PhpIndexClass : public dabrin::ClassObserverClass,
+                      public dabrin::ClassMemberObserverClass,
+                      public dabrin::FunctionObserverClass,
+                      public IndexClass {
+public:
+    // Keeps the session, which must outlive the index; the parser reports to
+    // this object with the symbols-only grammar (PHP 5.3 until SetVersion).
+    explicit PhpIndexClass(soci::session& session);
+    ~PhpIndexClass() override;
+
+    PhpIndexClass(const PhpIndexClass&) = delete;
+    PhpIndexClass& operator=(const PhpIndexClass&) = delete;
+
+    void SetVersion(dabrin::Versions version);
+
+    // Parser callbacks: store the rows of one declaration (only inside an
+    // index run, between BeginIndex and EndIndex).
+    void ClassFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                    const UnicodeString& signature, const UnicodeString& baseClassName,
+                    const UnicodeString& implementsList, const UnicodeString& comment, int lineNumber) override;
+    void DefineDeclarationFound(const UnicodeString& namespaceName, const UnicodeString& constantName,
+                                const UnicodeString& value, const UnicodeString& comment, int lineNumber) override;
+    void MethodFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                     const UnicodeString& methodName, const UnicodeString& signature,
+                     const UnicodeString& returnType, const UnicodeString& comment, int visibility, bool isStatic,
+                     int lineNumber, bool hasVariableArguments) override;
+    void PropertyFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                       const UnicodeString& propertyName, const UnicodeString& propertyType,
+                       const UnicodeString& comment, int visibility, bool isConst, bool isStatic,
+                       int lineNumber) override;
+    void TraitUseFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                       const UnicodeString& traitName) override;
+    void TraitAliasFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                         const UnicodeString& traitUsedClassName, const UnicodeString& traitMethodName,
+                         const UnicodeString& alias, int visibility) override;
+    void TraitInsteadOfFound(const UnicodeString& namespaceName, const UnicodeString& className,
+                             const UnicodeString& traitUsedClassName, const UnicodeString& traitMethodName,
+                             const std::vector<UnicodeString>& insteadOfList) override;
+    void FunctionFound(const UnicodeString& namespaceName, const UnicodeString& functionName,
+                       const UnicodeString& signature, const UnicodeString& returnType,
+                       const UnicodeString& comment, int lineNumber, bool hasVariableArguments) override;
+
+    // Empties the caches, prepares the insert; SourceId and FileTagId are 0.
+    void BeginIndex(const wxString& sourceRoot) override;
+    // Parses a PHP file (PhpFileExtensions) that changed since its last parse.
+    void Walk(const wxString& fullPath) override;
+    // Releases the statements and empties the caches.
+    void EndIndex() override;
+    bool WipeAll() override;
+    // Deletes the rows of the files only this source holds; the rows of a
+    // file another source still holds move to that source. False when the
+    // source has no row. Runs before the file index's DeleteSource.
+    bool DeleteSource(const wxFileName& sourceRoot) override;
+    bool DeleteDirectories(const std::vector<wxFileName>& dirs) override;
+    // False when the file has no row.
+    bool DeleteFromFile(const wxString& fullPath) override;
+    // Rows refer to files by id: nothing to do; true.
+    bool RenameFile(const wxFileName& oldFile, const wxFileName& newFile) override;
+    bool RenameDir(const wxFileName& oldDir, const wxFileName& newDir) override;
+    // Replaces the file's rows by those of the text when it parses (false,
+    // nothing changed, on a syntax error) and marks the file unparsed, since
+    // its rows no longer come from the disk.
+    bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+
+    // Stores one row; true when a row was inserted (Id is then its id). An
+    // ignored duplicate or an SQL error stores nothing and leaves Id.
+    bool PersistResource(PhpTagClass& tag);
+    // Whether the current file has not yet stored the namespace's row.
+    bool IsNewNamespace(const UnicodeString& namespaceName);
+    // Stores and empties TraitCache.
+    void PersistTraits();
+    // Re-parses one file when it changed; see Walk.
+    void BuildResourceCache(const wxString& fullPath);
+    // Deletes the resources, trait_resources and ngram_resources rows of the
+    // files. False for an empty list or on an SQL error.
+    bool RemovePersistedResources(const std::vector<int>& fileTagIds);
+    // The ids of the resources rows of the files, in row order. Throws.
+    std::vector<int> ResourceIdsOfFiles(const std::vector<int>& fileTagIds);
+    // Whether the path matches PhpFileExtensions.
+    bool IsPhpFile(const wxString& fullPath) const;
+
+    std::vector<wxString> PhpFileExtensions;
+    // The namespaces whose row the current file has stored (or tried to).
+    std::set<UnicodeString> NamespaceCache;
+    // The trait uses of the text being parsed, by namespace-class-trait.
+    std::map<UnicodeString, std::vector<TraitTagClass>> TraitCache;
+    dabrin::ParserClass Parser;
+    NgramResourceIndexClass NgramIndex;
+    soci::session& Session;
+    wxString SourceDir;
+
+private:
+    // Stores the rows of a declaration under the keys in order; the n-grams of
+    // the last key when its row was stored.
+    void PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier);
+    void PersistNamespaceOf(const UnicodeString& namespaceName);
+    void MarkParsed(const wxDateTime& modified, bool parsed);
+    void ClearCaches();
+    std::vector<TraitTagClass>* TraitUses(const UnicodeString& namespaceName, const UnicodeString& className,
+                                          const UnicodeString& traitName);
+
+    SqliteStatementClass InsertStmt;
+    SqliteStatementClass ParsedStmt;
+    SqliteStatementClass ItemsDeleteStmt;
+    SqliteStatementClass ResourcesDeleteStmt;
+    SqliteStatementClass TraitsDeleteStmt;
+};
+
+// Makes PHP tag indexes with the PHP wildcards of the file types at the time
+// of Create and the given parser version.
+class PhpTagIndexFactoryClass : public IndexFactoryClass {
+public:
+    explicit PhpTagIndexFactoryClass(FileTypeClass* fileTypes, dabrin::Versions version = dabrin::PHP_53)
+        : FileTypes(fileTypes), Version(version) {}
+    std::unique_ptr<IndexClass> Create(soci::session& session) override;
+
+    FileTypeClass* FileTypes;
+    dabrin::Versions Version;
+};
+
+}  // namespace qvn

@@ -1,0 +1,4 @@
+<?php
+class Before {}
+
+function broken( {

@@ -1,0 +1,319 @@
+// The project indexing tasks over real files, a real tags.db with the real
+// indexes (file, PHP, token) and a real task pool with the test event loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <chrono>
+#include <thread>
+
+#include "project/app_state.h"
+#include "project/file_index_class.h"
+#include "project/project_tag_actions.h"
+#include "project/string_conversions.h"
+#include "project/token_index_class.h"
+#include "project_php/php_index_class.h"
+#include "project/tag_db_fixture.h"
+#include "support/event_loop.h"
+
+using namespace qvn;
+using namespace qvn_test;
+
+namespace {
+
+// An index that records, at each file and at the end of each source, the
+// percentage its task had set; and can hold a walk until the task is
+// cancelled. What it records lives in the test, since the pool deletes the
+// task and its index list.
+class ProbeIndexClass : public IndexClass {
+public:
+    void BeginIndex(const wxString&) override {}
+    void Walk(const wxString& fullPath) override {
+        if (Action) {
+            Percents->push_back(Action->GetPercentComplete());
+        }
+        if (!HoldIn.empty() && fullPath.Contains(HoldIn)) {
+            *Held = true;
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!Action->IsCancelled() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    }
+    void EndIndex() override {
+        if (Action) {
+            Percents->push_back(Action->GetPercentComplete());
+        }
+    }
+    bool WipeAll() override { return true; }
+    bool DeleteSource(const wxFileName&) override { return true; }
+    bool DeleteDirectories(const std::vector<wxFileName>&) override { return true; }
+    bool DeleteFromFile(const wxString&) override { return true; }
+    bool RenameFile(const wxFileName&, const wxFileName&) override { return true; }
+    bool RenameDir(const wxFileName&, const wxFileName&) override { return true; }
+    bool UpdateFileContents(int, int, const UnicodeString&) override { return true; }
+
+    ActionClass* Action = nullptr;
+    std::vector<int>* Percents = nullptr;
+    wxString HoldIn;
+    std::atomic<bool>* Held = nullptr;
+};
+
+class ProjectTagActionsTest : public TagDbFixtureClass {
+protected:
+    ProjectTagActionsTest() : FileFactory(State), PhpFactory(&State.FileTypes, dabrin::PHP_54),
+                              TokenFactory(&State.FileTypes) {
+        Factories.AddFactory(&FileFactory);
+        Factories.AddFactory(&PhpFactory);
+        Factories.AddFactory(&TokenFactory);
+        Pool.SetMaxThreads(1);
+        Pool.AddEventHandler(&Recorder);
+        Recorder.Listen(EVENT_ACTION_PROGRESS);
+        Recorder.Listen(EVENT_ACTION_COMPLETE);
+        Recorder.Listen(EVENT_PROJECT_FILE_COUNT_COMPLETE);
+    }
+    ~ProjectTagActionsTest() override {
+        Pool.RemoveEventHandler(&Recorder);
+        Pool.Shutdown();
+    }
+
+    std::unique_ptr<IndexListClass> List() { return Factories.CreateIndexList(DbFile); }
+
+    ProjectClass Project(const wxString& label, const wxString& root) {
+        ProjectClass project;
+        project.AddSource(root);
+        project.Label = label;
+        return project;
+    }
+
+    // Queues the task and runs the loop until the pool says it completed.
+    void RunInPool(ActionClass* action) {
+        size_t before = Recorder.Count(EVENT_ACTION_COMPLETE);
+        Pool.Queue(action);
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_ACTION_COMPLETE) > before; }, 30000));
+    }
+
+    std::vector<wxString> StatusTexts() {
+        std::vector<wxString> texts;
+        for (ActionProgressEventClass* event : Recorder.Of<ActionProgressEventClass>(EVENT_ACTION_PROGRESS)) {
+            if (!event->Message.empty()) {
+                texts.push_back(event->Message);
+            }
+        }
+        return texts;
+    }
+
+    AppStateClass State;
+    FileTagIndexFactoryClass FileFactory;
+    PhpTagIndexFactoryClass PhpFactory;
+    TokenIndexFactoryClass TokenFactory;
+    IndexFactoryListClass Factories;
+    RunningThreadsClass Pool;
+    EventRecorderClass Recorder;
+};
+
+TEST_F(ProjectTagActionsTest, ProjectsAreIndexedWithProgressPerProject) {
+    Dir.Write("one/a.php", "<?php\nclass A {}\n");
+    Dir.Write("one/b.php", "<?php\nfunction b() {}\n");
+    Dir.Write("one/c.css", "body { color: red; }\n");
+    Dir.Write("two/d.php", "<?php\n");
+    State.Projects.push_back(Project("First", Dir.Join("one")));
+    ProjectClass disabled = Project("Off", Dir.Join("one"));
+    disabled.IsEnabled = false;
+    State.Projects.push_back(disabled);
+    State.Projects.push_back(Project("Second", Dir.Join("two")));
+
+    auto probe = std::make_unique<ProbeIndexClass>();
+    std::vector<int> percents;
+    probe->Percents = &percents;
+    ProbeIndexClass* probePtr = probe.get();
+    std::unique_ptr<IndexListClass> list = List();
+    list->Indexes.push_back(std::move(probe));
+    auto* task = new ProjectIndexActionClass(7, list.release());
+    probePtr->Action = task;
+    ASSERT_TRUE(task->Init(State));
+    EXPECT_EQ(task->Projects.size(), 2u);
+    EXPECT_EQ(task->GetLabel(), "Project Resource Parsing");
+    RunInPool(task);
+
+    // At each walk and source end the percentage of the files before; the
+    // second project starts where the first one ended.
+    EXPECT_EQ(percents, (std::vector<int>{0, 33, 66, 66, 100, 100}));
+    std::vector<wxString> texts = StatusTexts();
+    EXPECT_EQ(texts, (std::vector<wxString>{"Tag Cache / First", "Tag Cache / Second"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 4);
+    EXPECT_EQ(Rows("SELECT key FROM resources WHERE type IN (0, 2) ORDER BY key"),
+              (std::vector<std::string>{"A", "\\A", "\\b", "b"}));
+    EXPECT_GT(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'color'"), 0);
+    EXPECT_EQ(Recorder.Of<ActionEventClass>(EVENT_ACTION_COMPLETE).back()->GetId(), 7);
+
+    // No project: Init says so.
+    AppStateClass empty;
+    ProjectIndexActionClass none(8, List().release());
+    EXPECT_FALSE(none.Init(empty));
+}
+
+TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenBatch) {
+    for (int p = 1; p <= 5; ++p) {
+        wxString root = Dir.Join(wxString::Format("p%d", p));
+        for (int f = 0; f < 3; ++f) {
+            Dir.Write(wxString::Format("p%d/f%d.php", p, f).ToStdString(), "<?php\nclass C" + std::to_string(p) +
+                                                                                "_" + std::to_string(f) + " {}\n");
+        }
+        State.Projects.push_back(Project(wxString::Format("P%d", p), root));
+    }
+    auto probe = std::make_unique<ProbeIndexClass>();
+    std::vector<int> percents;
+    std::atomic<bool> held{false};
+    probe->Percents = &percents;
+    probe->Held = &held;
+    ProbeIndexClass* probePtr = probe.get();
+    probePtr->HoldIn = "/p3/";
+    std::unique_ptr<IndexListClass> list = List();
+    list->Indexes.push_back(std::move(probe));
+    auto* task = new ProjectIndexActionClass(9, list.release());
+    probePtr->Action = task;
+    ASSERT_TRUE(task->Init(State));
+    size_t before = Recorder.Count(EVENT_ACTION_COMPLETE);
+    int actionId = Pool.Queue(task);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return held.load(); }));
+    Pool.CancelAction(actionId);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_ACTION_COMPLETE) > before; }));
+    RunEventLoopFor(100);
+
+    EXPECT_EQ(StatusTexts(), (std::vector<wxString>{"Tag Cache / P1", "Tag Cache / P2", "Tag Cache / P3"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/p1/%' OR full_path LIKE '%/p2/%'"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path NOT LIKE '%/p1/%' AND "
+                    "full_path NOT LIKE '%/p2/%'"),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key LIKE 'C3%' OR key LIKE 'C4%' OR key LIKE 'C5%'"), 0);
+}
+
+TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {
+    for (int i = 0; i < 25; ++i) {
+        std::string dir = Dir.Write("many/d" + std::to_string(i) + "/0.txt").ToStdString();
+        dir.resize(dir.size() - 5);
+        for (int f = 1; f < 1000; ++f) {
+            std::ofstream(dir + std::to_string(f) + ".txt");
+        }
+    }
+    State.Projects.push_back(Project("Many", Dir.Join("many")));
+    auto* count = new ProjectFileCountActionClass(11);
+    ASSERT_TRUE(count->Init(State, 10000));
+    RunInPool(count);
+    auto events = Recorder.Of<ProjectFileCountEventClass>(EVENT_PROJECT_FILE_COUNT_COMPLETE);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetId(), 11);
+    EXPECT_EQ(events[0]->MaxFiles, 10000);
+    EXPECT_EQ(events[0]->FileCount, 10001);
+    std::unique_ptr<wxEvent> clone(events[0]->Clone());
+    EXPECT_EQ(static_cast<ProjectFileCountEventClass*>(clone.get())->FileCount, 10001);
+
+    auto* cancelled = new ProjectFileCountActionClass(12);
+    ASSERT_TRUE(cancelled->Init(State, 100000));
+    cancelled->SetCancelled();
+    RunInPool(cancelled);
+    EXPECT_EQ(Recorder.Count(EVENT_PROJECT_FILE_COUNT_COMPLETE), 1u);
+
+    AppStateClass none;
+    ProjectFileCountActionClass nothing(13);
+    EXPECT_FALSE(nothing.Init(none, 10));
+}
+
+TEST_F(ProjectTagActionsTest, DirectoryFileAndRenameRetags) {
+    wxString php = Dir.Write("src/lib/a.php", "<?php\nclass A {}\n");
+    wxString image = Dir.Write("src/lib/logo.png", "\x89PNG");
+    std::vector<ProjectClass> projects = {Project("Src", Dir.Join("src"))};
+    State.Projects = projects;
+
+    std::vector<wxString> walked;
+    struct RecordingIndex : ProbeIndexClass {
+        std::vector<wxString>* Paths;
+        void Walk(const wxString& path) override { Paths->push_back(path); }
+    };
+    auto recording = std::make_unique<RecordingIndex>();
+    recording->Paths = &walked;
+    std::unique_ptr<IndexListClass> list = List();
+    list->Indexes.push_back(std::move(recording));
+    auto* dirTask = new ProjectTagDirectoryActionClass(1, list.release());
+    dirTask->SetDirToParse(Dir.Join("src/lib"));
+    ASSERT_TRUE(dirTask->Init(projects));
+    RunInPool(dirTask);
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(walked, (std::vector<wxString>{php, image}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key = 'A'"), 1);
+
+    // A file held by two sources is indexed under each.
+    projects[0].AddSource(Dir.Join("src/lib"));
+    State.Projects = projects;
+    auto* fileTask = new ProjectTagSingleFileActionClass(2, List().release());
+    fileTask->SetFileToParse(php);
+    ASSERT_TRUE(fileTask->Init(State));
+    EXPECT_EQ(fileTask->Sources.size(), 2u);
+    RunInPool(fileTask);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags_sources"), 2);
+
+    // A rename whose old path still exists changes nothing; an old path that
+    // was never indexed indexes the new path.
+    auto* stays = new ProjectTagSingleFileRenameActionClass(3, List().release());
+    stays->SetPaths(php, Dir.Join("src/moved.php"));
+    EXPECT_TRUE(stays->Init(projects));
+    RunInPool(stays);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%moved.php'"), 0);
+
+    wxString fresh = Dir.Write("src/fresh.php", "<?php\nclass Fresh {}\n");
+    auto* rename = new ProjectTagSingleFileRenameActionClass(4, List().release());
+    rename->SetPaths(Dir.Join("src/never.php"), fresh);
+    EXPECT_TRUE(rename->Init(projects));
+    RunInPool(rename);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key = 'Fresh'"), 1);
+
+    // An indexed file renamed on disk keeps its rows under the new path.
+    wxString renamed = Dir.Join("src/renamed.php");
+    ASSERT_TRUE(wxRenameFile(fresh, renamed));
+    auto* moved = new ProjectTagSingleFileRenameActionClass(5, List().release());
+    moved->SetPaths(fresh, renamed);
+    EXPECT_TRUE(moved->Init(projects));
+    RunInPool(moved);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%renamed.php'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources r JOIN file_tags f ON f.file_tag_id = r.file_tag_id "
+                    "WHERE r.key = 'Fresh' AND f.name = 'renamed.php'"),
+              1);
+}
+
+TEST_F(ProjectTagActionsTest, EditorTextIsIndexedUnderItsFileOrItsIdentifier) {
+    std::vector<ProjectClass> projects = {Project("Src", Dir.Join("src"))};
+    wxString file = Dir.Write("src/a.php", "<?php\nclass OnDisk {}\n");
+
+    auto* typed = new ProjectTagFileContentsUpdatedIndexActionClass(1, List().release());
+    typed->Init(projects, DbFile, file, "", CharToIcu("<?php\nclass Typed {}\n"), false);
+    RunInPool(typed);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key = 'Typed'"), 1);
+    EXPECT_EQ(Rows("SELECT directory FROM sources"),
+              (std::vector<std::string>{(Dir.Join("src") + "/").ToStdString()}));
+
+    // A never-saved editor: its identifier names the row, is_new 1; once only.
+    for (int run = 0; run < 2; ++run) {
+        auto* unsaved = new ProjectTagFileContentsUpdatedIndexActionClass(2, List().release());
+        unsaved->Init(projects, DbFile, "", "Untitled 1", CharToIcu("<?php\nclass Draft {}\n"), true);
+        RunInPool(unsaved);
+    }
+    EXPECT_EQ(Rows("SELECT is_new, is_parsed FROM file_tags WHERE full_path = 'Untitled 1'"),
+              (std::vector<std::string>{"1|0"}));
+    // Outside every source: no sources row for "" and no link; source id 0.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sources"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags_sources f JOIN file_tags t ON t.file_tag_id = f.file_tag_id "
+                    "WHERE t.full_path = 'Untitled 1'"),
+              0);
+    EXPECT_EQ(Rows("SELECT DISTINCT source_id FROM resources WHERE key = 'Draft'"),
+              (std::vector<std::string>{"0"}));
+
+    // Without the database nothing happens.
+    auto* missing = new ProjectTagFileContentsUpdatedIndexActionClass(3, List().release());
+    missing->Init(projects, wxFileName(Dir.Join("none.db")), file, "", CharToIcu("<?php\nclass Never {}\n"), false);
+    RunInPool(missing);
+    EXPECT_FALSE(wxFileName::FileExists(Dir.Join("none.db")));
+}
+
+}  // namespace
