@@ -51,7 +51,7 @@ CREATE INDEX idx_config_tags_source_id ON config_tags (source_id);
 -- Tags that a framework creates at run time; key is the class name and the
 -- member name joined by "::".
 CREATE TABLE detected_tags (
-  key TEXT NOT NULL,
+  key TEXT NOT NULL COLLATE NOCASE,
   type INTEGER NOT NULL,
   class_name TEXT,
   method_name TEXT,

@@ -62,12 +62,13 @@ CREATE INDEX idx_ngram_resources_item_id ON ngram_resources (item_id);
 CREATE INDEX idx_ngram_resources_source_id ON ngram_resources (source_id);
 
 -- The PHP tags: one to three rows per declaration (short key, member key,
--- qualified key), one row of type 6 per namespace.
+-- qualified key), one row of type 6 per namespace. PHP names of classes,
+-- functions, methods and namespaces ignore case, so keys compare without it.
 CREATE TABLE resources (
   id INTEGER PRIMARY KEY,
   file_tag_id INTEGER,
   source_id INTEGER,
-  key TEXT NOT NULL,
+  key TEXT NOT NULL COLLATE NOCASE,
   identifier TEXT NOT NULL,
   class_name TEXT,
   type INTEGER NOT NULL,
@@ -86,11 +87,13 @@ CREATE TABLE resources (
 CREATE INDEX idx_resources_key ON resources (key, type);
 CREATE INDEX idx_resources_file_tag_id ON resources (file_tag_id);
 CREATE INDEX idx_resources_source_id ON resources (source_id);
+-- Whether the cache holds any project tag, without reading every row.
+CREATE INDEX idx_resources_is_native ON resources (is_native);
 
 -- Trait uses of classes: two rows per use (qualified and short key of the
 -- using class); aliases and instead_ofs are comma-separated lists.
 CREATE TABLE trait_resources (
-  key TEXT NOT NULL,
+  key TEXT NOT NULL COLLATE NOCASE,
   file_tag_id INTEGER,
   source_id INTEGER,
   class_name TEXT NOT NULL,
@@ -101,6 +104,7 @@ CREATE TABLE trait_resources (
   instead_ofs TEXT,
   UNIQUE (key, file_tag_id, source_id, class_name, namespace_name, trait_name, trait_namespace_name)
 );
+CREATE INDEX idx_trait_resources_key ON trait_resources (key);
 CREATE INDEX idx_trait_resources_file_tag_id ON trait_resources (file_tag_id);
 CREATE INDEX idx_trait_resources_source_id ON trait_resources (source_id);
 

@@ -24,7 +24,7 @@ class ActionEventClass;                   // task completion (action_class.h)
 class ActionProgressEventClass;           // task progress (action_class.h)
 class SequenceProgressEventClass;         // sequence progress (sequence_class.h)
 class FilesModifiedEventClass;            // file check result (file_modified_check.h)
-class TagCacheSearchCompleteEventClass;   // tag search result (tag cache)
+class TagCacheSearchCompleteEventClass;   // tag search result (project_php/tag_cache_search_action_class.h)
 class ProjectFileCountEventClass;         // file count result (project_tag_actions.h)
 class DbgpInitEventClass;                 // the DBGp event classes (features/debugger/dbgp_events.h)
 class DbgpStatusEventClass;

@@ -6,7 +6,8 @@
 
 namespace qvn {
 
-SqliteResultClass::SqliteResultClass() : IsEmpty(true), IsAtEnd(false) {}
+SqliteResultClass::SqliteResultClass()
+    : IsEmpty(true), IsAtEnd(false), InitSession(nullptr), InitLimit(false), MustPrepareAgain(false) {}
 
 SqliteResultClass::~SqliteResultClass() = default;
 
@@ -41,6 +42,9 @@ bool SqliteResultClass::Init(soci::session& session, bool doLimit) {
         DoBind(*stmt);
         stmt->define_and_bind();
         Stmt = std::move(stmt);
+        InitSession = &session;
+        InitLimit = doLimit;
+        MustPrepareAgain = false;
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
@@ -75,6 +79,9 @@ bool SqliteResultClass::Exec(soci::session& session, bool doLimit) {
 bool SqliteResultClass::ReExec(wxString& error) {
     IsEmpty = true;
     IsAtEnd = false;
+    if (!Stmt && MustPrepareAgain && InitSession) {
+        Init(*InitSession, InitLimit);
+    }
     if (!Stmt) {
         error = "Result has not been prepared";
         return false;
@@ -91,6 +98,13 @@ bool SqliteResultClass::ReExec(wxString& error) {
         Drop();
     }
     return false;
+}
+
+void SqliteResultClass::PrepareAgain() {
+    if (Stmt) {
+        Drop();
+        MustPrepareAgain = true;
+    }
 }
 
 bool SqliteResultClass::Empty() const {

@@ -74,6 +74,11 @@ protected:
     // no statement, the result is exhausted, or no row followed (then exhausted).
     bool Fetch();
 
+    // For a derived Set whose values change the SQL text itself (the number of
+    // placeholders): drops the prepared statement, so that the next Exec or
+    // ReExec prepares anew on the session and with the limit of the last Init.
+    void PrepareAgain();
+
 private:
     void Drop();
     void Release();
@@ -81,6 +86,10 @@ private:
     std::unique_ptr<soci::statement> Stmt;
     bool IsEmpty;
     bool IsAtEnd;
+    // The session and limit of the last successful Init, for PrepareAgain.
+    soci::session* InitSession;
+    bool InitLimit;
+    bool MustPrepareAgain;
 };
 
 class SqliteFinderClass {

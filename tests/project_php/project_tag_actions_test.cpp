@@ -143,7 +143,7 @@ TEST_F(ProjectTagActionsTest, ProjectsAreIndexedWithProgressPerProject) {
     std::vector<wxString> texts = StatusTexts();
     EXPECT_EQ(texts, (std::vector<wxString>{"Tag Cache / First", "Tag Cache / Second"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 4);
-    EXPECT_EQ(Rows("SELECT key FROM resources WHERE type IN (0, 2) ORDER BY key"),
+    EXPECT_EQ(Rows("SELECT key FROM resources WHERE type IN (0, 2) ORDER BY key COLLATE BINARY"),
               (std::vector<std::string>{"A", "\\A", "\\b", "b"}));
     EXPECT_GT(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'color'"), 0);
     EXPECT_EQ(Recorder.Of<ActionEventClass>(EVENT_ACTION_COMPLETE).back()->GetId(), 7);

@@ -1,4 +1,5 @@
-// The feature's logic; until it is built it has only the behaviour of the
+// The feature's logic; so far it adds the step that opens the JavaScript tag
+// cache to the app-start sequence, and otherwise has the behaviour of the
 // feature base, so that it takes its place in the feature order.
 #pragma once
 
@@ -11,6 +12,9 @@ class JsTagCacheClass;
 class JsFeatureClass : public FeatureClass {
 public:
     JsFeatureClass(AppClass& app, JsTagCacheClass& jsTagCache) : FeatureClass(app), JsTagCache(jsTagCache) {}
+
+    // Adds JsTagInitActionClass (step id 26015) on the sequence pool.
+    void AddAppStartSequenceSteps() override;
 
     JsTagCacheClass& JsTagCache;
 };

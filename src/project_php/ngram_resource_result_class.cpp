@@ -1,0 +1,61 @@
+#include "project_php/ngram_resource_result_class.h"
+
+#include "project/file_tags.h"
+#include "project/ngram_index_class.h"
+#include "project/ngram_result_class.h"
+#include "project/sqlite.h"
+
+namespace qvn {
+
+int NgramResourceResultClass::Set(const std::string& text, const std::vector<wxFileName>& sourceDirs, int typeId,
+                                  int precision) {
+    Pieces = NgramPieces(NgramReducedForm(text, kNgramTypeLetters));
+    TypeId = typeId;
+    Precision = precision;
+    AppendDirs(Directories, sourceDirs);
+    return static_cast<int>(Directories.size());
+}
+
+bool NgramResourceResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
+    if (Pieces.empty()) {
+        return false;
+    }
+    const char* columns =
+        "r.id, r.file_tag_id, r.source_id, key, identifier, class_name, type, namespace_name, signature, "
+        "return_type, comment, f.full_path, is_protected, is_private, is_static, is_dynamic, is_native, "
+        "has_variable_args, is_new ";
+    std::string sql = std::string("SELECT ") + columns + ", COUNT(*) AS c, MAX(item_piece_count) AS m, " +
+                      "((COUNT(*) * 1.0) / (MAX(item_piece_count) + " + std::to_string(Pieces.size()) +
+                      ")) AS jaccard_coefficient FROM ngram_resources n JOIN resources r ON(n.item_id = r.id) "
+                      "LEFT JOIN file_tags f ON(f.file_tag_id = r.file_tag_id) WHERE n.type_id = ? " +
+                      NgramPieceCondition(Pieces.size());
+    if (!Directories.empty()) {
+        sql += "AND EXISTS (SELECT 1 FROM file_tags_sources fis JOIN sources s ON(s.source_id = fis.source_id) "
+               "WHERE fis.file_tag_id = r.file_tag_id AND s.directory IN(" +
+               Placeholders(Directories.size()) + ")) ";
+    }
+    sql += std::string("GROUP BY ") + columns + NgramHavingClause(Precision, TypeId) +
+           "ORDER BY jaccard_coefficient DESC, r.id" + (doLimit ? " LIMIT 100" : "");
+    return PrepareWith(
+        stmt, sql,
+        [this](soci::statement& st) {
+            st.exchange(soci::use(TypeId));
+            UseAll(st, Pieces);
+            UseAll(st, Directories);
+        },
+        "qvn::NgramResourceResultClass::DoPrepare");
+}
+
+void NgramResourceResultClass::DoBind(soci::statement& stmt) {
+    TagResultClass::DoBind(stmt);
+    stmt.exchange(soci::into(RowCount));
+    stmt.exchange(soci::into(RowMaxCount));
+    stmt.exchange(soci::into(RowJaccard));
+}
+
+void NgramResourceResultClass::Next() {
+    Jaccard = RowJaccard;
+    TagResultClass::Next();
+}
+
+}  // namespace qvn

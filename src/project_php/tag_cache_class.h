@@ -1,0 +1,82 @@
+// The front end of the tag cache: the global finders (a TagFinderListClass
+// over tags.db, php.db and detectors.db) and the queries and checks that the
+// features ask of them. The working caches of open editors and resolution at
+// a position join it elsewhere.
+//
+// Without registered finders, or with the needed database not open, every
+// check and prepare returns false (the emptiness checks true) and every query
+// comes back empty. Threads: one object belongs to one thread; each task
+// builds its own with its own finders.
+#pragma once
+
+#include "project_php/file_tag_result_class.h"
+#include "project_php/parsed_tag_finder_class.h"
+#include "project_php/tag_finder_list_class.h"
+#include "project_php/tag_result_class.h"
+
+#include <memory>
+#include <vector>
+
+namespace qvn {
+
+class GlobalsClass;
+
+class TagCacheClass {
+public:
+    TagCacheClass();
+    ~TagCacheClass();
+
+    TagCacheClass(const TagCacheClass&) = delete;
+    TagCacheClass& operator=(const TagCacheClass&) = delete;
+
+    // Takes ownership of finders as the global finders (once, or after Clear).
+    void RegisterGlobal(TagFinderListClass* finders);
+    // A new list on the globals' tag cache, the php.db asset and the detector
+    // database, registered as the global finders.
+    void RegisterDefault(GlobalsClass& globals);
+    // Deletes the global finders (closing their sessions).
+    void Clear();
+    // The native finder when open, then the project finder when open.
+    std::vector<ParsedTagFinderClass*> AllFinders();
+
+    // Queries: new results, already executed with the limit; the caller reads
+    // and deletes them. Never null.
+    TagResultClass* ExactTags(const UnicodeString& search, const std::vector<wxFileName>& sourceDirs);
+    TagResultClass* NearMatchTags(const UnicodeString& search, const std::vector<wxFileName>& sourceDirs);
+    FileTagResultClass* ExactFileTags(const UnicodeString& search, const std::vector<wxFileName>& sourceDirs);
+    FileTagResultClass* NearMatchFileTags(const UnicodeString& search, const std::vector<wxFileName>& sourceDirs);
+    TagResultClass* ExactNativeTags(const UnicodeString& search);
+
+    // Every member of the class, its traits and its parents (own first).
+    std::vector<PhpTagClass> AllMemberTags(const UnicodeString& className, int fileItemId,
+                                           const std::vector<wxFileName>& sourceDirs);
+    // The top-level tags of a file, from the first finder that has any.
+    std::vector<PhpTagClass> AllClassesFunctionsDefines(const wxString& fullPath);
+    // Over every finder, merged and sorted (a stable sort: equal keys keep
+    // their query order).
+    std::vector<PhpTagClass> ExactClassOrFile(const UnicodeString& search);
+    std::vector<PhpTagClass> NearMatchClassesOrFiles(const UnicodeString& search);
+
+    // Checks on the project database.
+    bool FindById(int id, PhpTagClass& tag);
+    bool HasFullPath(const wxString& fullPath);
+    bool HasDir(const wxString& dir);
+    bool IsFileCacheEmpty();
+    // False as soon as the native, the project or the detector database holds
+    // a tag.
+    bool IsResourceCacheEmpty();
+    // Prepare a caller's result on the project or the native database.
+    bool GlobalPrepare(SqliteResultClass& result, bool doLimit);
+    bool NativePrepare(SqliteResultClass& result, bool doLimit);
+
+    // The global finders; null until registered.
+    std::unique_ptr<TagFinderListClass> TagFinderList;
+
+private:
+    bool HasProject() const;
+    bool HasNative() const;
+    template <class Result>
+    Result* RunOnProject(Result* result);
+};
+
+}  // namespace qvn
