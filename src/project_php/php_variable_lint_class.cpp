@@ -5,6 +5,8 @@
 
 #include <dabrin/lint_results_class.h>
 
+#include "project_php/tag_cache_class.h"
+
 namespace qvn {
 
 namespace {
@@ -62,6 +64,12 @@ PhpVariableLintClass::~PhpVariableLintClass() = default;
 
 void PhpVariableLintClass::SetOptions(const PhpVariableLintOptionsClass& options) { Options = options; }
 
+void PhpVariableLintClass::Init(TagCacheClass& tagCache) {
+    tagCache.GlobalPrepare(FunctionSignatureLookup, false);
+    tagCache.GlobalPrepare(MethodSignatureLookup, false);
+    tagCache.NativePrepare(NativeFunctionSignatureLookup, false);
+}
+
 bool PhpVariableLintClass::Check(const wxFileName& file, std::vector<PhpIdentifierLintResultClass>& out) {
     Errors.clear();
     ScopeVariables.clear();
@@ -97,10 +105,40 @@ void PhpVariableLintClass::FunctionFound(const UnicodeString&, const UnicodeStri
     ClearScope();
 }
 
-bool PhpVariableLintClass::FindSignature(const UnicodeString&, bool, bool, UnicodeString&) {
-    // No signature lookups are prepared: every plain variable passed to a
-    // call counts as given a value by it.
-    return false;
+namespace {
+
+// Runs a prepared signature lookup; true with the signature when exactly one row answers.
+bool SingleSignature(FunctionSignatureLookupClass& lookup, UnicodeString& signature) {
+    wxString error;
+    if (!lookup.IsOk() || !lookup.ReExec(error) || !lookup.Found()) {
+        return false;
+    }
+    lookup.Next();
+    if (lookup.More()) {
+        return false;
+    }
+    signature = lookup.Signature;
+    return true;
+}
+
+}  // namespace
+
+bool PhpVariableLintClass::FindSignature(const UnicodeString& name, bool isMethod, bool isStatic,
+                                         UnicodeString& signature) {
+    if (isMethod) {
+        MethodSignatureLookup.Set(name, isStatic);
+        if (SingleSignature(MethodSignatureLookup, signature)) {
+            return true;
+        }
+    } else {
+        FunctionSignatureLookup.Set(name);
+        if (SingleSignature(FunctionSignatureLookup, signature)) {
+            return true;
+        }
+    }
+    const int32_t slash = name.lastIndexOf(static_cast<char16_t>('\\'));
+    NativeFunctionSignatureLookup.Set(slash < 0 ? name : UnicodeString(name, slash + 1));
+    return SingleSignature(NativeFunctionSignatureLookup, signature);
 }
 
 void PhpVariableLintClass::CheckVariable(dabrin::VariableClass* variable) {

@@ -18,8 +18,11 @@
 
 #include "project_php/php_identifier_lint_result_class.h"
 #include "project_php/php_lint_observer_class.h"
+#include "project_php/tag_lookup_class.h"
 
 namespace qvn {
+
+class TagCacheClass;
 
 class PhpVariableLintOptionsClass {
 public:
@@ -40,6 +43,9 @@ public:
     ~PhpVariableLintClass() override;
 
     void SetOptions(const PhpVariableLintOptionsClass& options);
+    // Prepares the signature lookups on the cache's open databases; without
+    // them no signature is found.
+    void Init(TagCacheClass& tagCache);
 
     // Checks the file; out gets this file's findings (left as it was when the
     // file cannot be opened). Findings made before a syntax error are kept.
@@ -85,6 +91,9 @@ public:
     dabrin::ParserClass Parser;
     PhpVariableLintOptionsClass Options;
     UnicodeString File;
+    FunctionSignatureLookupClass FunctionSignatureLookup;
+    MethodSignatureLookupClass MethodSignatureLookup;
+    FunctionSignatureLookupClass NativeFunctionSignatureLookup;
 
 private:
     void ClearScope();

@@ -1,7 +1,9 @@
 // The project task over WordPress (the application corpus's package, every
-// .php file), PHP 5.4, every check: no syntax error on a file that PHP 5.4
-// syntax covers, and the findings equal the list kept in tests/data, which
-// is rewritten only when QVN_REGENERATE_FIXTURES is set.
+// .php file), PHP 5.4, every check, on a tags.db that the real indexing task
+// wrote beside the real php.db: no syntax error on a file that PHP 5.4 syntax
+// covers, no unknown function or class that either database holds, and the
+// findings equal the list kept in tests/data, which is rewritten only when
+// QVN_REGENERATE_FIXTURES is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,11 @@
 #include <vector>
 
 #include "lint/lint_task_support.h"
+#include "project/assets.h"
+#include "project/file_index_class.h"
+#include "project/project_tag_actions.h"
+#include "project/sqlite.h"
+#include "project_php/php_index_class.h"
 #include "support/corpus.h"
 
 namespace {
@@ -29,9 +36,49 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 }  // namespace
 
-using LintCorpusTest = qvn_test::LintTaskTest;
+// Whether the database holds a row of the type under the key.
+bool HasRow(const wxString& dbFile, const std::string& key, int type) {
+    soci::session session;
+    wxString error;
+    if (!qvn::SqliteOpen(session, dbFile, error)) {
+        return false;
+    }
+    int count = 0;
+    session << "SELECT COUNT(*) FROM resources WHERE key = :key AND type = :type", soci::use(key), soci::use(type),
+        soci::into(count);
+    return count > 0;
+}
 
-TEST_F(LintCorpusTest, WordPressFindings) {
+class LintProjectCorpusTest : public qvn_test::LintTaskTest {
+protected:
+    // Indexes the tree into a fresh tags.db with the real project indexing task.
+    void IndexTree(const wxString& root) {
+        TagsDb = wxFileName(Dir.Join("tags.db"));
+        {
+            soci::session session;
+            wxString error;
+            ASSERT_TRUE(qvn::SqliteOpen(session, TagsDb.GetFullPath(), error)) << error;
+            ASSERT_TRUE(qvn::SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), session, error))
+                << error;
+        }
+        qvn::FileTagIndexFactoryClass files(AppState);
+        qvn::PhpTagIndexFactoryClass php(&AppState.FileTypes, dabrin::PHP_54);
+        qvn::IndexFactoryListClass factories;
+        factories.AddFactory(&files);
+        factories.AddFactory(&php);
+        qvn::ProjectClass project;
+        project.AddSource(root);
+        AppState.Projects.push_back(project);
+        auto* index = new qvn::ProjectIndexActionClass(1, factories.CreateIndexList(TagsDb).release());
+        ASSERT_TRUE(index->Init(AppState));
+        RunToEnd(index, 600000);
+        Globals.TagCacheDbFileName = &TagsDb;
+    }
+
+    wxFileName TagsDb;
+};
+
+TEST_F(LintProjectCorpusTest, WordPressFindings) {
     const std::string root = std::string(QVN_CORPUS_DIR) + "/application/usr/share/wordpress";
     const std::vector<std::string> covered = qvn_test::CorpusFiles("application");
     ASSERT_GT(covered.size(), 700u);
@@ -42,6 +89,8 @@ TEST_F(LintCorpusTest, WordPressFindings) {
     options.CheckUnknownIdentifiers = true;
     options.CheckFunctionArgumentCount = true;
     Globals.Environment.Php.Version = dabrin::PHP_54;
+    IndexTree(wxString::FromUTF8(root));
+    Recorder.Events.clear();
     RunProject(wxString::FromUTF8(root), options, 1000000, 600000);
     ASSERT_EQ(1u, Summaries().size());
     EXPECT_GT(Summaries()[0]->TotalFiles, 900);
@@ -55,6 +104,14 @@ TEST_F(LintCorpusTest, WordPressFindings) {
             // The parser's record is the one without a UTF-8 name.
             if (record.FileName.empty()) {
                 EXPECT_EQ(0u, coveredSet.count(file)) << "false syntax error: " << file << ": " << message;
+            }
+            for (const auto& kind : {std::make_pair(std::string("Unknown function "), 2),
+                                     std::make_pair(std::string("Unknown class "), 0)}) {
+                if (message.rfind(kind.first, 0) == 0) {
+                    const std::string name = message.substr(kind.first.size());
+                    EXPECT_FALSE(HasRow(TagsDb.GetFullPath(), name, kind.second)) << message;
+                    EXPECT_FALSE(HasRow(qvn::NativeFunctionsAsset().GetFullPath(), name, kind.second)) << message;
+                }
             }
             findings.push_back(file.substr(root.size() + 1) + ":" + std::to_string(record.LineNumber) + ": " +
                                message);

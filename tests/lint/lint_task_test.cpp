@@ -160,3 +160,26 @@ TEST_F(LintTaskTest, WalkerSkipsAFileGoneBeforeItsTurn) {
     walker.GetLastErrors(errors);
     EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(LintTaskTest, TextFileAsTagDatabaseGivesARecordOrNothing) {
+    wxFileName textDb(Dir.Write("tags.db", "this is not a database\n"));
+    Globals.TagCacheDbFileName = &textDb;
+    const wxString page = Dir.Write("p/a.php", "<?php\nfunction f() {\n  return helper($x) + Nope::run();\n}\n");
+    qvn::ProjectClass project;
+    project.AddSource(Dir.Join("p"));
+    AppState.Projects.push_back(project);
+    qvn::LintOptionsClass options;
+    options.CheckUnknownIdentifiers = true;
+    auto* task = new qvn::LintBackgroundSingleFileClass(43, options, wxFileName(Dir.Join("rules.csv")));
+    ASSERT_TRUE(task->Init(wxFileName(page), Globals));
+    RunToEnd(task);
+    for (qvn::LintResultsEventClass* event : Results()) {
+        for (const dabrin::LintResultsClass& record : event->LintResults) {
+            EXPECT_FALSE(record.Error.isEmpty());
+            EXPECT_EQ(page.ToStdString(), record.FileName);
+        }
+    }
+    EXPECT_EQ("this is not a database\n", std::string(std::istreambuf_iterator<char>(
+                                              *std::make_unique<std::ifstream>(textDb.GetFullPath().ToStdString())),
+                                          std::istreambuf_iterator<char>()));
+}

@@ -6,15 +6,40 @@
 
 #include "features/lint/lint_results_event_class.h"
 #include "project/app_state.h"
+#include "project/assets.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {
+
+void LintDatabasesClass::CopyFrom(GlobalsClass& globals) {
+    TagDbFile.Clear();
+    if (globals.TagCacheDbFileName && globals.TagCacheDbFileName->IsOk()) {
+        TagDbFile.Assign(globals.TagCacheDbFileName->GetFullPath());
+    }
+    NativeDbFile.Assign(NativeFunctionsAsset().GetFullPath());
+    DetectorDbFile.Assign(globals.DetectorCacheDbFileName.GetFullPath());
+}
+
+void LintDatabasesClass::Open(TagCacheClass& tagCache, ParserDirectoryWalkerClass& walker) const {
+    // Only databases that exist are opened: a lint task never creates one.
+    auto* finders = new TagFinderListClass;
+    if (TagDbFile.IsOk() && TagDbFile.FileExists()) {
+        finders->InitGlobalTag(TagDbFile);
+    }
+    finders->InitNativeTag(NativeDbFile);
+    if (DetectorDbFile.FileExists()) {
+        finders->InitDetectorTag(DetectorDbFile);
+    }
+    tagCache.RegisterGlobal(finders);
+    walker.InitLookups(tagCache);
+}
 
 LintActionClass::LintActionClass(int eventId, const LintOptionsClass& options, const wxFileName& suppressionFile)
     : ActionClass(eventId), Walker(options, suppressionFile) {}
 
 bool LintActionClass::Init(std::vector<SourceClass> sources, GlobalsClass& globals) {
     Sources = std::move(sources);
+    Databases.CopyFrom(globals);
     Walker.Init(globals.Environment.Php.Version);
     SetStatus(_("Lint Check"));
     SetProgressMode(PROGRESS_DETERMINATE);
@@ -24,6 +49,7 @@ bool LintActionClass::Init(std::vector<SourceClass> sources, GlobalsClass& globa
 wxString LintActionClass::GetLabel() const { return "Lint Directories"; }
 
 void LintActionClass::BackgroundWork() {
+    Databases.Open(TagCache, Walker);
     if (Search.Init(Sources, DirectorySearchClass::PRECACHE, false)) {
         FilesDone = 0;
         TotalFiles = Search.GetTotalFileCount();
@@ -60,6 +86,7 @@ bool LintBackgroundSingleFileClass::Init(const wxFileName& fileName, GlobalsClas
         return false;
     }
     FileName.Assign(fileName.GetFullPath());
+    Databases.CopyFrom(globals);
     Walker.Init(globals.Environment.Php.Version);
     if (!globals.AppState->IsAPhpSourceFile(fileName.GetFullPath())) {
         Walker.Options.CheckUnknownIdentifiers = false;
@@ -70,6 +97,7 @@ bool LintBackgroundSingleFileClass::Init(const wxFileName& fileName, GlobalsClas
 wxString LintBackgroundSingleFileClass::GetLabel() const { return "Lint Single File"; }
 
 void LintBackgroundSingleFileClass::BackgroundWork() {
+    Databases.Open(TagCache, Walker);
     const bool hasErrors = Walker.Walk(FileName.GetFullPath());
     std::vector<dabrin::LintResultsClass> errors;
     Walker.GetLastErrors(errors);

@@ -15,10 +15,26 @@
 #include "project/action_class.h"
 #include "project/directory.h"
 #include "project/projects.h"
+#include "project_php/tag_cache_class.h"
 
 namespace qvn {
 
 class GlobalsClass;
+
+// The databases a lint task reads: copied on the GUI thread, opened on the
+// task's worker when its work starts, so that a queued task holds no
+// connection.
+class LintDatabasesClass {
+public:
+    void CopyFrom(GlobalsClass& globals);
+    // Opens the databases that can be opened into the cache and prepares the
+    // walker's lookups on them.
+    void Open(TagCacheClass& tagCache, ParserDirectoryWalkerClass& walker) const;
+
+    wxFileName TagDbFile;
+    wxFileName NativeDbFile;
+    wxFileName DetectorDbFile;
+};
 
 class LintActionClass : public ActionClass {
 public:
@@ -31,6 +47,9 @@ public:
     void BackgroundWork() override;
     wxString GetLabel() const override;
 
+    // Declared before the walker, so that its lookups go before the sessions.
+    TagCacheClass TagCache;
+    LintDatabasesClass Databases;
     ParserDirectoryWalkerClass Walker;
     std::vector<SourceClass> Sources;
     DirectorySearchClass Search;
@@ -52,6 +71,8 @@ public:
     wxString GetLabel() const override;
 
     wxFileName FileName;
+    TagCacheClass TagCache;
+    LintDatabasesClass Databases;
     ParserDirectoryWalkerClass Walker;
 };
 

@@ -15,9 +15,13 @@
 #include "features/lint/lint_feature_class.h"
 #include "project/directory.h"
 #include "project_php/lint_suppression_class.h"
+#include "project_php/php_function_call_lint_class.h"
+#include "project_php/php_identifier_lint_class.h"
 #include "project_php/php_variable_lint_class.h"
 
 namespace qvn {
+
+class TagCacheClass;
 
 class ParserDirectoryWalkerClass : public DirectoryWalkerClass {
 public:
@@ -28,6 +32,9 @@ public:
 
     // Prepares a task: the PHP version of every parser, the counters to 0.
     void Init(int version);
+    // Prepares the checkers' lookups on the cache's open databases; the task
+    // calls it on its worker thread, once its sessions are open.
+    void InitLookups(TagCacheClass& tagCache);
 
     // Lints the file; true when it has at least one error. A file over the
     // size limit (or whose size cannot be told) counts in WithSkip, a file
@@ -45,14 +52,18 @@ public:
     dabrin::ParserClass Parser;
     PhpVariableLintOptionsClass VariableLintOptions;
     PhpVariableLintClass VariableLint;
+    PhpIdentifierLintClass IdentifierLint;
+    PhpFunctionCallLintClass CallLint;
     wxFileName SuppressionFile;
     LintSuppressionClass Suppressions;
     bool HasLoadedSuppressions = false;
     dabrin::LintResultsClass LastResults;
     std::vector<PhpIdentifierLintResultClass> VariableResults;
+    std::vector<PhpIdentifierLintResultClass> IdentifierResults;
+    std::vector<PhpFunctionCallLintResultClass> CallResults;
 
 private:
-    void AppendFinding(std::vector<dabrin::LintResultsClass>& errors, const PhpIdentifierLintResultClass& finding,
+    void AppendFinding(std::vector<dabrin::LintResultsClass>& errors, const UnicodeString& file, int line, int pos,
                        const UnicodeString& message);
 };
 
