@@ -16,6 +16,9 @@
 #                that PHP 5.4 syntax covers, as scripts/corpus_filter.php
 #                decides (WordPress 6.1.17: 778 of its 936 regular .php files,
 #                its 16 links into php-getid3 are left out).
+#   apache       apache2: Debian's configuration tree, every file under
+#                etc/apache2 (a fixture for the Apache configuration reader,
+#                not PHP code).
 # A package once fetched stays in CACHE_DIR/debs, so the corpus does not move
 # when the archive does; delete CACHE_DIR to take newer packages.
 #
@@ -30,12 +33,12 @@
 #     and hands it to its programs (--files LIST) and to its peers.
 set -euo pipefail
 
-[ $# -ge 1 ] || { echo "usage: $0 CACHE_DIR [library|application...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 CACHE_DIR [library|application|apache...]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 cache=$1
 shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(library application)
+[ ${#names[@]} -gt 0 ] || names=(library application apache)
 mkdir -p "$cache/debs"
 cache=$(cd "$cache" && pwd)
 
@@ -43,6 +46,7 @@ packages_of() {
   case $1 in
     library) echo php-pear php-geshi php-getid3 php-tcpdf ;;
     application) echo wordpress ;;
+    apache) echo apache2 ;;
     *) echo "unknown corpus: $1" >&2; return 1 ;;
   esac
 }
@@ -80,6 +84,8 @@ prepare() {
         find "$root/usr/share/wordpress" -type f -name '*.php' | LC_ALL=C sort > "$list.all"
         php -n -d extension=tokenizer -d memory_limit=1G "$here/corpus_filter.php" "$list.all" > "$list.new"
         rm -f "$list.all" ;;
+      apache)
+        find "$root/etc/apache2" -type f | LC_ALL=C sort > "$list.new" ;;
     esac
     [ -s "$list.new" ] || { echo "corpus: no files for $name" >&2; return 1; }
     mv "$list.new" "$list"

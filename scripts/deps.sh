@@ -17,6 +17,7 @@ packages=(
   php-pear php-geshi php-getid3 php-tcpdf
   clang libclang-rt-14-dev
   pkexec
+  apache2-bin
 )
 if [ "${QUORVIN_TEST_DEPS:-0}" = 1 ]; then
   packages+=(hyperfine)

@@ -173,4 +173,6 @@ bool NumberLessThan(int a, size_t b) { return a >= 0 && static_cast<size_t>(a) <
 
 bool NumberEqualTo(int a, size_t b) { return a >= 0 && static_cast<size_t>(a) == b; }
 
+wxFileName CloneFileName(const wxFileName& source) { return wxFileName(FreshCopy(source.GetFullPath())); }
+
 }  // namespace qvn

@@ -67,4 +67,7 @@ std::vector<wxFileName> CloneFileNames(const std::vector<wxFileName>& source);
 bool NumberLessThan(int a, size_t b);
 bool NumberEqualTo(int a, size_t b);
 
+// A copy of the file name, built from a fresh copy of its full path.
+wxFileName CloneFileName(const wxFileName& source);
+
 }  // namespace qvn

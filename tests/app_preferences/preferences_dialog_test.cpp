@@ -4,7 +4,12 @@
 // run goes on in the new directory).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/filepicker.h>
@@ -15,6 +20,8 @@
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
+#include "features/environment/apache_environment_panel_class.h"
+#include "features/environment/php_environment_panel_class.h"
 #include "main_frame/main_frame_class.h"
 #include "main_frame/preferences_dialog_class.h"
 #include "main_frame/settings_directory_panel_class.h"
@@ -24,7 +31,9 @@
 #include "project/assets.h"
 #include "project/shortcut_profiles.h"
 #include "project/test_actions.h"
+#include "support/apache_tree.h"
 #include "support/modal_answers.h"
+#include "support/temp_dir.h"
 
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
@@ -51,6 +60,12 @@ wxString ReadSettingsFile() {
 void WaitUntilIdle() {
     qvn_test::TestAppClass& app = RunningApp();
     ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 10000));
+    // The "PHP Executable" page refuses "Auto" without an installed PHP, and
+    // these tests confirm the dialog without visiting it.
+    qvn::PhpEnvironmentClass& php = app.Globals.Environment.Php;
+    if (!php.Installed) {
+        php.IsAuto = false;
+    }
 }
 
 // Runs the action on the dialog once it shows, inside its modal loop.
@@ -138,7 +153,9 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
         Click(dialog, wxID_CANCEL);
     });
     OpenPreferences();
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Probe Page"};
+    // The views add their pages in view order.
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
+                                      "PHP Executable",     "Explorer",           "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
@@ -243,6 +260,10 @@ TEST(Preferences, ChangesThatAffectTaggingAskToReTag) {
         SCOPED_TRACE(c.Name);
         WaitUntilIdle();
         php.Installed = c.Installed;
+        if (c.Installed) {
+            php.IsAuto = false;
+            php.PhpExecutablePath = "/usr/bin/php";  // a file, which the page accepts
+        }
         wxString settingsDir = qvn::ConfiguredSettingsDirAsset().GetPath();
         int sequences = app.Probe->ProjectsUpdatedSequences;
         qvn_test::ModalAnswersClass answers;
@@ -288,6 +309,79 @@ TEST(Preferences, AnEmptyOrMissingDirectoryKeepsTheDialogOpen) {
     OpenPreferences();
     std::vector<wxString> expected = {"Settings directory must have a value", "Settings directory does not exist."};
     EXPECT_EQ(expected, messages);
+}
+
+// The environment pages on the real application: a fake php first on PATH
+// decides the version, the Apache scan of Debian's tree is stored as its
+// apache2.conf, and both come back after the settings file is reloaded.
+TEST(Preferences, EnvironmentPagesStoreThePhpAndApacheChoices) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn::EnvironmentClass& environment = app.Globals.Environment;
+    qvn_test::TempDirClass dir("app-environment");
+    wxString php = dir.Write("bin/php", "#!/bin/sh\necho 'PHP 5.4.45 (cli) (built: Sep  1 2017)'\n");
+    chmod(php.fn_str(), 0755);
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (dir.Join("bin").ToStdString() + ":" + oldPath).c_str(), 1);
+    wxString conf = qvn_test::DebianApacheTree(dir);
+    ASSERT_FALSE(conf.empty());
+
+    qvn_test::ModalAnswersClass answers;
+    bool scanned = false;
+    WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+        wxBookCtrlBase* book = dialog->GetBookCtrl();
+        qvn::PhpEnvironmentPanelClass* phpPage = nullptr;
+        qvn::ApacheEnvironmentPanelClass* apachePage = nullptr;
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            if (book->GetPageText(i) == "PHP Executable") {
+                phpPage = dynamic_cast<qvn::PhpEnvironmentPanelClass*>(book->GetPage(i));
+            } else if (book->GetPageText(i) == "Apache") {
+                apachePage = dynamic_cast<qvn::ApacheEnvironmentPanelClass*>(book->GetPage(i));
+            }
+        }
+        ASSERT_NE(nullptr, phpPage);
+        ASSERT_NE(nullptr, apachePage);
+        phpPage->Installed->SetValue(true);
+        phpPage->PhpPath->SetValue("php");
+        phpPage->Version->SetSelection(qvn::PhpEnvironmentPanelClass::CHOICE_AUTO);
+        wxString etc = wxFileName(conf).GetPath();
+        apachePage->ConfigurationDirectory->SetPath(etc);
+        wxFileDirPickerEvent changed(wxEVT_DIRPICKER_CHANGED, apachePage->ConfigurationDirectory,
+                                     apachePage->ConfigurationDirectory->GetId(), etc);
+        apachePage->ConfigurationDirectory->ProcessWindowEvent(changed);
+        scanned = RunUntil(
+            [&] { return apachePage->RunningActionId == qvn::ApacheEnvironmentPanelClass::IDLE; }, 10000);
+        Click(dialog, wxID_OK);
+        if (dialog->IsModal()) {
+            Click(dialog, wxID_CANCEL);
+        }
+    });
+    OpenPreferences();
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(scanned);
+    EXPECT_TRUE(answers.Messages.empty());
+    EXPECT_EQ(dabrin::PHP_54, environment.Php.Version);
+    wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ("php", written.Read("/Environment/PhpExecutablePath", ""));
+    EXPECT_TRUE(written.ReadBool("/Environment/PhpInstalled", false));
+    EXPECT_TRUE(written.ReadBool("/Environment/PhpVersionIsAuto", false));
+    EXPECT_EQ(conf, written.Read("/Environment/ApacheHttpdPath", ""));
+    EXPECT_FALSE(written.ReadBool("/Environment/ManualConfiguration", true));
+    EXPECT_EQ("http://my.localhost:8080/shop/", environment.Apache.GetUrl("/srv/my site/shop/"));
+
+    // A reload of the settings file parses the stored configuration again and
+    // repeats no default browser.
+    size_t browsers = environment.WebBrowsers.size();
+    environment.Apache.ClearMappings();
+    int questions = app.ReloadQuestions;
+    app.ReloadAnswer = true;
+    wxDateTime later = wxDateTime::Now() + wxTimeSpan::Seconds(5);
+    ASSERT_TRUE(wxFileName(qvn_test::SettingsFile()).SetTimes(&later, &later, nullptr));
+    ASSERT_TRUE(RunUntil([&] { return app.ReloadQuestions > questions; }, 8000));
+    EXPECT_EQ("http://localhost/index.php", environment.Apache.GetUrl("/var/www/html/index.php"));
+    EXPECT_EQ("http://my.localhost:8080/", environment.Apache.GetUrl("/srv/my site/"));
+    EXPECT_EQ(browsers, environment.WebBrowsers.size());
+    EXPECT_TRUE(environment.Php.Installed);
 }
 
 TEST(Preferences, ANewDirectoryMovesTheProgramAndAsksToReTag) {

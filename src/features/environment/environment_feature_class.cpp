@@ -2,22 +2,28 @@
 
 #include <wx/config.h>
 
+#include "project/app/app_class.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {
 
 EnvironmentFeatureClass::EnvironmentFeatureClass(AppClass& app, GlobalsClass& globals)
-    : FeatureClass(app), Globals(globals) {
+    : FeatureClass(app), Globals(globals), Environment(globals.Environment) {
     Bind(EVENT_APP_PREFERENCES_SAVED, &EnvironmentFeatureClass::OnPreferencesSaved, this);
 }
 
 void EnvironmentFeatureClass::LoadPreferences(wxConfigBase* config) {
-    Globals.Environment.LoadFromConfig(config);
+    Environment.Init();
+    Environment.LoadFromConfig(config);
 }
 
 void EnvironmentFeatureClass::OnPreferencesSaved(wxCommandEvent& event) {
-    Globals.Environment.SaveToConfig(wxConfigBase::Get(false));
+    Environment.SaveToConfig(wxConfigBase::Get());
+    if (Environment.Php.IsAuto && Environment.Php.Installed) {
+        Environment.Php.AutoDetermine();
+    }
+    App.UpdateConfigModifiedTime();
     event.Skip();
 }
 

@@ -1,23 +1,32 @@
-// The feature's logic; until it is built it loads and saves the PHP part of
-// the environment record (GlobalsClass::Environment) with the preferences.
+// Connects the environment record (GlobalsClass::Environment) with the
+// settings: the record gets the system's defaults and then the stored values
+// at start-up and at every reload of the settings file, and is written back
+// (followed by the version detection when it is automatic and PHP is
+// installed) when the preferences are saved.
+//
+// Threads: GUI thread only.
 #pragma once
 
 #include "project/feature_class.h"
 
 namespace qvn {
 
+class EnvironmentClass;
 class GlobalsClass;
 
 class EnvironmentFeatureClass : public FeatureClass {
 public:
     EnvironmentFeatureClass(AppClass& app, GlobalsClass& globals);
 
-    // Reads the environment's keys from the configuration.
+    // Init, then LoadFromConfig.
     void LoadPreferences(wxConfigBase* config) override;
-    // Writes them into the global configuration object (not flushed).
+    // Writes the record into the global configuration object (created when
+    // there is none; not flushed), runs the version detection when automatic
+    // and installed, and records the settings file's new modification time.
     void OnPreferencesSaved(wxCommandEvent& event);
 
     GlobalsClass& Globals;
+    EnvironmentClass& Environment;
 };
 
 }  // namespace qvn

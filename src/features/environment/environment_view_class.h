@@ -1,5 +1,5 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The environment feature's view: it puts the pages "Web Browsers", "Apache"
+// and "PHP Executable" into the preferences dialog.
 #pragma once
 
 #include "features/environment/environment_feature_class.h"
@@ -10,6 +10,9 @@ namespace qvn {
 class EnvironmentViewClass : public FeatureViewClass {
 public:
     explicit EnvironmentViewClass(EnvironmentFeatureClass& feature) : Feature(feature) {}
+
+    // The three pages, in this order, none selected.
+    void AddPreferenceWindow(wxBookCtrlBase* parent) override;
 
     EnvironmentFeatureClass& Feature;
 };

@@ -1,0 +1,295 @@
+// The explorer panels, list widget, new-file dialog and view on real windows
+// under a virtual display, over real temp directories; message boxes and
+// dialogs are answered through a modal-dialog hook.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/frame.h>
+
+#include "application/hub_fixture.h"
+#include "features/explorer/explorer_options_panel_class.h"
+#include "features/explorer/explorer_panel_class.h"
+#include "features/explorer/explorer_view_class.h"
+#include "project/events.h"
+#include "project/projects.h"
+#include "support/event_loop.h"
+#include "support/modal_answers.h"
+#include "support/temp_dir.h"
+
+using namespace qvn;
+using namespace qvn_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+    return PumpEventsUntil(wxEventLoopBase::GetActive(), condition, ms);
+}
+
+class ExplorerPanelTest : public HubFixtureClass {
+protected:
+    ExplorerPanelTest() : Dir("explorer panel"), Feature(*Hub, wxOS_UNIX_LINUX), View(Feature) {
+        // The real icons, so that the lists hold real images.
+        std::error_code ignored;
+        fs::create_directory_symlink(fs::path(QVN_SOURCE_DIR) / "assets", fs::path(Root) / "assets", ignored);
+        Frame = new wxFrame(nullptr, wxID_ANY, "explorer", wxDefaultPosition, wxSize(900, 700));
+        Tools = new wxAuiNotebook(Frame, wxID_ANY);
+        Frame->Show();
+        View.InitWindow(nullptr, Tools, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Opened.Bind(EVENT_CMD_FILE_OPEN, [this](OpenFileCommandEventClass& event) { OpenedFiles.push_back(event.FullPath); });
+        Hub->EventSink.PushHandler(&Opened);
+    }
+    ~ExplorerPanelTest() override {
+        Hub->EventSink.RemoveHandler(&Opened);
+        Frame->Destroy();
+        WaitFor([] { return false; }, 50);
+    }
+
+    ModalExplorerPanelClass* ShowFixture() {
+        Dir.Write("b.php");
+        Dir.Write("-a.php");
+        Dir.Write("notes.txt");
+        Dir.Write(".hidden");
+        Dir.Write("sub dir/inner.php");
+        wxCommandEvent open(EVENT_CMD_DIRECTORY_OPEN);
+        open.SetString(Dir.Path());
+        View.ProcessEvent(open);
+        auto* panel = dynamic_cast<ModalExplorerPanelClass*>(View.FindToolsWindow(ID_EXPLORER_PANEL));
+        EXPECT_NE(panel, nullptr);
+        if (panel) {
+            EXPECT_TRUE(WaitFor([&] { return panel->List->GetItemCount() == 6; }));
+        }
+        return panel;
+    }
+
+    std::vector<wxString> Rows(ExplorerPanelClass* panel) const {
+        std::vector<wxString> rows;
+        for (long i = 0; i < panel->List->GetItemCount(); ++i) {
+            rows.push_back(panel->List->GetItemText(i));
+        }
+        return rows;
+    }
+
+    void Select(ExplorerPanelClass* panel, const std::vector<wxString>& labels) {
+        for (long i = 0; i < panel->List->GetItemCount(); ++i) {
+            panel->List->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        }
+        for (const wxString& label : labels) {
+            long row = panel->List->FindItem(-1, label);
+            ASSERT_GE(row, 0) << label;
+            panel->List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    }
+
+    TempDirClass Dir;
+    ExplorerFeatureClass Feature;
+    ExplorerViewClass View;
+    wxFrame* Frame;
+    wxAuiNotebook* Tools;
+    ModalAnswersClass Answers;
+    wxEvtHandler Opened;
+    std::vector<wxString> OpenedFiles;
+};
+
+TEST_F(ExplorerPanelTest, ShowsDirectoryWithCountsAndFilters) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Rows(panel), std::vector<wxString>({"..", "sub dir", "-a.php", ".hidden", "b.php", "notes.txt"}));
+    EXPECT_EQ(panel->ListLabel->GetLabel(), "4 Files, 1 Directories");
+    EXPECT_EQ(panel->Directory->GetValue(), Dir.Path());
+
+    wxCommandEvent php(wxEVT_MENU, ID_FILTER_PHP);
+    panel->ProcessWindowEvent(php);
+    ASSERT_TRUE(WaitFor([&] { return panel->List->GetItemCount() == 4; }));
+    EXPECT_EQ(Rows(panel), std::vector<wxString>({"..", "sub dir", "-a.php", "b.php"}));
+    EXPECT_EQ(panel->ListLabel->GetLabel(), "2 Files, 1 Directories (1 not shown)");
+
+    std::unique_ptr<wxMenu> filters = panel->BuildFilterMenu();
+    ASSERT_EQ(filters->GetMenuItemCount(), 6u);
+    EXPECT_TRUE(filters->IsChecked(ID_FILTER_PHP));
+    EXPECT_EQ(filters->GetLabelText(ID_FILTER_ALL_SOURCE),
+              "Source Code Files (*.php;*.phtml;*.html;*.php3;*.css;*.sql;*.js; ...)");
+    EXPECT_EQ(panel->ListWidget->BuildRowMenu(0)->GetMenuItemCount(), 1u);
+    EXPECT_EQ(panel->ListWidget->BuildRowMenu(2)->GetMenuItemCount(), 6u);
+    EXPECT_EQ(panel->ListWidget->BuildBackgroundMenu()->GetMenuItemCount(), 8u);
+
+    // Navigation: into the sub-directory, then back up.
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, panel->List->GetId());
+    activate.m_item.SetText("sub dir");
+    panel->OnListItemActivated(activate);
+    ASSERT_TRUE(WaitFor([&] { return panel->Directory->GetValue() == Dir.Join("sub dir"); }));
+    wxCommandEvent none;
+    panel->OnParentButton(none);
+    ASSERT_TRUE(WaitFor([&] { return panel->Directory->GetValue() == Dir.Path(); }));
+
+    // A file row opens it.
+    EXPECT_TRUE(panel->OpenIfFile("b.php"));
+    EXPECT_EQ(OpenedFiles, std::vector<wxString>({Dir.Join("b.php")}));
+}
+
+TEST_F(ExplorerPanelTest, DeleteAsksForDirectoriesAndSeveralEntries) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    Select(panel, {"notes.txt"});
+    panel->ListWidget->DeleteSelected();
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(Dir.Root / "notes.txt"); }));
+    EXPECT_TRUE(Answers.Messages.empty());
+
+    Select(panel, {"sub dir"});
+    Answers.Answers = {wxID_NO};
+    panel->ListWidget->DeleteSelected();
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0].Caption, "Confirm Delete");
+    WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(fs::exists(Dir.Root / "sub dir/inner.php"));
+
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindItem(-1, "b.php") >= 0; }));
+    Select(panel, {"sub dir", "b.php"});
+    Answers.Answers = {wxID_YES};
+    panel->ListWidget->DeleteSelected();
+    ASSERT_EQ(Answers.Messages.size(), 2u);
+    EXPECT_EQ(Answers.Messages[1].Message, "Are you sure you want to delete the following?\n\n" + Dir.Join("sub dir") +
+                                               "\n" + Dir.Join("b.php") + "\n");
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(Dir.Root / "sub dir") && !fs::exists(Dir.Root / "b.php"); }));
+}
+
+TEST_F(ExplorerPanelTest, RenameResultsAndForeignResults) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    Dir.Write("taken.php");
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindItem(-1, "taken.php") >= 0; }));
+    // Renames onto a taken name, and a refused one, put the old label back.
+    const std::vector<Case> cases = {
+        {"b.php", "taken.php", "A file with that name already exists"},
+        {"b.php", "sub dir", "A directory with that name already exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        size_t before = Answers.Messages.size();
+        long row = panel->List->FindItem(-1, c.from);
+        ASSERT_GE(row, 0);
+        // The end of a label edit, then the label the control shows.
+        wxListEvent edit(wxEVT_LIST_END_LABEL_EDIT, panel->List->GetId());
+        edit.m_itemIndex = row;
+        edit.m_item.SetId(row);
+        edit.m_item.SetText(c.to);
+        panel->ListWidget->OnListEndLabelEdit(edit);
+        ASSERT_TRUE(edit.IsAllowed());
+        panel->List->SetItemText(row, c.to);
+        ASSERT_TRUE(WaitFor([&] { return Answers.Messages.size() > before; }));
+        EXPECT_EQ(Answers.Messages.back().Message, c.message);
+        EXPECT_EQ(Answers.Messages.back().Caption, "Rename");
+        EXPECT_EQ(panel->List->GetItemText(row), c.from);
+        EXPECT_GE(panel->List->FindItem(-1, c.to), 0);  // the entry that had the name keeps it
+    }
+    // The label edit itself: a name with a separator is vetoed at once.
+    long row = panel->List->FindItem(-1, "b.php");
+    wxListEvent edit(wxEVT_LIST_END_LABEL_EDIT, panel->List->GetId());
+    edit.m_itemIndex = row;
+    edit.m_item.SetText("../b.php");
+    edit.m_item.SetId(row);
+    panel->ListWidget->OnListEndLabelEdit(edit);
+    EXPECT_FALSE(edit.IsAllowed());
+
+    // A result about another directory is dropped.
+    size_t before = Answers.Messages.size();
+    ExplorerModifyEventClass foreign(ID_EXPLORER_MODIFY_ACTION, {}, {}, {}, {wxFileName("/elsewhere/x.php")}, false);
+    panel->ProcessWindowEvent(foreign);
+    EXPECT_EQ(Answers.Messages.size(), before);
+}
+
+TEST_F(ExplorerPanelTest, NewFilesAndDirectories) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    std::vector<wxString> names = {"-a.php", "fresh.php"};
+    Answers.OnDialog = [&](wxDialog* dialog) -> int {
+        auto* newFile = dynamic_cast<ExplorerNewFileDialogClass*>(dialog);
+        if (!newFile) {
+            return wxID_CANCEL;
+        }
+        EXPECT_EQ(newFile->FileNameText->GetValue(), "New File.php");
+        for (const wxString& name : names) {
+            newFile->FileNameText->SetValue(name);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            newFile->OnOkButton(ok);
+        }
+        return newFile->GetReturnCode();
+    };
+    wxCommandEvent newPhp(wxEVT_MENU, ID_EXPLORER_NEW_PHP);
+    panel->ProcessWindowEvent(newPhp);
+    ASSERT_EQ(Answers.Messages.size(), 1u);
+    EXPECT_EQ(Answers.Messages[0].Message, "File name already exists. Please enter another name.");
+    EXPECT_TRUE(fs::exists(Dir.Root / "fresh.php"));
+    EXPECT_GE(panel->List->FindItem(-1, "fresh.php"), 0);
+    EXPECT_EQ(OpenedFiles, std::vector<wxString>({Dir.Join("fresh.php")}));
+
+    std::vector<wxString> answers = {"../escape", "a/b", "new dir", "new dir"};
+    size_t next = 0;
+    panel->ListWidget->AskDirectoryName = [&] { return answers[next++]; };
+    for (size_t i = 0; i < answers.size(); ++i) {
+        wxCommandEvent newDir(wxEVT_MENU, ID_EXPLORER_NEW_DIRECTORY);
+        panel->ProcessWindowEvent(newDir);
+    }
+    ASSERT_EQ(Answers.Messages.size(), 4u);
+    EXPECT_EQ(Answers.Messages[1].Message, "Please enter valid a directory name");
+    EXPECT_EQ(Answers.Messages[2].Message, "Please enter valid a directory name");
+    EXPECT_EQ(Answers.Messages[3].Message, "Directory already exists with that name. Please enter another name.");
+    EXPECT_TRUE(fs::is_directory(Dir.Root / "new dir"));
+    EXPECT_FALSE(fs::exists(Dir.Root.parent_path() / "escape"));
+    EXPECT_GE(panel->List->FindItem(-1, "new dir"), 0);
+}
+
+TEST_F(ExplorerPanelTest, HelpAndOptionsPage) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    wxString title;
+    Answers.OnDialog = [&](wxDialog* dialog) -> int {
+        title = dialog->GetTitle();
+        return wxID_OK;
+    };
+    wxCommandEvent help(wxEVT_BUTTON, wxID_HELP);
+    panel->OnHelpButton(help);
+    EXPECT_EQ(title, "Explorer Help");
+
+    wxDialog dialog(Frame, wxID_ANY, "prefs");
+    auto* page = new ExplorerOptionsPanelClass(&dialog, wxID_ANY, Feature);
+    EXPECT_EQ(page->FileManager->GetPath(), "/usr/bin/xdg-open");
+    EXPECT_EQ(page->Shell->GetPath(), "/usr/bin/x-terminal-emulator");
+    page->Shell->SetPath("");
+    EXPECT_FALSE(dialog.Validate());
+    ASSERT_FALSE(Answers.Messages.empty());
+    EXPECT_EQ(Answers.Messages.back().Message, "Shell must have a value");
+    page->Shell->SetPath("/bin/bash");
+    page->FileManager->SetPath("");
+    EXPECT_FALSE(dialog.Validate());
+    EXPECT_EQ(Answers.Messages.back().Message, "File manager must have a value");
+    page->FileManager->SetPath("/usr/bin/thunar");
+    EXPECT_TRUE(dialog.Validate());
+    EXPECT_TRUE(dialog.TransferDataFromWindow());
+    EXPECT_EQ(Feature.FileManager.GetFullPath(), "/usr/bin/thunar");
+    EXPECT_EQ(Feature.Shell.GetFullPath(), "/bin/bash");
+}
+
+TEST_F(ExplorerPanelTest, ViewReusesPanelsAndIgnoresOutOfRangeSources) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    wxCommandEvent sources(wxEVT_MENU, ID_EXPLORER_MENU_SOURCES);
+    View.ProcessEvent(sources);
+    EXPECT_EQ(View.FindToolsWindow(ID_EXPLORER_PANEL), panel);
+    EXPECT_EQ(Tools->GetPageCount(), 1u);
+    // An id past the 47 served ones is not a menu command of the view.
+    wxCommandEvent late(wxEVT_MENU, ID_EXPLORER_MENU_SOURCE_LAST + 1);
+    EXPECT_FALSE(View.ProcessEvent(late));
+}
+
+}  // namespace
