@@ -31,6 +31,27 @@ void TagCacheClass::RegisterDefault(GlobalsClass& globals) {
 
 void TagCacheClass::Clear() {
     TagFinderList.reset();
+    WorkingCaches.clear();
+}
+
+bool TagCacheClass::RegisterWorking(const wxString& fileIdentifier, WorkingCacheClass* cache) {
+    if (!cache || WorkingCaches.count(fileIdentifier)) {
+        return false;
+    }
+    WorkingCaches[fileIdentifier].reset(cache);
+    return true;
+}
+
+void TagCacheClass::RemoveWorking(const wxString& fileIdentifier) { WorkingCaches.erase(fileIdentifier); }
+
+bool TagCacheClass::ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache) {
+    RemoveWorking(fileIdentifier);
+    return RegisterWorking(fileIdentifier, cache);
+}
+
+SymbolTableClass* TagCacheClass::GetWorking(const wxString& fileIdentifier) {
+    auto found = WorkingCaches.find(fileIdentifier);
+    return found == WorkingCaches.end() ? nullptr : &found->second->SymbolTable;
 }
 
 bool TagCacheClass::HasProject() const {

@@ -13,6 +13,9 @@
 #include "project_php/parsed_tag_finder_class.h"
 #include "project_php/tag_finder_list_class.h"
 #include "project_php/tag_result_class.h"
+#include "project_php/working_cache_class.h"
+
+#include <map>
 
 #include <memory>
 #include <vector>
@@ -70,7 +73,17 @@ public:
     bool NativePrepare(SqliteResultClass& result, bool doLimit);
 
     // The global finders; null until registered.
+    // Working caches, on the GUI thread. RegisterWorking takes the cache
+    // only when the identifier has none yet (false otherwise: the caller
+    // still owns it); ReplaceWorking frees the old one first.
+    bool RegisterWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
+    void RemoveWorking(const wxString& fileIdentifier);
+    bool ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
+    // The identifier's symbol table, null when it has no cache.
+    SymbolTableClass* GetWorking(const wxString& fileIdentifier);
+
     std::unique_ptr<TagFinderListClass> TagFinderList;
+    std::map<wxString, std::unique_ptr<WorkingCacheClass>> WorkingCaches;
 
 private:
     bool HasProject() const;
