@@ -49,6 +49,8 @@ class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
 class QueryCompleteEventClass;            // SQL statement result (project_sql)
 class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
+class LintResultsEventClass;              // lint errors of one file (features/lint)
+class LintResultsSummaryEventClass;       // counts of a project lint (features/lint)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -167,6 +169,10 @@ wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
 // FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
 wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
+// LintResultsEventClass: the errors of one linted file, in order (id = the task's event id).
+wxDECLARE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
+// LintResultsSummaryEventClass: files checked, with errors and skipped, at the end of a project lint.
+wxDECLARE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
 
 // ---------------------------------------------------------------------------
 // DBGp messages (posted by the debugger listener through its pool, queued;

@@ -86,8 +86,12 @@ TEST_P(ProjectIndexCorpusTest, EveryPhpFileIsIndexedAndATypingUpdateIsNotRefused
     ASSERT_TRUE(walk->Init(State));
     Pool.Queue(walk);
     // Once the walk has written its first batch, an editor's text comes in.
-    ASSERT_TRUE(RunEventLoopUntil([&] { return Count("SELECT COUNT(*) FROM file_tags") > 0; }, 60000));
-    wxString typedFile = wxString::FromUTF8(phpFiles.front());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.php'") > 0; }, 60000));
+    // The typed file is one the walk has committed already, so that the walk
+    // does not read it from the disk again after the update.
+    std::vector<std::string> walked = Rows("SELECT full_path FROM file_tags WHERE full_path LIKE '%.php' LIMIT 1");
+    ASSERT_EQ(walked.size(), 1u);
+    wxString typedFile = wxString::FromUTF8(walked.front());
     auto* typing = new ProjectTagFileContentsUpdatedIndexActionClass(2, Factories.CreateIndexList(DbFile).release());
     typing->Init(State.Projects, DbFile, typedFile, "", CharToIcu("<?php\nclass TypedDuringTheWalk {}\n"), false);
     Pool.Queue(typing);

@@ -1,0 +1,164 @@
+#include "features/lint/lint_feature_class.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+
+#include "project/app/app_class.h"
+#include "project/app_state.h"
+#include "project/assets.h"
+#include "project/errors.h"
+#include "project/events.h"
+#include "project/projects.h"
+#include "project_php/lint_suppression_class.h"
+
+namespace qvn {
+
+namespace {
+
+// The switches with their keys, in the order they are read and written.
+struct LintKeyClass {
+    const char* Key;
+    bool LintOptionsClass::*Field;
+};
+constexpr LintKeyClass LINT_KEYS[] = {
+    {"/LintCheck/CheckOnSave", &LintOptionsClass::CheckOnSave},
+    {"/LintCheck/CheckUninitializedVariables", &LintOptionsClass::CheckUninitializedVariables},
+    {"/LintCheck/CheckUnknownIdentifiers", &LintOptionsClass::CheckUnknownIdentifiers},
+    {"/LintCheck/CheckGlobalScopeVariables", &LintOptionsClass::CheckGlobalScopeVariables},
+    {"/LintCheck/CheckFunctionArgumentCount", &LintOptionsClass::CheckFunctionArgumentCount},
+};
+
+wxFileName VendorDirectory(const wxString& root) {
+    wxFileName vendor;
+    vendor.AssignDir(root);
+    vendor.AppendDir("vendor");
+    return vendor;
+}
+
+// Loads the rules file; false (logged) when it exists but cannot be read,
+// so that the caller does not write over it. A missing file gives no rules.
+bool LoadRules(LintSuppressionClass& rules, const wxFileName& file) {
+    std::vector<UnicodeString> ignored;
+    rules.Load(file, ignored);
+    if (rules.LoadState == LintSuppressionClass::LOAD_UNREADABLE) {
+        EditorLogWarning(ERR_FILE_LOAD, file.GetFullPath());
+        return false;
+    }
+    return true;
+}
+
+void SaveRules(LintSuppressionClass& rules, const wxFileName& file) {
+    if (!rules.Save(file)) {
+        EditorLogWarning(ERR_FILE_LOAD, file.GetFullPath());
+    }
+}
+
+}  // namespace
+
+void CollectSourceDirectories(const std::vector<ProjectClass>& projects, std::set<wxString>& directories) {
+    for (const ProjectClass& project : projects) {
+        for (const SourceClass& source : project.Sources) {
+            directories.insert(source.RootDirectory.GetPathWithSep());
+        }
+    }
+}
+
+LintFeatureClass::LintFeatureClass(AppClass& app, GlobalsClass& globals) : FeatureClass(app), Globals(globals) {
+    Bind(EVENT_APP_PREFERENCES_SAVED, &LintFeatureClass::OnPreferencesSaved, this);
+    Bind(EVENT_APP_PROJECTS_CREATED, &LintFeatureClass::OnProjectsCreated, this);
+    Bind(EVENT_APP_PROJECTS_UPDATED, &LintFeatureClass::OnProjectsUpdated, this);
+    Bind(EVENT_APP_PROJECTS_REMOVED, &LintFeatureClass::OnProjectsRemoved, this);
+}
+
+LintFeatureClass::~LintFeatureClass() {
+    Unbind(EVENT_APP_PREFERENCES_SAVED, &LintFeatureClass::OnPreferencesSaved, this);
+    Unbind(EVENT_APP_PROJECTS_CREATED, &LintFeatureClass::OnProjectsCreated, this);
+    Unbind(EVENT_APP_PROJECTS_UPDATED, &LintFeatureClass::OnProjectsUpdated, this);
+    Unbind(EVENT_APP_PROJECTS_REMOVED, &LintFeatureClass::OnProjectsRemoved, this);
+}
+
+void LintFeatureClass::LoadPreferences(wxConfigBase* config) {
+    if (!config) {
+        return;
+    }
+    for (const LintKeyClass& key : LINT_KEYS) {
+        config->Read(key.Key, &(Options.*key.Field));
+    }
+}
+
+void LintFeatureClass::OnPreferencesSaved(wxCommandEvent& event) {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config) {
+        for (const LintKeyClass& key : LINT_KEYS) {
+            config->Write(key.Key, Options.*key.Field);
+        }
+    }
+    event.Skip();
+}
+
+void LintFeatureClass::OnProjectsCreated(ProjectEventClass& event) {
+    event.Skip();
+    if (!event.Projects || event.Projects->empty() || event.Projects->front().Sources.empty()) {
+        return;
+    }
+    const wxFileName vendor = VendorDirectory(event.Projects->front().Sources.front().RootDirectory.GetPathWithSep());
+    if (!vendor.DirExists()) {
+        return;
+    }
+    const wxFileName file = LintSuppressionsFileAsset();
+    LintSuppressionClass rules;
+    if (LoadRules(rules, file) && rules.AddSkipAllRule(vendor)) {
+        SaveRules(rules, file);
+    }
+}
+
+void LintFeatureClass::OnProjectsUpdated(ProjectEventClass& event) {
+    event.Skip();
+    if (!event.Projects) {
+        return;
+    }
+    std::set<wxString> roots;
+    CollectSourceDirectories(*event.Projects, roots);
+    std::vector<wxFileName> vendors;
+    for (const wxString& root : roots) {
+        const wxFileName vendor = VendorDirectory(root);
+        if (vendor.DirExists() && vendor.IsDirReadable()) {
+            vendors.push_back(vendor);
+        }
+    }
+    const wxFileName file = LintSuppressionsFileAsset();
+    LintSuppressionClass rules;
+    if (!LoadRules(rules, file)) {
+        return;
+    }
+    bool added = false;
+    for (const wxFileName& vendor : vendors) {
+        added = rules.AddSkipAllRule(vendor) || added;
+    }
+    if (added) {
+        SaveRules(rules, file);
+    }
+}
+
+void LintFeatureClass::OnProjectsRemoved(ProjectEventClass& event) {
+    event.Skip();
+    std::set<wxString> removed;
+    std::set<wxString> remaining;
+    if (event.Projects) {
+        CollectSourceDirectories(*event.Projects, removed);
+    }
+    CollectSourceDirectories(App.AppState.Projects, remaining);
+    const wxFileName file = LintSuppressionsFileAsset();
+    LintSuppressionClass rules;
+    if (!LoadRules(rules, file)) {
+        return;
+    }
+    for (const wxString& root : removed) {
+        if (remaining.count(root) == 0) {
+            rules.RemoveRulesAt(VendorDirectory(root));
+        }
+    }
+    SaveRules(rules, file);
+}
+
+}  // namespace qvn

@@ -1,0 +1,36 @@
+// The events of the lint tasks: the errors of one file, and the counts of a
+// project lint. Posted from a task's worker thread through its pool; the
+// records are copied, so the GUI thread shares nothing with the task.
+#pragma once
+
+#include <vector>
+
+#include <wx/event.h>
+
+#include <dabrin/lint_results_class.h>
+
+#include "project/events.h"
+
+namespace qvn {
+
+class LintResultsEventClass : public wxEvent {
+public:
+    LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results);
+    wxEvent* Clone() const override;
+
+    std::vector<dabrin::LintResultsClass> LintResults;
+};
+
+class LintResultsSummaryEventClass : public wxEvent {
+public:
+    LintResultsSummaryEventClass(int id, int totalFiles, int errorFiles, int skippedFiles);
+    wxEvent* Clone() const override;
+
+    // Files checked (with or without errors), files with errors, files
+    // skipped for their size.
+    int TotalFiles;
+    int ErrorFiles;
+    int SkippedFiles;
+};
+
+}  // namespace qvn

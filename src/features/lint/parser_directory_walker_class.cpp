@@ -1,0 +1,144 @@
+#include "features/lint/parser_directory_walker_class.h"
+
+#include <wx/ffile.h>
+
+namespace qvn {
+
+ParserDirectoryWalkerClass::ParserDirectoryWalkerClass(const LintOptionsClass& options,
+                                                       const wxFileName& suppressionFile)
+    : Options(options), SuppressionFile(suppressionFile.GetFullPath()) {
+    VariableLintOptions.CheckGlobalScope = Options.CheckGlobalScopeVariables;
+}
+
+void ParserDirectoryWalkerClass::Init(int version) {
+    Parser.SetVersion(static_cast<dabrin::Versions>(version));
+    VariableLintOptions.Version = version;
+    VariableLint.SetOptions(VariableLintOptions);
+    IdentifierLint.SetVersion(version);
+    CallLint.SetVersion(version);
+    WithErrors = 0;
+    WithNoErrors = 0;
+    WithSkip = 0;
+}
+
+void ParserDirectoryWalkerClass::InitLookups(TagCacheClass& tagCache) {
+    VariableLint.Init(tagCache);
+    IdentifierLint.Init(tagCache);
+    CallLint.Init(tagCache);
+}
+
+bool ParserDirectoryWalkerClass::Walk(const wxString& fullPath) {
+    LastResults.Error.remove();
+    LastResults.LineNumber = 0;
+    LastResults.CharacterPosition = 0;
+    VariableResults.clear();
+    IdentifierResults.clear();
+    CallResults.clear();
+
+    const wxFileName file(fullPath);
+    const wxULongLong size = wxFileName::GetSize(fullPath);
+    if (size == wxInvalidSize || size > static_cast<unsigned long long>(MAX_FILE_SIZE)) {
+        ++WithSkip;
+        return false;
+    }
+    if (!HasLoadedSuppressions) {
+        std::vector<UnicodeString> ignored;
+        if (SuppressionFile.FileExists()) {
+            Suppressions.Load(SuppressionFile, ignored);
+        }
+        HasLoadedSuppressions = true;
+    }
+    if (Suppressions.ShouldIgnore(file, UnicodeString(), LintSuppressionRuleClass::SKIP_ALL)) {
+        return false;
+    }
+    bool hasErrors = false;
+    {
+        wxFFile stream;
+        // A file that cannot be opened counts as one with errors but has no record.
+        if (!stream.Open(fullPath, "rb") || !Parser.LintFile(stream.fp(), WxToIcu(fullPath), LastResults)) {
+            hasErrors = true;
+        }
+    }
+    // Each checker parses the file itself, whatever the syntax check found.
+    if (Options.CheckUninitializedVariables && VariableLint.Check(file, VariableResults)) {
+        hasErrors = true;
+    }
+    if (Options.CheckUnknownIdentifiers && IdentifierLint.Check(file, IdentifierResults)) {
+        hasErrors = true;
+    }
+    if (Options.CheckFunctionArgumentCount && CallLint.Check(file, CallResults)) {
+        hasErrors = true;
+    }
+    if (hasErrors) {
+        ++WithErrors;
+    } else {
+        ++WithNoErrors;
+    }
+    return hasErrors;
+}
+
+void ParserDirectoryWalkerClass::AppendFinding(std::vector<dabrin::LintResultsClass>& errors,
+                                               const UnicodeString& file, int line, int pos,
+                                               const UnicodeString& message) {
+    dabrin::LintResultsClass record;
+    record.Error = message;
+    record.UnicodeFileName = file;
+    record.FileName = IcuToChar(file);
+    record.LineNumber = line;
+    record.CharacterPosition = pos;
+    errors.push_back(record);
+}
+
+void ParserDirectoryWalkerClass::GetLastErrors(std::vector<dabrin::LintResultsClass>& errors) {
+    errors.clear();
+    if (!LastResults.Error.isEmpty()) {
+        errors.push_back(LastResults);
+    }
+    const auto ignored = [this](const UnicodeString& file, const UnicodeString& name, int type) {
+        return Suppressions.ShouldIgnore(wxFileName(IcuToWx(file)), name, type);
+    };
+    for (const PhpIdentifierLintResultClass& finding : VariableResults) {
+        if (!ignored(finding.File, finding.Identifier, LintSuppressionRuleClass::SKIP_UNINITIALIZED_VAR)) {
+            AppendFinding(errors, finding.File, finding.LineNumber, finding.Pos,
+                          UnicodeString("Uninitialized variable ") + finding.Identifier);
+        }
+    }
+    struct IdentifierKindClass {
+        int Type;
+        const char* Message;
+        int Rule;
+    };
+    static const IdentifierKindClass KINDS[] = {
+        {PhpIdentifierLintResultClass::UNKNOWN_CLASS, "Unknown class ", LintSuppressionRuleClass::SKIP_UNKNOWN_CLASS},
+        {PhpIdentifierLintResultClass::UNKNOWN_METHOD, "Unknown method ", LintSuppressionRuleClass::SKIP_UNKNOWN_METHOD},
+        {PhpIdentifierLintResultClass::UNKNOWN_PROPERTY, "Unknown property ",
+         LintSuppressionRuleClass::SKIP_UNKNOWN_PROPERTY},
+        {PhpIdentifierLintResultClass::UNKNOWN_FUNCTION, "Unknown function ",
+         LintSuppressionRuleClass::SKIP_UNKNOWN_FUNCTION},
+    };
+    for (const PhpIdentifierLintResultClass& finding : IdentifierResults) {
+        for (const IdentifierKindClass& kind : KINDS) {
+            if (finding.Type == kind.Type && !ignored(finding.File, finding.Identifier, kind.Rule)) {
+                AppendFinding(errors, finding.File, finding.LineNumber, finding.Pos,
+                              UnicodeString(kind.Message) + finding.Identifier);
+            }
+        }
+    }
+    // The messages are built whole, whatever the length of the name.
+    for (const PhpFunctionCallLintResultClass& finding : CallResults) {
+        if (ignored(finding.File, finding.Identifier, LintSuppressionRuleClass::SKIP_FUNCTION_ARGUMENT_MISMATCH)) {
+            continue;
+        }
+        const char* start = finding.Type == PhpFunctionCallLintResultClass::TOO_FEW_ARGUMENTS
+                                ? "Missing arguments to function `"
+                                : "Too many arguments to function `";
+        const UnicodeString message = UnicodeString(start) + finding.Identifier + UnicodeString("`: expected ") +
+                                      WxToIcu(wxString::Format("%d", finding.ExpectedCount)) +
+                                      UnicodeString(" but calling with ") +
+                                      WxToIcu(wxString::Format("%d", finding.ActualCount)) +
+                                      UnicodeString(" arguments");
+        AppendFinding(errors, finding.File, finding.LineNumber, finding.Pos, message);
+    }
+}
+
+}  // namespace qvn
