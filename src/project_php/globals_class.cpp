@@ -6,6 +6,7 @@ namespace qvn {
 
 GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession)
     : Environment(),
+      TagCache(),
       TagCacheSession(&tagCacheSession),
       UrlTagSession(),
       AppState(&appState),
@@ -14,6 +15,7 @@ GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileNa
       EnableDetectors(false) {}
 
 void GlobalsClass::Close() {
+    TagCache.Clear();
     UrlTagSession.close();
 }
 

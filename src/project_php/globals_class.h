@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 
 #include "project_php/environment_class.h"
+#include "project_php/tag_cache_class.h"
 
 namespace qvn {
 
@@ -33,6 +34,9 @@ public:
     // The PHP executable and syntax version; loaded and saved by the
     // environment feature.
     EnvironmentClass Environment;
+
+    // The tag finders and the working caches of the open editors.
+    TagCacheClass TagCache;
 
     // The tag-cache session that the hub holds (not owned).
     soci::session* TagCacheSession;

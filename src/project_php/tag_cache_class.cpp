@@ -3,7 +3,10 @@
 #include "project/assets.h"
 #include "project_php/detected_tag_result_class.h"
 #include "project_php/globals_class.h"
+#include "project_php/scope_finder_class.h"
 #include "project_php/tag_search_class.h"
+
+#include <wx/intl.h>
 
 #include <algorithm>
 
@@ -31,6 +34,27 @@ void TagCacheClass::RegisterDefault(GlobalsClass& globals) {
 
 void TagCacheClass::Clear() {
     TagFinderList.reset();
+    WorkingCaches.clear();
+}
+
+bool TagCacheClass::RegisterWorking(const wxString& fileIdentifier, WorkingCacheClass* cache) {
+    if (!cache || WorkingCaches.count(fileIdentifier)) {
+        return false;
+    }
+    WorkingCaches[fileIdentifier].reset(cache);
+    return true;
+}
+
+void TagCacheClass::RemoveWorking(const wxString& fileIdentifier) { WorkingCaches.erase(fileIdentifier); }
+
+bool TagCacheClass::ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache) {
+    RemoveWorking(fileIdentifier);
+    return RegisterWorking(fileIdentifier, cache);
+}
+
+SymbolTableClass* TagCacheClass::GetWorking(const wxString& fileIdentifier) {
+    auto found = WorkingCaches.find(fileIdentifier);
+    return found == WorkingCaches.end() ? nullptr : &found->second->SymbolTable;
 }
 
 bool TagCacheClass::HasProject() const {
@@ -189,6 +213,134 @@ bool TagCacheClass::GlobalPrepare(SqliteResultClass& result, bool doLimit) {
 
 bool TagCacheClass::NativePrepare(SqliteResultClass& result, bool doLimit) {
     return HasNative() && TagFinderList->NativeTagFinder.Prepare(result, doLimit);
+}
+
+void TagCacheClass::VariableMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
+                                    const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
+                                    std::vector<UnicodeString>& variableMatches,
+                                    std::vector<PhpTagClass>& resourceMatches, bool doDuckTyping,
+                                    SymbolTableMatchErrorClass& error) {
+    SymbolTableClass* table = GetWorking(fileIdentifier);
+    if (!table) {
+        error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
+        return;
+    }
+    TagFinderListClass none;
+    table->VariableMatches(parsedVariable, scope, sourceDirs, TagFinderList ? *TagFinderList : none,
+                           variableMatches, resourceMatches, doDuckTyping, error);
+}
+
+void TagCacheClass::ResourceMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
+                                    const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
+                                    std::vector<PhpTagClass>& matches, bool doDuckTyping, bool doExactMatch,
+                                    SymbolTableMatchErrorClass& error) {
+    SymbolTableClass* table = GetWorking(fileIdentifier);
+    if (!table) {
+        error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
+        return;
+    }
+    TagFinderListClass none;
+    table->ResourceMatches(parsedVariable, scope, sourceDirs, TagFinderList ? *TagFinderList : none, matches,
+                           doDuckTyping, doExactMatch, error);
+}
+
+std::vector<PhpTagClass> TagCacheClass::GetTagsAtPosition(const wxString& fileIdentifier, const UnicodeString& code,
+                                                          int posToCheck, const std::vector<wxFileName>& sourceDirs,
+                                                          GlobalsClass& globals, wxString& status) {
+    std::vector<PhpTagClass> result;
+    dabrin::Versions version = globals.Environment.Php.Version;
+    dabrin::LexicalAnalyzerClass lexer;
+    lexer.SetVersion(version);
+    dabrin::ParserClass parser;
+    parser.SetVersion(version);
+    ScopeFinderClass scopeFinder;
+    scopeFinder.SetVersion(version);
+    dabrin::ScopeClass scope;
+    dabrin::VariableClass parsedVariable{dabrin::SharedScopeClass()};
+
+    int end = std::max(0, std::min(posToCheck, code.length()));
+    UnicodeString text(code, 0, end);
+    UnicodeString expression = lexer.LastExpression(text);
+    if (expression.isEmpty()) {
+        return result;
+    }
+    scopeFinder.GetScopeString(text, end, scope);
+    // A qualified name typed at file level is taken as fully qualified.
+    if (expression.indexOf(u'\\', 1) > 0 && scope.ClassName.isEmpty() && scope.MethodName.isEmpty()) {
+        expression.insert(0, u'\\');
+    }
+    parser.ParseExpression(expression, parsedVariable);
+    SymbolTableMatchErrorClass error;
+    ResourceMatches(fileIdentifier, parsedVariable, scope, sourceDirs, result, true, true, error);
+    if (result.empty()) {
+        CompletionErrorMessage(status, error, expression, parsedVariable, scope, result);
+    }
+    return result;
+}
+
+void CompletionErrorMessage(wxString& message, const SymbolTableMatchErrorClass& error,
+                            const UnicodeString& expression, const dabrin::VariableClass& parsedVariable,
+                            const dabrin::ScopeClass& scope, const std::vector<PhpTagClass>& matches) {
+    const wxString quote = "\"";
+    const wxString scopeName = IcuToWx(scope.ClassName) + wxGetTranslation("::") + IcuToWx(scope.MethodName);
+    const wxString lexeme = IcuToWx(error.ErrorLexeme);
+    const wxString className = IcuToWx(error.ErrorClass);
+    const size_t links = parsedVariable.ChainList.size();
+    if (expression.isEmpty()) {
+        message = wxGetTranslation("Nothing to complete");
+        return;
+    }
+    if (expression.startsWith(UNICODE_STRING_SIMPLE("$")) && links <= 1) {
+        message = wxGetTranslation("No matching variables for: ") + IcuToWx(expression) +
+                  wxGetTranslation(" in scope: ") + scopeName;
+        return;
+    }
+    if (links == 1) {
+        message = wxGetTranslation("No matching class, function, define, or keyword for: ") + quote +
+                  IcuToWx(expression) + quote;
+        return;
+    }
+    if (!matches.empty()) {
+        return;
+    }
+    const wxString inClass = quote + lexeme + quote + wxGetTranslation(" in class: ") + className;
+    switch (error.Type) {
+    case SymbolTableMatchErrorClass::TYPE_NOT_RESOLVED:
+        message = wxGetTranslation("Could not resolve type for ") + quote + lexeme + quote;
+        break;
+    case SymbolTableMatchErrorClass::VISIBILITY:
+        message = wxGetTranslation("Cannot access protected or private member ") + inClass;
+        break;
+    case SymbolTableMatchErrorClass::STATIC_VISIBILITY:
+        message = wxGetTranslation("Cannot access protected or private static member ") + inClass;
+        break;
+    case SymbolTableMatchErrorClass::PARENT_NOT_VALID:
+        message = wxGetTranslation("parent not valid for scope: ") + scopeName;
+        break;
+    case SymbolTableMatchErrorClass::UNKNOWN_MEMBER:
+        message = (links && parsedVariable.ChainList.front().Name == UNICODE_STRING_SIMPLE("$this")
+                       ? wxGetTranslation("No public, protected, or private member matches for ")
+                       : wxGetTranslation("No public member matches for ")) +
+                  inClass;
+        break;
+    case SymbolTableMatchErrorClass::UNKNOWN_STATIC_MEMBER:
+        message = wxGetTranslation("No static member matches for ") + inClass;
+        break;
+    case SymbolTableMatchErrorClass::PRIMITIVE:
+        message = className.empty()
+                      ? wxGetTranslation("Cannot use object operator for primitive variable ") + quote + lexeme + quote
+                      : wxGetTranslation("Cannot use object operator for primitive returned by ") + quote +
+                            className + wxGetTranslation("::") + lexeme + quote;
+        break;
+    case SymbolTableMatchErrorClass::ARRAY:
+        message = className.empty()
+                      ? wxGetTranslation("Cannot use object operator for array variable ") + lexeme
+                      : wxGetTranslation("Cannot use object operator for array returned by ") + quote + className +
+                            wxGetTranslation("::") + lexeme + quote;
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace qvn

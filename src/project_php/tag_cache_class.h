@@ -13,6 +13,9 @@
 #include "project_php/parsed_tag_finder_class.h"
 #include "project_php/tag_finder_list_class.h"
 #include "project_php/tag_result_class.h"
+#include "project_php/working_cache_class.h"
+
+#include <map>
 
 #include <memory>
 #include <vector>
@@ -70,7 +73,33 @@ public:
     bool NativePrepare(SqliteResultClass& result, bool doLimit);
 
     // The global finders; null until registered.
+    // Working caches, on the GUI thread. RegisterWorking takes the cache
+    // only when the identifier has none yet (false otherwise: the caller
+    // still owns it); ReplaceWorking frees the old one first.
+    bool RegisterWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
+    void RemoveWorking(const wxString& fileIdentifier);
+    bool ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
+    // The identifier's symbol table, null when it has no cache.
+    SymbolTableClass* GetWorking(const wxString& fileIdentifier);
+
+    // Resolution against the identifier's working cache; without one the
+    // error is NO_WORKING_CACHE and nothing is found.
+    void VariableMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
+                         const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
+                         std::vector<UnicodeString>& variableMatches, std::vector<PhpTagClass>& resourceMatches,
+                         bool doDuckTyping, SymbolTableMatchErrorClass& error);
+    void ResourceMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
+                         const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
+                         std::vector<PhpTagClass>& matches, bool doDuckTyping, bool doExactMatch,
+                         SymbolTableMatchErrorClass& error);
+    // The tags that the expression ending at posToCheck (taken into the
+    // text) denotes; when none, status receives the reason.
+    std::vector<PhpTagClass> GetTagsAtPosition(const wxString& fileIdentifier, const UnicodeString& code,
+                                               int posToCheck, const std::vector<wxFileName>& sourceDirs,
+                                               GlobalsClass& globals, wxString& status);
+
     std::unique_ptr<TagFinderListClass> TagFinderList;
+    std::map<wxString, std::unique_ptr<WorkingCacheClass>> WorkingCaches;
 
 private:
     bool HasProject() const;
@@ -78,5 +107,11 @@ private:
     template <class Result>
     Result* RunOnProject(Result* result);
 };
+
+// Explains an empty lookup at a position; message untouched when there is
+// nothing to explain.
+void CompletionErrorMessage(wxString& message, const SymbolTableMatchErrorClass& error,
+                            const UnicodeString& expression, const dabrin::VariableClass& parsedVariable,
+                            const dabrin::ScopeClass& scope, const std::vector<PhpTagClass>& matches);
 
 }  // namespace qvn

@@ -1,0 +1,67 @@
+// Builds the working cache of one editor's text on a worker thread and
+// hands it to the GUI thread in a WorkingCacheCompleteEventClass.
+//
+// The pool delivers one copy of the event per handler; all copies share one
+// holder, from which exactly one receiver takes the cache. A cache nobody
+// takes is freed with the last copy.
+#pragma once
+
+#include "project/action_class.h"
+#include "project_php/working_cache_class.h"
+
+#include <wx/event.h>
+#include <wx/filename.h>
+
+#include <memory>
+#include <mutex>
+
+namespace qvn {
+
+class GlobalsClass;
+
+class WorkingCacheCompleteEventClass : public wxEvent {
+public:
+    WorkingCacheCompleteEventClass(int id, const wxString& fileName, const wxString& fileIdentifier,
+                                   WorkingCacheClass* cache);
+    ~WorkingCacheCompleteEventClass() override;
+
+    wxEvent* Clone() const override;
+    wxString GetFileIdentifier() const { return FileIdentifier; }
+
+    // The cache, for the first caller only; null afterwards.
+    WorkingCacheClass* TakeWorkingCache();
+
+    wxString FileName;
+    wxString FileIdentifier;
+
+private:
+    struct HolderClass {
+        std::mutex Mutex;
+        std::unique_ptr<WorkingCacheClass> Cache;
+    };
+    std::shared_ptr<HolderClass> Holder;
+};
+
+class WorkingCacheBuilderClass : public ActionClass {
+public:
+    explicit WorkingCacheBuilderClass(int eventId);
+    ~WorkingCacheBuilderClass() override;
+
+    // GUI thread, before the task is queued: copies the values and the
+    // editor's current working symbol table.
+    void Update(GlobalsClass& globals, const wxString& fileName, const wxString& fileIdentifier,
+                const UnicodeString& code, bool isNew, int version);
+
+    void BackgroundWork() override;
+    wxString GetLabel() const override;
+
+    wxFileName TagCacheDbFileName;
+    UnicodeString Code;
+    wxString FileName;
+    wxString FileIdentifier;
+    int Version = 0;
+    bool IsNew = true;
+    SymbolTableClass PreviousSymbolTable;
+};
+
+}  // namespace qvn

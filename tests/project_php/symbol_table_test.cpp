@@ -1,0 +1,122 @@
+// The symbol table on the real full grammar: what each scope records, the
+// token fallback after a syntax error, and a missing file.
+#include "project_php/symbol_table_class.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <string>
+
+using namespace qvn;
+
+namespace {
+
+std::string Utf8(const icu::UnicodeString& text) {
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+// The symbols of one scope after the 14 superglobals, as
+// "lexeme type [link,link] {key,key}", joined by "; ".
+std::string Dump(SymbolTableClass& table, const char* className, const char* methodName) {
+    std::vector<SymbolClass>& symbols =
+        table.ScopeSymbols(UnicodeString::fromUTF8(className), UnicodeString::fromUTF8(methodName));
+    std::string out;
+    for (size_t i = 14; i < symbols.size(); ++i) {
+        const SymbolClass& symbol = symbols[i];
+        if (!out.empty()) {
+            out += "; ";
+        }
+        out += Utf8(symbol.Lexeme) + " " + std::to_string(symbol.Type);
+        if (!symbol.PhpDocType.isEmpty()) {
+            out += " <" + Utf8(symbol.PhpDocType) + ">";
+        }
+        if (!symbol.ChainList.empty()) {
+            out += " [";
+            for (size_t j = 0; j < symbol.ChainList.size(); ++j) {
+                out += (j ? "," : "") + Utf8(symbol.ChainList[j].Name);
+                // Nothing of the freed parse tree is kept.
+                EXPECT_TRUE(symbol.ChainList[j].CallArguments.empty());
+                EXPECT_EQ(nullptr, symbol.ChainList[j].ArrayIndex);
+            }
+            out += "]";
+        }
+        if (!symbol.ArrayKeys.empty()) {
+            out += " {";
+            for (size_t j = 0; j < symbol.ArrayKeys.size(); ++j) {
+                out += (j ? "," : "") + Utf8(symbol.ArrayKeys[j]);
+            }
+            out += "}";
+        }
+    }
+    return out;
+}
+
+struct TableCase {
+    const char* Code;
+    const char* ClassName;
+    const char* MethodName;
+    const char* Expected;
+};
+
+TEST(SymbolTableTest, ScopesOfAText) {
+    const TableCase cases[] = {
+        {"<?php $a = 1; $a = new Foo();", "", "", "$a 1"},
+        {"<?php $a['x'] = 1; $a['y'] = 2; $a['x'] = 3;", "", "", "$a 2 {x,y}"},
+        {"<?php $a = array('k' => 1, 2 => 3, $v => 4);", "", "", "$a 2 {k,2}"},
+        {"<?php $a = $b->c()->d;", "", "", "$a 3 [$b,c,d]"},
+        {"<?php $a = new Foo(); $b = foo();", "", "", "$a 3 [Foo]; $b 3 [foo]"},
+        {"<?php function f(Foo $f, $g) { }", "", "f", "$f 3 <Foo> [Foo]; $g 0"},
+        {"<?php function f() { }", "", "f", ""},
+        {"<?php namespace Ns; class Foo { function m() { $x = 1; } }", "Foo", "m", "$this 3 [\\Ns\\Foo]; $x 1"},
+        {"<?php class Foo { static function m() { } }", "Foo", "m", "$this 3 [Foo]"},
+        {"<?php class Shop { function m() { $f = function ($x) use ($y) { $z = new Bar(); }; } }", "Shop",
+         "m@@anonymousFunction_0", "$x 3 []; $y 3 []; $z 3 [Bar]"},
+        {"<?php define('X', 1); define('X', 2);", "", "", "X 1; X 1"},
+    };
+    SymbolTableClass table;
+    SymbolTableClass previous;
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        EXPECT_TRUE(table.CreateSymbols(UnicodeString::fromUTF8(c.Code), previous));
+        EXPECT_EQ(c.Expected, Dump(table, c.ClassName, c.MethodName));
+    }
+}
+
+TEST(SymbolTableTest, TokenFallbackKeepsThePreviousBuild) {
+    SymbolTableClass previous;
+    ASSERT_TRUE(previous.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $old = new Foo();"), previous));
+    SymbolTableClass table;
+    EXPECT_FALSE(table.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $old = 1; $fresh = 2; $us"), previous));
+    EXPECT_EQ("$old 3 [Foo]; $fresh 1", Dump(table, "", ""));
+}
+
+TEST(SymbolTableTest, MissingFileGivesAnEmptyTable) {
+    SymbolTableClass table;
+    SymbolTableClass previous;
+    ASSERT_TRUE(previous.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $a = 1;"), previous));
+    table.Copy(previous);
+    EXPECT_FALSE(table.CreateSymbolsFromFile("/nonexistent/dir/a.php", previous));
+    EXPECT_TRUE(table.GetSymbols().empty());
+}
+
+TEST(SymbolTableTest, BadInputEndsCleanly) {
+    SymbolTableClass table;
+    SymbolTableClass previous;
+    table.SetVersion(dabrin::PHP_54);
+    icu::UnicodeString binary(u"<?php ");
+    for (int i = 0; i < 20000; ++i) {
+        binary.append(static_cast<char16_t>((i * 7919) % 65536));
+    }
+    table.CreateSymbols(binary, previous);
+    icu::UnicodeString chain(u"<?php $a = $b");
+    for (int i = 0; i < 10000; ++i) {
+        chain.append(u"->c");
+    }
+    chain.append(u";");
+    table.CreateSymbols(chain, previous);
+    table.CreateSymbols(icu::UnicodeString(u"<?php $a\0\0 = 1;", 15), previous);
+    SUCCEED();
+}
+
+}  // namespace
