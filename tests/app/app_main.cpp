@@ -21,6 +21,14 @@ namespace qvn_test {
 
 namespace {
 
+// The installed version text, stored as announced so that the change log stays closed.
+std::string ReadVersion() {
+    std::ifstream in(QVN_SOURCE_DIR "/assets/version.txt");
+    std::string version;
+    std::getline(in, version);
+    return version;
+}
+
 TestAppClass* App = nullptr;
 std::string Root;
 bool FirstRun = false;
@@ -43,7 +51,8 @@ void PrepareDirectories() {
     WriteText(Root + "settings/quorvin.ini",
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
-              "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n");
+              "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
+              "[Changelog]\nLastVersion=" + ReadVersion() + "\n");
 }
 
 }  // namespace

@@ -88,9 +88,11 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_EQ("New PHP File", file->FindItemByPosition(0)->GetItemLabelText());
     EXPECT_EQ(wxID_CLOSE, file->FindItemByPosition(9)->GetId());
     EXPECT_TRUE(file->FindItemByPosition(10)->IsSeparator());
-    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(11)->GetId());
-    EXPECT_EQ("New Project", file->FindItemByPosition(11)->GetItemLabelText());
-    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(12)->GetId());
+    EXPECT_EQ("Recent Files", file->FindItemByPosition(11)->GetItemLabelText());
+    EXPECT_TRUE(file->FindItemByPosition(12)->IsSeparator());
+    EXPECT_EQ(qvn::ID_MENU_NEW_PROJECT, file->FindItemByPosition(13)->GetId());
+    EXPECT_EQ("New Project", file->FindItemByPosition(13)->GetItemLabelText());
+    EXPECT_EQ(qvn::ID_MENU_SHOW_PROJECTS, file->FindItemByPosition(14)->GetId());
     EXPECT_TRUE(file->FindItemByPosition(count - 2)->IsSeparator());
     EXPECT_EQ(wxID_EXIT, file->FindItemByPosition(count - 1)->GetId());
 

@@ -1,5 +1,6 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// Help > "See ChangeLog", which opens the change log every time.
+//
+// Threads: GUI thread only.
 #pragma once
 
 #include "features/changelog/changelog_feature_class.h"
@@ -7,11 +8,20 @@
 
 namespace qvn {
 
+const int ID_HELP_CHANGELOG = 18099;
+
 class ChangelogViewClass : public FeatureViewClass {
 public:
     explicit ChangelogViewClass(ChangelogFeatureClass& feature) : Feature(feature) {}
 
+    void AddHelpMenuItems(wxMenu* helpMenu) override;
+
     ChangelogFeatureClass& Feature;
+
+private:
+    void OnHelpChangelog(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace qvn

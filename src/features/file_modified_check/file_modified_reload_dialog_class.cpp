@@ -1,0 +1,80 @@
+#include "features/file_modified_check/file_modified_reload_dialog_class.h"
+
+namespace qvn {
+
+FileModifiedReloadDialogGeneratedClass::FileModifiedReloadDialogGeneratedClass(wxWindow* parent, wxWindowID id,
+                                                                               const wxString& title,
+                                                                               const wxPoint& pos,
+                                                                               const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style) {
+    auto* sizer = new wxFlexGridSizer(1, 0, 0);
+    sizer->AddGrowableCol(0);
+    sizer->AddGrowableRow(2);
+    Label = new wxStaticText(this, wxID_ANY,
+                             _("Files have been modified externally. Reload files and lose any changes?\nThe checked "
+                               "files will be reloaded. Unchecked files will not be reloaded, \nallowing you to "
+                               "overwrite the files."));
+    sizer->Add(Label, 0, wxALL | wxEXPAND, 5);
+    CheckAll = new wxCheckBox(this, wxID_ANY, _("Check All"));
+    sizer->Add(CheckAll, 0, wxALL, 5);
+    FilesList = new wxCheckListBox(this, wxID_ANY);
+    sizer->Add(FilesList, 1, wxALL | wxEXPAND, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    ButtonsSizer = new wxStdDialogButtonSizer();
+    OkButton = new wxButton(this, wxID_OK);
+    ButtonsSizer->AddButton(OkButton);
+    CancelButton = new wxButton(this, wxID_CANCEL);
+    ButtonsSizer->AddButton(CancelButton);
+    ButtonsSizer->Realize();
+    buttons->Add(ButtonsSizer, 1, wxALL | wxEXPAND, 5);
+    sizer->Add(buttons, 1, wxALL | wxEXPAND, 5);
+    SetSizer(sizer);
+    Layout();
+    Centre(wxBOTH);
+    CheckAll->Bind(wxEVT_CHECKBOX, &FileModifiedReloadDialogGeneratedClass::OnCheckAll, this);
+    OkButton->Bind(wxEVT_BUTTON, &FileModifiedReloadDialogGeneratedClass::OnOkButton, this);
+}
+
+FileModifiedReloadDialogGeneratedClass::~FileModifiedReloadDialogGeneratedClass() {
+    CheckAll->Unbind(wxEVT_CHECKBOX, &FileModifiedReloadDialogGeneratedClass::OnCheckAll, this);
+    OkButton->Unbind(wxEVT_BUTTON, &FileModifiedReloadDialogGeneratedClass::OnOkButton, this);
+}
+
+FileModifiedReloadDialogClass::FileModifiedReloadDialogClass(wxWindow* parent, wxWindowID id,
+                                                             std::vector<wxFileName>* filesToReload)
+    : FileModifiedReloadDialogGeneratedClass(parent, id, _("Files Externally Modified"), wxDefaultPosition,
+                                             wxSize(508, 360), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      FilesToReload(filesToReload) {}
+
+void FileModifiedReloadDialogClass::UpdateFiles(const std::vector<wxFileName>& files) {
+    FilesList->Clear();
+    for (const wxFileName& file : files) {
+        FilesList->Append(file.GetFullPath());
+    }
+    if (files.size() == 1) {
+        Label->SetLabel(_("1 File has been modified externally. Reload file and lose any changes?\n") +
+                        _("If checked, the file will be reloaded. If left unchecked, the file will not be "
+                          "reloaded, allowing you to overwrite the file."));
+    } else {
+        Label->SetLabel(_("Files have been modified externally. Reload files and lose any changes?\n") +
+                        _("The checked files will be reloaded. Unchecked files will not be reloaded, allowing "
+                          "you to overwrite the files."));
+    }
+}
+
+void FileModifiedReloadDialogClass::OnCheckAll(wxCommandEvent&) {
+    for (unsigned int i = 0; i < FilesList->GetCount(); ++i) {
+        FilesList->Check(i, CheckAll->GetValue());
+    }
+}
+
+void FileModifiedReloadDialogClass::OnOkButton(wxCommandEvent&) {
+    for (unsigned int i = 0; i < FilesList->GetCount(); ++i) {
+        if (FilesList->IsChecked(i)) {
+            FilesToReload->push_back(wxFileName(FilesList->GetString(i)));
+        }
+    }
+    EndModal(wxOK);
+}
+
+}  // namespace qvn

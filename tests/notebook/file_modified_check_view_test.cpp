@@ -1,0 +1,230 @@
+// Pages brought up to date with files changed outside the program, on real
+// files whose times are set on disk, activated as the application does it:
+// silent reloads, the reload dialog (OK, Cancel, a second result while it is
+// up), deleted files and untitled pages.
+#include "notebook/notebook_fixture.h"
+
+#include <functional>
+
+#include "features/file_modified_check/file_modified_check_view_class.h"
+#include "features/file_modified_check/file_modified_reload_dialog_class.h"
+#include "project/events.h"
+
+namespace qvn_test {
+
+namespace {
+
+// Answers the reload dialog (with the given entries checked) and the message
+// boxes, and keeps what they showed.
+class ReloadAnswerHookClass : public wxModalDialogHook {
+public:
+    explicit ReloadAnswerHookClass(qvn::FileModifiedCheckViewClass& view) : View(view) { Register(); }
+    ~ReloadAnswerHookClass() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        if (auto* reload = dynamic_cast<qvn::FileModifiedReloadDialogClass*>(dialog)) {
+            if (WhileShown) {
+                WhileShown();
+            }
+            wxCheckListBox* list = reload->GetFilesList();
+            std::vector<wxString> entries;
+            for (unsigned int i = 0; i < list->GetCount(); ++i) {
+                entries.push_back(list->GetString(i));
+                EXPECT_FALSE(list->IsChecked(i));
+            }
+            Lists.push_back(entries);
+            for (unsigned int index : Checked) {
+                View.FilesToReload.push_back(wxFileName(list->GetString(index)));
+            }
+            return Ok ? wxOK : wxID_CANCEL;
+        }
+        auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
+        Messages.push_back(message ? message->GetMessage() : dialog->GetTitle());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+    qvn::FileModifiedCheckViewClass& View;
+    bool Ok = true;
+    std::vector<unsigned int> Checked;
+    std::function<void()> WhileShown;
+    std::vector<std::vector<wxString>> Lists;
+    std::vector<wxString> Messages;
+};
+
+class FileModifiedCheckViewTest : public NotebookTest {
+protected:
+    FileModifiedCheckViewTest() : Feature(*Hub), View(Feature), Hook(View) {
+        View.InitWindow(StatusBar, nullptr, nullptr, &Aui, nullptr, nullptr, nullptr, nullptr);
+        Hub->AddFeatureView(&View);
+    }
+    ~FileModifiedCheckViewTest() override { Hub->RemoveFeatureView(&View); }
+
+    // Loads the file into the first notebook and returns its editor.
+    qvn::CodeControlClass* Open(const std::string& name, const std::string& text) {
+        const wxString path = Dir.Write(name, text);
+        EXPECT_TRUE(Book(1)->LoadPage(path));
+        return Book(1)->GetCodeControl(Book(1)->GetPageCount() - 1);
+    }
+    // Rewrites the file outside the program with a time the given seconds
+    // after the editor's recorded one.
+    void ChangeOutside(qvn::CodeControlClass* control, const std::string& text, int seconds = 10) {
+        std::ofstream(control->GetFileName().utf8_string(), std::ios::trunc) << text;
+        wxDateTime time = control->GetFileOpenedDateTime() + wxTimeSpan::Seconds(seconds);
+        ASSERT_TRUE(wxFileName(control->GetFileName()).SetTimes(nullptr, &time, nullptr));
+    }
+    // Publishes the activation and runs the loop until the check's result is handled.
+    void Activate() {
+        const size_t before = Results;
+        wxCommandEvent activated(qvn::EVENT_APP_ACTIVATED);
+        Hub->EventSink.Publish(activated);
+        PumpUntil([&] { return Results > before; }, 3000);
+        Pump(20);
+    }
+
+    qvn::FileModifiedCheckFeatureClass Feature;
+    qvn::FileModifiedCheckViewClass View;
+    ReloadAnswerHookClass Hook;
+    size_t Results = 0;
+
+    void SetUp() override {
+        Counter.Bind(qvn::EVENT_FILE_MODIFIED_CHECK_COMPLETE, [this](qvn::FilesModifiedEventClass& event) {
+            ++Results;
+            event.Skip();
+        });
+        Pool.AddEventHandler(&Counter);
+    }
+    void TearDown() override { Pool.RemoveEventHandler(&Counter); }
+    wxEvtHandler Counter;
+};
+
+TEST_F(FileModifiedCheckViewTest, UntouchedPageReloadsSilentlyAndKeepsItsLine) {
+    qvn::CodeControlClass* page = Open("a.php", "<?php\n1\n2\n3\n4\n");
+    ASSERT_TRUE(Book(1)->AddNewPage(1));
+    page->GotoLine(3);
+    ChangeOutside(page, "<?php\nA\nB\nC\nD\nE\n");
+    Recorder.Records.clear();
+    Activate();
+    EXPECT_EQ("<?php\nA\nB\nC\nD\nE\n", page->GetText());
+    EXPECT_EQ(3, page->GetCurrentLine());
+    EXPECT_FALSE(page->GetModify());
+    EXPECT_EQ(1, Recorder.Count(qvn::EVENT_APP_FILE_REVERTED));
+    EXPECT_TRUE(Hook.Lists.empty());
+    EXPECT_TRUE(Hook.Messages.empty());
+
+    // Reloaded, the page is not reported again.
+    Activate();
+    EXPECT_EQ(1, Recorder.Count(qvn::EVENT_APP_FILE_REVERTED));
+}
+
+TEST_F(FileModifiedCheckViewTest, EditedPagesAreAskedOnceAndKeptOnOk) {
+    qvn::CodeControlClass* first = Open("b.php", "<?php\n");
+    qvn::CodeControlClass* second = Open("a.php", "<?php\n");
+    qvn::CodeControlClass* quiet = Open("c.php", "<?php\n");
+    Modify(first, "one ");
+    Modify(second, "two ");
+    ChangeOutside(first, "outside b");
+    ChangeOutside(second, "outside a");
+    // A file changed while the dialog is up must still be reported later.
+    Hook.WhileShown = [&] { ChangeOutside(quiet, "outside c"); };
+    Activate();
+    ASSERT_EQ(1u, Hook.Lists.size());
+    EXPECT_EQ((std::vector<wxString>{second->GetFileName(), first->GetFileName()}), Hook.Lists[0]);
+    EXPECT_EQ("one <?php\n", first->GetText());
+    EXPECT_EQ("two <?php\n", second->GetText());
+    EXPECT_EQ(nullptr, View.ReloadDialog);
+
+    Hook.WhileShown = nullptr;
+    Activate();
+    EXPECT_EQ(1u, Hook.Lists.size()) << "kept pages are not offered again";
+    EXPECT_EQ("outside c", quiet->GetText());
+
+    // Once their file changes again they are.
+    ChangeOutside(first, "again b", 30);
+    Activate();
+    ASSERT_EQ(2u, Hook.Lists.size());
+    EXPECT_EQ(std::vector<wxString>{first->GetFileName()}, Hook.Lists[1]);
+}
+
+TEST_F(FileModifiedCheckViewTest, CheckedPagesReloadAndCancelOffersThemAgain) {
+    qvn::CodeControlClass* first = Open("a.php", "<?php\n");
+    qvn::CodeControlClass* second = Open("b.php", "<?php\n");
+    Modify(first, "one ");
+    Modify(second, "two ");
+    ChangeOutside(first, "outside a");
+    ChangeOutside(second, "outside b");
+    Hook.Ok = false;
+    Activate();
+    Activate();
+    ASSERT_EQ(2u, Hook.Lists.size());
+    EXPECT_EQ(Hook.Lists[0], Hook.Lists[1]);
+    EXPECT_EQ("one <?php\n", first->GetText());
+
+    Hook.Ok = true;
+    Hook.Checked = {1};
+    Recorder.Records.clear();
+    Activate();
+    EXPECT_EQ("one <?php\n", first->GetText());
+    EXPECT_EQ("outside b", second->GetText());
+    EXPECT_EQ(1, Recorder.Count(qvn::EVENT_APP_FILE_REVERTED));
+}
+
+TEST_F(FileModifiedCheckViewTest, SecondResultWhileTheDialogIsUpUpdatesItsList) {
+    qvn::CodeControlClass* first = Open("a.php", "<?php\n");
+    qvn::CodeControlClass* second = Open("b.php", "<?php\n");
+    Modify(first, "one ");
+    Modify(second, "two ");
+    ChangeOutside(first, "outside a");
+    wxString shown;
+    Hook.WhileShown = [&] {
+        qvn::FilesModifiedEventClass result(qvn::ID_FILE_MODIFIED_CHECK,
+                                            {wxFileName(first->GetFileName()), wxFileName(second->GetFileName())},
+                                            {wxDateTime::Now(), wxDateTime::Now()}, {});
+        View.ProcessEvent(result);
+        Hook.WhileShown = nullptr;
+    };
+    Activate();
+    ASSERT_EQ(1u, Hook.Lists.size()) << "one dialog, not two";
+    EXPECT_EQ((std::vector<wxString>{first->GetFileName(), second->GetFileName()}), Hook.Lists[0]);
+}
+
+TEST_F(FileModifiedCheckViewTest, DeletedEditedFileBecomesAnUntitledPage) {
+    qvn::CodeControlClass* page = Open("gone.php", "<?php\n");
+    Modify(page, "kept ");
+    const wxString path = page->GetFileName();
+    ASSERT_TRUE(wxRemoveFile(path));
+    Recorder.Records.clear();
+    Activate();
+    EXPECT_TRUE(page->IsNew());
+    EXPECT_EQ("kept <?php\n", page->GetText());
+    ASSERT_EQ(1u, Hook.Messages.size());
+    EXPECT_EQ("The following files have been deleted externally.\nYou will need to save the file to store the "
+              "contents.\n\n" + path + "\n",
+              Hook.Messages[0]);
+    EXPECT_EQ(1, Recorder.Count(qvn::EVENT_FILE_EXTERNALLY_DELETED));
+    EXPECT_FALSE(wxFileName::FileExists(path));
+
+    // Untitled now, it is never checked again.
+    Activate();
+    EXPECT_EQ(1u, Hook.Messages.size());
+}
+
+TEST(FileModifiedReloadDialogTest, LabelCheckAllAndOk) {
+    std::vector<wxFileName> out;
+    auto* dialog = new qvn::FileModifiedReloadDialogClass(nullptr, wxID_ANY, &out);
+    EXPECT_EQ("Files Externally Modified", dialog->GetTitle());
+    dialog->UpdateFiles({wxFileName("/tmp/one.php")});
+    EXPECT_TRUE(dialog->GetLabelText()->GetLabel().StartsWith("1 File has been modified externally."));
+    dialog->UpdateFiles({wxFileName("/tmp/one.php"), wxFileName("/tmp/two.php")});
+    EXPECT_TRUE(dialog->GetLabelText()->GetLabel().StartsWith("Files have been modified externally."));
+    EXPECT_EQ(2u, dialog->GetFilesList()->GetCount());
+    dialog->GetFilesList()->Check(1);
+    wxCommandEvent click;
+    dialog->OnOkButton(click);
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ("/tmp/two.php", out[0].GetFullPath());
+    dialog->Destroy();
+}
+
+}  // namespace
+
+}  // namespace qvn_test
