@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui_bench.h"
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_options_class.h"
 #include "project/events.h"
@@ -25,14 +26,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Pump() {
-    wxTheApp->ProcessPendingEvents();
-    wxEventLoopBase::GetActive()->DispatchTimeout(1);
-}
+using bench::Pump;
+using bench::Seconds;
 
 class BenchAppClass : public wxApp {
 public:
@@ -157,15 +152,5 @@ int main(int argc, char** argv) {
     auto* app = new BenchAppClass();
     app->Argc = argc;
     app->Argv = argv;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->OnRun();
-    const int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
-    return result;
+    return bench::RunGuiBench(app, argv);
 }

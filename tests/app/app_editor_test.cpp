@@ -130,6 +130,16 @@ TEST(ApplicationEditor, OpensEditsSavesSplitsMovesAndClosesFiles) {
     qvn::CodeControlClass* widePage = centre->GetCodeControl(1);
     EXPECT_EQ(wide, widePage->GetFileName());
 
+    // Each page is set up for its language, with line numbers, markers and folding.
+    EXPECT_EQ(wxSTC_LEX_HTML, latinPage->GetLexer());
+    EXPECT_EQ(wxSTC_LEX_NULL, widePage->GetLexer());
+    for (qvn::CodeControlClass* page : {latinPage, widePage}) {
+        EXPECT_GT(page->GetMarginWidth(1), 0);
+        EXPECT_EQ(16, page->GetMarginWidth(0));
+        EXPECT_EQ(16, page->GetMarginWidth(2));
+        EXPECT_EQ("1", page->GetProperty("fold").utf8_string());
+    }
+
     // Real keys, the "*", Ctrl+S through the bound shortcut, the bytes on disk.
     struct Case {
         qvn::CodeControlClass* Page;

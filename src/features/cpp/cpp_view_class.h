@@ -1,17 +1,18 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The Cpp view: brace matching in Cpp editors.
 #pragma once
 
+#include "features/cpp/cpp_brace_match_styler_class.h"
 #include "features/cpp/cpp_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/code_control/language_view_class.h"
 
 namespace qvn {
 
-class CppViewClass : public FeatureViewClass {
+class CppViewClass : public LanguageViewClass {
 public:
-    explicit CppViewClass(CppFeatureClass& feature) : Feature(feature) {}
+    explicit CppViewClass(CppFeatureClass& feature) : LanguageViewClass(&Styler, nullptr), Feature(feature) {}
 
     CppFeatureClass& Feature;
+    CppBraceMatchStylerClass Styler;
 };
 
 }  // namespace qvn

@@ -1,14 +1,18 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The HTML view: brace matching in CSS editors and the (empty) HTML completion.
 #pragma once
 
-#include "project/feature_view_class.h"
+#include "features/html/css_brace_match_styler_class.h"
+#include "features/html/html_code_completion_provider_class.h"
+#include "project/code_control/language_view_class.h"
 
 namespace qvn {
 
-class HtmlViewClass : public FeatureViewClass {
+class HtmlViewClass : public LanguageViewClass {
 public:
-    HtmlViewClass() = default;
+    HtmlViewClass() : LanguageViewClass(&Styler, &Provider) {}
+
+    CssBraceMatchStylerClass Styler;
+    HtmlCodeCompletionProviderClass Provider;
 };
 
 }  // namespace qvn

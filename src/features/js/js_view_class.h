@@ -1,17 +1,18 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The Js view: brace matching in Js editors.
 #pragma once
 
+#include "features/js/js_brace_match_styler_class.h"
 #include "features/js/js_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/code_control/language_view_class.h"
 
 namespace qvn {
 
-class JsViewClass : public FeatureViewClass {
+class JsViewClass : public LanguageViewClass {
 public:
-    explicit JsViewClass(JsFeatureClass& feature) : Feature(feature) {}
+    explicit JsViewClass(JsFeatureClass& feature) : LanguageViewClass(&Styler, nullptr), Feature(feature) {}
 
     JsFeatureClass& Feature;
+    JsBraceMatchStylerClass Styler;
 };
 
 }  // namespace qvn

@@ -1,17 +1,18 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The Lua view: brace matching in Lua editors.
 #pragma once
 
+#include "features/lua/lua_brace_match_styler_class.h"
 #include "features/lua/lua_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/code_control/language_view_class.h"
 
 namespace qvn {
 
-class LuaViewClass : public FeatureViewClass {
+class LuaViewClass : public LanguageViewClass {
 public:
-    explicit LuaViewClass(LuaFeatureClass& feature) : Feature(feature) {}
+    explicit LuaViewClass(LuaFeatureClass& feature) : LanguageViewClass(&Styler, nullptr), Feature(feature) {}
 
     LuaFeatureClass& Feature;
+    LuaBraceMatchStylerClass Styler;
 };
 
 }  // namespace qvn

@@ -1,17 +1,18 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The Ruby view: brace matching in Ruby editors.
 #pragma once
 
+#include "features/ruby/ruby_brace_match_styler_class.h"
 #include "features/ruby/ruby_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/code_control/language_view_class.h"
 
 namespace qvn {
 
-class RubyViewClass : public FeatureViewClass {
+class RubyViewClass : public LanguageViewClass {
 public:
-    explicit RubyViewClass(RubyFeatureClass& feature) : Feature(feature) {}
+    explicit RubyViewClass(RubyFeatureClass& feature) : LanguageViewClass(&Styler, nullptr), Feature(feature) {}
 
     RubyFeatureClass& Feature;
+    RubyBraceMatchStylerClass Styler;
 };
 
 }  // namespace qvn

@@ -1,5 +1,5 @@
-// The feature's logic; until it is built it has only the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The syntax highlighter's logic: the PHP version the PHP lexer's keywords
+// follow. It overrides none of the feature hooks.
 #pragma once
 
 #include "project/feature_class.h"
@@ -11,6 +11,9 @@ class GlobalsClass;
 class SyntaxHighlightFeatureClass : public FeatureClass {
 public:
     SyntaxHighlightFeatureClass(AppClass& app, GlobalsClass& globals) : FeatureClass(app), Globals(globals) {}
+
+    // The PHP version of the environment: 0 PHP 5.3, 1 PHP 5.4.
+    int PhpVersion() const;
 
     GlobalsClass& Globals;
 };

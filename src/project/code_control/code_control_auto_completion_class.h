@@ -1,9 +1,12 @@
 // The completion of one editor control: builds the request from the word at
-// the caret and asks the control's completion providers, in the order they
-// were added, whose DoesSupport accepts the control's file type. The popup
-// that shows the suggestions is built on top of Start.
+// the caret, asks the control's completion providers, in the order they were
+// added, whose DoesSupport accepts the control's file type, and shows their
+// suggestions in the popup under the word. While the popup shows it takes
+// Enter, Up, Down and Escape of the editor; navigation keys and punctuation
+// close it.
 //
-// Threads: GUI thread only. Embedded in its control; holds it, not owned.
+// Threads: GUI thread only. Embedded in its control; holds it, not owned. The
+// popup is a child window of the control, made on the first suggestions.
 #pragma once
 
 #include <vector>
@@ -14,9 +17,15 @@
 
 namespace qvn {
 
+class AutoCompletionSuggestionListBoxClass;
+class AutoCompletionSuggestionSelectedEventClass;
+
 class CodeControlAutoCompletionClass : public wxEvtHandler {
 public:
+    // Connects to the control's key-down and character events, ahead of the
+    // control's own handlers.
     explicit CodeControlAutoCompletionClass(CodeControlClass& control);
+    ~CodeControlAutoCompletionClass() override;
 
     // The request of the caret's word: file name, id string, the text up to
     // the caret and the word around it (word characters only).
@@ -25,13 +34,28 @@ public:
     // Asks every provider that serves the control's file type; the suggestions
     // and the status text are what the providers left in them.
     void Start(std::vector<AutoCompletionSuggestionClass>& suggestions, wxString& statusText);
+    // The same, then shows the suggestions under the word (or dismisses the
+    // popup when there are none) and shows a status text in the frame's
+    // status bar.
     void Start();
 
     // Hides the popup when one is shown (a left click in the control).
     void HidePopup();
 
+    // Whether the popup exists and is shown; the popup itself (may be null).
+    bool IsPopupShown() const;
+    AutoCompletionSuggestionListBoxClass* GetPopup() const { return Popup; }
+
 private:
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnSuggestionSelected(AutoCompletionSuggestionSelectedEventClass& event);
+    void OnCancel(wxCommandEvent& event);
+    // Replaces the text from the word start to the caret.
+    void InsertSuggestion(const AutoCompletionSuggestionClass& suggestion);
+
     CodeControlClass& Control;
+    AutoCompletionSuggestionListBoxClass* Popup;
 };
 
 }  // namespace qvn

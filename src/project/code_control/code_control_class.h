@@ -145,6 +145,11 @@ public:
     CodeControlAutoCompletionClass& GetAutoCompletion() { return AutoCompletion; }
     // The new line gets the previous line's indentation in whole indent steps.
     void AutoIndent(wxChar ch);
+    // Shows the text in the first field of the frame's status bar (the
+    // grandparent window, when it is a frame with a StatusBarWithGaugeClass).
+    void SetFirstStatusText(const wxString& text);
+    // The options the control reads (not owned).
+    CodeControlOptionsClass& GetCodeControlOptions() const { return *CodeControlOptions; }
 
     // ---- files (code_control_file.cpp) ---------------------------------------
     // Takes over a file read elsewhere: the text, charset and mark; empties
@@ -196,7 +201,6 @@ private:
     void RefreshFileOpenedDateTime();
     // Replaces the whole text with UTF-8 bytes, caret at the start.
     void ReplaceAllRaw(const std::string& utf8);
-    void SetFirstStatusText(const wxString& text);
     // Scintilla's text length and its contiguous buffer.
     const char* TextPointer(int& length);
 

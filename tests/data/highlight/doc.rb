@@ -1,0 +1,4 @@
+x = <<EOS
+hello
+EOS
+# c

@@ -1,0 +1,6 @@
+<div id="a">
+<foo>
+<?php
+class A {}
+$x = "s";
+// c

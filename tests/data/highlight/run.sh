@@ -1,0 +1,1 @@
+if true; then echo 1; fi # c
