@@ -68,11 +68,14 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_TRUE(frame->GetTitle().StartsWith("Quorvin")) << frame->GetTitle();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
-    const char* menus[] = {"&File", "&Edit", "&View", "&Search", "PHP", "&Help"};
-    ASSERT_EQ(6u, menuBar->GetMenuCount());
-    for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(menus[i], menuBar->GetMenuLabel(i));
+    // The frame's own menus in order, and the views' menus (here "CLI") among them.
+    std::vector<wxString> labels;
+    for (size_t i = 0; i < menuBar->GetMenuCount(); ++i) {
+        if (menuBar->GetMenuLabel(i) != "CLI") labels.push_back(menuBar->GetMenuLabel(i));
     }
+    EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "&Help"}));
+    EXPECT_EQ(7u, menuBar->GetMenuCount());
+    EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("CLI"));
     EXPECT_NE(nullptr, frame->GetStatusBar());
     EXPECT_EQ(frame->GetToolsNotebook(), wxWindow::FindWindowById(qvn::ID_TOOLS_NOTEBOOK, frame));
     EXPECT_EQ(frame->GetOutlineNotebook(), wxWindow::FindWindowById(qvn::ID_OUTLINE_NOTEBOOK, frame));
