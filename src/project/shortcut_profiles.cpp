@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/tokenzr.h>
 
+#include "project/config_groups.h"
+
 namespace qvn {
 
 const char* const DEFAULT_KEY_PROFILE_NAME = "Quorvin keyboard shortcuts";
@@ -15,39 +17,6 @@ namespace {
 
 const wxString PROFILE_GROUP_PREFIX = "keyprof";
 const wxString SHORTCUT_PREFIX = "Shortcut-";
-
-// The number after "keyprof", or -1 when the rest is not a whole number.
-long ProfileGroupNumber(const wxString& group) {
-    wxString rest = group.Mid(PROFILE_GROUP_PREFIX.length());
-    long number = -1;
-    if (rest.empty() || !rest.ToLong(&number) || number < 0 || rest.Find('+') != wxNOT_FOUND) {
-        return -1;
-    }
-    return number;
-}
-
-// The profile groups of the root: numbered ones in numeric order (the
-// configuration lists groups sorted as text, keyprof10 before keyprof2), then
-// any others in the configuration's order.
-std::vector<wxString> ProfileGroups(wxConfigBase& config) {
-    std::vector<wxString> groups;
-    wxString group;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(group, cookie); more; more = config.GetNextGroup(group, cookie)) {
-        if (group.StartsWith(PROFILE_GROUP_PREFIX)) {
-            groups.push_back(group);
-        }
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const wxString& a, const wxString& b) {
-        long na = ProfileGroupNumber(a);
-        long nb = ProfileGroupNumber(b);
-        if (na < 0 || nb < 0) {
-            return na >= 0 && nb < 0;
-        }
-        return na < nb;
-    });
-    return groups;
-}
 
 std::unique_ptr<KeyProfileClass> DefaultProfile(const std::vector<DynamicCmdClass>& commands) {
     auto profile = std::make_unique<KeyProfileClass>(DEFAULT_KEY_PROFILE_NAME, DEFAULT_KEY_PROFILE_NAME);
@@ -197,11 +166,11 @@ void LoadKeyProfiles(wxConfigBase& config, const std::vector<DynamicCmdClass>& c
     // a group; it stays selected when groups before it were skipped.
     const long selectedGroup = config.ReadLong("ProfileSelected", 0);
     int selected = 0;
-    for (const wxString& group : ProfileGroups(config)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, PROFILE_GROUP_PREFIX)) {
         auto profile = std::make_unique<KeyProfileClass>();
         // A group that cannot be read is skipped; the next one is read.
         if (LoadKeyProfile(config, group, commands, *profile)) {
-            if (ProfileGroupNumber(group) == selectedGroup && selectedGroup >= 0) {
+            if (ConfigGroupNumber(group, PROFILE_GROUP_PREFIX) == selectedGroup && selectedGroup >= 0) {
                 selected = static_cast<int>(profiles.GetCount());
             }
             profiles.Add(std::move(profile));
@@ -217,7 +186,7 @@ void LoadKeyProfiles(wxConfigBase& config, const std::vector<DynamicCmdClass>& c
 bool SaveKeyProfiles(wxConfigBase& config, const std::vector<DynamicCmdClass>& commands,
                      const KeyProfileArrayClass& profiles) {
     config.SetPath("/");
-    for (const wxString& group : ProfileGroups(config)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, PROFILE_GROUP_PREFIX)) {
         config.DeleteGroup(group);
     }
     bool ok = config.Write("ProfileSelected", static_cast<long>(profiles.GetSelProfileIdx()));

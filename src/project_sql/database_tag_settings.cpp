@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "project/config_groups.h"
 #include "project/errors.h"
 
 namespace qvn {
@@ -9,40 +10,6 @@ namespace qvn {
 namespace {
 
 const wxString kGroupPrefix = "DatabaseInfo_";
-
-// The group's number, or -1 when what follows the prefix is not one.
-long GroupNumber(const wxString& group) {
-    wxString suffix = group.Mid(kGroupPrefix.length());
-    unsigned long number = 0;
-    bool digits = !suffix.empty() && suffix.find_first_not_of("0123456789") == wxString::npos;
-    return digits && suffix.ToULong(&number) && number < 0x7fffffffUL ? static_cast<long>(number) : -1;
-}
-
-// The "DatabaseInfo_" groups at the root: numbered ones by number, then the rest.
-std::vector<wxString> ConnectionGroups(wxConfigBase& config) {
-    std::vector<std::pair<long, wxString>> numbered;
-    std::vector<wxString> others;
-    wxString group;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(group, cookie); more; more = config.GetNextGroup(group, cookie)) {
-        if (group.StartsWith(kGroupPrefix)) {
-            long number = GroupNumber(group);
-            if (number >= 0) {
-                numbered.emplace_back(number, group);
-            } else {
-                others.push_back(group);
-            }
-        }
-    }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<wxString> groups;
-    for (const auto& entry : numbered) {
-        groups.push_back(entry.second);
-    }
-    groups.insert(groups.end(), others.begin(), others.end());
-    return groups;
-}
 
 wxString Text(wxConfigBase& config, const wxString& group, const wxString& key) {
     return config.Read(group + "/" + key, wxString());
@@ -69,7 +36,7 @@ UnicodeString GroupPassword(wxConfigBase& config, const wxString& group, SecretS
 std::vector<DatabaseTagClass> DatabaseTagsLoad(wxConfigBase& config, SecretStoreClass& store) {
     std::vector<DatabaseTagClass> tags;
     bool warned = false;
-    for (const wxString& group : ConnectionGroups(config)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, kGroupPrefix)) {
         if (Text(config, group, "Driver").CmpNoCase("SQLITE") != 0) {
             continue;
         }
@@ -122,7 +89,7 @@ void WriteGroup(wxConfigBase& config, int n, const DatabaseTagClass& tag, Secret
 void DatabaseTagsSave(wxConfigBase& config, const std::vector<DatabaseTagClass>& tags, SecretStoreClass& store) {
     config.SetPath("/");
     std::vector<wxString> oldReferences;
-    for (const wxString& group : ConnectionGroups(config)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, kGroupPrefix)) {
         wxString reference = Text(config, group, "PasswordRef");
         if (!reference.empty()) {
             oldReferences.push_back(reference);

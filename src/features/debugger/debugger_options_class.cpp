@@ -7,45 +7,14 @@
 
 #include <wx/config.h>
 
+#include "project/config_groups.h"
+
 namespace qvn {
 
 namespace {
 
 const wxString BREAKPOINT_GROUP_PREFIX = "DebuggerBreakpoint_";
 const wxString MAPPING_GROUP_PREFIX = "DebuggerMapping_";
-
-// The number after the prefix, or -1 when the rest of the name is not one.
-long GroupNumber(const wxString& group, const wxString& prefix) {
-    wxString rest = group.Mid(prefix.length());
-    unsigned long number = 0;
-    if (rest.empty() || rest.find_first_not_of("0123456789") != wxString::npos || !rest.ToULong(&number) ||
-        number > 0x7fffffffUL) {
-        return -1;
-    }
-    return static_cast<long>(number);
-}
-
-// The groups of the current path whose names begin with the prefix: the numbered ones
-// by number, then the others in the configuration's order.
-std::vector<wxString> GroupsWithPrefix(wxConfigBase& config, const wxString& prefix) {
-    std::vector<wxString> groups;
-    wxString group;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(group, cookie); more; more = config.GetNextGroup(group, cookie)) {
-        if (group.StartsWith(prefix)) {
-            groups.push_back(group);
-        }
-    }
-    std::stable_sort(groups.begin(), groups.end(), [&prefix](const wxString& a, const wxString& b) {
-        long na = GroupNumber(a, prefix);
-        long nb = GroupNumber(b, prefix);
-        if (na < 0 || nb < 0) {
-            return na >= 0 && nb < 0;
-        }
-        return na < nb;
-    });
-    return groups;
-}
 
 // %XX escapes decoded; the bytes read as UTF-8 (Latin-1 when they are not).
 wxString PercentDecode(const wxString& text) {
@@ -166,7 +135,7 @@ void LoadDebuggerPreferences(DebuggerOptionsClass& options, wxConfigBase& config
     config.Read("/Debugger/DoListenOnAllAddresses", &options.DoListenOnAllAddresses);
 
     std::vector<BreakpointWithHandleClass> loaded;
-    for (const wxString& group : GroupsWithPrefix(config, BREAKPOINT_GROUP_PREFIX)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, BREAKPOINT_GROUP_PREFIX)) {
         BreakpointWithHandleClass record = ReadBreakpoint(config, group);
         auto held = std::find_if(breakpoints.begin(), breakpoints.end(), [&record](const BreakpointWithHandleClass& b) {
             return b.Breakpoint.Filename == record.Breakpoint.Filename &&
@@ -181,7 +150,7 @@ void LoadDebuggerPreferences(DebuggerOptionsClass& options, wxConfigBase& config
     breakpoints.swap(loaded);
 
     std::map<wxString, wxString> mappings;
-    for (const wxString& group : GroupsWithPrefix(config, MAPPING_GROUP_PREFIX)) {
+    for (const wxString& group : ConfigGroupsWithPrefix(config, MAPPING_GROUP_PREFIX)) {
         wxString local = config.Read("/" + group + "/LocalPath", wxString());
         wxString remote = config.Read("/" + group + "/RemotePath", wxString());
         if (!local.empty() && !remote.empty()) {
@@ -216,7 +185,7 @@ void SaveDebuggerPreferences(wxConfigBase& config, const DebuggerOptionsClass& o
 }
 
 void DeleteConfigGroupsWithPrefix(wxConfigBase& config, const wxString& prefix) {
-    for (const wxString& name : GroupsWithPrefix(config, prefix)) {
+    for (const wxString& name : ConfigGroupsWithPrefix(config, prefix)) {
         config.DeleteGroup(name);
     }
 }
