@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "features/new_user/new_user_feature_class.h"
 #include "main_frame/credits_dialog_class.h"
 #include "main_frame/main_frame_class.h"
 #include "main_frame/preferences_dialog_class.h"
@@ -167,17 +168,7 @@ void MainFrameClass::OnSequenceCompleteRetag(wxCommandEvent& event) {
 }
 
 void MainFrameClass::SettingsDirectoryChanged(const wxFileName& settingsDir) {
-    App.CloseTagCacheSession();
-    Globals.Close();
-    JsTagCache.Close();
-    SqlGlobals.Close();
-    App.Preferences.SetSettingsDirectory(settingsDir);
-    *Globals.TagCacheDbFileName = TagCacheAsset();
-    Globals.DetectorCacheDbFileName = DetectorCacheAsset();
-    SqlGlobals.ResourceDbFileName = TagCacheAsset();
-    SqlGlobals.DetectorDbFileName = DetectorCacheAsset();
-    JsTagCache.FileName = JsTagCacheAsset();
-    App.StartAppSequence();
+    MoveToSettingsDirectory(App, Globals, SqlGlobals, JsTagCache, settingsDir);
 }
 
 }  // namespace qvn
