@@ -4,6 +4,7 @@
 
 #include "features/version_update/version_update_action_class.h"
 #include "features/version_update/version_update_dialog_class.h"
+#include "features/version_update/version_update_view_class.h"
 #include "main_frame/credits_dialog_class.h"
 #include "main_frame_fixture.h"
 #include "support/event_loop.h"
@@ -144,6 +145,22 @@ TEST_F(VersionDialogTest, TheWeeklyCheckOpensTheDialogWithTheNewVersionOnly) {
     EXPECT_EQ("9.9", dialog.NewVersion->GetLabel());
     EXPECT_FALSE(dialog.Gauge->IsShown());
     EXPECT_FALSE(dialog.Timer.IsRunning());
+}
+
+}  // namespace qvn_test
+
+namespace qvn_test {
+
+TEST(VersionUpdatePreferences, ThePageBindsCheckForUpdates) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "page");
+    qvn::PreferencesClass preferences;
+    preferences.CheckForUpdates = false;
+    auto* page = new qvn::VersionUpdatePreferencesPanelClass(frame, preferences);
+    EXPECT_FALSE(page->CheckForUpdates->GetValue());
+    page->CheckForUpdates->SetValue(true);
+    EXPECT_TRUE(page->TransferDataFromWindow());
+    EXPECT_TRUE(preferences.CheckForUpdates);
+    frame->Destroy();
 }
 
 }  // namespace qvn_test
