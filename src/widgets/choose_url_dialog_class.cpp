@@ -127,7 +127,7 @@ void ChooseUrlDialogClass::FillUrlList(const std::vector<UrlTagClass>& urls) {
 }
 
 void ChooseUrlDialogClass::UpdateFinalUrl(wxEvent& event) {
-    FinalUrl->SetLabel(UrlList->GetStringSelection() + Extra->GetValue());
+    FinalUrl->SetLabelText(UrlList->GetStringSelection() + Extra->GetValue());
     event.Skip();
 }
 

@@ -45,7 +45,7 @@ protected:
         View->Bind(qvn::EVENT_VERSION_CHECK_COMPLETE, &VersionScheduleTest::CountCheck, this);
         Answers.OnDialog = [this](wxDialog* dialog) {
             if (auto* shown = dynamic_cast<qvn::VersionUpdateDialogClass*>(dialog)) {
-                Shown.push_back(shown->Status->GetLabel() + "|" + shown->NewVersion->GetLabel());
+                Shown.push_back(shown->Status->GetLabelText() + "|" + shown->NewVersion->GetLabelText());
             }
             return static_cast<int>(wxID_OK);
         };

@@ -146,7 +146,7 @@ TEST_F(ChooseUrlDialogTest, OkStoresTheSelectedRouteWithTheExtraText) {
     {
         qvn::ChooseUrlDialogClass dialog(nullptr, finder, Projects, "*.php", Chosen);
         EXPECT_EQ(wxOK, dialog.ShowModal());
-        finalUrl = dialog.FinalUrl->GetLabel();
+        finalUrl = dialog.FinalUrl->GetLabelText();
     }
     EXPECT_EQ("http://blog.localhost/post?a=1", finalUrl);
     EXPECT_EQ("http://blog.localhost/post?a=1", Chosen.Url.BuildURI());

@@ -98,8 +98,8 @@ protected:
             auto* shown = dynamic_cast<qvn::VersionUpdateDialogClass*>(dialog);
             wxTheApp->CallAfter([this, shown, closeWithOk] {
                 PumpEventsUntil(wxEventLoopBase::GetActive(), [&] { return !shown->Timer.IsRunning(); }, 8000);
-                Status = shown->Status->GetLabel();
-                NewVersion = shown->NewVersion->GetLabel();
+                Status = shown->Status->GetLabelText();
+                NewVersion = shown->NewVersion->GetLabelText();
                 if (closeWithOk) {
                     wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
                     click.SetEventObject(shown->OkButton);
@@ -111,7 +111,7 @@ protected:
             return static_cast<int>(wxID_NONE);
         };
         qvn::VersionUpdateDialogClass dialog(nullptr, wxID_ANY, Pool, version, false, wxString());
-        EXPECT_EQ(version, dialog.CurrentVersion->GetLabel());
+        EXPECT_EQ(version, dialog.CurrentVersion->GetLabelText());
         dialog.ShowModal();
     }
 
@@ -141,8 +141,8 @@ TEST_F(VersionDialogTest, AManualCheckSaysWhatTheServerAnswered) {
 
 TEST_F(VersionDialogTest, TheWeeklyCheckOpensTheDialogWithTheNewVersionOnly) {
     qvn::VersionUpdateDialogClass dialog(nullptr, wxID_ANY, Pool, "0.1.0", true, "9.9");
-    EXPECT_EQ("New version available: 9.9", dialog.Status->GetLabel());
-    EXPECT_EQ("9.9", dialog.NewVersion->GetLabel());
+    EXPECT_EQ("New version available: 9.9", dialog.Status->GetLabelText());
+    EXPECT_EQ("9.9", dialog.NewVersion->GetLabelText());
     EXPECT_FALSE(dialog.Gauge->IsShown());
     EXPECT_FALSE(dialog.Timer.IsRunning());
 }

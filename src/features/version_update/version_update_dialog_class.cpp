@@ -22,11 +22,11 @@ VersionUpdateDialogClass::VersionUpdateDialogClass(wxWindow* parent, wxWindowID 
          ID_VERSION_DIALOG_CHECK);
     Bind(wxEVT_CLOSE_WINDOW, &VersionUpdateDialogClass::OnClose, this);
     RunningThreads.AddEventHandler(this);
-    CurrentVersion->SetLabel(currentVersion);
+    CurrentVersion->SetLabelText(currentVersion);
     if (started) {
         Gauge->Hide();
-        NewVersion->SetLabel(newVersion);
-        Status->SetLabel(_("New version available: ") + newVersion);
+        NewVersion->SetLabelText(newVersion);
+        Status->SetLabelText(_("New version available: ") + newVersion);
     } else {
         Timer.Start(200, wxTIMER_CONTINUOUS);
     }
@@ -46,8 +46,8 @@ void VersionUpdateDialogClass::LeavePool() {
 
 void VersionUpdateDialogClass::OnTimer(wxTimerEvent&) {
     if (!CheckStarted) {
-        Status->SetLabel(_("Checking for new version"));
-        RunningThreads.Queue(new VersionUpdateActionClass(ID_VERSION_DIALOG_CHECK, CurrentVersion->GetLabel()));
+        Status->SetLabelText(_("Checking for new version"));
+        RunningThreads.Queue(new VersionUpdateActionClass(ID_VERSION_DIALOG_CHECK, CurrentVersion->GetLabelText()));
         CheckStarted = true;
         return;
     }
@@ -59,14 +59,14 @@ void VersionUpdateDialogClass::OnVersionCheckComplete(wxCommandEvent& event) {
     wxString text = event.GetString();
     if (event.GetInt() == 200) {
         if (!text.empty()) {
-            NewVersion->SetLabel(text);
-            Status->SetLabel(_("New version available: ") + text);
+            NewVersion->SetLabelText(text);
+            Status->SetLabelText(_("New version available: ") + text);
         } else {
-            Status->SetLabel(_("Your version is up-to-date"));
-            NewVersion->SetLabel(CurrentVersion->GetLabel());
+            Status->SetLabelText(_("Your version is up-to-date"));
+            NewVersion->SetLabelText(CurrentVersion->GetLabelText());
         }
     } else {
-        Status->SetLabel(wxString::Format(_("Connection error: (%d) %s"), event.GetInt(), text));
+        Status->SetLabelText(wxString::Format(_("Connection error: (%d) %s"), event.GetInt(), text));
     }
     Layout();
     Timer.Stop();
