@@ -24,8 +24,10 @@ protected:
         wxRemoveFile(Dir);
         wxFileName::Mkdir(Dir + "/site dir", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         Frame = new wxFrame(nullptr, wxID_ANY, "console");
-        Panel = new RunConsolePanelClass(Frame, wxID_ANY, FileTypeClass().GetAllSourceFileExtensions(),
-                                         [this](const wxString& path) { Opened.push_back(path); });
+        Panel = new RunConsolePanelClass(
+            Frame, wxID_ANY, nullptr, FileTypeClass().GetAllSourceFileExtensions(),
+            [this](const wxString& path) { Opened.push_back(path); },
+            [this](const CliCommandClass& command) { Stored.push_back(command); });
         Frame->Show();
         Php = FindExecutable("php", wxString());
     }
@@ -52,6 +54,7 @@ protected:
     wxFrame* Frame;
     RunConsolePanelClass* Panel;
     std::vector<wxString> Opened;
+    std::vector<CliCommandClass> Stored;
 };
 
 TEST_F(RunConsolePanelTest, ShowsOutputWhileTheScriptRunsAndStops) {
@@ -87,13 +90,13 @@ TEST_F(RunConsolePanelTest, PathsOfExistingFilesBecomeLinks) {
     if (missing >= 0) {
         EXPECT_TRUE(Panel->PathAt(missing + 3).empty());
     }
-    Panel->Clear();
+    Panel->OnClearButton();
     EXPECT_TRUE(Panel->PathAt(position + 3).empty());
 }
 
 TEST_F(RunConsolePanelTest, BadLinesSayWhyAndStayIdle) {
     for (const char* line : {"'php -v", "no-such-program-quorvin -v"}) {
-        Panel->Clear();
+        Panel->OnClearButton();
         Panel->SetToRunCommand(line, Dir, false);
         EXPECT_FALSE(Panel->IsRunning()) << line;
         EXPECT_EQ(Panel->Output->GetLineCount(), 2) << line;  // one line and the empty last one
