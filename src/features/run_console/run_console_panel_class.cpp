@@ -36,6 +36,7 @@ RunConsolePanelClass::RunConsolePanelClass(wxWindow* parent, int id, StatusBarWi
                                            std::function<void(const wxString&)> openFile,
                                            std::function<void(const CliCommandClass&)> storeCommand)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(696, 210), wxTAB_TRAVERSAL, "qvn::RunConsolePanelClass"),
+      HandCursor(wxCURSOR_HAND),
       Process(*this),
       Scanner(wildcards),
       StatusBar(statusBar),
@@ -306,7 +307,7 @@ wxString RunConsolePanelClass::PathAt(int position) const {
 void RunConsolePanelClass::OnOutputMotion(wxMouseEvent& event) {
     bool onLink = FindFilePathAt(event).Length > 0;
     // On a link the event is consumed, so the control does not reset the hand.
-    Output->SetCursor(onLink ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    Output->SetCursor(onLink ? HandCursor : wxNullCursor);
     event.Skip(!onLink);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <unicode/unistr.h>
+#include <wx/cursor.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -81,6 +82,7 @@ public:
     wxButton* RunButton = nullptr;
     wxButton* ClearButton = nullptr;
     wxButton* StoreButton = nullptr;
+    const wxCursor HandCursor;  // shown over links
 
 private:
     // A piece of scanned output, ready to be appended in one style.
