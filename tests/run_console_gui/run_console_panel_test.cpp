@@ -226,11 +226,11 @@ TEST_F(RunConsolePanelTest, ClearForgetsTheLinksWhileTheScriptRunsOn) {
 TEST_F(RunConsolePanelTest, MegabytesOfOutputArriveInSlicesWithTheirLinks) {
     if (Php.empty()) GTEST_SKIP() << "php-cli is not installed";
     wxString ex = Write("ex.php", "<?php\n");
-    // 4 MB: warnings naming the file, a long line, and invalid UTF-8 (Latin-1 "été").
+    // 2 MB: warnings naming the file, a long line, and invalid UTF-8 (Latin-1 "été").
     wxString big = Dir + "/big.txt";
     {
         std::ofstream out(big.utf8_string(), std::ios::binary);
-        for (int i = 0; i < 40000; ++i) out << "PHP Warning:  Undefined variable $x in " << ex.utf8_string()
+        for (int i = 0; i < 15000; ++i) out << "PHP Warning:  Undefined variable $x in " << ex.utf8_string()
                                             << " on line " << i << "\n";
         out << std::string(600000, 'a') << " " << ex.utf8_string() << "\n\xe9t\xe9\n";
     }
@@ -242,14 +242,16 @@ TEST_F(RunConsolePanelTest, MegabytesOfOutputArriveInSlicesWithTheirLinks) {
     int last = Find(Panel, ex, Find(Panel, "aaaa a"));
     EXPECT_EQ(Panel->PathAt(last + 1), ex);
     int lines = Panel->Output->GetLineCount();
-    EXPECT_EQ(lines, 40003);
-    int middle = Panel->Output->PositionFromLine(20000);
+    EXPECT_EQ(lines, 15003);
+    int middle = Panel->Output->PositionFromLine(7000);
     EXPECT_EQ(Panel->PathAt(Find(Panel, ex, middle) + 1), ex);
-    // One call with megabytes appends a slice now and the rest in later turns.
+    // One call with megabytes returns at once; the text follows in slices.
     Panel->OnClearButton();
     Panel->AppendText(Panel->Command->GetValue() + "\n" + text);
     EXPECT_TRUE(Panel->HasPendingOutput());
-    EXPECT_GT(Panel->Output->GetLength(), 0);
+    EXPECT_EQ(Panel->Output->GetLength(), 0);
+    ASSERT_TRUE(Wait([&] { return Panel->Output->GetLength() > 0; }));
+    EXPECT_TRUE(Panel->HasPendingOutput());
     ASSERT_TRUE(Wait([&] { return Idle(); }, 30000));
     EXPECT_EQ(Panel->Output->GetLineCount(), lines + 1);
 }

@@ -24,7 +24,7 @@ constexpr int LINK_STYLE = 1;
 // One turn's budget, and the units of work inside it: lines scanned at a
 // time (a longer line is scanned whole), bytes appended at a time.
 constexpr long SLICE_MICROSECONDS = 8000;
-constexpr int32_t SCAN_UNITS = 16 * 1024;
+constexpr size_t SCAN_UNITS = 16 * 1024;
 constexpr size_t APPEND_BYTES = 64 * 1024;
 // The output control's buffer grows ahead by at least this much, so that
 // it is seldom moved while megabytes arrive.
@@ -158,7 +158,7 @@ void RunConsolePanelClass::OnClearButton() {
     Output->ClearAll();
     Output->SetReadOnly(true);
     PathHits.clear();
-    Pending.remove();
+    Pending.clear();
     PendingOffset = 0;
     Runs.clear();
 }
@@ -201,8 +201,15 @@ void RunConsolePanelClass::OnToolsNotebookPageClose(wxAuiNotebookEvent& event) {
 
 void RunConsolePanelClass::AppendText(const wxString& text) {
     if (text.empty()) return;
-    Pending.append(WxToIcu(text));
-    AppendSlice();
+    bool waiting = HasPendingOutput();
+    Pending.push_back(text);
+    // A short text behind nothing shows at once; anything more waits for the
+    // next turn, so that the caller (a heartbeat that read megabytes) ends soon.
+    if (!waiting && text.length() <= SCAN_UNITS) {
+        AppendSlice();
+    } else if (!AppendTimer.IsRunning()) {
+        AppendTimer.StartOnce(1);
+    }
 }
 
 void RunConsolePanelClass::OnAppendTimer(wxTimerEvent&) { AppendSlice(); }
@@ -221,19 +228,25 @@ void RunConsolePanelClass::AppendSlice() {
 }
 
 void RunConsolePanelClass::ScanNextLines() {
-    const int32_t length = Pending.length();
-    int32_t limit = std::min(length, PendingOffset + SCAN_UNITS);
-    int32_t end = limit >= length ? length : Pending.lastIndexOf(u'\n', PendingOffset, limit - PendingOffset);
-    if (end < 0) end = Pending.indexOf(u'\n', limit);
-    end = end < 0 || end >= length ? length : end + 1;
-    icu::UnicodeString lines(Pending, PendingOffset, end - PendingOffset);
+    const wxString& text = Pending.front();
+    const size_t length = text.length();
+    // Up to the last line end within the limit, else to the end of the line
+    // that crosses it.
+    size_t end = length;
+    size_t limit = PendingOffset + SCAN_UNITS;
+    if (limit < length) {
+        size_t back = text.rfind('\n', limit - 1);
+        size_t next = text.find('\n', limit);
+        if (back != wxString::npos && back >= PendingOffset) {
+            end = back + 1;
+        } else if (next != wxString::npos) {
+            end = next + 1;
+        }
+    }
+    icu::UnicodeString lines = WxToIcu(text.Mid(PendingOffset, end - PendingOffset));
     PendingOffset = end;
     if (PendingOffset >= length) {
-        Pending.remove();
-        PendingOffset = 0;
-    } else if (PendingOffset > (1 << 20) && PendingOffset > length / 2) {
-        // Output keeps arriving: drop the scanned part now and then.
-        Pending.remove(0, PendingOffset);
+        Pending.pop_front();
         PendingOffset = 0;
     }
     std::string normal;

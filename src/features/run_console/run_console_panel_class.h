@@ -63,12 +63,13 @@ public:
     void OnStoreButton();
     bool IsRunning() const { return ProcessId != 0; }
     // Output received and not yet shown.
-    bool HasPendingOutput() const { return PendingOffset < Pending.length() || !Runs.empty(); }
+    bool HasPendingOutput() const { return !Pending.empty() || !Runs.empty(); }
     wxString GetCommandLineText() const;
     int GetGaugeId() const { return GaugeId; }
 
-    // Queues the text and appends the first slice of it at once, drawing the
-    // paths of existing files as links; the rest follows turn by turn.
+    // Queues the text, drawing the paths of existing files as links: a short
+    // text with nothing before it is appended at once, anything else turn by
+    // turn from the next turn on.
     void AppendText(const wxString& text);
     // The hit strictly inside which the byte position lies, or the zero hit.
     FilePathHitClass HitAt(int position) const;
@@ -100,7 +101,8 @@ private:
     void RemoveGauge();
     // One turn's work: scans and appends until the time budget is spent.
     void AppendSlice();
-    // Scans the next whole lines of Pending (at least one) into Runs.
+    // Scans the next whole lines of the first pending text (at least one)
+    // into Runs; each text is scanned on its own, as it was handed over.
     void ScanNextLines();
     // Appends at most maxBytes of the first run (a link run whole).
     void AppendRun(size_t maxBytes);
@@ -112,8 +114,8 @@ private:
     std::function<void(const wxString&)> OpenFile;
     std::function<void(const CliCommandClass&)> StoreCommand;
     std::vector<FilePathHitClass> PathHits;  // byte ranges of the output, in output order
-    icu::UnicodeString Pending;              // received text; scanned up to PendingOffset
-    int32_t PendingOffset = 0;
+    std::deque<wxString> Pending;            // received texts; the first scanned up to PendingOffset
+    size_t PendingOffset = 0;
     std::deque<RunClass> Runs;
     wxTimer AppendTimer;
     int Reserved = 0;  // bytes the output control has room for
