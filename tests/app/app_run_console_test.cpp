@@ -12,6 +12,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
 #include <wx/filename.h>
@@ -290,6 +291,25 @@ TEST_F(RunConsoleAppTest, StoredCommandsHaveButtonsTheirListDialogAndTheRunComma
         EXPECT_TRUE(written.HasGroup("/CliCommand_0"));
         EXPECT_FALSE(written.HasGroup("/CliCommand_1"));
         EXPECT_EQ(written.Read("/CliCommand_0/Description", ""), "Stored 0");
+    }
+
+    // "Store Command" in a console adds the confirmed line, saves it and gives it a button.
+    answers.OnDialog = [](wxDialog* dialog) -> int {
+        auto* edit = dynamic_cast<qvn::CliCommandEditDialogClass*>(dialog);
+        if (!edit) return wxID_CANCEL;
+        edit->ShowInToolbar->SetValue(true);
+        edit->TransferDataFromWindow();
+        return wxID_OK;
+    };
+    Consoles()[1]->Command->ChangeValue("'/opt/my php/php' -v");
+    Consoles()[1]->OnStoreButton();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].Executable, "/opt/my php/php");
+    EXPECT_EQ(commands[1].Description, "php");
+    EXPECT_EQ(toolbar->GetToolCount(), 2u);
+    {
+        wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(written.Read("/CliCommand_1/Executable", ""), "/opt/my php/php");
     }
 
     // Commands past index 50 get no button; with no button the bar is detached.
