@@ -205,8 +205,10 @@ TEST_F(RunConsoleAppTest, F7FamilyRunsTheCurrentFileInToolsConsoles) {
     EXPECT_EQ(Consoles()[2]->GetCommandLineText(), line);
 
     // The run items follow the open pages; an untitled page is not run.
-    View()->CloseCodeControl(page);
+    // (The command-line file is still open when this test runs on its own.)
+    for (qvn::CodeControlClass* open : View()->AllCodeControls()) View()->CloseCodeControl(open);
     RunFor(100);
+    ASSERT_TRUE(View()->AllCodeControls().empty());
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(qvn::ID_RUN_CONSOLE_RUN_FILE));
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(qvn::ID_RUN_CONSOLE_RUN_FILE_NEW_WINDOW_ARGUMENTS));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(qvn::ID_RUN_CONSOLE_SAVED_COMMANDS));
