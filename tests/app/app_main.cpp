@@ -57,6 +57,7 @@ void PrepareDirectories() {
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
+              "Shortcut-Console-Run-In New Window With Arguments=Alt+F8\n"
               "[Changelog]\nLastVersion=" + ReadVersion() + "\n");
 }
 
