@@ -5,6 +5,10 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <cctype>
+#include <cstring>
 
 #include "code_control/code_control_fixture.h"
 #include "completion/completion_fixture.h"
@@ -15,6 +19,18 @@
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn_test {
+
+// Types the text with real key presses into the focused window; the
+// characters of a US keyboard's shifted keys are pressed with Shift.
+inline void TypeKeys(const std::string& text) {
+    wxUIActionSimulator simulator;
+    for (char c : text) {
+        const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
+        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
+        Pump(40);
+    }
+    Pump(100);
+}
 
 class CompletionEditorTest : public CompletionFixtureClass {
 protected:
