@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,10 +55,19 @@ protected:
         Hub->CloseTagCacheSession();
     }
 
+    // Runs the active event loop (the test program's, or the GUI test
+    // application's) until the condition holds or ms pass.
+    static bool Until(const std::function<bool()>& condition, int ms = 10000) {
+        return PumpEventsUntil(wxEventLoopBase::GetActive(), condition, ms);
+    }
+    static void For(int ms) {
+        Until([] { return false; }, ms);
+    }
+
     // Runs the app-start sequence to its end.
     void StartApp() {
         ASSERT_TRUE(Hub->StartAppSequence());
-        ASSERT_TRUE(RunEventLoopUntil([this] { return !Runner.IsRunning(); }, 30000));
+        ASSERT_TRUE(Until([this] { return !Runner.IsRunning(); }, 30000));
     }
 
     // Waits until the sequence pool has run every queued task.
@@ -71,8 +81,8 @@ protected:
         };
         bool done = false;
         SequencePool.Queue(new MarkClass(&done));
-        ASSERT_TRUE(RunEventLoopUntil([&] { return done; }, 30000));
-        RunEventLoopFor(50);
+        ASSERT_TRUE(Until([&] { return done; }, 30000));
+        For(50);
     }
 
     wxString TagDb() const { return Hub->TagCacheDbFileName.GetFullPath(); }
@@ -116,8 +126,8 @@ protected:
     // A project on a fresh directory, made the app state's only project.
     void MakeProject() {
         qvn::ProjectClass project;
-        project.Label = "web";
         project.AddSource(Src.Path());
+        project.Label = "web";
         AppState.Projects = {project};
     }
 
