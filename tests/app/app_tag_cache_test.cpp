@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/stc/stc.h>
 
 #include "app_fixture.h"
 #include "features/php_tag/php_tag_view_class.h"
@@ -114,6 +115,20 @@ TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
     RunFor(200);
     int start = 0;
     int end = 0;
+    ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
+    EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+
+    // A Ctrl+click on the name (the editor's hot-spot click) does the same.
+    opened->SetSelection(0, 0);
+    ASSERT_TRUE(view->LoadCodeControl(site + "gamma.php", gamma));
+    gamma->SetFocus();
+    RunFor(100);
+    ASSERT_EQ(gamma, view->GetCurrentCodeControl());
+    wxStyledTextEvent click(wxEVT_STC_HOTSPOT_CLICK, gamma->GetId());
+    click.SetEventObject(gamma);
+    click.SetPosition(gamma->CharacterToBytePosition(at + 1));
+    app.App.EventSink.Publish(click);
+    RunFor(100);
     ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
     EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
 }

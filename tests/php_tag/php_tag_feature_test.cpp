@@ -258,3 +258,45 @@ TEST_F(PhpTagFeatureTest, ABurstOfModificationsBehindABusyPoolRetagsEveryFile) {
     EXPECT_EQ(std::to_string(kFiles) + "\n",
               Sqlite(TagDb(), "SELECT COUNT(DISTINCT identifier) FROM resources WHERE type = 0 AND substr(identifier, 1, 1) <> char(92)"));
 }
+
+// Wipe: every source of the given projects loses its rows, disabled ones too;
+// only the enabled projects are indexed again. Update: the updated project's
+// sources and the removed sources lose their rows; only the updated project
+// is indexed again.
+TEST_F(PhpTagFeatureTest, WipeAndUpdateTreatDisabledProjectsAndRemovedSourcesAsDeletions) {
+    StartApp();
+    qvn_test::TempDirClass oldSite("php-tag-old");
+    qvn_test::TempDirClass extra("php-tag-extra");
+    Write(Src.Join("a.php"), "<?php class A {}");
+    Write(oldSite.Join("o.php"), "<?php class O {}");
+    Write(extra.Join("e.php"), "<?php class E {}");
+    qvn::ProjectClass web;
+    web.AddSource(Src.Path());
+    web.AddSource(extra.Path());
+    qvn::ProjectClass old;
+    old.AddSource(oldSite.Path());
+    AppState.Projects = {web, old};
+    ASSERT_TRUE(Hub->StartProjectsWipeSequence(AppState.Projects));
+    ASSERT_TRUE(Until([this] { return !Runner.IsRunning(); }, 30000));
+    const std::string a = "A@" + Src.Join("a.php").ToStdString() + "\n";
+    const std::string e = "E@" + extra.Join("e.php").ToStdString() + "\n";
+    const std::string o = "O@" + oldSite.Join("o.php").ToStdString() + "\n";
+    EXPECT_EQ(a + e + o, Classes());
+
+    AppState.Projects[1].IsEnabled = false;
+    ASSERT_TRUE(Hub->StartProjectsWipeSequence(AppState.Projects));
+    ASSERT_TRUE(Until([this] { return !Runner.IsRunning(); }, 30000));
+    EXPECT_EQ(a + e, Classes());
+
+    // The web project loses its second source.
+    qvn::ProjectChangesClass changes;
+    qvn::ProjectClass changed;
+    changed.AddSource(Src.Path());
+    AppState.Projects[0] = changed;
+    changes.UpdatedProjects = {changed};
+    changes.RemovedSources = {web.Sources[1]};
+    Rewrite(Src.Join("a.php"), "<?php class A3 {}");
+    ASSERT_TRUE(Hub->StartProjectsUpdatedSequence(changes));
+    ASSERT_TRUE(Until([this] { return !Runner.IsRunning(); }, 30000));
+    EXPECT_EQ("A3@" + Src.Join("a.php").ToStdString() + "\n", Classes());
+}
