@@ -111,7 +111,9 @@ TEST(ApplicationCompletion, TypingInTheIndexedShopCompletesAndShowsTips) {
     EXPECT_TRUE(shop->CallTipActive());
 
     Type("1, 2); strl");
-    EXPECT_NE(std::string::npos, PopupRows(shop).find("strlen|2")) << PopupRows(shop);
+    EXPECT_NE(std::string::npos, PopupRows(shop).find("strlen|2"))
+        << PopupRows(shop) << " [" << shop->GetLine(5).utf8_string() << "] "
+        << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
     Press(WXK_ESCAPE);
     Type("; Shop::");
     EXPECT_EQ("LIMIT|10", PopupRows(shop));

@@ -477,7 +477,8 @@ bool CodeControlClass::EndsMemberOperator(wxChar ch, int pos) {
         return false;
     }
     const int before = GetCharAt(pos - 3);
-    return before == ')' || (before >= 0 && (before >= 0x80 || isalnum(before) || before == '_'));
+    // Bytes of UTF-8 sequences (Scintilla may give them negative) belong to names.
+    return before == ')' || before < 0 || before >= 0x80 || isalnum(before) || before == '_';
 }
 
 void CodeControlClass::OnUpdateUi(wxStyledTextEvent& event) {
