@@ -120,5 +120,6 @@ TEST(ApplicationCompletion, TypingInTheIndexedShopCompletesAndShowsTips) {
     Press(WXK_ESCAPE);
     Type("LIMIT; strlen(");
     EXPECT_TRUE(shop->CallTipActive());
-    EXPECT_NE(wxNOT_FOUND, view->PhpCallTipProvider.LastTipText.Find("strlen(")) << view->PhpCallTipProvider.LastTipText;
+    const wxString tip = view->PhpCallTipProvider.LastTipText;
+    EXPECT_NE(wxNOT_FOUND, tip.Find("strlen(")) << tip;
 }

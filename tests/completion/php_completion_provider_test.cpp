@@ -179,7 +179,8 @@ TEST(NoMatchesMessageTest, EveryRow) {
          "No public, protected, or private member matches for \"lex\" in class: K"},
         {"$a->b", {"$a", "b"}, 5, "K", false, "No public member matches for \"lex\" in class: K"},
         {"A::b", {"A", "b"}, 6, "K", false, "No static member matches for \"lex\" in class: K"},
-        {"$a->f()->b", {"$a", "f", "b"}, 7, "K", false, "Cannot use object operator for primitive returned by K::lex"},
+        {"$a->f()->b", {"$a", "f", "b"}, 7, "K", false,
+         "Cannot use object operator for primitive returned by K::lex"},
         {"$a->b", {"$a", "b"}, 7, "", false, "Cannot use object operator for primitive variable lex"},
         {"$a->f()->b", {"$a", "f", "b"}, 8, "K", false, "Cannot use object operator for array returned by K::lex"},
         {"$a->b", {"$a", "b"}, 8, "", false, "Cannot use object operator for array variable lex"},
@@ -201,9 +202,8 @@ TEST(NoMatchesMessageTest, EveryRow) {
         error.ErrorClass = CharToIcu(c.errorClass.c_str());
         error.ErrorLexeme = UNICODE_STRING_SIMPLE("lex");
         std::vector<PhpTagClass> tags(c.withTags ? 1 : 0);
-        EXPECT_EQ(c.expected,
-                  std::string(NoMatchesMessage(tags, error, CharToIcu(c.expression.c_str()), variable, scope).utf8_str()))
-            << c.expression << " " << c.error;
+        const wxString message = NoMatchesMessage(tags, error, CharToIcu(c.expression.c_str()), variable, scope);
+        EXPECT_EQ(c.expected, std::string(message.utf8_str())) << c.expression << " " << c.error;
     }
 }
 

@@ -126,9 +126,8 @@ void DocCommentViewClass::ShowDocComment(CodeControlClass* control, int pos) {
         control->GetIdString(), control->GetSafeText(), control->ByteToCharacterPosition(end),
         globals.AppState->AllEnabledSourceDirectories(), globals, message);
     if (tags.empty()) {
-        SetStatus(control, !message.empty()
-                               ? message
-                               : wxString::Format(_("No match for %s"), IcuToWx(control->GetSafeTextRange(start, end))));
+        const wxString word = IcuToWx(control->GetSafeTextRange(start, end));
+        SetStatus(control, !message.empty() ? message : wxString::Format(_("No match for %s"), word));
         return;
     }
     const PhpTagClass& tag = tags.front();

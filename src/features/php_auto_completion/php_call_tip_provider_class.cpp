@@ -66,7 +66,10 @@ void PhpCallTipProviderClass::TipCall(CodeControlClass* control, TipCallKinds ki
     }
 }
 
-int PhpCallTipProviderClass::FindCallStart(CodeControlClass* control, int pos) {
+int PhpCallTipProviderClass::FindCallStart(CodeControlClass* control, int pos, int* commas) {
+    // A ")" opens a nested call, whose "(" closes it again; only the commas
+    // of this call count. The ")" at the caret itself (one typed for the
+    // user) is no nested call.
     int depth = 0;
     for (int i = pos; i >= 0; --i) {
         if (IsPhpStringOrComment(control, i)) {
@@ -80,6 +83,8 @@ int PhpCallTipProviderClass::FindCallStart(CodeControlClass* control, int pos) {
                 return i;
             }
             --depth;
+        } else if (ch == ',' && depth == 0 && commas) {
+            ++*commas;
         } else if (ch == ';') {
             return -1;
         }
@@ -101,16 +106,17 @@ void PhpCallTipProviderClass::ProvideTip(CodeControlClass* control, wxChar typed
             const std::vector<wxFileName> sourceDirs = Globals->AppState->AllEnabledSourceDirectories();
             const UnicodeString text = control->GetSafeText();
             // The tag cache counts UTF-16 units, the control bytes.
-            const std::vector<PhpTagClass> tags =
-                Globals->TagCache.GetTagsAtPosition(control->GetIdString(), text, control->ByteToCharacterPosition(open),
-                                                    sourceDirs, *Globals, statusText);
+            const std::vector<PhpTagClass> tags = Globals->TagCache.GetTagsAtPosition(
+                control->GetIdString(), text, control->ByteToCharacterPosition(open), sourceDirs, *Globals,
+                statusText);
             for (const PhpTagClass& tag : tags) {
                 if (tag.Type == PhpTagClass::METHOD || tag.Type == PhpTagClass::FUNCTION) {
                     Signatures.push_back(tag);
                 }
             }
             if (Signatures.empty() && !tags.empty()) {
-                const UnicodeString name = tags.front().FullyQualifiedClassName() + UNICODE_STRING_SIMPLE("::__construct");
+                const UnicodeString name =
+                    tags.front().FullyQualifiedClassName() + UNICODE_STRING_SIMPLE("::__construct");
                 std::unique_ptr<TagResultClass> result(Globals->TagCache.ExactTags(name, sourceDirs));
                 std::vector<PhpTagClass> constructors = result->Matches();
                 if (constructors.empty()) {
@@ -135,31 +141,8 @@ void PhpCallTipProviderClass::Highlight(CodeControlClass* control) {
     if (!control->CallTipActive()) {
         return;
     }
-    // Only the commas of this call count: a ")" opens a nested call, whose
-    // "(" closes it again.
-    const int pos = control->GetCurrentPos();
     int commas = 0;
-    int depth = 0;
-    bool found = false;
-    for (int i = pos; i >= 0 && !found; --i) {
-        if (IsPhpStringOrComment(control, i)) {
-            continue;
-        }
-        const int ch = control->GetCharAt(i);
-        if (ch == ')' && i != pos) {
-            ++depth;
-        } else if (ch == '(') {
-            if (depth <= 0) {
-                found = true;
-            } else {
-                --depth;
-            }
-        } else if (ch == ',' && depth == 0) {
-            ++commas;
-        } else if (ch == ';') {
-            return;
-        }
-    }
+    const bool found = FindCallStart(control, control->GetCurrentPos(), &commas) >= 0;
     if (!found || Current >= Signatures.size()) {
         return;
     }

@@ -69,8 +69,8 @@ public:
 
 private:
     // The "(" that opens the call around pos, or -1 (a ";" or the start of
-    // the text came first).
-    int FindCallStart(CodeControlClass* control, int pos);
+    // the text came first); counts the call's own commas into commas.
+    int FindCallStart(CodeControlClass* control, int pos, int* commas = nullptr);
     void Highlight(CodeControlClass* control);
 
     GlobalsClass* Globals;

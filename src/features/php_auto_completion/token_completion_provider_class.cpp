@@ -11,7 +11,9 @@
 namespace qvn {
 
 TokenCompletionProviderClass::TokenCompletionProviderClass(PhpAutoCompletionFeatureClass& feature)
-    : TokenFinder(*feature.Globals.TagCacheSession), Session(feature.Globals.TagCacheSession), AppState(&feature.App.AppState) {}
+    : TokenFinder(*feature.Globals.TagCacheSession),
+      Session(feature.Globals.TagCacheSession),
+      AppState(&feature.App.AppState) {}
 
 bool TokenCompletionProviderClass::DoesSupport(int fileType) { return fileType != FileTypeClass::FILE_TYPE_PHP; }
 
