@@ -25,6 +25,7 @@
 #include "project/string_conversions.h"
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
+#include "support/sqlite_cli.h"
 
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
@@ -46,18 +47,7 @@ qvn::PhpTagViewClass* TagView() {
 }
 
 std::string Sqlite(const std::string& query) {
-    std::string db = (qvn_test::TempRoot() + "settings/tags.db").ToStdString();
-    std::string command = "sqlite3 '" + db + "' \"" + query + "\" 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
+    return qvn_test::SqliteCli(qvn_test::TempRoot() + "settings/tags.db", query);
 }
 
 // Keeps every log record while it lives.

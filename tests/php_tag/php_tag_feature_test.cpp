@@ -58,7 +58,8 @@ TEST_F(PhpTagFeatureTest, AppStartRunsTheFourStepsInOrderAndMakesBothDatabases) 
     }
     EXPECT_EQ(ids, (std::vector<int>{26012, 25999, 26013, 26014}));
     EXPECT_EQ("32\n", Sqlite(TagDb(), "SELECT version_number FROM schema_version"));
-    EXPECT_EQ("9\n", Sqlite(Globals.DetectorCacheDbFileName.GetFullPath(), "SELECT version_number FROM schema_version"));
+    EXPECT_EQ("9\n",
+              Sqlite(Globals.DetectorCacheDbFileName.GetFullPath(), "SELECT version_number FROM schema_version"));
     int one = 0;
     ASSERT_NO_THROW((Globals.UrlTagSession << "SELECT 1", soci::into(one)));
     EXPECT_EQ(1, one);
@@ -256,7 +257,8 @@ TEST_F(PhpTagFeatureTest, ABurstOfModificationsBehindABusyPoolRetagsEveryFile) {
     Drain();
     setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_EQ(std::to_string(kFiles) + "\n",
-              Sqlite(TagDb(), "SELECT COUNT(DISTINCT identifier) FROM resources WHERE type = 0 AND substr(identifier, 1, 1) <> char(92)"));
+              Sqlite(TagDb(), "SELECT COUNT(DISTINCT identifier) FROM resources "
+                              "WHERE type = 0 AND substr(identifier, 1, 1) <> char(92)"));
 }
 
 // Wipe: every source of the given projects loses its rows, disabled ones too;
