@@ -10,6 +10,7 @@
 #include <wx/stc/stc.h>
 
 #include "app_fixture.h"
+#include "support/sqlite_cli.h"
 #include "features/php_tag/php_tag_view_class.h"
 #include "features/single_project/single_project_view_class.h"
 #include "main_frame/main_frame_class.h"
@@ -28,19 +29,7 @@ qvn::MainFrameClass* Frame() {
     return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass);
 }
 
-std::string Sqlite(const wxString& db, const std::string& query) {
-    std::string command = "sqlite3 '" + db.ToStdString() + "' \"" + query + "\" 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Sqlite(const wxString& db, const std::string& query) { return qvn_test::SqliteCli(db, query); }
 
 // Notes whether the sequence gauge is in the status bar while a sequence
 // reports progress (the frame, registered first, has added it by then).

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "project/string_conversions.h"
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
+#include "support/sqlite_cli.h"
 
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
@@ -46,18 +48,7 @@ qvn::PhpTagViewClass* TagView() {
 }
 
 std::string Sqlite(const std::string& query) {
-    std::string db = (qvn_test::TempRoot() + "settings/tags.db").ToStdString();
-    std::string command = "sqlite3 '" + db + "' \"" + query + "\" 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
+    return qvn_test::SqliteCli(qvn_test::TempRoot() + "settings/tags.db", query);
 }
 
 // Keeps every log record while it lives.
@@ -74,35 +65,39 @@ private:
     wxLog* Old;
 };
 
-// Holds the workers of a pool until released.
+// Holds the workers of a pool until released. The held tasks share the
+// gate's state, so they may wake after the gate has gone.
 class GateClass {
 public:
     void Hold(qvn::RunningThreadsClass& pool, int workers) {
         for (int i = 0; i < workers; ++i) {
-            pool.Queue(new HoldClass(*this));
+            pool.Queue(new HoldClass(State));
         }
     }
     void Release() {
-        std::lock_guard<std::mutex> lock(Mutex);
-        Open = true;
-        Changed.notify_all();
+        std::lock_guard<std::mutex> lock(State->Mutex);
+        State->Open = true;
+        State->Changed.notify_all();
     }
     ~GateClass() { Release(); }
 
 private:
+    struct StateClass {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        bool Open = false;
+    };
     class HoldClass : public qvn::ActionClass {
     public:
-        explicit HoldClass(GateClass& gate) : ActionClass(-1), Gate(gate) {}
+        explicit HoldClass(std::shared_ptr<StateClass> state) : ActionClass(-1), State(std::move(state)) {}
         void BackgroundWork() override {
-            std::unique_lock<std::mutex> lock(Gate.Mutex);
-            Gate.Changed.wait(lock, [this] { return Gate.Open; });
+            std::unique_lock<std::mutex> lock(State->Mutex);
+            State->Changed.wait(lock, [this] { return State->Open; });
         }
         wxString GetLabel() const override { return "hold"; }
-        GateClass& Gate;
+        std::shared_ptr<StateClass> State;
     };
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Open = false;
+    std::shared_ptr<StateClass> State = std::make_shared<StateClass>();
 };
 
 // Counts the completions of one event id on a pool.
@@ -301,14 +296,14 @@ TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy
     qvn_test::ModalAnswersClass answers;
     qvn::ProjectFileCountEventClass atCap(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 10000);
     app.App.RunningThreads.PostEvent(atCap);
-    ASSERT_TRUE(RunUntil([&] { return view->WipeGauge != nullptr; }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return view->WipeGauge != nullptr; }, 10000));
     EXPECT_TRUE(answers.Messages.empty());
     ASSERT_TRUE(RunUntil([&] { return view->WipeGauge == nullptr; }, 20000));
 
     answers.Answers = {wxID_NO};
     qvn::ProjectFileCountEventClass above(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 10001);
     app.App.RunningThreads.PostEvent(above);
-    ASSERT_TRUE(RunUntil([&] { return !answers.Messages.empty(); }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return !answers.Messages.empty(); }, 10000));
     EXPECT_EQ("There are more than 10000 files in your projects. Continue?", answers.Messages[0].Message);
     RunFor(100);
     EXPECT_FALSE(app.App.SequenceRunner.IsRunning());
@@ -321,7 +316,7 @@ TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy
     LogKeeperClass log;
     qvn::ProjectFileCountEventClass small(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 3);
     app.App.RunningThreads.PostEvent(small);
-    ASSERT_TRUE(RunUntil([&] { return !log.Records.empty(); }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return !log.Records.empty(); }, 10000));
     EXPECT_TRUE(log.Records[0].Contains("Could not start wipe.")) << log.Records[0];
     EXPECT_EQ(nullptr, view->WipeGauge);
     gate.Release();

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "php_tag/php_tag_fixture.h"
@@ -20,27 +21,34 @@ namespace {
 
 class PhpTagFeatureTest : public qvn_test::PhpTagFixtureClass {};
 
-// Holds the sequence pool's one worker until released.
-struct GateClass {
+// Holds a pool's worker until released; the held task shares the gate's
+// state, so it may wake after the gate has gone.
+struct GateStateClass {
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Open = false;
-    void Release() {
-        std::lock_guard<std::mutex> lock(Mutex);
-        Open = true;
-        Changed.notify_all();
-    }
 };
 
 class HoldActionClass : public qvn::ActionClass {
 public:
-    explicit HoldActionClass(GateClass& gate) : ActionClass(-1), Gate(gate) {}
+    explicit HoldActionClass(std::shared_ptr<GateStateClass> gate) : ActionClass(-1), Gate(std::move(gate)) {}
     void BackgroundWork() override {
-        std::unique_lock<std::mutex> lock(Gate.Mutex);
-        Gate.Changed.wait(lock, [this] { return Gate.Open; });
+        std::unique_lock<std::mutex> lock(Gate->Mutex);
+        Gate->Changed.wait(lock, [this] { return Gate->Open; });
     }
     wxString GetLabel() const override { return "hold"; }
-    GateClass& Gate;
+    std::shared_ptr<GateStateClass> Gate;
+};
+
+struct GateClass {
+    std::shared_ptr<GateStateClass> State = std::make_shared<GateStateClass>();
+    qvn::ActionClass* Hold() { return new HoldActionClass(State); }
+    void Release() {
+        std::lock_guard<std::mutex> lock(State->Mutex);
+        State->Open = true;
+        State->Changed.notify_all();
+    }
+    ~GateClass() { Release(); }
 };
 
 }  // namespace
@@ -58,7 +66,8 @@ TEST_F(PhpTagFeatureTest, AppStartRunsTheFourStepsInOrderAndMakesBothDatabases) 
     }
     EXPECT_EQ(ids, (std::vector<int>{26012, 25999, 26013, 26014}));
     EXPECT_EQ("32\n", Sqlite(TagDb(), "SELECT version_number FROM schema_version"));
-    EXPECT_EQ("9\n", Sqlite(Globals.DetectorCacheDbFileName.GetFullPath(), "SELECT version_number FROM schema_version"));
+    EXPECT_EQ("9\n",
+              Sqlite(Globals.DetectorCacheDbFileName.GetFullPath(), "SELECT version_number FROM schema_version"));
     int one = 0;
     ASSERT_NO_THROW((Globals.UrlTagSession << "SELECT 1", soci::into(one)));
     EXPECT_EQ(1, one);
@@ -82,7 +91,7 @@ TEST_F(PhpTagFeatureTest, InitWithoutTagDatabaseRegistersOnlyTheNatives) {
 
 TEST_F(PhpTagFeatureTest, StatusStaysStaleAfterAStoppedSequenceAndOkAfterAnEndedOne) {
     GateClass gate;
-    SequencePool.Queue(new HoldActionClass(gate));
+    SequencePool.Queue(gate.Hold());
     ASSERT_TRUE(Hub->StartAppSequence());
     Runner.Stop();
     RunEventLoopFor(200);
@@ -246,7 +255,7 @@ TEST_F(PhpTagFeatureTest, ABurstOfModificationsBehindABusyPoolRetagsEveryFile) {
     limited.rlim_cur = 256;
     ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &limited));
     GateClass gate;
-    SequencePool.Queue(new HoldActionClass(gate));
+    SequencePool.Queue(gate.Hold());
     for (int i = 0; i < kFiles; ++i) {
         wxCommandEvent modified(qvn::EVENT_FILE_EXTERNALLY_MODIFIED);
         modified.SetString(Src.Join(wxString::Format("f%d.php", i)));
@@ -256,7 +265,8 @@ TEST_F(PhpTagFeatureTest, ABurstOfModificationsBehindABusyPoolRetagsEveryFile) {
     Drain();
     setrlimit(RLIMIT_NOFILE, &old);
     EXPECT_EQ(std::to_string(kFiles) + "\n",
-              Sqlite(TagDb(), "SELECT COUNT(DISTINCT identifier) FROM resources WHERE type = 0 AND substr(identifier, 1, 1) <> char(92)"));
+              Sqlite(TagDb(), "SELECT COUNT(DISTINCT identifier) FROM resources "
+                              "WHERE type = 0 AND substr(identifier, 1, 1) <> char(92)"));
 }
 
 // Wipe: every source of the given projects loses its rows, disabled ones too;

@@ -4,7 +4,6 @@
 // back with the sqlite3 program.
 #pragma once
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
 #include "support/event_loop.h"
+#include "support/sqlite_cli.h"
 #include "support/temp_dir.h"
 
 namespace qvn_test {
@@ -88,19 +88,7 @@ protected:
     wxString TagDb() const { return Hub->TagCacheDbFileName.GetFullPath(); }
 
     // What the sqlite3 program prints for the query.
-    static std::string Sqlite(const wxString& db, const std::string& query) {
-        std::string command = "sqlite3 '" + db.ToStdString() + "' \"" + query + "\" 2>&1";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-                out.append(buffer, n);
-            }
-            pclose(pipe);
-        }
-        return out;
-    }
+    static std::string Sqlite(const wxString& db, const std::string& query) { return SqliteCli(db, query); }
 
     // "Class@path" for every class in tags.db (short names), sorted, one per line.
     std::string Classes() {

@@ -77,7 +77,8 @@ TEST_F(TagSearchDialogTest, TypingSearchesOnTheNextTickAndTheStatusLineTellsTheC
         ASSERT_TRUE(Until([&] { return searches == 1; }, 5000));
         EXPECT_EQ("Use", dialog.LastSearch);
         EXPECT_EQ(3u, dialog.MatchesList->GetCount());
-        EXPECT_TRUE(dialog.MatchesLabel->GetLabel().StartsWith("Found 3 files for Use.")) << dialog.MatchesLabel->GetLabel();
+        EXPECT_TRUE(dialog.MatchesLabel->GetLabel().StartsWith("Found 3 files for Use."))
+            << dialog.MatchesLabel->GetLabel();
         // A change waits for the tick; retyped to the same text before it: no search.
         dialog.SearchText->ChangeValue("Us");
         EXPECT_EQ("Use", dialog.LastSearch);

@@ -10,7 +10,8 @@ void DetectorFeatureClass::AddAppStartSequenceSteps() {
     auto* check = new DetectorCacheDbVersionActionClass(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
     check->Init(Globals);
     App.SequenceRunner.AddAsyncStep(check);
-    App.SequenceRunner.AddStep(new DetectorDbInitActionClass(Globals, App.SequenceRunningThreads, ID_EVENT_DETECTOR_DB_INIT));
+    App.SequenceRunner.AddStep(
+        new DetectorDbInitActionClass(Globals, App.SequenceRunningThreads, ID_EVENT_DETECTOR_DB_INIT));
 }
 
 }  // namespace qvn
