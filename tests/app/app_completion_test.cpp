@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
+#include "features/doc_comment/doc_comment_view_class.h"
 #include "features/php_auto_completion/php_auto_completion_view_class.h"
 #include "features/single_project/single_project_view_class.h"
 #include "main_frame/main_frame_class.h"
@@ -122,4 +123,20 @@ TEST(ApplicationCompletion, TypingInTheIndexedShopCompletesAndShowsTips) {
     EXPECT_TRUE(shop->CallTipActive());
     const wxString tip = view->PhpCallTipProvider.LastTipText;
     EXPECT_NE(wxNOT_FOUND, tip.Find("strlen(")) << tip;
+
+    // Edit > Show Doc Comment on "save" opens the popup over the editor.
+    Press(WXK_ESCAPE);
+    const int save = shop->GetText().Find("$this->save(");
+    ASSERT_NE(wxNOT_FOUND, save);
+    shop->GotoPos(shop->CharacterToBytePosition(save + 9));
+    shop->SetFocus();
+    RunFor(100);
+    wxMenuBar* menuBar = Frame()->GetMenuBar();
+    ASSERT_NE(nullptr, menuBar->FindItem(qvn::DocCommentViewClass::ID_SHOW_DOC_COMMENT));
+    wxCommandEvent show(wxEVT_MENU, qvn::DocCommentViewClass::ID_SHOW_DOC_COMMENT);
+    Frame()->ProcessWindowEvent(show);
+    RunFor(100);
+    qvn::DocCommentPanelClass* panel = qvn::DocCommentViewClass::FindPanel(shop);
+    ASSERT_NE(nullptr, panel);
+    EXPECT_NE(wxNOT_FOUND, panel->Text->GetValue().Find("Shop::save"));
 }
