@@ -106,18 +106,6 @@ std::vector<StylePreferenceClass>* StyleListOf(CodeControlOptionsClass& options,
     }
 }
 
-// Styles the whole text. With folding on, the lexer sets a fold level on
-// nearly every line, and Scintilla reports each level as a marker change: with
-// the control's marker events on, one event per line would go through the
-// control and every feature. No marker changes while the lexer runs, so those
-// events are off for the time.
-void ColouriseAll(CodeControlClass* control) {
-    const int mask = control->GetModEventMask();
-    control->SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
-    control->Colourise(0, -1);
-    control->SetModEventMask(mask);
-}
-
 }  // namespace
 
 void SyntaxHighlightBitmapsClass::Load() {
@@ -161,7 +149,7 @@ void ApplySyntaxHighlight(CodeControlClass* control, CodeControlOptionsClass& op
         ApplySpecialStyles(control, options.PhpStyles, options, bitmaps, FileTypeClass::FILE_TYPE_TEXT);
     }
     ApplyMarginSettings(control, options);
-    ColouriseAll(control);
+    control->ColouriseAll();
 }
 
 void ApplyMarginSettings(CodeControlClass* control, const CodeControlOptionsClass& options) {

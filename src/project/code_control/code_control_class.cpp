@@ -392,6 +392,43 @@ void CodeControlClass::SetFirstStatusText(const wxString& text) {
     }
 }
 
+// The lexer sets a line state and a fold level on nearly every line; for each
+// change Scintilla asks the window for its client size and invalidates part
+// of it, and under GTK each ask goes through the theme's border lookups: more
+// time than the lexing itself on a large file. Nothing can resize the window
+// while the lexer runs, so the size is read once and one repaint follows.
+// Fold levels also count as marker changes: those events are off meanwhile
+// (no marker changes otherwise), so that the features hear none per line.
+void CodeControlClass::ColouriseAll() {
+    ColourisingClientSize = GetClientSize();
+    Colourising = true;
+    const int mask = GetModEventMask();
+    SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
+    Colourise(0, -1);
+    SetModEventMask(mask);
+    Colourising = false;
+    Refresh();
+}
+
+void CodeControlClass::DoGetClientSize(int* width, int* height) const {
+    if (!Colourising) {
+        wxStyledTextCtrl::DoGetClientSize(width, height);
+        return;
+    }
+    if (width) {
+        *width = ColourisingClientSize.x;
+    }
+    if (height) {
+        *height = ColourisingClientSize.y;
+    }
+}
+
+void CodeControlClass::Refresh(bool eraseBackground, const wxRect* rect) {
+    if (!Colourising) {
+        wxStyledTextCtrl::Refresh(eraseBackground, rect);
+    }
+}
+
 void CodeControlClass::AutoIndent(wxChar ch) {
     const int line = GetCurrentLine();
     if (ch != wxT('\n') || line <= 0) {
