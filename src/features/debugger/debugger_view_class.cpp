@@ -388,7 +388,9 @@ void DebuggerViewClass::OnContinueToCursor(wxCommandEvent&) {
     if (!codeControl || codeControl->IsNew()) {
         return;
     }
-    Feature.PostCmd(Feature.Cmd.BreakpointTemporary(codeControl->GetFileName(), codeControl->GetCurrentLine() + 1));
+    // Xdebug knows the file by its remote name, as for every breakpoint.
+    wxString file = MapLocalToRemote(codeControl->GetFileName(), Feature.Options.SourceCodeMappings);
+    Feature.PostCmd(Feature.Cmd.BreakpointTemporary(file, codeControl->GetCurrentLine() + 1));
     Feature.PostCmd(Feature.Cmd.Run());
 }
 
