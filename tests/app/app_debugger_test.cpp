@@ -19,6 +19,9 @@
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
+#include "features/debugger/dbgp_events.h"
+#include "project/events.h"
+#include "project/file_types.h"
 #include "support/dbgp_driver.h"
 
 using qvn_test::RunFor;
@@ -232,4 +235,251 @@ TEST(ApplicationDebugger, DebugsTheLoopScriptFromTheEditor) {
     // Stop does not hang; closing the window after the tests neither.
     Menu(qvn::ID_DEBUGGER_STOP);
     EXPECT_FALSE(view->Feature.IsDebuggerServerActive);
+}
+
+namespace {
+
+// The replies Xdebug sent, recorded under tests/data/dbgp/replies.
+template <class E>
+E Reply(const char* name) {
+    std::ifstream in(std::string(QVN_TEST_DATA_DIR) + "/dbgp/replies/" + name);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    E event;
+    qvn::DbgpParseError error;
+    EXPECT_TRUE(event.FromXml(wxString::FromUTF8(xml), error)) << name;
+    return event;
+}
+
+// What the editor publishes for a click in a margin.
+void PublishMarginClick(qvn::CodeControlClass* control, int margin, int line) {
+    wxStyledTextEvent click(wxEVT_STC_MARGINCLICK, control->GetId());
+    click.SetEventObject(control);
+    click.SetMargin(margin);
+    click.SetPosition(control->PositionFromLine(line - 1));
+    RunningApp().App.EventSink.Publish(click);
+}
+
+// The commands waiting for Xdebug without their transaction ids.
+std::vector<std::string> TakeCommands(qvn::DebuggerFeatureClass& feature) {
+    std::vector<std::string> taken;
+    for (std::string command = feature.CommandQueue->PopCommand(); !command.empty();
+         command = feature.CommandQueue->PopCommand()) {
+        size_t id = command.find(" -i ");
+        size_t rest = command.find(' ', id + 4);
+        taken.push_back(command.substr(0, id) + (rest == std::string::npos ? "" : command.substr(rest)));
+    }
+    return taken;
+}
+
+class ViewFixtureClass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qvn_test::IsDebuggerRun()) {
+            GTEST_SKIP() << "needs the debugger start-up (run the ApplicationDebugger tests on their own)";
+        }
+        ASSERT_TRUE(RunUntil([] { return RunningApp().IsAppReady; }, 8000));
+        View = ::View();
+        ASSERT_NE(nullptr, View);
+        ASSERT_TRUE(RunUntil([&] { return (Script = View->FindCodeControl(qvn_test::DebuggerScript())); }, 8000));
+    }
+    void TearDown() override {
+        if (View) {
+            View->Feature.Breakpoints.clear();
+            View->Feature.CommandQueue->EndConnection();
+        }
+    }
+    qvn::DebuggerViewClass* View = nullptr;
+    qvn::CodeControlClass* Script = nullptr;
+};
+
+}  // namespace
+
+class ApplicationDebuggerView : public ViewFixtureClass {};
+
+TEST_F(ApplicationDebuggerView, MenusToolsAndIds) {
+    wxMenuBar* bar = Frame()->GetMenuBar();
+    wxMenu* debug = bar->GetMenu(bar->FindMenu("Debug"));
+    ASSERT_NE(nullptr, debug);
+    std::vector<int> ids;
+    for (size_t i = 0; i < debug->GetMenuItemCount(); ++i) {
+        wxMenuItem* item = debug->FindItemByPosition(i);
+        ids.push_back(item->IsSeparator() ? 0 : item->GetId());
+    }
+    EXPECT_EQ((std::vector<int>{18299, 18307, 0, 18301, 18302, 18303, 18304, 18305, 18308, 18309, 0, 18306}), ids);
+    EXPECT_EQ("Step Over\tF10", debug->FindItem(qvn::ID_DEBUGGER_STEP_OVER)->GetItemLabel());
+    EXPECT_EQ("Toggle Breakpoint\tCTRL+K", debug->FindItem(qvn::ID_DEBUGGER_TOGGLE_BREAKPOINT)->GetItemLabel());
+    wxMenuItem* submenu = nullptr;
+    wxMenu* view = bar->GetMenu(bar->FindMenu("&View"));
+    for (size_t i = 0; i < view->GetMenuItemCount(); ++i) {
+        if (view->FindItemByPosition(i)->GetItemLabelText() == "Debugger") submenu = view->FindItemByPosition(i);
+    }
+    ASSERT_NE(nullptr, submenu);
+    ASSERT_NE(nullptr, submenu->GetSubMenu());
+    ids.clear();
+    for (size_t i = 0; i < submenu->GetSubMenu()->GetMenuItemCount(); ++i) {
+        ids.push_back(submenu->GetSubMenu()->FindItemByPosition(i)->GetId());
+    }
+    EXPECT_EQ((std::vector<int>{18310, 18311, 18312, 18313}), ids);
+    wxAuiToolBar* tools = Frame()->GetAuiToolBar();
+    ASSERT_NE(nullptr, tools);
+    for (int id : {18299, 18308, 18301, 18302, 18303, 18309}) {
+        wxAuiToolBarItem* tool = tools->FindTool(id);
+        ASSERT_NE(nullptr, tool) << id;
+        EXPECT_TRUE(tool->GetBitmap().IsOk()) << id;
+    }
+}
+
+TEST_F(ApplicationDebuggerView, MarginsPagesAndEditsThatMoveBreakpoints) {
+    qvn::DebuggerFeatureClass& feature = View->Feature;
+    // Margins 1 and 2 of a PHP page and margin 0 of a CSS page toggle nothing.
+    PublishMarginClick(Script, 1, 3);
+    PublishMarginClick(Script, 2, 3);
+    wxString css = qvn_test::TempRoot() + "www/shop/style.css";
+    std::ofstream(css.utf8_string()) << "a {\n  color: red;\n}\n";
+    qvn::CodeControlClass* cssPage = nullptr;
+    ASSERT_TRUE(View->LoadCodeControl(css, cssPage));
+    PublishMarginClick(cssPage, 0, 2);
+    EXPECT_TRUE(feature.Breakpoints.empty());
+    // Ctrl+K on an untitled page adds nothing.
+    qvn::CodeControlClass* untitled = View->CreateCodeControl("", qvn::FileTypeClass::FILE_TYPE_PHP);
+    ASSERT_NE(nullptr, untitled);
+    PressKey(untitled, 'K', wxMOD_CONTROL);
+    EXPECT_TRUE(feature.Breakpoints.empty());
+
+    // Ctrl+K on the script's line 4; margin 0 at line 2; the page lists both.
+    ASSERT_NE(nullptr, View->FindCodeControlAndSelect(qvn_test::DebuggerScript()));
+    Script->GotoLine(3);
+    PressKey(Script, 'K', wxMOD_CONTROL);
+    PublishMarginClick(Script, 0, 2);
+    ASSERT_EQ(2u, feature.Breakpoints.size());
+    EXPECT_EQ(4, feature.Breakpoints[0].Breakpoint.LineNumber);
+    EXPECT_TRUE(HasMarker(Script, 4, BREAKPOINT_MARKER));
+    Menu(qvn::ID_DEBUGGER_SHOW_BREAKPOINTS);
+    qvn::DebuggerPanelClass* panel = View->FindDebuggerPanel();
+    ASSERT_NE(nullptr, panel);
+    wxDataViewListCtrl* rows = panel->BreakpointPanel->BreakpointsList;
+    ASSERT_EQ(2, rows->GetItemCount());
+    EXPECT_EQ("4", rows->GetTextValue(0, 2));
+
+    // A line typed above moves both, on the page too.
+    Script->SetFocus();
+    Script->GotoLine(0);
+    Script->InsertText(0, "// added\n");
+    RunFor(50);
+    EXPECT_EQ(5, feature.Breakpoints[0].Breakpoint.LineNumber);
+    EXPECT_EQ(3, feature.Breakpoints[1].Breakpoint.LineNumber);
+    EXPECT_EQ("5", rows->GetTextValue(0, 2));
+    EXPECT_EQ("3", rows->GetTextValue(1, 2));
+    Script->Undo();
+    RunFor(50);
+    EXPECT_EQ(4, feature.Breakpoints[0].Breakpoint.LineNumber);
+
+    // A second Ctrl+K on the line removes it again.
+    Script->GotoLine(3);
+    PressKey(Script, 'K', wxMOD_CONTROL);
+    ASSERT_EQ(1u, feature.Breakpoints.size());
+    EXPECT_FALSE(HasMarker(Script, 4, BREAKPOINT_MARKER));
+    EXPECT_EQ(1, rows->GetItemCount());
+    View->CloseCodeControl(cssPage);
+    View->CloseCodeControl(untitled);
+}
+
+TEST_F(ApplicationDebuggerView, ContinueToCursorSendsTheMappedPath) {
+    qvn::DebuggerFeatureClass& feature = View->Feature;
+    feature.Options.SourceCodeMappings[qvn_test::TempRoot() + "www/"] = "/var/www/";
+    feature.CommandQueue->BeginConnection();
+    ASSERT_NE(nullptr, View->FindCodeControlAndSelect(qvn_test::DebuggerScript()));
+    Script->SetFocus();
+    RunFor(50);
+    Script->GotoLine(6);
+    Menu(qvn::ID_DEBUGGER_CONTINUE_TO_CURSOR);
+    EXPECT_EQ((std::vector<std::string>{"breakpoint_set -t line -f /var/www/shop/loop.php -n 7 -s enabled -r 1",
+                                        "run"}),
+              TakeCommands(feature));
+    // An untitled page sends nothing.
+    qvn::CodeControlClass* untitled = View->CreateCodeControl("", qvn::FileTypeClass::FILE_TYPE_PHP);
+    untitled->SetFocus();
+    RunFor(50);
+    Menu(qvn::ID_DEBUGGER_CONTINUE_TO_CURSOR);
+    EXPECT_TRUE(TakeCommands(feature).empty());
+    View->CloseCodeControl(untitled);
+    feature.Options.SourceCodeMappings.clear();
+}
+
+TEST_F(ApplicationDebuggerView, EachViewItemCreatesThePanelAndSelectsItsPage) {
+    wxAuiNotebook* tools = Frame()->GetToolsNotebook();
+    const int items[] = {qvn::ID_DEBUGGER_SHOW_VARIABLES, qvn::ID_DEBUGGER_SHOW_BREAKPOINTS,
+                         qvn::ID_DEBUGGER_SHOW_EVAL, qvn::ID_DEBUGGER_SHOW_LOG};
+    for (int page = 0; page < 4; ++page) {
+        if (qvn::DebuggerPanelClass* old = View->FindDebuggerPanel()) {
+            tools->DeletePage(tools->GetPageIndex(old));
+        }
+        ASSERT_EQ(nullptr, View->FindDebuggerPanel());
+        Menu(items[page]);
+        qvn::DebuggerPanelClass* panel = View->FindDebuggerPanel();
+        ASSERT_NE(nullptr, panel) << page;
+        EXPECT_EQ(page, panel->Notebook->GetSelection());
+        EXPECT_EQ(tools->GetPageIndex(panel), tools->GetSelection());
+        EXPECT_EQ("Debugger", tools->GetPageText(tools->GetPageIndex(panel)));
+        EXPECT_EQ("Status: Debugging Session inactive", panel->EvalPanel->StatusLabel->GetLabel());
+        // Once there, another item only changes the page.
+        Menu(items[(page + 1) % 4]);
+        EXPECT_EQ(panel, View->FindDebuggerPanel());
+        EXPECT_EQ((page + 1) % 4, panel->Notebook->GetSelection());
+    }
+}
+
+TEST_F(ApplicationDebuggerView, ErrorRepliesLeaveTheSessionAndOnlyItsEndClearsIt) {
+    qvn::DebuggerFeatureClass& feature = View->Feature;
+    Menu(qvn::ID_DEBUGGER_SHOW_VARIABLES);
+    qvn::DebuggerPanelClass* panel = View->FindDebuggerPanel();
+    ASSERT_NE(nullptr, panel);
+    feature.IsDebuggerSessionActive = true;
+    // A stopped script: its stack, its variables.
+    auto stack = Reply<qvn::DbgpStackGetEventClass>("stack_get.xml");
+    ASSERT_FALSE(stack.Stack.empty());
+    stack.Stack[0].FileName = "file://" + qvn_test::DebuggerScript();
+    stack.Stack[0].LineNumber = 3;
+    View->ProcessEvent(stack);
+    auto locals = Reply<qvn::DbgpContextGetEventClass>("context_get_0.xml");
+    View->ProcessEvent(locals);
+    wxTreeListCtrl* tree = panel->VariablePanel->VariablesTree;
+    ASSERT_TRUE(tree->GetFirstChild(panel->VariablePanel->LocalVariablesItem).IsOk());
+    ASSERT_TRUE(HasMarker(Script, 3, EXECUTION_MARKER));
+    qvn::DebuggerStackPanelClass* stackPanel = View->FindStackPanel();
+    ASSERT_NE(nullptr, stackPanel);
+    ASSERT_EQ(static_cast<int>(stack.Stack.size()), stackPanel->StackList->GetItemCount());
+
+    // An eval error reaches the eval page only; a property error only the log.
+    auto evalError = Reply<qvn::DbgpErrorEventClass>("eval_error.xml");
+    View->ProcessEvent(evalError);
+    auto propertyError = Reply<qvn::DbgpErrorEventClass>("property_get_error.xml");
+    View->ProcessEvent(propertyError);
+    EXPECT_EQ("Error: error evaluating code\n", panel->EvalPanel->ResultsText->GetValue());
+    EXPECT_TRUE(panel->LogPanel->LogText->GetValue().Contains("can not get property"));
+    EXPECT_TRUE(feature.IsDebuggerSessionActive);
+    EXPECT_TRUE(HasMarker(Script, 3, EXECUTION_MARKER));
+    EXPECT_TRUE(tree->GetFirstChild(panel->VariablePanel->LocalVariablesItem).IsOk());
+    EXPECT_EQ(static_cast<int>(stack.Stack.size()), stackPanel->StackList->GetItemCount());
+
+    // The script's end clears it all.
+    auto stopping = Reply<qvn::DbgpContinueEventClass>("run_stopping.xml");
+    View->ProcessEvent(stopping);
+    EXPECT_FALSE(HasMarker(Script, 3, EXECUTION_MARKER));
+    EXPECT_FALSE(tree->GetFirstChild(panel->VariablePanel->LocalVariablesItem).IsOk());
+    EXPECT_EQ(0, stackPanel->StackList->GetItemCount());
+    EXPECT_EQ("Status: Debugging Session inactive", panel->EvalPanel->StatusLabel->GetLabel());
+    feature.ResetDebuggerSession();
+}
+
+TEST_F(ApplicationDebuggerView, TheStackMarksOnlyTheFramesOwnFile) {
+    // A frame in a file that cannot be opened marks no other page.
+    auto stack = Reply<qvn::DbgpStackGetEventClass>("stack_get.xml");
+    stack.Stack[0].FileName = "file://" + qvn_test::TempRoot() + "www/shop/missing.php";
+    stack.Stack[0].LineNumber = 2;
+    ASSERT_NE(nullptr, View->FindCodeControlAndSelect(qvn_test::DebuggerScript()));
+    View->ProcessEvent(stack);
+    for (qvn::CodeControlClass* control : View->AllCodeControls()) {
+        EXPECT_FALSE(HasMarker(control, 2, EXECUTION_MARKER)) << control->GetFileName();
+    }
 }

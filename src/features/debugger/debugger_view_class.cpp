@@ -61,6 +61,7 @@ void DebuggerViewClass::BindAll(bool bind) {
     };
     using V = DebuggerViewClass;
     apply(EVENT_APP_PREFERENCES_SAVED, &V::OnPreferencesSaved);
+    apply(EVENT_APP_EXIT, &V::OnAppExit);
     apply(EVENT_DEBUGGER_BREAKPOINT_ADDED, &V::OnDebuggerBreakpointAdded);
     apply(EVENT_DEBUGGER_SHOW_PANEL, &V::OnDebuggerShowPanel);
     apply(wxEVT_STC_MODIFIED, &V::OnStyledTextModified);
@@ -161,6 +162,17 @@ void DebuggerViewClass::AddPreferenceWindow(wxBookCtrlBase* book) {
     PortChanged = false;
     OldPort = Feature.Options.Port;
     book->AddPage(new DebuggerOptionsPanelClass(book, Feature.Options, PortChanged), _("Debugger"), false);
+}
+
+void DebuggerViewClass::OnAppExit(wxCommandEvent& event) {
+    // The eval editor holds completion and brace providers of other views,
+    // which go before the frame's tool pages do.
+    DebuggerPanelClass* panel = FindDebuggerPanel();
+    wxAuiNotebook* tools = GetToolsNotebook();
+    if (panel && tools && tools->GetPageIndex(panel) != wxNOT_FOUND) {
+        tools->DeletePage(tools->GetPageIndex(panel));
+    }
+    event.Skip();
 }
 
 void DebuggerViewClass::OnPreferencesSaved(wxCommandEvent& event) {

@@ -82,6 +82,7 @@ public:
     int OldPort;
 
 private:
+    void OnAppExit(wxCommandEvent& event);
     void OnPreferencesSaved(wxCommandEvent& event);
     void OnDebuggerBreakpointAdded(wxCommandEvent& event);
     void OnDebuggerShowPanel(wxCommandEvent& event);
