@@ -456,6 +456,7 @@ TEST_F(ApplicationDebuggerView, ErrorRepliesLeaveTheSessionAndOnlyItsEndClearsIt
     auto propertyError = Reply<qvn::DbgpErrorEventClass>("property_get_error.xml");
     View->ProcessEvent(propertyError);
     EXPECT_EQ("Error: error evaluating code\n", panel->EvalPanel->ResultsText->GetValue());
+    panel->LogPanel->Flush();
     EXPECT_TRUE(panel->LogPanel->LogText->GetValue().Contains("can not get property"));
     EXPECT_TRUE(feature.IsDebuggerSessionActive);
     EXPECT_TRUE(HasMarker(Script, 3, EXECUTION_MARKER));

@@ -420,18 +420,33 @@ TEST_F(DebuggerPagesTest, EvalPageKeysEvaluateAndComplete) {
 
 TEST_F(DebuggerPagesTest, LogKeepsItsNewestWholeLines) {
     auto* log = new qvn::DebuggerLogPanelClass(Frame);
-    wxString line(wxT('x'), 999);
-    for (int i = 0; i < 1100; ++i) {
-        log->Append(wxString::Format("%04d", i) + line);
-    }
-    wxString text = log->LogText->GetValue();
-    EXPECT_LE(text.length(), qvn::DEBUGGER_LOG_MAX_CHARS);
-    EXPECT_GT(text.length(), qvn::DEBUGGER_LOG_MAX_CHARS - 1100);
-    EXPECT_TRUE(text.StartsWith("0")) << text.Left(10);
-    EXPECT_EQ(0u, (text.length()) % 1004);
-    EXPECT_TRUE(text.EndsWith("1099" + line + "\n"));
+    // Lines reach the text a moment later, in one go.
+    log->Append("first");
+    log->Append("second");
+    EXPECT_TRUE(log->LogText->GetValue().empty());
+    ASSERT_TRUE(RunUntil([&] { return !log->LogText->GetValue().empty(); }, 2000));
+    EXPECT_EQ("first\nsecond\n", log->LogText->GetValue());
     Click(log->ClearButton);
     EXPECT_TRUE(log->LogText->GetValue().empty());
+
+    // Past 1 MB the oldest whole lines go, whether they came in small
+    // batches or in one larger than the limit.
+    wxString line(wxT('x'), 999);
+    for (int batch : {100, 2000}) {
+        for (int i = 0; i < 1100; ++i) {
+            log->Append(wxString::Format("%04d", i) + line);
+            if (i % batch == batch - 1) {
+                log->Flush();
+            }
+        }
+        log->Flush();
+        wxString text = log->LogText->GetValue();
+        EXPECT_LE(text.length(), qvn::DEBUGGER_LOG_MAX_CHARS) << batch;
+        EXPECT_GT(text.length(), qvn::DEBUGGER_LOG_MAX_CHARS - 1004) << batch;
+        EXPECT_EQ(0u, text.length() % 1004) << batch;
+        EXPECT_TRUE(text.EndsWith("1099" + line + "\n")) << batch;
+        Click(log->ClearButton);
+    }
 }
 
 }  // namespace

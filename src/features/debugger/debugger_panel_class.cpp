@@ -70,13 +70,42 @@ DebuggerLogPanelGeneratedClass::~DebuggerLogPanelGeneratedClass() {
 }
 
 DebuggerLogPanelClass::DebuggerLogPanelClass(wxWindow* parent)
-    : DebuggerLogPanelGeneratedClass(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL) {
+    : DebuggerLogPanelGeneratedClass(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL),
+      FlushTimer(this) {
     ClearButton->SetBitmapLabel(BitmapImageButtonPrepAsset("eraser"));
+    Bind(wxEVT_TIMER, &DebuggerLogPanelClass::OnFlushTimer, this, FlushTimer.GetId());
+}
+
+DebuggerLogPanelClass::~DebuggerLogPanelClass() {
+    FlushTimer.Stop();
+    Unbind(wxEVT_TIMER, &DebuggerLogPanelClass::OnFlushTimer, this, FlushTimer.GetId());
 }
 
 void DebuggerLogPanelClass::Append(const wxString& line) {
-    LogText->AppendText(line + "\n");
-    // Every step logs the superglobals again: keep the newest lines only.
+    Pending += line + "\n";
+    if (!FlushTimer.IsRunning()) {
+        FlushTimer.StartOnce(DEBUGGER_LOG_FLUSH_MS);
+    }
+}
+
+void DebuggerLogPanelClass::OnFlushTimer(wxTimerEvent&) {
+    Flush();
+}
+
+void DebuggerLogPanelClass::Flush() {
+    FlushTimer.Stop();
+    if (Pending.empty()) {
+        return;
+    }
+    // Only the newest part of a long batch can stay.
+    if (Pending.length() > DEBUGGER_LOG_MAX_CHARS) {
+        size_t cut = Pending.find('\n', Pending.length() - DEBUGGER_LOG_MAX_CHARS - 1);
+        Pending = cut == wxString::npos ? wxString() : Pending.Mid(cut + 1);
+        LogText->Clear();
+    }
+    LogText->AppendText(Pending);
+    Pending.clear();
+    // Every step logs the superglobals again: keep the newest whole lines.
     long length = LogText->GetLastPosition();
     if (length > static_cast<long>(DEBUGGER_LOG_MAX_CHARS)) {
         long excess = length - static_cast<long>(DEBUGGER_LOG_MAX_CHARS);
@@ -89,6 +118,8 @@ void DebuggerLogPanelClass::Append(const wxString& line) {
 }
 
 void DebuggerLogPanelClass::OnClearButton(wxCommandEvent&) {
+    Pending.clear();
+    FlushTimer.Stop();
     LogText->Clear();
 }
 

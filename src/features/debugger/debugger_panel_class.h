@@ -15,6 +15,7 @@
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "features/debugger/dbgp_records.h"
 
@@ -32,6 +33,7 @@ extern const int ID_EVAL_AUTO_COMPLETE;
 
 // The log keeps at most this many characters, whole lines, the newest.
 constexpr size_t DEBUGGER_LOG_MAX_CHARS = 1024 * 1024;
+constexpr int DEBUGGER_LOG_FLUSH_MS = 150;
 
 class DebuggerLogPanelGeneratedClass : public wxPanel {
 public:
@@ -47,16 +49,28 @@ protected:
     virtual void OnClearButton(wxCommandEvent& event) { event.Skip(); }
 };
 
+// Lines reach the text in batches, DEBUGGER_LOG_FLUSH_MS after the first
+// one waiting: a step logs some 25 KB of replies, and writing them into the
+// text one by one would cost the step more than the engine takes for it.
 class DebuggerLogPanelClass : public DebuggerLogPanelGeneratedClass {
 public:
     explicit DebuggerLogPanelClass(wxWindow* parent);
+    ~DebuggerLogPanelClass() override;
 
-    // Appends the line and "\n"; past DEBUGGER_LOG_MAX_CHARS the oldest
-    // whole lines go.
+    // Queues the line and "\n" for the text.
     void Append(const wxString& line);
+    // Writes the waiting lines now; past DEBUGGER_LOG_MAX_CHARS the oldest
+    // whole lines go.
+    void Flush();
 
 protected:
     void OnClearButton(wxCommandEvent& event) override;
+
+private:
+    void OnFlushTimer(wxTimerEvent& event);
+
+    wxString Pending;
+    wxTimer FlushTimer;
 };
 
 class DebuggerEvalPanelGeneratedClass : public wxPanel {
