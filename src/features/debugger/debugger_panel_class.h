@@ -33,7 +33,7 @@ extern const int ID_EVAL_AUTO_COMPLETE;
 
 // The log keeps at most this many characters, whole lines, the newest.
 constexpr size_t DEBUGGER_LOG_MAX_CHARS = 1024 * 1024;
-constexpr int DEBUGGER_LOG_FLUSH_MS = 150;
+constexpr int DEBUGGER_LOG_FLUSH_MS = 500;
 
 class DebuggerLogPanelGeneratedClass : public wxPanel {
 public:
