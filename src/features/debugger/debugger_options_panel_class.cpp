@@ -7,9 +7,13 @@
 #include "widgets/control_utilities.h"
 #include "widgets/validators.h"
 
+#ifndef QVN_DOCUMENTATION_URL
+#define QVN_DOCUMENTATION_URL "https://docs.quorvin.org"
+#endif
+
 namespace qvn {
 
-const char* const DEBUGGER_HELP_URL = "https://quorvin.org/manual/debugger.html";
+const char* const DEBUGGER_HELP_URL = QVN_DOCUMENTATION_URL "/debugger/";
 
 namespace {
 

@@ -41,13 +41,15 @@ bool IsLiveStatus(DbgpStatus status) {
 }  // namespace
 
 DebuggerViewClass::DebuggerViewClass(DebuggerFeatureClass& feature)
-    : Feature(feature), PortChanged(false), OldPort(0) {
+    : Feature(feature), PortChanged(false), OldPort(0), LiveFeature(&feature) {
     BindAll(true);
     Feature.RunningThreads.AddEventHandler(this);
 }
 
 DebuggerViewClass::~DebuggerViewClass() {
-    Feature.RunningThreads.RemoveEventHandler(this);
+    if (LiveFeature) {
+        Feature.RunningThreads.RemoveEventHandler(this);
+    }
     BindAll(false);
 }
 

@@ -15,6 +15,10 @@
 // feature's pool, of which the view is a handler from construction on.
 #pragma once
 
+#include <type_traits>
+
+#include <wx/weakref.h>
+
 #include "features/debugger/debugger_feature_class.h"
 #include "project/feature_view_class.h"
 
@@ -127,6 +131,10 @@ private:
     void ClearSessionWindows();
     // Binds (or unbinds) every handler.
     void BindAll(bool bind);
+
+    // Cleared when the feature goes first (a factory torn down out of the
+    // frame's order); the view then no longer leaves its pool.
+    wxWeakRef<DebuggerFeatureClass> LiveFeature;
 };
 
 }  // namespace qvn
