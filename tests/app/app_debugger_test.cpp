@@ -325,7 +325,7 @@ TEST_F(ApplicationDebuggerView, MenusToolsAndIds) {
     for (int id : {18299, 18308, 18301, 18302, 18303, 18309}) {
         wxAuiToolBarItem* tool = tools->FindTool(id);
         ASSERT_NE(nullptr, tool) << id;
-        EXPECT_TRUE(tool->GetBitmap().IsOk()) << id;
+        EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << id;
     }
 }
 
