@@ -72,6 +72,10 @@ bool IsFirstRun();
 bool IsDebuggerRun();
 wxString DebuggerScript();
 
+// wx assertions raised so far, and the addresses given to the browser.
+extern std::atomic<int> AssertionsFired;
+extern std::vector<wxString> BrowserLaunches;
+
 // The running application and the temporary directories.
 TestAppClass& RunningApp();
 // Root of the temporary directories (with a trailing separator): home/,
