@@ -158,7 +158,7 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
                                       "PHP Executable",     "Explorer",           "Check for updates",
-                                      "Debugger",           "Probe Page"};
+                                      "Debugger",           "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
