@@ -95,12 +95,20 @@ void FindInFilesDialogClass::OnOkButton(wxCommandEvent&) {
     EndModal(wxID_OK);
 }
 
+void FindInFilesDialogClass::Popup(wxMenu* menu) {
+    if (PopupHook) {
+        PopupHook(menu);
+    } else {
+        PopupMenu(menu);
+    }
+}
+
 void FindInFilesDialogClass::OnCancelButton(wxCommandEvent&) { EndModal(wxID_CANCEL); }
 
 void FindInFilesDialogClass::OnRegExFindHelpButton(wxCommandEvent&) {
     wxMenu menu;
     FindInFilesFillFindHelpMenu(&menu, FIND_HELP_FIRST_ID);
-    PopupMenu(&menu);
+    Popup(&menu);
 }
 
 void FindInFilesDialogClass::OnRegExFindHelpItem(wxCommandEvent& event) {
@@ -112,7 +120,7 @@ void FindInFilesDialogClass::OnRegExFindHelpItem(wxCommandEvent& event) {
 void FindInFilesDialogClass::OnRegExReplaceHelpButton(wxCommandEvent&) {
     wxMenu menu;
     FindInFilesFillReplaceHelpMenu(&menu, REPLACE_HELP_FIRST_ID);
-    PopupMenu(&menu);
+    Popup(&menu);
 }
 
 void FindInFilesDialogClass::OnRegExReplaceHelpItem(wxCommandEvent& event) {
@@ -166,7 +174,7 @@ void FindInFilesDialogClass::OnDirChooseButton(wxCommandEvent&) {
     if (count > 0) {
         Bind(wxEVT_MENU, onSource, first, first + count - 1);
     }
-    PopupMenu(menu.get());
+    Popup(menu.get());
     if (count > 0) {
         Unbind(wxEVT_MENU, onSource, first, first + count - 1);
         wxIdManager::UnreserveId(first, count);
@@ -197,7 +205,7 @@ wxMenu* FindInFilesDialogClass::CreateFileTypeMenu() const {
 
 void FindInFilesDialogClass::OnFileExtensionsButton(wxCommandEvent&) {
     std::unique_ptr<wxMenu> menu(CreateFileTypeMenu());
-    PopupMenu(menu.get());
+    Popup(menu.get());
 }
 
 wxString FindInFilesDialogClass::FileTypeFilter(int item) const {

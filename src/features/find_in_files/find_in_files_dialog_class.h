@@ -7,6 +7,7 @@
 // Threads: GUI thread only; made on the stack for one request.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "features/find_in_files/find_in_files_forms.h"
@@ -43,6 +44,10 @@ public:
     void OnRegExFindHelpItem(wxCommandEvent& event);
     void OnRegExReplaceHelpItem(wxCommandEvent& event);
 
+    // When set, the buttons hand their menus to it instead of popping them
+    // up (tests choose items through it).
+    std::function<void(wxMenu*)> PopupHook;
+
 protected:
     void OnRegExFindHelpButton(wxCommandEvent& event) override;
     void OnFindKillFocus(wxFocusEvent& event) override;
@@ -53,6 +58,7 @@ protected:
     void OnCancelButton(wxCommandEvent& event) override;
 
 private:
+    void Popup(wxMenu* menu);
     void OnChooseDirectory(wxCommandEvent& event);
 
     FindInFilesFeatureClass& Feature;

@@ -144,11 +144,13 @@ void FindInFilesResultsPanelClass::Find(const FindInFilesClass& request, bool do
         return;
     }
     Replacing = false;
+    // The editors' hits are queued before the task can post anything, so
+    // they are listed before its completion counts the files.
+    FindInOpenedFiles();
     RunningActionId = RunningThreads.Queue(task);
     EnableButtons(true, false, false);
     StartGauge();
     SetStatus(_("Searching"));
-    FindInOpenedFiles();
 }
 
 bool FindInFilesResultsPanelClass::PrepareFinder(FinderClass& finder) {
@@ -336,7 +338,8 @@ void FindInFilesResultsPanelClass::ShowHit(int index) {
         control->MarkSearchHitByCharacterPosition(position, length);
         // The match stays selected with the caret at its start, where
         // replacing the selected hit expects it.
-        control->SetSelectionByCharacterPosition(position + length, position, false);
+        control->SetCurrentPos(control->CharacterToBytePosition(position));
+        control->SetAnchor(control->CharacterToBytePosition(position + length));
     } else {
         control->MarkSearchHitAndGoto(hit.LineNumber, hit.FileOffset, hit.FileOffset, false);
     }
