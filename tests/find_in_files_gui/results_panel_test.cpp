@@ -4,13 +4,20 @@
 // three replacements, the renderer and the clipboard.
 #include "find_in_files_gui/find_in_files_gui_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 
+#include "features/editor_messages/editor_messages_feature_class.h"
+#include "features/editor_messages/editor_messages_panel_class.h"
+#include "features/editor_messages/editor_messages_view_class.h"
 #include "features/find_in_files/find_in_files_text_hits.h"
 #include "project/string_conversions.h"
+#include "project/test_actions.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn_test {
@@ -18,6 +25,7 @@ namespace {
 
 using qvn::FindInFilesHitClass;
 using qvn::FindInFilesResultsPanelClass;
+using qvn_test::LambdaActionClass;
 
 class ResultsPanelTest : public FindInFilesGuiTest {};
 
@@ -90,6 +98,28 @@ TEST_F(ResultsPanelTest, RefusesBadAndSecondStartsAndStops) {
     EXPECT_FALSE(panel->StopButton->IsEnabled());
     EXPECT_FALSE(StatusBar->HasGauge(panel->GetPanelId()));
     ASSERT_TRUE(WaitIdle(panel));
+}
+
+TEST_F(ResultsPanelTest, StoppingASearchThatStillWaitsLeavesThePanelIdle) {
+    Dir.Write("tree/a.php", "needle\n");
+    Pool.SetMaxThreads(1);
+    std::atomic<bool> release{false};
+    Pool.Queue(new LambdaActionClass(wxNewId(), [&](LambdaActionClass&) {
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }));
+    FindInFilesResultsPanelClass* panel = NewPanel();
+    panel->Find(Request("needle", Dir.Join("tree")), false);
+    ASSERT_TRUE(panel->IsRunning());
+    panel->StopSearch();
+    EXPECT_FALSE(panel->IsRunning()) << "the waiting task was deleted: nothing will complete it";
+    release.store(true);
+    Pump(100);
+    wxCommandEvent click;
+    panel->OnReplaceAllInAllFilesButton(click);
+    EXPECT_TRUE(Answers.Messages.empty()) << "a new task may start";
+    EXPECT_TRUE(WaitIdle(panel));
 }
 
 TEST_F(ResultsPanelTest, AnotherPanelsTaskAndEventsLeaveThisOneAlone) {
@@ -240,37 +270,43 @@ TEST_F(ResultsPanelTest, ReplacesEverywhereInCharsetsEditorsAndCountsRealChanges
     EXPECT_EQ(goneTime, std::filesystem::last_write_time(Dir.Root / "tree/gone.php"));
 }
 
-TEST_F(ResultsPanelTest, AFailingWriteIsLoggedAndNotCounted) {
+TEST_F(ResultsPanelTest, AFailingWriteIsShownInTheMessagesPanelAndNotCounted) {
+    // The Editor Messages feature and view as the application has them.
+    qvn::EditorMessagesFeatureClass messages(*Hub);
+    qvn::EditorMessagesViewClass messagesView;
+    messagesView.InitWindow(StatusBar, Tools, nullptr, &Aui, nullptr, nullptr, nullptr, nullptr);
+    Hub->EventSink.PushHandler(&messagesView);
+    wxLog* previous = wxLog::SetActiveTarget(nullptr);
+    const wxLogLevel previousLevel = wxLog::GetLogLevel();
+    wxCommandEvent ready(qvn::EVENT_APP_READY);
+    messages.ProcessEventLocally(ready);
+
     const wxString a = Dir.Write("tree/a.php", "needle\n");
     qvn::FindInFilesClass request = Request("needle", Dir.Join("tree"));
     request.Writer = &FailingWriter;
     FindInFilesResultsPanelClass* panel = Search(request);
     ASSERT_EQ(1u, panel->GetAllHits().size());
-    wxLog* previous = wxLog::SetActiveTarget(nullptr);
-    std::vector<wxString> logged;
-    class RecordingLogClass : public wxLog {
-    public:
-        explicit RecordingLogClass(std::vector<wxString>& records) : Records(records) {}
-        void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
-            Records.push_back(message);
-        }
-        std::vector<wxString>& Records;
-    };
-    delete wxLog::SetActiveTarget(new RecordingLogClass(logged));
-    wxLog::EnableLogging(true);
     panel->ReplaceWithText->SetValue("pin");
     wxCommandEvent click;
     panel->OnReplaceAllInAllFilesButton(click);
     ASSERT_TRUE(WaitIdle(panel));
-    wxLog::FlushActive();
-    delete wxLog::SetActiveTarget(previous);
+    Pump(100);
     EXPECT_EQ("Did not Replace. No Matches Were Found", panel->GetStatus());
     EXPECT_EQ("needle\n", ReadBytes(a));
-    bool said = false;
-    for (const wxString& record : logged) {
-        said = said || record.Contains(a);
+    qvn::EditorMessagesPanelClass* shown = nullptr;
+    for (size_t i = 0; i < Tools->GetPageCount(); ++i) {
+        shown = shown ? shown : dynamic_cast<qvn::EditorMessagesPanelClass*>(Tools->GetPage(i));
     }
-    EXPECT_TRUE(said) << "the failed write is in the log";
+    ASSERT_NE(nullptr, shown);
+    bool said = false;
+    for (int row = 0; row < shown->GetGrid()->GetNumberRows(); ++row) {
+        said = said || shown->GetGrid()->GetCellValue(row, 0).Contains(a);
+    }
+    EXPECT_TRUE(said) << "the failed write names the file";
+
+    delete wxLog::SetActiveTarget(previous);
+    wxLog::SetLogLevel(previousLevel);
+    Hub->EventSink.RemoveHandler(&messagesView);
 }
 
 TEST_F(ResultsPanelTest, RendererDrawsThePiecesAroundTheMatch) {

@@ -113,7 +113,8 @@ FindInFilesResultsPanelClass::FindInFilesResultsPanelClass(wxWindow* parent, Fin
     Bind(EVENT_ACTION_PROGRESS, &FindInFilesResultsPanelClass::OnActionProgress, this);
     Bind(EVENT_ACTION_COMPLETE, &FindInFilesResultsPanelClass::OnActionComplete, this);
     Bind(wxEVT_MENU, &FindInFilesResultsPanelClass::OnReplaceHelpItem, this,
-         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_FIRST_REPLACE, REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_LAST_REPLACE);
+         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_FIRST_REPLACE,
+         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_LAST_REPLACE);
     RunningThreads.AddEventHandler(this);
 }
 
@@ -160,7 +161,6 @@ bool FindInFilesResultsPanelClass::PrepareFinder(FinderClass& finder) {
     FindInFiles.CopyFinder(finder);
     return finder.Prepare();
 }
-
 
 std::vector<CodeControlClass*> FindInFilesResultsPanelClass::SearchedCodeControls() const {
     // The request's root also in its canonical spelling, so that an editor
@@ -277,6 +277,10 @@ void FindInFilesResultsPanelClass::OnBackgroundFileReadComplete(wxCommandEvent& 
 void FindInFilesResultsPanelClass::StopSearch() {
     if (IsRunning()) {
         RunningThreads.CancelAction(RunningActionId);
+        // A task that still waited is deleted and never completes.
+        if (!RunningThreads.HasAction(RunningActionId)) {
+            RunningActionId = -1;
+        }
     }
     RemoveGauge();
     SetStatus(static_cast<int>(AllHits.size()) >= MAX_HITS ? _("Too many hits, Search stopped")
