@@ -222,18 +222,28 @@ TEST_F(DialogViewTest, HelpItemsInsertTheirSymbolAndSwitchToRegularExpressions) 
     wxCommandEvent click(wxEVT_BUTTON, dialog.RegExFindHelpButton->GetId());
     click.SetEventObject(dialog.RegExFindHelpButton);
     dialog.RegExFindHelpButton->GetEventHandler()->ProcessEvent(click);
-    ASSERT_FALSE(findIds.empty());
+    ASSERT_EQ(23u, findIds.size());
     EXPECT_EQ(9001, findIds.front()) << "the first item is \"*\"";
+    auto loseFocus = [&] {
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, dialog.FindText->GetId());
+        lost.SetEventObject(dialog.FindText);
+        dialog.FindText->GetEventHandler()->ProcessEvent(lost);
+    };
+    for (int id : findIds) {
+        dialog.FindText->SetValue("ab");
+        dialog.FindText->SetInsertionPoint(1);
+        loseFocus();  // the menu takes the focus: the insertion point is kept
+        dialog.FinderMode->SetSelection(0);
+        Menu(&dialog, id);
+        EXPECT_NE("ab", dialog.FindText->GetValue()) << id;
+        EXPECT_EQ(2, dialog.FinderMode->GetSelection()) << id;
+    }
     dialog.FindText->SetValue("ab");
     dialog.FindText->SetInsertionPoint(1);
-    dialog.FindText->Navigate();  // the focus leaves: the insertion point is kept
-    wxFocusEvent lost(wxEVT_KILL_FOCUS, dialog.FindText->GetId());
-    lost.SetEventObject(dialog.FindText);
-    dialog.FindText->GetEventHandler()->ProcessEvent(lost);
+    loseFocus();
     Menu(&dialog, 9001);
     EXPECT_EQ("a*b", dialog.FindText->GetValue());
     EXPECT_EQ(2, dialog.FindText->GetInsertionPoint());
-    EXPECT_EQ(2, dialog.FinderMode->GetSelection());
     dialog.FinderMode->SetSelection(0);
     Menu(&dialog, 10024);
     EXPECT_EQ("$1", dialog.ReplaceWithText->GetValue());

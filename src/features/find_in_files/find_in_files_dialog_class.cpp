@@ -9,10 +9,11 @@
 #include <wx/windowid.h>
 
 #include "features/find_in_files/find_in_files_feature_class.h"
-#include "features/find_in_files/find_in_files_regex_help.h"
+
 #include "project/app/app_class.h"
 #include "project/app_state.h"
 #include "project/string_conversions.h"
+#include "widgets/regex_menus.h"
 #include "widgets/validators.h"
 
 namespace qvn {
@@ -48,10 +49,10 @@ FindInFilesDialogClass::FindInFilesDialogClass(wxWindow* parent, FindInFilesFeat
     FindText->SetFocus();
 
     Bind(wxEVT_MENU, &FindInFilesDialogClass::OnRegExFindHelpItem, this,
-         FIND_HELP_FIRST_ID + FIND_IN_FILES_REGEX_FIRST_FIND, FIND_HELP_FIRST_ID + FIND_IN_FILES_REGEX_LAST_FIND);
+         FIND_HELP_FIRST_ID + ID_REGEX_MENU_FIRST_FIND, FIND_HELP_FIRST_ID + ID_REGEX_MENU_LAST_FIND);
     Bind(wxEVT_MENU, &FindInFilesDialogClass::OnRegExReplaceHelpItem, this,
-         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_FIRST_REPLACE,
-         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_LAST_REPLACE);
+         REPLACE_HELP_FIRST_ID + ID_REGEX_MENU_FIRST_REPLACE,
+         REPLACE_HELP_FIRST_ID + ID_REGEX_MENU_LAST_REPLACE);
     for (int item = 0; item < FILE_TYPE_ITEM_COUNT; ++item) {
         Bind(wxEVT_MENU, &FindInFilesDialogClass::OnFileType, this, FileTypeItemId(item));
     }
@@ -107,24 +108,24 @@ void FindInFilesDialogClass::OnCancelButton(wxCommandEvent&) { EndModal(wxID_CAN
 
 void FindInFilesDialogClass::OnRegExFindHelpButton(wxCommandEvent&) {
     wxMenu menu;
-    FindInFilesFillFindHelpMenu(&menu, FIND_HELP_FIRST_ID);
+    FillRegExFindMenu(&menu, FIND_HELP_FIRST_ID);
     Popup(&menu);
 }
 
 void FindInFilesDialogClass::OnRegExFindHelpItem(wxCommandEvent& event) {
-    FindInFilesInsertFindSymbol(FindText, *FindText, event.GetId() - FIND_HELP_FIRST_ID, FindInsertionPoint);
+    InsertRegExFindSymbol(FindText, *FindText, event.GetId() - FIND_HELP_FIRST_ID, FindInsertionPoint);
     FinderMode->SetSelection(FinderClass::REGULAR_EXPRESSION);
     event.Skip();
 }
 
 void FindInFilesDialogClass::OnRegExReplaceHelpButton(wxCommandEvent&) {
     wxMenu menu;
-    FindInFilesFillReplaceHelpMenu(&menu, REPLACE_HELP_FIRST_ID);
+    FillRegExReplaceMenu(&menu, REPLACE_HELP_FIRST_ID, false);
     Popup(&menu);
 }
 
 void FindInFilesDialogClass::OnRegExReplaceHelpItem(wxCommandEvent& event) {
-    FindInFilesInsertReplaceSymbol(ReplaceWithText, *ReplaceWithText, event.GetId() - REPLACE_HELP_FIRST_ID,
+    InsertRegExReplaceSymbol(ReplaceWithText, *ReplaceWithText, event.GetId() - REPLACE_HELP_FIRST_ID,
                                    ReplaceInsertionPoint);
     FinderMode->SetSelection(FinderClass::REGULAR_EXPRESSION);
 }

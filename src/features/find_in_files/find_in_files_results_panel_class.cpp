@@ -9,7 +9,7 @@
 #include <wx/textfile.h>
 
 #include "features/find_in_files/find_in_files_background_reader_class.h"
-#include "features/find_in_files/find_in_files_regex_help.h"
+
 #include "features/find_in_files/find_in_files_text_hits.h"
 #include "features/find_in_files/find_in_files_view_class.h"
 #include "project/action_class.h"
@@ -17,6 +17,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/string_conversions.h"
 #include "widgets/control_utilities.h"
+#include "widgets/regex_menus.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {
@@ -113,8 +114,8 @@ FindInFilesResultsPanelClass::FindInFilesResultsPanelClass(wxWindow* parent, Fin
     Bind(EVENT_ACTION_PROGRESS, &FindInFilesResultsPanelClass::OnActionProgress, this);
     Bind(EVENT_ACTION_COMPLETE, &FindInFilesResultsPanelClass::OnActionComplete, this);
     Bind(wxEVT_MENU, &FindInFilesResultsPanelClass::OnReplaceHelpItem, this,
-         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_FIRST_REPLACE,
-         REPLACE_HELP_FIRST_ID + FIND_IN_FILES_REGEX_LAST_REPLACE);
+         REPLACE_HELP_FIRST_ID + ID_REGEX_MENU_FIRST_REPLACE,
+         REPLACE_HELP_FIRST_ID + ID_REGEX_MENU_LAST_REPLACE);
     RunningThreads.AddEventHandler(this);
 }
 
@@ -495,12 +496,12 @@ void FindInFilesResultsPanelClass::OnCopyAllButton(wxCommandEvent&) {
 
 void FindInFilesResultsPanelClass::OnRegExReplaceHelpButton(wxCommandEvent&) {
     wxMenu menu;
-    FindInFilesFillReplaceHelpMenu(&menu, REPLACE_HELP_FIRST_ID);
+    FillRegExReplaceMenu(&menu, REPLACE_HELP_FIRST_ID, false);
     PopupMenu(&menu);
 }
 
 void FindInFilesResultsPanelClass::OnReplaceHelpItem(wxCommandEvent& event) {
-    FindInFilesInsertReplaceSymbol(ReplaceWithText, *ReplaceWithText, event.GetId() - REPLACE_HELP_FIRST_ID,
+    InsertRegExReplaceSymbol(ReplaceWithText, *ReplaceWithText, event.GetId() - REPLACE_HELP_FIRST_ID,
                                    ReplaceInsertionPoint);
 }
 
