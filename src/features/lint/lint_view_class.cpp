@@ -323,6 +323,8 @@ void LintViewClass::ShowFileError(CodeControlClass* control, const std::vector<d
     popup->Show();
     popup->Raise();
     popup->SetFocus();
+    // Once more after the save's own focus changes have run.
+    popup->CallAfter([popup] { popup->SetFocus(); });
 #ifdef __WXMSW__
     control->Thaw();
 #endif
