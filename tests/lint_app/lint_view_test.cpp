@@ -429,3 +429,110 @@ TEST(LintView, ASavedFilesErrorMarksItsOwnEditor) {
     EXPECT_EQ(nullptr, Popup(clean));
     EXPECT_EQ(nullptr, Popup(broken));
 }
+
+TEST(LintView, AnErrorAtOffsetZeroOnALaterLineIsPlacedAtThatLinesStart) {
+    qvn::CodeControlClass* control = Open(WriteFile(Www("checks/base.php"), "<?php\n\nclass A extends Missing {}\n"));
+    ASSERT_NE(nullptr, control);
+    dabrin::LintResultsClass record;
+    record.Error = "Unknown class Missing";
+    record.LineNumber = 3;
+    record.CharacterPosition = 0;
+    const dabrin::LintResultsClass placed = qvn::PlaceLintRecord(control, record);
+    EXPECT_EQ(7, placed.CharacterPosition);
+    control->GotoPos(0);
+    control->MarkLintErrorAndGoto(placed);
+    EXPECT_EQ(2, control->GetCurrentLine());
+    EXPECT_TRUE(HasLintMarker(control, 3));
+    // On the first line, offset 0 is the file's start and stays.
+    record.LineNumber = 1;
+    EXPECT_EQ(0, qvn::PlaceLintRecord(control, record).CharacterPosition);
+}
+
+// New Project on a fresh tree, its vendor rule, a check, F4 by key, a fix
+// typed and saved, a suppression added, and the popup without the page.
+TEST(LintView, EndToEnd) {
+    for (qvn::ProjectClass& project : RunningApp().App.AppState.Projects) project.IsEnabled = false;
+    WriteFile(Www("e2e/a.php"), "<?php\n$a = ;\n");
+    WriteFile(Www("e2e/b.php"), "<?php\nfunction show() {\n    echo $x;\n}\n");
+    WriteFile(Www("e2e/c.php"), "<?php\necho 'clean';\n");
+    WriteFile(Www("e2e/vendor/d.php"), "<?php\nbroken(\n");
+    NewProject(Www("e2e"));
+    const std::string rules = ReadFile(qvn::LintSuppressionsFileAsset().GetFullPath());
+    EXPECT_NE(std::string::npos, rules.find("SKIP_ALL,," + Www("e2e/vendor/").utf8_string())) << rules;
+
+    Menu(qvn::ID_LINT_MENU_CHECK);
+    WaitForCheck();
+    qvn::LintResultsPanelClass* panel = Results();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ("Found 2 files with errors; checked 3 files", panel->Label->GetLabel());
+    const std::vector<dabrin::LintResultsClass>& errors = View()->Feature.LintErrors;
+    ASSERT_EQ(2u, errors.size());
+    for (const dabrin::LintResultsClass& error : errors) {
+        EXPECT_FALSE(qvn::IcuToWx(error.UnicodeFileName).Contains("vendor"));
+    }
+
+    // F4 pressed in an editor opens the first row's file at its error.
+    qvn::CodeControlClass* clean = Open(Www("e2e/c.php"));
+    ASSERT_NE(nullptr, clean);
+    panel->ErrorsList->UnselectAll();
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_F4);
+    ASSERT_TRUE(RunUntil([&] { return panel->GetSelectedRow() == 0; }, 3000));
+    RunFor(200);
+    qvn::CodeControlClass* first = View()->FindCodeControl(qvn::IcuToWx(errors[0].UnicodeFileName));
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(HasLintMarker(first, errors[0].LineNumber));
+    EXPECT_FALSE(first->AnnotationGetText(errors[0].LineNumber - 1).empty());
+    Screenshot("lint-e2e-f4");
+
+    // a.php fixed by typing and Ctrl+S: its rows go.
+    qvn::CodeControlClass* a = Open(Www("e2e/a.php"));
+    ASSERT_NE(nullptr, a);
+    a->GotoPos(a->GetText().Find(" ;") + 1);
+    a->SetFocus();
+    RunFor(100);
+    simulator.Char('1');
+    RunFor(100);
+    simulator.Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return ReadFile(Www("e2e/a.php")) == "<?php\n$a = 1;\n"; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return errors.size() == 1; }, 5000));
+    RunFor(500);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_EQ(Www("e2e/b.php"), qvn::IcuToWx(errors[0].UnicodeFileName));
+    EXPECT_EQ("Found 1 files with errors; checked 3 files", panel->Label->GetLabel());
+    EXPECT_EQ(0, LintMarkerCount(a));
+
+    // "Add Suppression" on b.php's row; the next check lists nothing for it.
+    qvn_test::ModalAnswersClass answers;
+    answers.OnDialog = [](wxDialog* dialog) {
+        auto* rule = dynamic_cast<qvn::LintSuppressionRuleDialogClass*>(dialog);
+        if (!rule) return static_cast<int>(wxID_CANCEL);
+        wxTheApp->CallAfter([rule] {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            rule->OnOkButton(ok);
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+    panel->SelectRow(0);
+    panel->AddSuppressionForSelected();
+    EXPECT_EQ(1u, errors.size());
+    Menu(qvn::ID_LINT_MENU_CHECK);
+    WaitForCheck();
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : qvn::IcuToWx(errors[0].Error) + " " + qvn::IcuToWx(errors[0].UnicodeFileName)) << ReadFile(qvn::LintSuppressionsFileAsset().GetFullPath());
+    EXPECT_EQ("No errors found; checked 3 files", panel->Label->GetLabel());
+
+    // Without the page, a save whose error is out of view shows the popup;
+    // space jumps there.
+    CloseToolsPage(panel);
+    qvn::CodeControlClass* far = Open(WriteFile(Www("e2e/long.php"), LongFile(100)));
+    ASSERT_NE(nullptr, far);
+    far->GotoLine(3);
+    TouchAndSave(far);
+    ASSERT_TRUE(RunUntil([&] { return Popup(far) != nullptr; }, 10000));
+    RunFor(300);
+    Screenshot("lint-e2e-popup");
+    simulator.Char(' ');
+    ASSERT_TRUE(RunUntil([&] { return Popup(far) == nullptr; }, 3000));
+    EXPECT_EQ(99, far->GetCurrentLine());
+    EXPECT_TRUE(HasLintMarker(far, 100));
+}
