@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,8 +19,6 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/uiaction.h>
 
@@ -172,17 +171,14 @@ inline void WaitForCheck() {
     RunFor(100);
 }
 
-// The screen as a PNG, when QVN_SCREENSHOTS names a directory.
+// The screen as a PNG, when QVN_SCREENSHOTS names a directory (taken by
+// the X tools, since the toolkit's screen copy may show stale pixels).
 inline void Screenshot(const wxString& name) {
     wxString dir;
     if (!wxGetEnv("QVN_SCREENSHOTS", &dir)) return;
-    wxScreenDC screen;
-    wxSize size = screen.GetSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.SaveFile(dir + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    RunFor(200);
+    const wxString command = "import -window root '" + dir + "/" + name + ".png'";
+    if (std::system(command.utf8_str()) != 0) ADD_FAILURE() << "no screenshot: " << command;
 }
 
 inline wxString Cell(wxDataViewListCtrl* list, int row, int column) {
