@@ -221,7 +221,8 @@ TEST(LintPages, RuleDialogChecksItsInputInOrder) {
 
 TEST(LintPages, SuppressionsPageEditsTheFileWithoutLosingOtherRules) {
     const wxString lib = Www("rules/lib");
-    const wxString one = Www("rules/one.php");
+    wxFileName::Mkdir(lib, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString one = WriteFile(Www("rules/one.php"), "<?php\n");
     const wxString other = WriteFile(Www("rules/other.php"), "<?php\n");
     const wxString file = qvn::LintSuppressionsFileAsset().GetFullPath();
     const std::string libDir = wxFileName::DirName(lib).GetPathWithSep().utf8_string();

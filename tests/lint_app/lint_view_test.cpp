@@ -24,13 +24,34 @@ std::string LongFile(int errorLine) {
     return text;
 }
 
-void MakeChecksProject() {
+// The project "checks" (made once per run): three files with errors, a
+// clean one and a text file. Files of the other tests live in loose/, in
+// no project, so that the counts of a check stay the same.
+void EnsureChecksProject() {
+    for (const qvn::ProjectClass& project : RunningApp().App.AppState.Projects) {
+        if (project.Sources.front().RootDirectory.GetPathWithSep() == wxFileName::DirName(Www("checks")).GetPathWithSep())
+            return;
+    }
     WriteFile(Www("checks/e1.php"), UNSET_IN_FUNCTION);
     WriteFile(Www("checks/e2.php"), SYNTAX_ERROR);
     WriteFile(Www("checks/e3.php"), TWO_UNSET);
     WriteFile(Www("checks/ok.php"), "<?php\necho 1;\n");
     WriteFile(Www("checks/notes.txt"), "not php\n");
     NewProject(Www("checks"));
+}
+
+// A finished check of the "checks" project on the results page.
+void CheckTheProject() {
+    EnsureChecksProject();
+    Menu(qvn::ID_LINT_MENU_CHECK);
+    WaitForCheck();
+    ASSERT_NE(nullptr, Results());
+    ASSERT_EQ(4u, View()->Feature.LintErrors.size());
+}
+
+void CloseTheResultsPage() {
+    if (Results()) CloseToolsPage(Results());
+    ASSERT_EQ(nullptr, Results());
 }
 
 }  // namespace
@@ -82,7 +103,7 @@ TEST(LintView, WithoutAProjectNothingStarts) {
 }
 
 TEST(LintView, ProjectCheckStatesAndSummary) {
-    MakeChecksProject();
+    EnsureChecksProject();
     qvn::LintViewClass* view = View();
     qvn::StatusBarWithGaugeClass* statusBar = StatusBar();
     {
@@ -144,6 +165,7 @@ TEST(LintView, ProjectCheckStatesAndSummary) {
 }
 
 TEST(LintView, NextAndPreviousErrorWalkTheRowsAndOpenTheFiles) {
+    CheckTheProject();
     qvn::LintResultsPanelClass* panel = Results();
     ASSERT_NE(nullptr, panel);
     const std::vector<dabrin::LintResultsClass>& errors = View()->Feature.LintErrors;
@@ -182,6 +204,7 @@ TEST(LintView, NextAndPreviousErrorWalkTheRowsAndOpenTheFiles) {
 }
 
 TEST(LintView, RemovingAFilesErrorsKeepsTheRowsInStep) {
+    CheckTheProject();
     qvn::LintResultsPanelClass* panel = Results();
     std::vector<dabrin::LintResultsClass> before = View()->Feature.LintErrors;
     ASSERT_EQ(4u, before.size());
@@ -213,6 +236,7 @@ TEST(LintView, RemovingAFilesErrorsKeepsTheRowsInStep) {
 }
 
 TEST(LintView, SavesWithThePageReplaceTheFilesRows) {
+    CheckTheProject();
     qvn::LintResultsPanelClass* panel = Results();
     const wxString e3 = Www("checks/e3.php");
     auto rowsOf = [](const wxString& file) {
@@ -263,6 +287,11 @@ TEST(LintView, SavesWithThePageReplaceTheFilesRows) {
 }
 
 TEST(LintView, ListMenuCopiesAndProposesASuppression) {
+    CheckTheProject();
+    // The rule this test adds is taken away again at its end.
+    const wxString rulesFile = qvn::LintSuppressionsFileAsset().GetFullPath();
+    const bool hadRules = wxFileExists(rulesFile);
+    const std::string rulesBefore = ReadFile(rulesFile);
     qvn::LintResultsPanelClass* panel = Results();
     const std::vector<dabrin::LintResultsClass>& errors = View()->Feature.LintErrors;
     int unset = -1;
@@ -320,9 +349,15 @@ TEST(LintView, ListMenuCopiesAndProposesASuppression) {
     EXPECT_EQ(rows, View()->Feature.LintErrors.size());
     EXPECT_EQ(shownBefore + 1, View()->GetSuppressionsPanel()->RulesList->GetItemCount());
     CloseToolsPage(View()->GetSuppressionsPanel());
+    if (hadRules) {
+        WriteFile(rulesFile, rulesBefore);
+    } else {
+        wxRemoveFile(rulesFile);
+    }
 }
 
 TEST(LintView, ClosingThePageDuringACheckCancelsIt) {
+    EnsureChecksProject();
     PoolHoldClass hold;
     Menu(qvn::ID_LINT_MENU_CHECK);
     ASSERT_TRUE(View()->IsProjectLintRunning);
@@ -338,9 +373,10 @@ TEST(LintView, ClosingThePageDuringACheckCancelsIt) {
 }
 
 TEST(LintView, WithoutThePageASaveMarksInViewOrShowsThePopup) {
-    ASSERT_EQ(nullptr, Results());
+    WaitIdle();
+    CloseTheResultsPage();
     // In view: marked, no popup.
-    qvn::CodeControlClass* near = Open(WriteFile(Www("checks/near.php"), LongFile(3)));
+    qvn::CodeControlClass* near = Open(WriteFile(Www("loose/near.php"), LongFile(3)));
     ASSERT_NE(nullptr, near);
     near->GotoLine(0);
     TouchAndSave(near);
@@ -349,7 +385,7 @@ TEST(LintView, WithoutThePageASaveMarksInViewOrShowsThePopup) {
     EXPECT_TRUE(near->AnnotationGetText(2).StartsWith("syntax error"));
 
     // Out of view: the popup above the caret, not above the control's top.
-    qvn::CodeControlClass* far = Open(WriteFile(Www("checks/far.php"), LongFile(100)));
+    qvn::CodeControlClass* far = Open(WriteFile(Www("loose/far.php"), LongFile(100)));
     ASSERT_NE(nullptr, far);
     ASSERT_LT(far->LinesOnScreen(), 90);
     far->GotoLine(far->LinesOnScreen() - 3);
@@ -413,8 +449,10 @@ TEST(LintView, WithoutThePageASaveMarksInViewOrShowsThePopup) {
 }
 
 TEST(LintView, ASavedFilesErrorMarksItsOwnEditor) {
-    qvn::CodeControlClass* broken = Open(WriteFile(Www("checks/w1.php"), SYNTAX_ERROR));
-    qvn::CodeControlClass* clean = Open(WriteFile(Www("checks/w2.php"), "<?php\necho 2;\n"));
+    WaitIdle();
+    CloseTheResultsPage();
+    qvn::CodeControlClass* broken = Open(WriteFile(Www("loose/w1.php"), SYNTAX_ERROR));
+    qvn::CodeControlClass* clean = Open(WriteFile(Www("loose/w2.php"), "<?php\necho 2;\n"));
     ASSERT_TRUE(broken && clean);
     {
         PoolHoldClass hold;
@@ -430,8 +468,24 @@ TEST(LintView, ASavedFilesErrorMarksItsOwnEditor) {
     EXPECT_EQ(nullptr, Popup(broken));
 }
 
+TEST(LintView, AMissingSourceRootLeavesTheOtherSourcesChecked) {
+    EnsureChecksProject();
+    qvn::ProjectClass& project = RunningApp().App.AppState.Projects.back();
+    qvn::SourceClass missing = project.Sources.front();
+    missing.RootDirectory.AssignDir(Www("gone"));
+    project.Sources.insert(project.Sources.begin(), missing);
+    Menu(qvn::ID_LINT_MENU_CHECK);
+    WaitForCheck();
+    project.Sources.erase(project.Sources.begin());
+    ASSERT_NE(nullptr, Results());
+    EXPECT_EQ("Found 3 files with errors; checked 4 files", Results()->Label->GetLabel());
+    EXPECT_EQ(4u, View()->Feature.LintErrors.size());
+    CloseToolsPage(Results());
+}
+
 TEST(LintView, AnErrorAtOffsetZeroOnALaterLineIsPlacedAtThatLinesStart) {
-    qvn::CodeControlClass* control = Open(WriteFile(Www("checks/base.php"), "<?php\n\nclass A extends Missing {}\n"));
+    WaitIdle();
+    qvn::CodeControlClass* control = Open(WriteFile(Www("loose/base.php"), "<?php\n\nclass A extends Missing {}\n"));
     ASSERT_NE(nullptr, control);
     dabrin::LintResultsClass record;
     record.Error = "Unknown class Missing";
@@ -451,6 +505,7 @@ TEST(LintView, AnErrorAtOffsetZeroOnALaterLineIsPlacedAtThatLinesStart) {
 // New Project on a fresh tree, its vendor rule, a check, F4 by key, a fix
 // typed and saved, a suppression added, and the popup without the page.
 TEST(LintView, EndToEnd) {
+    WaitIdle();
     for (qvn::ProjectClass& project : RunningApp().App.AppState.Projects) project.IsEnabled = false;
     WriteFile(Www("e2e/a.php"), "<?php\n$a = ;\n");
     WriteFile(Www("e2e/b.php"), "<?php\nfunction show() {\n    echo $x;\n}\n");
