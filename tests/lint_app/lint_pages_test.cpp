@@ -4,12 +4,14 @@
 #include <wx/bookctrl.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/hyperlink.h>
 
 #include "lint_support.h"
 #include "main_frame/preferences_dialog_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/lint_suppression_class.h"
 #include "support/modal_answers.h"
+#include "widgets/web_browser_launch.h"
 
 using namespace lint_test;
 
@@ -313,4 +315,28 @@ TEST(LintPages, SuppressionsPageEditsTheFileWithoutLosingOtherRules) {
     EXPECT_TRUE(answers.Messages.empty());
     CloseToolsPage(page);
     EXPECT_EQ(nullptr, View()->GetSuppressionsPanel());
+}
+
+TEST(LintPages, HelpLinksOpenPagesOfTheOnlineManual) {
+    std::vector<wxString> opened;
+    qvn::SetWebBrowserLauncher([&](const wxString& url) {
+        opened.push_back(url);
+        return true;
+    });
+    qvn::LintHelpDialogGeneratedDialogClass lint(Frame());
+    qvn::LintSuppressionsHelpGeneratedDialogClass suppressions(Frame());
+    EXPECT_EQ("PHP Lint Check Help", lint.GetTitle());
+    EXPECT_EQ("PHP Lint Suppressions Help", suppressions.GetTitle());
+    for (wxDialog* dialog : {static_cast<wxDialog*>(&lint), static_cast<wxDialog*>(&suppressions)}) {
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child)) {
+                wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
+                link->ProcessWindowEvent(click);
+            }
+        }
+    }
+    qvn::SetWebBrowserLauncher(nullptr);
+    const std::vector<wxString> expected = {wxString(qvn::ONLINE_MANUAL_URL) + "lint/",
+                                            wxString(qvn::ONLINE_MANUAL_URL) + "lint-suppressions/"};
+    EXPECT_EQ(expected, opened);
 }

@@ -17,10 +17,7 @@
 #include "project/errors.h"
 #include "project_php/lint_suppression_class.h"
 #include "widgets/control_utilities.h"
-
-#ifndef QVN_DOCUMENTATION_URL
-#define QVN_DOCUMENTATION_URL "https://docs.quorvin.org"
-#endif
+#include "widgets/web_browser_launch.h"
 
 namespace qvn {
 
@@ -28,7 +25,13 @@ const int LintResultsPanelClass::ID_COPY_FILE = wxNewId();
 const int LintResultsPanelClass::ID_COPY_ERROR = wxNewId();
 const int LintResultsPanelClass::ID_ADD_SUPPRESSION = wxNewId();
 
-wxString LintHelpUrl(const wxString& page) { return wxT(QVN_DOCUMENTATION_URL "/") + page; }
+wxString LintHelpUrl(const wxString& page) { return wxString(ONLINE_MANUAL_URL) + page; }
+
+wxWindow* LintManualLink(wxWindow* parent, const wxString& label, const wxString& page) {
+    auto* link = new wxHyperlinkCtrl(parent, wxID_ANY, label, LintHelpUrl(page));
+    link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { LaunchWebBrowser(event.GetURL()); });
+    return link;
+}
 
 LintResultsGeneratedPanelClass::LintResultsGeneratedPanelClass(wxWindow* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(774, 371), wxTAB_TRAVERSAL) {
@@ -62,8 +65,7 @@ LintHelpDialogGeneratedDialogClass::LintHelpDialogGeneratedDialogClass(wxWindow*
                                     "variables, and unknown identifers. "));
     text->Wrap(400);
     sizer->Add(text, 0, wxALL, 5);
-    sizer->Add(new wxHyperlinkCtrl(this, wxID_ANY, _("More about lint checks in Quorvin"), LintHelpUrl("lint/")), 0,
-               wxALL, 5);
+    sizer->Add(LintManualLink(this, _("More about lint checks in Quorvin"), "lint/"), 0, wxALL, 5);
     sizer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxALL | wxEXPAND, 5);
     SetSizerAndFit(sizer);
     Centre();

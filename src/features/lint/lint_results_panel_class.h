@@ -26,6 +26,8 @@ class LintViewClass;
 
 // The address of a page of the manual about lint ("lint/", "lint-suppressions/").
 wxString LintHelpUrl(const wxString& page);
+// A link to that page, opened through the program's browser launcher.
+wxWindow* LintManualLink(wxWindow* parent, const wxString& label, const wxString& page);
 
 // The form of the results page, written by hand.
 class LintResultsGeneratedPanelClass : public wxPanel {

@@ -3,7 +3,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/filepicker.h>
-#include <wx/hyperlink.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -88,9 +87,7 @@ LintSuppressionsHelpGeneratedDialogClass::LintSuppressionsHelpGeneratedDialogCla
           "document, and classes that are created at run time, for example by a mocking mechanism."));
     text->Wrap(400);
     sizer->Add(text, 1, wxALL | wxEXPAND, 5);
-    sizer->Add(new wxHyperlinkCtrl(this, wxID_ANY, _("More about lint suppressions in Quorvin"),
-                                   LintHelpUrl("lint-suppressions/")),
-               0, wxALL, 5);
+    sizer->Add(LintManualLink(this, _("More about lint suppressions in Quorvin"), "lint-suppressions/"), 0, wxALL, 5);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 5);
     SetSizerAndFit(sizer);
     Centre();
