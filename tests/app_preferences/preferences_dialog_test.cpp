@@ -156,7 +156,7 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
                                       "PHP Executable",     "PHP Lint Check",     "Explorer",
-                                      "Check for updates",  "Probe Page"};
+                                      "Check for updates",  "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
