@@ -20,6 +20,9 @@ namespace qvn_test {
 class EditorBehaviorTest : public NotebookTest {
 protected:
     EditorBehaviorTest() : Feature(*Hub), View(Feature), Bookmarks(*Hub), BookmarkView(Bookmarks) {
+        // The icons of the tools come from the source tree's assets.
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", Root + "assets", ignored);
         Previous = wxConfigBase::Set(nullptr);
         OpenSettings();
         Hub->AddFeature(&Feature);
