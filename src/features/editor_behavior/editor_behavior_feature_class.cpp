@@ -10,6 +10,9 @@
 namespace qvn {
 
 EditorBehaviorFeatureClass::EditorBehaviorFeatureClass(AppClass& app) : FeatureClass(app) {
+    // An editor made before the preferences are loaded (the debugger's eval
+    // editor) still gets a working key map rather than an empty one.
+    DefaultEditorKeyboardCommands(KeyboardCommands);
     Bind(EVENT_APP_PREFERENCES_SAVED, &EditorBehaviorFeatureClass::OnPreferencesSaved, this);
     Bind(EVENT_APP_PREFERENCES_UPDATED, &EditorBehaviorFeatureClass::OnPreferencesSaved, this);
 }

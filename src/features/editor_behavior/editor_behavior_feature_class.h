@@ -21,6 +21,7 @@ constexpr int EDITOR_ZOOM_MIN = -35;
 
 class EditorBehaviorFeatureClass : public FeatureClass {
 public:
+    // The list starts with the defaults of the running system.
     explicit EditorBehaviorFeatureClass(AppClass& app);
     ~EditorBehaviorFeatureClass() override;
 
