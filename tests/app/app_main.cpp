@@ -52,6 +52,7 @@ void PrepareDirectories() {
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
+              "[KeyboardCommands]\nCmd-2337=Ctrl+Shift+K\n"
               "[Changelog]\nLastVersion=" + ReadVersion() + "\n");
 }
 

@@ -154,8 +154,10 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     });
     OpenPreferences();
     // The views add their pages in view order.
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
-                                      "PHP Executable",     "Explorer",           "Probe Page"};
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Editor Behavior",
+                                      "Editor Shortcuts",   "Web Browsers",       "Apache",
+                                      "PHP Executable",     "Explorer",           "Styles & Colors",
+                                      "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());

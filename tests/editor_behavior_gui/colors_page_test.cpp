@@ -8,7 +8,7 @@
 #include <wx/clrpicker.h>
 #include <wx/fontpicker.h>
 #include <wx/listbox.h>
-#include <wx/notebook.h>
+#include <wx/treebook.h>
 
 #include "features/syntax_highlight/syntax_highlight_view_class.h"
 #include "project_php/globals_class.h"
@@ -27,7 +27,7 @@ protected:
                        SyntaxView(SyntaxFeature) {
         qvn::CodeControlStylesInit(Options());
         Dialog = new wxDialog(Frame, wxID_ANY, "Preferences", wxDefaultPosition, wxSize(800, 700));
-        Book = new wxNotebook(Dialog, wxID_ANY);
+        Book = new wxTreebook(Dialog, wxID_ANY);
         const size_t before = Recorder.Records.size();
         SyntaxView.AddPreferenceWindow(Book);
         PublishedWhileBuilding = Recorder.Records.size() - before;
@@ -65,7 +65,7 @@ protected:
     qvn::SyntaxHighlightFeatureClass SyntaxFeature;
     qvn::SyntaxHighlightViewClass SyntaxView;
     wxDialog* Dialog;
-    wxNotebook* Book;
+    wxTreebook* Book;
     qvn::EditColorsPanelClass* Page;
     size_t PublishedWhileBuilding = 0;
 };

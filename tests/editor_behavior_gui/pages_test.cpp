@@ -8,7 +8,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
-#include <wx/notebook.h>
+#include <wx/treebook.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -60,7 +60,7 @@ class PagesTest : public EditorBehaviorTest {
 protected:
     PagesTest() {
         Dialog = new wxDialog(Frame, wxID_ANY, "Preferences", wxDefaultPosition, wxSize(700, 600));
-        Book = new wxNotebook(Dialog, wxID_ANY);
+        Book = new wxTreebook(Dialog, wxID_ANY);
         View.AddPreferenceWindow(Book);
         Behavior = dynamic_cast<qvn::EditorBehaviorPanelClass*>(Book->GetPage(0));
         Commands = dynamic_cast<qvn::EditorCommandPanelClass*>(Book->GetPage(1));
@@ -110,7 +110,7 @@ protected:
     }
 
     wxDialog* Dialog;
-    wxNotebook* Book;
+    wxTreebook* Book;
     qvn::EditorBehaviorPanelClass* Behavior;
     qvn::EditorCommandPanelClass* Commands;
     MessageHookClass Hook;

@@ -35,8 +35,7 @@ void SyntaxHighlightViewClass::AddPreferenceWindow(wxBookCtrlBase* parent) {
                                                                       CodeControlOptionsClass& options) {
         ApplyPreferences(control, options);
     });
-    // The tab reads "Styles & Colors"; a single "&" would mark a mnemonic.
-    parent->AddPage(page, _("Styles && Colors"));
+    parent->AddPage(page, _("Styles & Colors"));
 }
 
 void SyntaxHighlightViewClass::LoadMarkerBitmaps() { Bitmaps.Load(); }
