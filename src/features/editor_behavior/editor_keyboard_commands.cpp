@@ -90,6 +90,29 @@ static_assert(sizeof(EDITOR_COMMON_COMMANDS_WX) / sizeof(int) == EDITOR_COMMON_C
 static_assert(sizeof(EDITOR_MAC_COMMANDS_WX) / sizeof(int) == EDITOR_VARIANT_COMMAND_COUNT);
 static_assert(sizeof(EDITOR_OTHER_COMMANDS_WX) / sizeof(int) == EDITOR_VARIANT_COMMAND_COUNT);
 static_assert(sizeof(STC_MENU_PAIRS_WX) / sizeof(int) == STC_MENU_PAIR_COUNT);
+// The number of bound rows whose key an earlier row of the common rows and
+// that variant already has.
+template <std::size_t N>
+constexpr int DoubledKeys(const EditorKeyboardCommandRowClass (&variant)[N]) {
+    EditorKeyboardCommandRowClass all[EDITOR_COMMAND_COUNT] = {};
+    for (int i = 0; i < EDITOR_COMMON_COMMAND_COUNT; ++i) {
+        all[i] = EDITOR_COMMON_COMMANDS[i];
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        all[EDITOR_COMMON_COMMAND_COUNT + i] = variant[i];
+    }
+    int doubled = 0;
+    for (int i = 0; i < EDITOR_COMMAND_COUNT; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (all[i].KeyCode > 0 && all[i].KeyCode == all[j].KeyCode && all[i].Modifiers == all[j].Modifiers) {
+                ++doubled;
+                break;
+            }
+        }
+    }
+    return doubled;
+}
+
 static_assert(SameCommands(EDITOR_COMMON_COMMANDS, EDITOR_COMMON_COMMANDS_WX));
 static_assert(SameCommands(EDITOR_MAC_COMMANDS, EDITOR_MAC_COMMANDS_WX));
 static_assert(SameCommands(EDITOR_OTHER_COMMANDS, EDITOR_OTHER_COMMANDS_WX));
@@ -97,6 +120,10 @@ static_assert(STC_MENU_PAIR_COUNT == 30);
 static_assert(SameCommands(STC_MENU_PAIRS, STC_MENU_PAIRS_WX));
 static_assert(UniqueWithCommon(EDITOR_MAC_COMMANDS));
 static_assert(UniqueWithCommon(EDITOR_OTHER_COMMANDS));
+// Mac OS X gives Shift+Alt+Right and Shift+Alt+Left twice; the other variant
+// gives no key twice.
+static_assert(DoubledKeys(EDITOR_MAC_COMMANDS) == 2);
+static_assert(DoubledKeys(EDITOR_OTHER_COMMANDS) == 0);
 static_assert(STC_KEY_PAIR_COUNT == 20);
 static_assert(sizeof(STC_MENU_TEXTS) / sizeof(STC_MENU_TEXTS[0]) == STC_MENU_ITEM_COUNT);
 

@@ -6,7 +6,7 @@
 // Key codes and modifiers of a command are Scintilla's (SCMOD_* bits, SCK_*
 // codes or characters); shortcut texts are those of shortcut_profiles.h over
 // wx modifier flags and wx key codes. The translation between the two key-code
-// sets is the table below.
+// sets is the pair table of editor_keyboard_tables.h.
 //
 // Threads: GUI thread only. Everything here is plain data and functions.
 #pragma once
