@@ -120,6 +120,10 @@ public:
     void SettingsDirectoryChanged(const wxFileName& settingsDir);
     void OnViewToggleTools(wxCommandEvent& event);
     void OnViewToggleOutline(wxCommandEvent& event);
+    // Help: the online manual in the browser, the about box, the credits.
+    void OnHelpOnlineManual(wxCommandEvent& event);
+    void OnHelpAbout(wxCommandEvent& event);
+    void OnHelpCredits(wxCommandEvent& event);
 
     void OnClose(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);

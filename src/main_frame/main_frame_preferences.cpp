@@ -7,6 +7,8 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
+#include "features/new_user/new_user_feature_class.h"
+#include "main_frame/credits_dialog_class.h"
 #include "main_frame/main_frame_class.h"
 #include "main_frame/preferences_dialog_class.h"
 #include "project/action_class.h"
@@ -19,12 +21,18 @@
 #include "project/projects.h"
 #include "project/sequence_class.h"
 #include "project_php/globals_class.h"
+#include "widgets/web_browser_launch.h"
 
 namespace qvn {
 
 namespace {
 
-enum { ID_VIEW_TOGGLE_TOOLS = 1001, ID_VIEW_TOGGLE_OUTLINE = 1002 };
+enum {
+    ID_VIEW_TOGGLE_TOOLS = 1001,
+    ID_VIEW_TOGGLE_OUTLINE = 1002,
+    ID_HELP_ONLINE_MANUAL = 1003,
+    ID_HELP_CREDITS = 1004
+};
 
 // The frame's bindable commands, in ascending menu-id order.
 const std::map<int, const char*> FRAME_COMMANDS = {
@@ -49,13 +57,18 @@ void MainFrameClass::CreatePreferencesMenuItems() {
     EditMenu->Append(wxID_PREFERENCES, _("Preferences"));
     ViewMenu->Append(ID_VIEW_TOGGLE_TOOLS, _("Toggle Tools Pane\tCTRL+ALT+T"));
     ViewMenu->Append(ID_VIEW_TOGGLE_OUTLINE, _("Toggle Outline Pane\tCTRL+ALT+O"));
+    HelpMenu->Append(ID_HELP_ONLINE_MANUAL, _("Online Manual"), _("Open a web browser to the online manual"));
     HelpMenu->Append(wxID_ABOUT, _("About"), _("About this program"));
+    HelpMenu->Append(ID_HELP_CREDITS, _("Credits"));
 }
 
 void MainFrameClass::BindPreferences() {
     Bind(wxEVT_MENU, &MainFrameClass::OnEditPreferences, this, wxID_PREFERENCES);
     Bind(wxEVT_MENU, &MainFrameClass::OnViewToggleTools, this, ID_VIEW_TOGGLE_TOOLS);
     Bind(wxEVT_MENU, &MainFrameClass::OnViewToggleOutline, this, ID_VIEW_TOGGLE_OUTLINE);
+    Bind(wxEVT_MENU, &MainFrameClass::OnHelpOnlineManual, this, ID_HELP_ONLINE_MANUAL);
+    Bind(wxEVT_MENU, &MainFrameClass::OnHelpAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &MainFrameClass::OnHelpCredits, this, ID_HELP_CREDITS);
     Bind(EVENT_SEQUENCE_COMPLETE, &MainFrameClass::OnSequenceCompleteRetag, this);
     // The selected profile acts on the frame from the start and again after
     // every save of the preferences.
@@ -84,6 +97,19 @@ void MainFrameClass::OnViewToggleTools(wxCommandEvent&) {
 
 void MainFrameClass::OnViewToggleOutline(wxCommandEvent&) {
     TogglePane(AuiManager, OutlineNotebook);
+}
+
+void MainFrameClass::OnHelpOnlineManual(wxCommandEvent&) {
+    LaunchWebBrowser(ONLINE_MANUAL_URL);
+}
+
+void MainFrameClass::OnHelpAbout(wxCommandEvent&) {
+    wxAboutBox(AboutBoxInfo(AppTitle));
+}
+
+void MainFrameClass::OnHelpCredits(wxCommandEvent&) {
+    CreditsDialogClass dialog(this, 1000, _("Credits"));
+    dialog.ShowModal();
 }
 
 void MainFrameClass::OnEditPreferences(wxCommandEvent&) {
@@ -142,17 +168,7 @@ void MainFrameClass::OnSequenceCompleteRetag(wxCommandEvent& event) {
 }
 
 void MainFrameClass::SettingsDirectoryChanged(const wxFileName& settingsDir) {
-    App.CloseTagCacheSession();
-    Globals.Close();
-    JsTagCache.Close();
-    SqlGlobals.Close();
-    App.Preferences.SetSettingsDirectory(settingsDir);
-    *Globals.TagCacheDbFileName = TagCacheAsset();
-    Globals.DetectorCacheDbFileName = DetectorCacheAsset();
-    SqlGlobals.ResourceDbFileName = TagCacheAsset();
-    SqlGlobals.DetectorDbFileName = DetectorCacheAsset();
-    JsTagCache.FileName = JsTagCacheAsset();
-    App.StartAppSequence();
+    MoveToSettingsDirectory(App, Globals, SqlGlobals, JsTagCache, settingsDir);
 }
 
 }  // namespace qvn

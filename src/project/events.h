@@ -250,6 +250,9 @@ wxDECLARE_EVENT(EVENT_PROCESS_IN_PROGRESS, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_PROCESS_COMPLETE, wxCommandEvent);
 // wxCommandEvent, string = the remaining output: the process exited with another code or was killed.
 wxDECLARE_EVENT(EVENT_PROCESS_FAILED, wxCommandEvent);
+// wxCommandEvent, id = the check's event id, string = the new version or an
+// error text (may be empty), int = the HTTP status (0: no reply): a version check ended.
+wxDECLARE_EVENT(EVENT_VERSION_CHECK_COMPLETE, wxCommandEvent);
 
 // ---------------------------------------------------------------------------
 // The debugger feature and its view

@@ -229,7 +229,13 @@ void KeyBinderClass::UpdateMenuAccelerators(wxMenuBar* menuBar) const {
 }
 
 void KeyBinderClass::Attach(wxFrame* frame) {
-    Detach();
+    // Attaching again to the same frame keeps its bindings: an unbound entry
+    // left in the frame's handler table makes wxWidgets assert when a nested
+    // event on the frame prunes it.
+    const bool sameFrame = frame && Frame == frame;
+    if (!sameFrame) {
+        Detach();
+    }
     if (!frame) {
         return;
     }
@@ -247,8 +253,10 @@ void KeyBinderClass::Attach(wxFrame* frame) {
     }
     frame->SetAcceleratorTable(entries.empty() ? wxNullAcceleratorTable
                                                : wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
-    frame->Bind(wxEVT_CHAR_HOOK, &KeyBinderClass::OnCharHook, this);
-    frame->Bind(wxEVT_DESTROY, &KeyBinderClass::OnFrameDestroy, this);
+    if (!sameFrame) {
+        frame->Bind(wxEVT_CHAR_HOOK, &KeyBinderClass::OnCharHook, this);
+        frame->Bind(wxEVT_DESTROY, &KeyBinderClass::OnFrameDestroy, this);
+    }
 }
 
 void KeyBinderClass::Detach() {
@@ -343,8 +351,13 @@ void KeyProfileArrayClass::DetachAll() {
 }
 
 void KeyProfileArrayClass::AttachSelected(wxFrame* frame) {
-    DetachAll();
     KeyProfileClass* selected = GetSelProfile();
+    // The selected profile stays bound when it is attached to this frame already.
+    for (const auto& profile : Profiles) {
+        if (profile.get() != selected || !frame) {
+            profile->Detach();
+        }
+    }
     if (selected && frame) {
         selected->Enable(true);
         selected->Attach(frame);

@@ -1,5 +1,6 @@
 #include "project/process_with_heartbeat_class.h"
 
+#include <fcntl.h>
 #include <signal.h>
 
 #include <cerrno>
@@ -8,10 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/stream.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
+#include <wx/wfstream.h>
 
 namespace qvn {
 
@@ -50,9 +53,33 @@ void Drain(wxInputStream* stream, std::string& tail) {
     }
 }
 
+// Lets the pipe behind the stream hold as much as one drain takes: with the
+// default 64 KiB a child that writes without pause would be held to 64 KiB
+// per drain. Best effort: a failure keeps the default.
+void EnlargePipe(wxInputStream* stream) {
+#ifdef F_SETPIPE_SZ
+    auto* file = dynamic_cast<wxFileInputStream*>(stream);
+    if (file && file->GetFile() && file->GetFile()->IsOpened()) {
+        fcntl(file->GetFile()->fd(), F_SETPIPE_SZ, 1 << 20);
+    }
+#else
+    (void)stream;
+#endif
+}
+
 // Moves the complete lines of tail (and, when flushing, the partial last one)
 // into text, each ending in "\n".
 void TakeLines(std::string& tail, bool flush, wxString& text) {
+    // The common case in one conversion: complete lines of valid UTF-8
+    // without carriage returns decode the same as line by line.
+    size_t last = tail.rfind('\n');
+    if (last != std::string::npos && last > 0 && tail.find('\r') == std::string::npos) {
+        wxString block = wxString::FromUTF8(tail.data(), last + 1);
+        if (!block.empty()) {
+            text += block;
+            tail.erase(0, last + 1);
+        }
+    }
     size_t start = 0;
     size_t end;
     while ((end = tail.find('\n', start)) != std::string::npos) {
@@ -363,6 +390,8 @@ bool ProcessWithHeartbeatClass::Start(const std::vector<wxString>& argv, const w
     RunningProcessClass& running = RunningProcesses[pid];
     running.Process = process;
     running.CommandId = commandId;
+    EnlargePipe(process->GetInputStream());
+    EnlargePipe(process->GetErrorStream());
     if (process->Ended) {
         FinishProcess(RunningProcesses.find(pid), process->ExitCode);
         return true;

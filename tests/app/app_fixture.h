@@ -67,6 +67,10 @@ public:
 // directory (the tests named FirstRun, run on their own).
 bool IsFirstRun();
 
+// wx assertions raised so far, and the addresses given to the browser.
+extern std::atomic<int> AssertionsFired;
+extern std::vector<wxString> BrowserLaunches;
+
 // The running application and the temporary directories.
 TestAppClass& RunningApp();
 // Root of the temporary directories (with a trailing separator): home/,

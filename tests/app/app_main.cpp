@@ -14,6 +14,8 @@
 #include <wx/frame.h>
 
 #include "app_fixture.h"
+#include "features/version_update/version_update_action_class.h"
+#include "widgets/web_browser_launch.h"
 #include "support/app_dirs.h"
 #include "support/event_loop.h"
 
@@ -32,6 +34,7 @@ std::string ReadVersion() {
 TestAppClass* App = nullptr;
 std::string Root;
 bool FirstRun = false;
+bool MissingSettingsDir = false;
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -45,13 +48,16 @@ void PrepareDirectories() {
     if (chdir((Root + "work").c_str()) != 0) {
         perror("chdir");
     }
-    if (!FirstRun) {
+    if (MissingSettingsDir) {
+        WriteText(Root + "home/.quorvin-bootstrap.ini", "SettingsDirectory=" + Root + "gone\n");
+    } else if (!FirstRun) {
         WriteSettingsBootstrap(Root);
     }
     WriteText(Root + "settings/quorvin.ini",
               "CheckForUpdates=0\n[Project]\nPhpFileExtensions=*.php;*.inc\n"
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
+              "Shortcut-Console-Run-In New Window With Arguments=Alt+F8\n"
               "[KeyboardCommands]\nCmd-2337=Ctrl+Shift+K\n"
               "[Changelog]\nLastVersion=" + ReadVersion() + "\n");
 }
@@ -61,6 +67,9 @@ void PrepareDirectories() {
 bool IsFirstRun() {
     return FirstRun;
 }
+
+std::atomic<int> AssertionsFired{0};
+std::vector<wxString> BrowserLaunches;
 
 TestAppClass& RunningApp() {
     return *App;
@@ -92,9 +101,20 @@ int main(int argc, char** argv) {
     // A first run (no settings directory chosen yet) is its own start-up:
     // only when the first-run tests are asked for alone.
     qvn_test::FirstRun = ::testing::GTEST_FLAG(filter).find("FirstRun") != std::string::npos;
+    qvn_test::MissingSettingsDir = ::testing::GTEST_FLAG(filter).find("MissingSettingsDir") != std::string::npos;
+    // Nothing leaves the machine: the update server is a closed loopback
+    // port unless a test starts one, and no browser starts.
+    qvn::VersionExchangeSettingsClass updates;
+    updates.Url = "http://127.0.0.1:9/updates.php";
+    qvn::SetVersionExchangeSettings(updates);
+    qvn::SetWebBrowserLauncher([](const wxString& url) {
+        qvn_test::BrowserLaunches.push_back(url);
+        return true;
+    });
     qvn_test::PrepareDirectories();
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg) {
+        ++qvn_test::AssertionsFired;
         fprintf(stderr, "wx assertion %s:%d %s: %s %s\n", (const char*)file.utf8_str(), line,
                 (const char*)func.utf8_str(), (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
     });

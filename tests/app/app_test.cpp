@@ -9,7 +9,11 @@
 #include <wx/menu.h>
 #include <wx/textfile.h>
 
+#include <wx/wizard.h>
+
 #include "app_fixture.h"
+#include "features/version_update/version_update_feature_class.h"
+#include "support/modal_answers.h"
 #include "main/feature_factory_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
@@ -131,16 +135,31 @@ TEST(Application, FirstTickPublishesReadyOnceAndRunsTheAppStartSequence) {
     EXPECT_EQ(0, RunningApp().ReloadQuestions);
 }
 
-TEST(ApplicationFirstRun, ReadyIsPublishedButNoAppStartSequenceRuns) {
+TEST(ApplicationFirstRun, ReadyIsPublishedAndTheAppStartSequenceWaitsForTheWizard) {
     if (!qvn_test::IsFirstRun()) {
         GTEST_SKIP() << "needs a start-up without a settings directory (run this test on its own)";
     }
+    // The licence is agreed to and the wizard cancelled without showing.
+    qvn_test::ModalAnswersClass answers;
+    answers.OnDialog = [](wxDialog* dialog) {
+        return static_cast<int>(dynamic_cast<wxWizard*>(dialog) ? wxID_CANCEL : wxID_OK);
+    };
     qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
     ASSERT_TRUE(RunUntil([&] { return RunningApp().IsAppReady; }, 8000));
-    qvn_test::RunFor(2200);
+    qvn_test::RunFor(300);
     EXPECT_EQ(1u, probe->Count("ready"));
     EXPECT_EQ(0, probe->AppStartStepsRun);
     EXPECT_TRUE(qvn::ConfiguredSettingsDirAsset().GetPath().empty());
+    // The weekly check stores nothing before a settings directory is chosen.
+    EXPECT_FALSE(RunningApp().FeatureFactory.VersionUpdateFeature->ScheduleNextCheck());
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("VersionUpdates/NextCheckTime"));
+
+    ASSERT_TRUE(RunUntil([&] { return probe->AppStartStepsRun > 0; }, 8000));
+    EXPECT_EQ(2, answers.Dialogs);
+    EXPECT_EQ(qvn_test::TempRoot() + "home/.quorvin", qvn::ConfiguredSettingsDirAsset().GetPath());
+    qvn_test::RunFor(1500);
+    EXPECT_EQ(2, answers.Dialogs);
+    EXPECT_EQ(1u, probe->Count("ready"));
 }
 
 TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {

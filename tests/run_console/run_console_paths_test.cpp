@@ -122,6 +122,46 @@ TEST(PathScannerTest, MatchesTheExpressionOnRealPhpOutput) {
     EXPECT_EQ(first, Unicode(" /tmp/site dir/bad.php "));
 }
 
+// What php writes for a parse error, warnings, notices and an uncaught
+// exception with its trace, in a directory with a blank (stdout and stderr).
+wxString RealPhpOutput(const wxString& php, const wxString& dir) {
+    wxFFile(dir + "/bad.php", "w").Write("<?php\nfunction {\n");
+    wxFFile(dir + "/run.php", "w")
+        .Write("<?php\nfunction f($a) { echo $undefined; throw new Exception('x'); }\n"
+               "echo $x[1], \"\\n\"; var_dump(__FILE__); f(1);\n");
+    wxString output;
+    for (const wxString& script : {dir + "/bad.php", dir + "/run.php"}) {
+        std::vector<const wchar_t*> argv = {php.wc_str(), L"-d", L"display_errors=stderr", L"-d",
+                                            L"log_errors=1", L"-d", L"error_log=", script.wc_str(), nullptr};
+        wxProcess process;
+        process.Redirect();
+        wxExecute(argv.data(), wxEXEC_SYNC, &process);
+        wxStringOutputStream out;
+        wxStringOutputStream err;
+        process.GetInputStream()->Read(out);
+        process.GetErrorStream()->Read(err);
+        output += out.GetString() + err.GetString();
+    }
+    return output;
+}
+
+TEST(PathScannerTest, MatchesTheExpressionOnWhatPhpWrites) {
+    wxString php = FindExecutable("php", wxString());
+    if (php.empty()) GTEST_SKIP() << "php-cli is not installed";
+    wxString root = wxFileName::CreateTempFileName("qvn-php-out") + "-dir";
+    wxString dir = root + "/site dir";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxString output = RealPhpOutput(php, dir);
+    ASSERT_TRUE(output.Contains("PHP Parse error:")) << output;
+    ASSERT_TRUE(output.Contains("Stack trace:")) << output;
+    std::vector<wxString> wildcards = FileTypeClass().GetAllSourceFileExtensions();
+    icu::UnicodeString u = Unicode(output);
+    std::vector<PathMatchClass> found = PathScannerClass(wildcards).Scan(u);
+    EXPECT_EQ(found, IcuWalk(FileNameRegularExpression(wildcards), u));
+    EXPECT_GE(found.size(), 3u) << output;
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+}
+
 TEST(PathScannerTest, IrregularWildcardsRunTheExpression) {
     const std::vector<wxString> wildcards = {"*.php", "a?c.*x"};
     PathScannerClass scanner(wildcards);

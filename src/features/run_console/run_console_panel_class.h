@@ -1,66 +1,127 @@
-// One console: a command field, a Run/Stop button, "Clear", and a read-only
-// output that shows what the command writes while it runs, with every path
-// naming an existing file drawn as a link that opens the file.
+// One console: a command field, a Run/Stop button, "Clear", "Store Command",
+// and a read-only output that shows what the command writes while it runs,
+// with every path naming an existing file drawn as a link that opens the file.
+//
+// Output is appended in slices: each event-loop turn scans and appends at
+// most a few milliseconds' worth, so that a heartbeat bringing megabytes
+// never freezes the window. Text not yet appended waits in the panel in
+// arrival order; "Clear" drops it with the output.
 //
 // Threads: GUI thread only; output arrives through the runner's events.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <unicode/unistr.h>
+#include <wx/cursor.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
+#include "features/run_console/cli_command_class.h"
 #include "features/run_console/run_console_paths.h"
 #include "project/process_with_heartbeat_class.h"
 
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
 class wxButton;
 class wxStyledTextCtrl;
 class wxTextCtrl;
 
 namespace qvn {
 
+class StatusBarWithGaugeClass;
+
+// A range of the output in bytes of the output control; both 0: no hit.
+struct FilePathHitClass {
+    int Start = 0;
+    int Length = 0;
+};
+
 class RunConsolePanelClass : public wxPanel {
 public:
-    // wildcards: the file types' wildcard lists, for the path scanner;
-    // openFile is called with the path of a clicked link.
-    RunConsolePanelClass(wxWindow* parent, int id, const std::vector<wxString>& wildcards,
-                         std::function<void(const wxString&)> openFile);
+    // statusBar (may be null) shows the "Running Process" gauge; wildcards
+    // are the file types' lists, for the path scanner; openFile receives the
+    // path of a clicked link; storeCommand receives a command confirmed
+    // through "Store Command". When the parent is a notebook, closing this
+    // page stops the process and removes the gauge.
+    RunConsolePanelClass(wxWindow* parent, int id, StatusBarWithGaugeClass* statusBar,
+                         const std::vector<wxString>& wildcards, std::function<void(const wxString&)> openFile,
+                         std::function<void(const CliCommandClass&)> storeCommand);
+    ~RunConsolePanelClass() override;
 
     // Puts the line into the command field and runs it, or (waiting) leaves
-    // the caret at its end for the user to complete.
+    // the caret at its end for the user to complete. An empty line shows
+    // the "needs to be saved" box and does nothing else.
     void SetToRunCommand(const wxString& commandLine, const wxString& workingDirectory, bool waitForArguments);
     // Starts the command field's line when idle, stops the process when running.
     void OnRunButton();
-    void Clear();
+    void OnClearButton();
+    // Proposes a stored command from the command field and opens the edit dialog.
+    void OnStoreButton();
     bool IsRunning() const { return ProcessId != 0; }
-    wxString GetCommandLine() const;
+    // Output received and not yet shown.
+    bool HasPendingOutput() const { return !Pending.empty() || !Runs.empty(); }
+    wxString GetCommandLineText() const;
+    int GetGaugeId() const { return GaugeId; }
 
-    // Appends the text, drawing the paths of existing files as links.
-    void AppendOutput(const wxString& text);
-    // The path of the link strictly inside which the byte position lies; empty for none.
+    // Queues the text, drawing the paths of existing files as links: a short
+    // text with nothing before it is appended at once, anything else turn by
+    // turn from the next turn on.
+    void AppendText(const wxString& text);
+    // The hit strictly inside which the byte position lies, or the zero hit.
+    FilePathHitClass HitAt(int position) const;
+    // The hit under the mouse, or the zero hit.
+    FilePathHitClass FindFilePathAt(const wxMouseEvent& event) const;
+    // The trimmed text of the hit around the byte position; empty for none.
     wxString PathAt(int position) const;
 
     wxStyledTextCtrl* Output = nullptr;
     wxTextCtrl* Command = nullptr;
     wxButton* RunButton = nullptr;
+    wxButton* ClearButton = nullptr;
+    wxButton* StoreButton = nullptr;
+    const wxCursor HandCursor;  // shown over links
 
 private:
-    struct HitClass {
-        int Start;
-        int Length;
+    // A piece of scanned output, ready to be appended in one style.
+    struct RunClass {
+        std::string Bytes;  // UTF-8
+        bool Link = false;
     };
-    void OnProcessOutput(wxCommandEvent& event);
-    void OnProcessEnd(wxCommandEvent& event);
+    void OnProcessInProgress(wxCommandEvent& event);
+    void OnProcessComplete(wxCommandEvent& event);
     void OnOutputLeftDown(wxMouseEvent& event);
     void OnOutputMotion(wxMouseEvent& event);
+    void OnToolsNotebookPageClose(wxAuiNotebookEvent& event);
+    void OnAppendTimer(wxTimerEvent& event);
     void GoIdle(const wxString& label);
+    void RemoveGauge();
+    // One turn's work: scans and appends until the time budget is spent.
+    void AppendSlice();
+    // Scans the next whole lines of the first pending text (at least one)
+    // into Runs; each text is scanned on its own, as it was handed over.
+    void ScanNextLines();
+    // Appends at most maxBytes of the first run (a link run whole).
+    void AppendRun(size_t maxBytes);
 
     ProcessWithHeartbeatClass Process;
     PathScannerClass Scanner;
+    StatusBarWithGaugeClass* StatusBar;
+    wxAuiNotebook* Notebook = nullptr;
     std::function<void(const wxString&)> OpenFile;
-    std::vector<HitClass> PathHits;  // byte ranges of the output
+    std::function<void(const CliCommandClass&)> StoreCommand;
+    std::vector<FilePathHitClass> PathHits;  // byte ranges of the output, in output order
+    std::deque<wxString> Pending;            // received texts; the first scanned up to PendingOffset
+    size_t PendingOffset = 0;
+    std::deque<RunClass> Runs;
+    wxTimer AppendTimer;
+    int Reserved = 0;  // bytes the output control has room for
     wxString WorkingDirectory;
     long ProcessId = 0;
+    int GaugeId;
 };
 
 }  // namespace qvn

@@ -21,8 +21,12 @@ bool IsPlainWordChar(wxUniChar c) {
 }
 
 // ICU's \s, \w, the characters "." does not match, and (?i) folding.
-bool IsSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+bool IsSpace(UChar32 c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
+}
 bool IsWord(UChar32 c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     if (c == 0x200C || c == 0x200D) return true;
     if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
     int32_t mask = U_GET_GC_MASK(c);
@@ -90,6 +94,12 @@ PathScannerClass::PathScannerClass(const std::vector<wxString>& wildcards)
         Alternatives.push_back(alternative);
     }
     if (Alternatives.empty()) UseExpression = true;
+    for (size_t a = 0; a < Alternatives.size(); ++a) {
+        if (Alternatives[a].AnyPrefix && !Alternatives[a].Literal.empty()) {
+            ByLastCharacter.emplace(Alternatives[a].Literal.back(), a);
+            ++StarAlternatives;
+        }
+    }
 }
 
 std::vector<PathMatchClass> PathScannerClass::ScanWithExpression(const icu::UnicodeString& text) const {
@@ -118,10 +128,15 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
     // The text as code points, with each one's UTF-16 offset (one past the end
     // at the back).
     std::vector<UChar32> cp;
+    std::vector<UChar32> folded;
     std::vector<int32_t> at;
+    cp.reserve(text.length());
+    folded.reserve(text.length());
+    at.reserve(text.length() + 1);
     for (int32_t i = 0; i < text.length();) {
         UChar32 c = text.char32At(i);
         cp.push_back(c);
+        folded.push_back(c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : Fold(c));
         at.push_back(i);
         i += U16_LENGTH(c);
     }
@@ -138,7 +153,7 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
         int len = static_cast<int>(alt.Literal.size());
         if (p + len > lineEnd) return false;
         for (int j = 0; j < len; ++j) {
-            if (Fold(cp[p + j]) != alt.Literal[j]) return false;
+            if (folded[p + j] != alt.Literal[j]) return false;
         }
         return endsWell(p + len, lineEnd);
     };
@@ -156,16 +171,27 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
         }
         bestEnd.assign(Alternatives.size(), -1);
         lastValid.assign(Alternatives.size(), std::vector<int>());
+        // The "*" alternatives' largest ends, in one backward pass over the
+        // places a name can end (the line end or white space), looking only
+        // at the alternatives whose literal ends in the character before.
+        size_t unresolved = StarAlternatives;
+        for (int e = lineEnd; e > lineStart && unresolved > 0; --e) {
+            if (e != lineEnd && !IsSpace(cp[e])) continue;
+            auto range = ByLastCharacter.equal_range(folded[e - 1]);
+            for (auto it = range.first; it != range.second; ++it) {
+                size_t a = it->second;
+                int len = static_cast<int>(Alternatives[a].Literal.size());
+                if (bestEnd[a] < 0 && e - len >= lineStart && literalAt(Alternatives[a], e - len, lineEnd)) {
+                    bestEnd[a] = e;
+                    --unresolved;
+                }
+            }
+        }
         for (size_t a = 0; a < Alternatives.size(); ++a) {
             const AlternativeClass& alt = Alternatives[a];
             int len = static_cast<int>(alt.Literal.size());
             if (alt.AnyPrefix) {
-                for (int p = lineEnd - len; p >= lineStart; --p) {
-                    if (literalAt(alt, p, lineEnd)) {
-                        bestEnd[a] = p + len;
-                        break;
-                    }
-                }
+                continue;
             } else {
                 std::vector<int>& last = lastValid[a];
                 last.assign(size + 1, -1);

@@ -3,6 +3,7 @@
 // scanner that finds the same paths as that expression without backtracking.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <unicode/unistr.h>
@@ -46,6 +47,9 @@ private:
         bool AnyPrefix = false;        // the wildcard began with "*"
     };
     std::vector<AlternativeClass> Alternatives;
+    // The "*" alternatives by the last character of their literal.
+    std::unordered_multimap<UChar32, size_t> ByLastCharacter;
+    size_t StarAlternatives = 0;
     bool UseExpression = false;
     wxString Expression;
 
