@@ -157,7 +157,7 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Editor Behavior",
                                       "Editor Shortcuts",   "Web Browsers",       "Apache",
                                       "PHP Executable",     "Explorer",           "Check for updates",
-                                      "Styles & Colors",    "Probe Page"};
+                                      "Styles & Colors",    "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());
