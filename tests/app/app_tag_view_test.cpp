@@ -27,6 +27,7 @@
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
 #include "support/sqlite_cli.h"
+#include "widgets/status_bar_with_gauge_class.h"
 
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
@@ -294,10 +295,16 @@ TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy
 
     qvn::PhpTagViewClass* view = TagView();
     qvn_test::ModalAnswersClass answers;
-    qvn::ProjectFileCountEventClass atCap(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 10000);
-    app.App.RunningThreads.PostEvent(atCap);
-    ASSERT_TRUE(RunUntil([&] { return view->WipeGauge != nullptr; }, 10000));
-    EXPECT_TRUE(answers.Messages.empty());
+    {
+        // The wipe waits behind a held worker, so that its gauge can be seen.
+        GateClass slow;
+        slow.Hold(app.App.SequenceRunningThreads, 1);
+        qvn::ProjectFileCountEventClass atCap(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 10000);
+        app.App.RunningThreads.PostEvent(atCap);
+        ASSERT_TRUE(RunUntil([&] { return view->WipeGauge != nullptr; }, 10000));
+        EXPECT_TRUE(view->WipeGauge->IsShown());
+        EXPECT_TRUE(answers.Messages.empty());
+    }
     ASSERT_TRUE(RunUntil([&] { return view->WipeGauge == nullptr; }, 20000));
 
     answers.Answers = {wxID_NO};
@@ -321,4 +328,50 @@ TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy
     EXPECT_EQ(nullptr, view->WipeGauge);
     gate.Release();
     ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 20000));
+}
+
+// Closing pages: an untitled page's tags (stored under its identifier) go
+// away; a saved file closed with unsaved edits is tagged from the disk again.
+// A non-PHP editor gets no working cache, only the contents update.
+TEST(ApplicationTagView, ClosingPagesDropsUntitledTagsAndRetagsSavedFilesFromDisk) {
+    WaitReady();
+    qvn_test::TestAppClass& app = RunningApp();
+    const wxString root = MakeProject("closing", {{"d.php", "<?php class D0 {}\n"}, {"notes.txt", "plain\n"}});
+    IndexAll();
+    qvn::PhpTagViewClass* view = TagView();
+    ASSERT_NE(nullptr, view);
+    auto classesOf = [](const wxString& path) {
+        return Sqlite("SELECT DISTINCT r.identifier FROM resources r JOIN file_tags f ON f.file_tag_id = "
+                      "r.file_tag_id WHERE r.type = 0 AND f.full_path = '" + path.ToStdString() +
+                      "' AND substr(r.identifier, 1, 1) <> char(92)");
+    };
+    auto type = [&](qvn::CodeControlClass* control, const wxString& text) {
+        control->SetText(text);
+        qvn::CodeControlEventClass typed(qvn::EVENT_APP_FILE_TYPED, control);
+        app.App.EventSink.Publish(typed);
+    };
+    qvn_test::ModalAnswersClass answers;
+
+    qvn::CodeControlClass* untitled = view->CreateCodeControl("", qvn::FileTypeClass::FILE_TYPE_PHP);
+    ASSERT_NE(nullptr, untitled);
+    const wxString id = untitled->GetIdString();
+    type(untitled, "<?php class U1 {}\n");
+    ASSERT_TRUE(RunUntil([&] { return classesOf(id) == "U1\n"; }, 10000)) << classesOf(id);
+    answers.Answers = {wxID_NO, wxID_NO};
+    view->CloseCodeControl(untitled);
+    EXPECT_TRUE(RunUntil([&] { return classesOf(id).empty(); }, 10000)) << classesOf(id);
+
+    qvn::CodeControlClass* saved = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(root + "d.php", saved));
+    type(saved, "<?php class D1 {}\n");
+    ASSERT_TRUE(RunUntil([&] { return classesOf(root + "d.php") == "D1\n"; }, 10000));
+    answers.Answers = {wxID_NO, wxID_NO};
+    view->CloseCodeControl(saved);
+    EXPECT_TRUE(RunUntil([&] { return classesOf(root + "d.php") == "D0\n"; }, 10000)) << classesOf(root + "d.php");
+
+    qvn::CodeControlClass* notes = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(root + "notes.txt", notes));
+    type(notes, "plain words\n");
+    RunFor(800);
+    EXPECT_EQ(nullptr, app.Globals.TagCache.GetWorking(notes->GetIdString()));
 }
