@@ -153,7 +153,10 @@ void FileSearchDialogClass::OnSearchKeyDown(wxKeyEvent& event) {
     } else if (count > 0 && selected != wxNOT_FOUND) {
         MatchesList->SetSelection(selected == 0 ? count - 1 : selected - 1);
     }
+    // Focusing selects the whole text on GTK: keep the caret at the end so
+    // that the next key extends the text.
     SearchText->SetFocus();
+    SearchText->SetInsertionPointEnd();
 }
 
 void FileSearchDialogClass::OnSearchText(wxCommandEvent&) {
