@@ -35,9 +35,16 @@ std::unique_ptr<IndexListClass> IndexFactoryListClass::CreateIndexList(const wxF
     return list;
 }
 
-IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName) {
-    if (!SqliteOpen(Session, tagCacheDbFileName.GetFullPath())) {
-        return;
+IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName)
+    : TagCacheDbFileName(wxString(tagCacheDbFileName.GetFullPath().wc_str())) {}
+
+bool IndexListClass::Open() {
+    if (OpenTried) {
+        return Session.is_connected();
+    }
+    OpenTried = true;
+    if (!SqliteOpen(Session, TagCacheDbFileName.GetFullPath())) {
+        return false;
     }
     // A walk inserts its word and n-gram rows in key order of no table: a
     // page cache that holds the tables' upper levels saves most re-reads.
@@ -46,6 +53,7 @@ IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName) {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    return true;
 }
 
 IndexListClass::~IndexListClass() {
@@ -56,6 +64,7 @@ IndexListClass::~IndexListClass() {
 }
 
 void IndexListClass::BeginSearch(const wxString& sourceRoot) {
+    Open();
     for (auto& index : Indexes) {
         index->BeginIndex(sourceRoot);
     }
@@ -184,6 +193,7 @@ bool IndexListClass::InImmediateTransaction(Call call) {
 }
 
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {
+    Open();
     InOneTransaction([&] {
         for (auto& index : Indexes) {
             index->RenameFile(oldFile, newFile);
@@ -193,6 +203,7 @@ void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& new
 }
 
 void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDir) {
+    Open();
     InOneTransaction([&] {
         for (auto& index : Indexes) {
             index->RenameDir(oldDir, newDir);
@@ -202,6 +213,7 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
 }
 
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    Open();
     return InOneTransaction([&] {
         bool any = false;
         for (auto& index : Indexes) {

@@ -113,8 +113,9 @@ public:
 // back when an error escapes an index (the error is then passed on).
 class IndexListClass : public DirectoryWalkerClass {
 public:
-    // Opens Session on the file (SqliteOpen); a session that fails to open
-    // makes the first BeginSearch throw.
+    // Keeps a copy of the file name; the session is opened on first use (on
+    // the worker), so that queued tasks hold no open file. A session that
+    // fails to open makes the first BeginSearch throw.
     explicit IndexListClass(const wxFileName& tagCacheDbFileName);
     // Deletes the indexes, rolls back an open transaction, closes Session.
     ~IndexListClass() override;
@@ -130,6 +131,10 @@ public:
     bool Walk(const wxString& fullPath) override;
     // EndIndex of every index; commits the open transaction.
     void EndSearch() override;
+
+    // Opens Session on the tag-cache file unless that was tried already;
+    // true when the session is open. Every operation below calls it.
+    bool Open();
 
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
@@ -152,6 +157,9 @@ public:
     int FileCount = 0;
 
 private:
+    wxFileName TagCacheDbFileName;
+    bool OpenTried = false;
+
     void Commit();
     template <typename Call>
     bool InOneTransaction(Call call);

@@ -257,7 +257,7 @@ void ProjectTagSingleFileRenameActionClass::BackgroundWork() {
         return;
     }
     FileTagClass tag;
-    if (FileTagByFullPathExact(IndexList->Session, OldFile.GetFullPath(), tag)) {
+    if (IndexList->Open() && FileTagByFullPathExact(IndexList->Session, OldFile.GetFullPath(), tag)) {
         IndexList->RenameFile(OldFile, NewFile);
         return;
     }
@@ -341,6 +341,9 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs);
+    if (!IndexList->Open()) {
+        return;
+    }
     SqliteSetBusyTimeout(IndexList->Session, kIndexWriterBusyTimeoutMs);
     IndexList->ImmediateTransactions = true;
     // Outside every source the file's rows carry source id 0.

@@ -137,7 +137,7 @@ void SequenceRunnerClass::Stop() {
     }
     Steps.clear();
     Running = false;
-    PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+    PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1, SEQUENCE_STOPPED);
 }
 
 void SequenceRunnerClass::ExecuteFront() {
@@ -171,7 +171,7 @@ void SequenceRunnerClass::OnActionComplete(ActionEventClass& event) {
     if (stopped != StoppedActionIds.end()) {
         StoppedActionIds.erase(stopped);
         if (!Running) {
-            PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1);
+            PostSequenceEvent(EVENT_SEQUENCE_COMPLETE, -1, SEQUENCE_STOPPED);
         }
     }
 }
@@ -181,8 +181,9 @@ void SequenceRunnerClass::OnActionProgress(ActionProgressEventClass& event) {
     RunningThreads.PostEvent(progress);
 }
 
-void SequenceRunnerClass::PostSequenceEvent(wxEventType type, int id) {
+void SequenceRunnerClass::PostSequenceEvent(wxEventType type, int id, int how) {
     wxCommandEvent event(type, id);
+    event.SetInt(how);
     RunningThreads.PostEvent(event);
 }
 

@@ -10,7 +10,9 @@
 //   EVENT_SEQUENCE_START (id 0) when a sequence starts,
 //   EVENT_SEQUENCE_PROGRESS (id -1) for each progress event of the pool,
 //   EVENT_SEQUENCE_COMPLETE (id -1) when the sequence ends or is stopped
-// (also for an empty sequence, so that a gauge shown at the start goes away).
+// (also for an empty sequence, so that a gauge shown at the start goes away);
+// its int is SEQUENCE_ENDED for a sequence that ran to its end and
+// SEQUENCE_STOPPED for one that Stop cut short (and its late completion).
 //
 // Threads: the runner and the steps are GUI-thread objects; only the task of
 // an async step runs on the pool's worker. Only sequence steps may queue tasks
@@ -28,6 +30,12 @@
 #include "project/events.h"
 
 namespace qvn {
+
+// The int of EVENT_SEQUENCE_COMPLETE.
+enum {
+    SEQUENCE_ENDED = 0,
+    SEQUENCE_STOPPED = 1,
+};
 
 // Progress of the current step of a sequence (type EVENT_SEQUENCE_PROGRESS).
 class SequenceProgressEventClass : public ActionProgressEventClass {
@@ -135,7 +143,7 @@ private:
     // sequence while it executes; afterwards only a step that is still the
     // front one is acted upon.
     void ExecuteFront();
-    void PostSequenceEvent(wxEventType type, int id);
+    void PostSequenceEvent(wxEventType type, int id, int how = SEQUENCE_ENDED);
 
     RunningThreadsClass& RunningThreads;
     // Shared so that ExecuteFront holds the executing step even when Stop

@@ -122,8 +122,9 @@ public:
     FileTypeClass* FileTypes;
 };
 
-// The distinct stored words between a prefix and the prefix followed by
-// "zzzzzz", in byte order, in the given sources (all when none is given).
+// The distinct stored words that start with a prefix (between the prefix and
+// the prefix followed by the byte 0xFF), in byte order, in the given sources
+// (all when none is given).
 class TokenResultClass : public SqliteResultClass {
 public:
     void Set(const std::string& prefix, const std::vector<wxFileName>& sourceDirs);

@@ -21,8 +21,12 @@ namespace qvn {
 
 class GlobalsClass;
 
-// The event ids of the three steps.
+// The event ids of the three steps, and of the tag-cache steps and tasks
+// that the PHP tag feature adds to the sequences.
 enum {
+    ID_EVENT_TAG_CACHE_INIT = 25999,
+    ID_EVENT_PROJECT_INDEX = 26000,
+    ID_EVENT_TAG_DELETE_SOURCE = 26011,
     ID_EVENT_TAG_CACHE_DB_VERSION_CHECK = 26012,
     ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK = 26013,
     ID_EVENT_DETECTOR_DB_INIT = 26014,

@@ -19,4 +19,10 @@ void GlobalsClass::Close() {
     UrlTagSession.close();
 }
 
+std::vector<TemplateFileTagClass> GlobalsClass::AllTemplateFileTags() {
+    TemplateFileTagFinderClass finder;
+    finder.Init(DetectorCacheDbFileName);
+    return finder.All();
+}
+
 }  // namespace qvn

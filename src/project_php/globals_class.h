@@ -13,6 +13,9 @@
 
 #include "project_php/environment_class.h"
 #include "project_php/tag_cache_class.h"
+#include "project_php/template_file_tag_finder_class.h"
+
+#include <vector>
 
 namespace qvn {
 
@@ -30,6 +33,11 @@ public:
     // Closes UrlTagSession; called at exit and before the settings directory
     // changes. Calling it again does nothing more.
     void Close();
+
+    // Every template file of DetectorCacheDbFileName with its variables;
+    // empty when that database does not exist or cannot be read. Opens and
+    // closes a read-only session of its own on each call.
+    std::vector<TemplateFileTagClass> AllTemplateFileTags();
 
     // The PHP executable and syntax version; loaded and saved by the
     // environment feature.

@@ -7,7 +7,8 @@
 namespace qvn {
 
 SqlGlobalsClass::SqlGlobalsClass(AppStateClass& appState)
-    : ResourceDbFileName(TagCacheAsset()), DetectorDbFileName(DetectorCacheAsset()), AppState(appState) {}
+    : ResourceDbFileName(TagCacheAsset()), DetectorDbFileName(DetectorCacheAsset()),
+      SqlResourceFinder(ResourceSession), AppState(appState) {}
 
 void SqlGlobalsClass::Close() {
     CloseSession(ResourceSession);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "project_sql/database_tag_class.h"
+#include "project_sql/sql_resource_finder_class.h"
 
 namespace qvn {
 
@@ -40,6 +41,8 @@ public:
     // User-defined connections first, in settings order, then detected ones
     // in the detector database's row order; never de-duplicated.
     std::vector<DatabaseTagClass> DatabaseTags;
+    // The table and column names of the connections, on ResourceSession.
+    SqlResourceFinderClass SqlResourceFinder;
     AppStateClass& AppState;
 };
 

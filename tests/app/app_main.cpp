@@ -44,6 +44,10 @@ void PrepareDirectories() {
     Root = MakeAppDirectories("/tmp/quorvin-app-XXXXXX", {"www/shop"});
     // The shipped assets beside bin/, as an installed program finds them.
     std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", Root + "assets");
+    // And the ones the build makes (php.db), found beside bin/ as well.
+    std::filesystem::create_directory_symlink(
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "generated-assets",
+        Root + "generated-assets");
     setenv("HOME", (Root + "home").c_str(), 1);
     if (chdir((Root + "work").c_str()) != 0) {
         perror("chdir");

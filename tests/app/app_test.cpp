@@ -233,8 +233,13 @@ TEST(Application, StoredShortcutsAttachToTheFrameAndReachTheView) {
     // The key arrives as the frame's key hook sees it before the focused
     // window (the shortcut tests of the key layer press real keys).
     Frame()->GetCodeNotebook()->SetFocus();
+    const int sequences = app.Probe->ProjectsUpdatedSequences;
     PressKey(WXK_F9, wxMOD_ALT);
     ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 1; }, 3000));
+    // The new project is indexed first; New Project would ask to stop that.
+    ASSERT_TRUE(RunUntil([&] {
+        return app.Probe->ProjectsUpdatedSequences > sequences && !app.App.SequenceRunner.IsRunning();
+    }, 10000));
     PressKey('N', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(RunUntil([&] { return app.AppState.Projects.size() == before + 2; }, 3000));
     // A key that is not bound goes on to the focused window.

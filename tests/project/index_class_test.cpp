@@ -84,6 +84,8 @@ protected:
     std::unique_ptr<IndexListClass> MakeList() {
         auto list = Factories.CreateIndexList(DbFile);
         Counter.List = list.get();
+        // The list opens its session on first use; the hook needs it now.
+        EXPECT_TRUE(list->Open());
         sqlite_api::sqlite3_commit_hook(SqliteNativeHandle(list->Session), &CommitCounterClass::OnCommit, &Counter);
         return list;
     }

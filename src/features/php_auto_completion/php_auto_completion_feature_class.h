@@ -1,5 +1,6 @@
-// The feature's logic; until it is built it has only the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The completion feature: the shared objects that the PHP completion, call
+// tips and word completion need (the hub, the PHP globals and the SQL
+// globals). It keeps every hook of the feature base.
 #pragma once
 
 #include "project/feature_class.h"
@@ -11,10 +12,8 @@ class SqlGlobalsClass;
 
 class PhpAutoCompletionFeatureClass : public FeatureClass {
 public:
-    PhpAutoCompletionFeatureClass(AppClass& app, GlobalsClass& globals,
-                                  SqlGlobalsClass& sqlGlobals)
-        : FeatureClass(app), Globals(globals),
-          SqlGlobals(sqlGlobals) {}
+    PhpAutoCompletionFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals)
+        : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

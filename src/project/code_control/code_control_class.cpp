@@ -1,5 +1,7 @@
 #include "project/code_control/code_control_class.h"
 
+#include <cctype>
+
 #include <dabrin/lint_results_class.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
@@ -460,13 +462,29 @@ void CodeControlClass::OnCharAdded(wxStyledTextEvent& event) {
     if (CodeControlOptions->EnableAutoCompletion) {
         const int pos = GetCurrentPos();
         const int start = WordStartPosition(pos, true);
-        if (ch != wxT('\n') && CountCharacters(start, pos) >= 3) {
+        if ((ch != wxT('\n') && CountCharacters(start, pos) >= 3) || EndsMemberOperator(ch, pos)) {
             AutoCompletion.Start();
         }
         HandleCallTip(ch, false);
     }
     EnsureVisible(GetCurrentLine() + 1);
     event.Skip();
+}
+
+bool CodeControlClass::EndsMemberOperator(wxChar ch, int pos) {
+    // "->" or "::" just typed after a name (or a call's closing parenthesis),
+    // so that the members are offered before any letter is typed.
+    if (GetFileType() != FileTypeClass::FILE_TYPE_PHP || pos < 3) {
+        return false;
+    }
+    const int first = GetCharAt(pos - 2);
+    const bool isOperator = (ch == wxT('>') && first == '-') || (ch == wxT(':') && first == ':');
+    if (!isOperator) {
+        return false;
+    }
+    const int before = GetCharAt(pos - 3);
+    // Bytes of UTF-8 sequences (Scintilla may give them negative) belong to names.
+    return before == ')' || before < 0 || before >= 0x80 || isalnum(before) || before == '_';
 }
 
 void CodeControlClass::OnUpdateUi(wxStyledTextEvent& event) {

@@ -195,6 +195,9 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
+    // Whether the character ch, just added before the byte position pos,
+    // ends "->" or "::" after a name in a PHP text.
+    bool EndsMemberOperator(wxChar ch, int pos);
     void UpdateTextCursor(const wxMouseEvent& event);
     void ClearSearchIndicator();
     void SetHotspot(bool on);

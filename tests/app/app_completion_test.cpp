@@ -1,0 +1,142 @@
+// PHP completion and call tips on the real application, with real key
+// presses: New Project indexes a small shop, and typing in its class file
+// completes members, PHP's own functions and class constants, and "(" shows
+// the call tip.
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include "app_fixture.h"
+#include "features/doc_comment/doc_comment_view_class.h"
+#include "features/php_auto_completion/php_auto_completion_view_class.h"
+#include "features/single_project/single_project_view_class.h"
+#include "main_frame/main_frame_class.h"
+#include "project/app/app_class.h"
+#include "project/code_control/auto_completion_suggestion_list_box_class.h"
+#include "project/code_control/code_control_class.h"
+#include "project/sequence_class.h"
+
+using qvn_test::RunFor;
+using qvn_test::RunningApp;
+using qvn_test::RunUntil;
+
+namespace {
+
+qvn::MainFrameClass* Frame() { return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass); }
+
+qvn::PhpAutoCompletionViewClass* CompletionView() {
+    for (qvn::FeatureViewClass* view : RunningApp().App.FeatureViews) {
+        if (auto* completion = dynamic_cast<qvn::PhpAutoCompletionViewClass*>(view)) {
+            return completion;
+        }
+    }
+    return nullptr;
+}
+
+// Real key presses; the shifted characters of a US keyboard with Shift.
+void Type(const std::string& text) {
+    wxUIActionSimulator simulator;
+    for (char c : text) {
+        const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
+        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
+        RunFor(40);
+    }
+    RunFor(150);
+}
+
+void Press(int key) {
+    wxUIActionSimulator simulator;
+    simulator.Char(key);
+    RunFor(150);
+}
+
+// "label|image" of the popup's rows, or "no popup".
+std::string PopupRows(qvn::CodeControlClass* control) {
+    qvn::AutoCompletionSuggestionListBoxClass* popup = control->GetAutoCompletion().GetPopup();
+    if (!popup || !popup->IsShown()) {
+        return "no popup";
+    }
+    std::string rows;
+    for (const qvn::AutoCompletionSuggestionClass& s : popup->GetSuggestions()) {
+        rows += (rows.empty() ? "" : "; ") + std::string(s.Label.utf8_str()) + "|" + std::to_string(s.ImageIndex);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(ApplicationCompletion, TypingInTheIndexedShopCompletesAndShowsTips) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const wxString store = qvn_test::TempRoot() + "www/store/";
+    wxFileName::Mkdir(store, 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(store.ToStdString() + "shop.php") << "<?php\n"
+                                                       "class Shop {\n"
+                                                       "    const LIMIT = 3;\n"
+                                                       "    private $name;\n"
+                                                       "    protected function load() {}\n"
+                                                       "    public function save($a, $b) {\n"
+                                                       "\n"
+                                                       "    }\n"
+                                                       "}\n";
+    std::ofstream(store.ToStdString() + "caller.php") << "<?php\n$shop = new Shop();\n$shop->save(1, 2);\n";
+
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/store";
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    Frame()->ProcessWindowEvent(command);
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.HasFullPath(store + "shop.php"); }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
+
+    qvn::PhpAutoCompletionViewClass* view = CompletionView();
+    ASSERT_NE(nullptr, view);
+    qvn::CodeControlClass* shop = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(store + "shop.php", shop));
+    ASSERT_NE(nullptr, shop);
+    shop->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.GetWorking(shop->GetIdString()) != nullptr; }, 10000));
+    // The caret on the empty line of save's body.
+    shop->GotoLine(6);
+    shop->SetFocus();
+    RunFor(100);
+
+    Type("$this->");
+    EXPECT_EQ("load|5; name|7; save|6", PopupRows(shop));
+    Press(WXK_DOWN);
+    Press(WXK_DOWN);
+    Press(WXK_RETURN);
+    int pos = shop->GetCurrentPos();
+    EXPECT_EQ("$this->save(", std::string(shop->GetTextRange(pos - 12, pos).utf8_str()));
+    EXPECT_TRUE(shop->CallTipActive());
+
+    Type("1, 2); strl");
+    EXPECT_NE(std::string::npos, PopupRows(shop).find("strlen|2"))
+        << PopupRows(shop) << " [" << shop->GetLine(5).utf8_string() << "] "
+        << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    Press(WXK_ESCAPE);
+    Type("; Shop::");
+    EXPECT_EQ("LIMIT|10", PopupRows(shop));
+    Press(WXK_ESCAPE);
+    Type("LIMIT; strlen(");
+    EXPECT_TRUE(shop->CallTipActive());
+    const wxString tip = view->PhpCallTipProvider.LastTipText;
+    EXPECT_NE(wxNOT_FOUND, tip.Find("strlen(")) << tip;
+
+    // Edit > Show Doc Comment on "save" opens the popup over the editor.
+    Press(WXK_ESCAPE);
+    const int save = shop->GetText().Find("$this->save(");
+    ASSERT_NE(wxNOT_FOUND, save);
+    shop->GotoPos(shop->CharacterToBytePosition(save + 9));
+    shop->SetFocus();
+    RunFor(100);
+    wxMenuBar* menuBar = Frame()->GetMenuBar();
+    ASSERT_NE(nullptr, menuBar->FindItem(qvn::DocCommentViewClass::ID_SHOW_DOC_COMMENT));
+    wxCommandEvent show(wxEVT_MENU, qvn::DocCommentViewClass::ID_SHOW_DOC_COMMENT);
+    Frame()->ProcessWindowEvent(show);
+    RunFor(100);
+    qvn::DocCommentPanelClass* panel = qvn::DocCommentViewClass::FindPanel(shop);
+    ASSERT_NE(nullptr, panel);
+    EXPECT_NE(wxNOT_FOUND, panel->Text->GetValue().Find("Shop::save"));
+}

@@ -1,0 +1,123 @@
+// The real application keeping its tag cache: the app-start sequence makes
+// tags.db and detectors.db in the settings directory, New Project indexes the
+// project under the status-bar gauge, and F12 on a class name opens the file
+// of its declaration with the declaration selected.
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/stc/stc.h>
+
+#include "app_fixture.h"
+#include "support/sqlite_cli.h"
+#include "features/php_tag/php_tag_view_class.h"
+#include "features/single_project/single_project_view_class.h"
+#include "main_frame/main_frame_class.h"
+#include "project/app/app_class.h"
+#include "project/code_control/code_control_class.h"
+#include "project/sequence_class.h"
+#include "widgets/status_bar_with_gauge_class.h"
+
+using qvn_test::RunFor;
+using qvn_test::RunningApp;
+using qvn_test::RunUntil;
+
+namespace {
+
+qvn::MainFrameClass* Frame() {
+    return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass);
+}
+
+std::string Sqlite(const wxString& db, const std::string& query) { return qvn_test::SqliteCli(db, query); }
+
+// Notes whether the sequence gauge is in the status bar while a sequence
+// reports progress (the frame, registered first, has added it by then).
+class GaugeWatchClass : public wxEvtHandler {
+public:
+    GaugeWatchClass() {
+        Bind(qvn::EVENT_SEQUENCE_PROGRESS, [this](qvn::SequenceProgressEventClass& event) {
+            auto* bar = dynamic_cast<qvn::StatusBarWithGaugeClass*>(Frame()->GetStatusBar());
+            Seen = Seen || (bar && bar->HasGauge(qvn::ID_SEQUENCE_GAUGE));
+            event.Skip();
+        });
+    }
+    bool Seen = false;
+};
+
+qvn::PhpTagViewClass* TagView() {
+    for (qvn::FeatureViewClass* view : RunningApp().App.FeatureViews) {
+        if (auto* tagView = dynamic_cast<qvn::PhpTagViewClass*>(view)) {
+            return tagView;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const wxString settings = qvn_test::TempRoot() + "settings/";
+    EXPECT_EQ("32\n", Sqlite(settings + "tags.db", "SELECT version_number FROM schema_version"));
+    EXPECT_EQ("9\n", Sqlite(settings + "detectors.db", "SELECT version_number FROM schema_version"));
+
+    const wxString site = qvn_test::TempRoot() + "www/site/";
+    wxFileName::Mkdir(site, 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(site.ToStdString() + "alpha.php") << "<?php\n\nclass Alpha {\n  function run() {}\n}\n";
+    std::ofstream(site.ToStdString() + "beta.php") << "<?php\nclass Beta extends Alpha {}\n";
+    // Multi-byte text before the word: the jump must count characters, not bytes.
+    std::ofstream(site.ToStdString() + "gamma.php") << "<?php\n// \xC3\xA9\xF0\x9D\x84\x9E\n$a = new Alpha();\n";
+
+    GaugeWatchClass watch;
+    app.App.SequenceRunningThreads.AddEventHandler(&watch);
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/site";
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    Frame()->ProcessWindowEvent(command);
+    const std::string query =
+        "SELECT DISTINCT identifier FROM resources WHERE type = 0 AND substr(identifier, 1, 1) <> char(92) "
+        "ORDER BY 1";
+    EXPECT_TRUE(RunUntil([&] { return Sqlite(settings + "tags.db", query) == "Alpha\nBeta\n"; }, 20000))
+        << Sqlite(settings + "tags.db", query);
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
+    app.App.SequenceRunningThreads.RemoveEventHandler(&watch);
+    EXPECT_TRUE(watch.Seen);
+
+    qvn::PhpTagViewClass* view = TagView();
+    ASSERT_NE(nullptr, view);
+    qvn::CodeControlClass* gamma = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(site + "gamma.php", gamma));
+    ASSERT_NE(nullptr, gamma);
+    gamma->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.GetWorking(gamma->GetIdString()) != nullptr; }, 10000));
+    int at = gamma->GetText().Find("Alpha");
+    ASSERT_NE(wxNOT_FOUND, at);
+    gamma->GotoPos(gamma->CharacterToBytePosition(at + 2));
+    RunFor(100);
+    ASSERT_EQ(gamma, view->GetCurrentCodeControl());
+
+    wxCommandEvent jump(wxEVT_MENU, qvn::ID_PHP_TAG_MENU_JUMP_TO_RESOURCE);
+    Frame()->ProcessWindowEvent(jump);
+    qvn::CodeControlClass* opened = view->FindCodeControl(site + "alpha.php");
+    ASSERT_NE(nullptr, opened);
+    RunFor(200);
+    int start = 0;
+    int end = 0;
+    ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
+    EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+
+    // A Ctrl+click on the name (the editor's hot-spot click) does the same.
+    opened->SetSelection(0, 0);
+    ASSERT_TRUE(view->LoadCodeControl(site + "gamma.php", gamma));
+    gamma->SetFocus();
+    RunFor(100);
+    ASSERT_EQ(gamma, view->GetCurrentCodeControl());
+    wxStyledTextEvent click(wxEVT_STC_HOTSPOT_CLICK, gamma->GetId());
+    click.SetEventObject(gamma);
+    click.SetPosition(gamma->CharacterToBytePosition(at + 1));
+    app.App.EventSink.Publish(click);
+    RunFor(100);
+    ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
+    EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+}

@@ -1,0 +1,96 @@
+// The completion view on real editors: what it registers, which provider
+// answers which file type, and completion as the user types "->", "::" and a
+// name, with real key presses.
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+
+#include "completion_gui/editor_fixture.h"
+#include "features/php_auto_completion/php_auto_completion_view_class.h"
+#include "project/code_control/auto_completion_suggestion_list_box_class.h"
+
+using namespace qvn;
+
+namespace {
+
+class CompletionViewTest : public qvn_test::CompletionEditorTest {
+protected:
+    CompletionViewTest() : View(Feature) {
+        CodeControlEventClass created(EVENT_APP_FILE_NEW, Control);
+        View.ProcessEvent(created);
+    }
+
+    void Type(const std::string& text) {
+        Control->SetFocus();
+        qvn_test::Pump(30);
+        qvn_test::TypeKeys(text);
+    }
+
+    std::string PopupRows() {
+        AutoCompletionSuggestionListBoxClass* popup = Control->GetAutoCompletion().GetPopup();
+        if (!popup || !popup->IsShown()) {
+            return "no popup";
+        }
+        return Rows(popup->GetSuggestions());
+    }
+
+    PhpAutoCompletionViewClass View;
+};
+
+TEST_F(CompletionViewTest, RegistersAllFourOnNewAndOpenedEditors) {
+    std::vector<CodeCompletionProviderClass*> providers = Control->GetCodeCompletionProviders();
+    ASSERT_EQ(2u, providers.size());
+    EXPECT_EQ(&View.PhpAutoCompletionProvider, providers[0]);
+    EXPECT_EQ(&View.TokenCompletionProvider, providers[1]);
+
+    auto* opened = new CodeControlClass(Panel, Options, &FileTypes, Sink);
+    CodeControlEventClass event(EVENT_APP_FILE_OPENED, opened);
+    View.ProcessEvent(event);
+    EXPECT_EQ(2u, opened->GetCodeCompletionProviders().size());
+
+    // A PHP page answers through the PHP provider only, a CSS one through the
+    // word completion only.
+    BuildWorkingCache("<?php\n", Control->GetIdString());
+    SetText("<?php\nstrl|");
+    std::vector<AutoCompletionSuggestionClass> suggestions;
+    wxString status;
+    Control->GetAutoCompletion().Start(suggestions, status);
+    EXPECT_EQ("strlen|strlen(|2", Rows(suggestions));
+    opened->SetFileType(FileTypeClass::FILE_TYPE_CSS);
+    opened->SetTextRaw("strl");
+    opened->GotoPos(4);
+    suggestions.clear();
+    opened->GetAutoCompletion().Start(suggestions, status);
+    EXPECT_EQ("", Rows(suggestions));
+}
+
+TEST_F(CompletionViewTest, TypingMembersAndNames) {
+    BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
+    const std::string source = qvn_test::ShopSource;
+    const std::string mark = "$tax = 2; ";
+    SetText(source.substr(0, source.find(mark) + mark.size()) + "|" + source.substr(source.find(mark) + mark.size()));
+    Type("$this->");
+    EXPECT_EQ("load|load()|5; make|make(|6; name|name|7; open|open|9; save|save(|6", PopupRows());
+    wxUIActionSimulator simulator;
+    Type("sav");
+    EXPECT_EQ("save|save(|6", PopupRows());
+    simulator.Char(WXK_RETURN);
+    qvn_test::Pump(100);
+    const int pos = Control->GetCurrentPos();
+    EXPECT_EQ("$this->save(", std::string(Control->GetTextRange(pos - 12, pos).utf8_str()));
+    // The call tip of the inserted method follows.
+    EXPECT_TRUE(Control->CallTipActive());
+    EXPECT_EQ("public function save($a, $b)", std::string(View.PhpCallTipProvider.LastTipText.utf8_str()));
+
+    Type("); Shop::");
+    EXPECT_EQ("LIMIT|LIMIT|10; make|make(|6", PopupRows());
+    Type("LIMIT; strl");
+    EXPECT_EQ("strlen|strlen(|2", PopupRows());
+    // Outside PHP "->" opens nothing.
+    Control->SetFileType(FileTypeClass::FILE_TYPE_CSS);
+    Control->GetAutoCompletion().HidePopup();
+    Type(" a->");
+    EXPECT_EQ("no popup", PopupRows());
+}
+
+}  // namespace
