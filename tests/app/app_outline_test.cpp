@@ -9,7 +9,6 @@
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
-#include "features/outline/file_search_dialog_class.h"
 #include "features/outline/outline_view_class.h"
 #include "features/outline/outline_view_panel_class.h"
 #include "features/single_project/single_project_view_class.h"
@@ -121,7 +120,9 @@ TEST(ApplicationOutline, FollowsTheEditorsAndJumps) {
     RunFor(300);
     const std::string fresh = "SELECT COUNT(*) FROM resources WHERE identifier = 'fresh'";
     ASSERT_TRUE(RunUntil([&] { return qvn_test::SqliteCli(settings + "tags.db", fresh) != "0\n"; }, 20000));
+    view->LoadCodeControl(site + "second.php", second);
     ClickInto(second);
+    view->LoadCodeControl(site + "first.php", first);
     ClickInto(first);
     ASSERT_TRUE(RunUntil([&] { return FindText(panel->Tree, panel->Tree->GetRootItem(), "fresh()").IsOk(); }, 10000));
 
@@ -138,15 +139,27 @@ TEST(ApplicationOutline, FollowsTheEditorsAndJumps) {
                first->GetText().Mid(start, end - start).StartsWith("function fresh");
     }, 5000));
 
-    // Add, a class name, Enter: the class is outlined.
-    wxTheApp->CallAfter([&] {
-        RunUntil([] { return dynamic_cast<qvn::FileSearchDialogClass*>(wxGetTopLevelParent(wxWindow::FindFocus())); },
-                 5000);
-        simulator.Text("Second");
-        RunFor(300);
-        simulator.Char(WXK_RETURN);
-    });
-    ClickInto(panel->AddButton);
+    // Add, a class name, Enter: the class is outlined. The keys go in once
+    // the dialog's own loop runs.
+    bool typed = false;
+    auto typeIntoDialog = [&](wxCommandEvent& event) {
+        wxTheApp->CallAfter([&] {
+            RunFor(300);
+            simulator.Text("Second");
+            RunFor(300);
+            simulator.Char(WXK_RETURN);
+            typed = true;
+        });
+        event.Skip();
+    };
+    panel->AddButton->Bind(wxEVT_BUTTON, typeIntoDialog);
+    wxRect button = panel->AddButton->GetScreenRect();
+    simulator.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
+    RunFor(50);
+    simulator.MouseClick();
+    RunFor(200);
+    EXPECT_TRUE(typed);
+    panel->AddButton->Unbind(wxEVT_BUTTON, typeIntoDialog);
     ASSERT_TRUE(RunUntil([&] { return panel->FindTopLevelItem("Second").IsOk(); }, 10000));
     EXPECT_EQ(TopLevel(panel)[0], "Second");
 
