@@ -205,7 +205,13 @@ bool CodeControlClass::GetSelectionByCharacterPosition(int& start, int& end) {
 
 void CodeControlClass::SetSelectionAndEnsureVisible(int start, int end) {
     SetYCaretPolicy(CARET_POLICY_JUMP_EVEN, 0);
-    SetSelectionByCharacterPosition(start, end, true);
+    // The range stays selected with the caret at its start (anchor at the end).
+    int length = 0;
+    const char* text = TextPointer(length);
+    const int byteStart = Utf16ToUtf8Pos(text, length, start);
+    SetSelection(byteStart, Utf16ToUtf8Pos(text, length, end));
+    SetAnchor(Utf16ToUtf8Pos(text, length, end));
+    SetCurrentPos(byteStart);
     EnsureCaretVisible();
     SetYCaretPolicy(CARET_POLICY_EVEN, 0);
 }
