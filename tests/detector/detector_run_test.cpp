@@ -1,0 +1,349 @@
+// The detector runs: the command-line records, the kind steps with real
+// php-cli on the shipped scripts and fixture projects (rows read back with the
+// sqlite3 program), shell fakes that record their arguments or misbehave, and
+// the feature's sequence steps.
+#include "features/detector/detector_actions.h"
+#include "features/detector/detector_feature_class.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/stopwatch.h>
+
+#include "project/action_class.h"
+#include "project/app_state.h"
+#include "project/assets.h"
+#include "project/cache_db_log_capture.h"
+#include "project/process_with_heartbeat_class.h"
+#include "project/sqlite.h"
+#include "project_php/globals_class.h"
+#include "support/event_loop.h"
+#include "support/sqlite_cli.h"
+#include "support/temp_dir.h"
+
+namespace qvn {
+namespace {
+
+using qvn_test::RunEventLoopUntil;
+using qvn_test::SqliteCli;
+
+// The fixture projects beside the source tree's assets (the build's assets
+// directory is a link to them).
+wxString FixtureDir(const char* name) {
+    wxFileName dir;
+    dir.AssignDir(wxString::FromUTF8(
+        std::filesystem::canonical(AssetRootDir().GetPath().ToStdString()).parent_path().string()));
+    dir.AppendDir("tests");
+    dir.AppendDir("data");
+    dir.AppendDir("detectors");
+    dir.AppendDir(name);
+    return dir.GetPath();
+}
+
+TEST(DetectorParamsTest, CommandLinesOfEveryKind) {
+    UrlDetectorParamsClass url;
+    url.PhpExecutablePath = "/usr/bin/php";
+    url.PhpIncludePath.AssignDir("/opt/q/assets/php_detectors/");
+    url.ScriptName = wxFileName("/opt/q/assets/php_detectors/url_detectors/a.php");
+    url.SourceDir.AssignDir("/var/www/site/");
+    url.ResourceDbFileName = wxFileName("/home/u/.quorvin/tags.db");
+    url.OutputDbFileName = "/home/u/.quorvin/detectors.db";
+    EXPECT_EQ(url.BuildCmdLine(),
+              "\"/usr/bin/php\" -d include_path=\"/opt/q/assets/php_detectors\" "
+              "\"/opt/q/assets/php_detectors/url_detectors/a.php\" --sourceDir=\"/var/www/site\" "
+              "--resourceDbFileName=\"/home/u/.quorvin/tags.db\" --host=\"\" "
+              "--outputDbFileName=\"/home/u/.quorvin/detectors.db\"");
+
+    TemplateFilesDetectorParamsClass templates;
+    templates.PhpExecutablePath = "php";
+    templates.PhpIncludePath.AssignDir("/l");
+    templates.ScriptName = wxFileName("/l/t.php");
+    templates.SourceDir.AssignDir("/s");
+    templates.DetectorDbFileName = wxFileName("/d/detectors.db");
+    EXPECT_EQ(templates.BuildCmdLine(),
+              "\"php\" -d include_path=\"/l\" \"/l/t.php\" --sourceDir=\"/s\" "
+              "--detectorDbFileName=\"/d/detectors.db\" --outputDbFileName=\"\"");
+
+    ConfigDetectorParamsClass config;
+    config.PhpExecutablePath = "php";
+    config.PhpIncludePath.AssignDir("/l");
+    config.ScriptName = wxFileName("/l/c.php");
+    config.SourceDir.AssignDir("/s");
+    EXPECT_EQ(config.BuildCmdLine(), "\"php\" -d include_path=\"/l\" \"/l/c.php\" --sourceDir=\"/s\" --outputDbFileName=\"\"");
+}
+
+// Quotes, backslashes, dollars, backquotes and blanks in paths: the text
+// splits back into exactly the argument vector the run is started from.
+TEST(DetectorParamsTest, CommandLineSplitsBackIntoItsArgv) {
+    const char* nasty[] = {"/tmp/a b", "/tmp/q\"uote", "/tmp/back\\slash", "/tmp/$HOME", "/tmp/`id`", "/tmp/'s"};
+    for (const char* path : nasty) {
+        TagDetectorParamsClass params;
+        params.PhpExecutablePath = wxString(path) + "/php";
+        params.PhpIncludePath.AssignDir(wxString(path) + "/lib");
+        params.ScriptName = wxFileName(wxString(path) + "/script.php");
+        params.SourceDir.AssignDir(wxString(path) + "/src");
+        params.ResourceDbFileName = wxFileName(wxString(path) + "/tags.db");
+        params.OutputDbFileName = wxString(path) + "/detectors.db";
+        std::vector<wxString> words;
+        wxString error;
+        ASSERT_TRUE(SplitCommandLine(params.BuildCmdLine(), words, error)) << path << error;
+        EXPECT_EQ(words, params.Argv()) << path;
+    }
+}
+
+class DetectorRunTest : public ::testing::Test {
+protected:
+    DetectorRunTest() {
+        AssetDirectoriesClass dirs;
+        dirs.WorkingDirectory = Dir.Path();
+        dirs.UserConfigDirectory = Dir.Path();
+        dirs.TempDirectory = Dir.Path();
+        SetAssetDirectories(dirs);
+        TagCacheFile = wxFileName(Dir.Join("tags.db"));
+        Globals.reset(new GlobalsClass(AppState, TagCacheFile, TagCacheSession));
+        Globals->DetectorCacheDbFileName = wxFileName(Dir.Join("detectors.db"));
+        Globals->Environment.Php.PhpExecutablePath = "/usr/bin/php";
+        Globals->Environment.Php.Installed = true;
+        Pool.AddEventHandler(&Ends);
+        Ends.Listen(EVENT_ACTION_COMPLETE);
+        soci::session session;
+        wxString error;
+        EXPECT_TRUE(SqliteOpen(session, Globals->DetectorCacheDbFileName.GetFullPath()));
+        EXPECT_TRUE(SqliteSqlScript(DetectorSqlSchemaAsset(), session, error)) << error;
+    }
+    ~DetectorRunTest() override {
+        Pool.RemoveEventHandler(&Ends);
+        Pool.Shutdown();
+        Globals->Close();
+        SetAssetDirectories(AssetDirectoriesClass());
+    }
+
+    void AddProject(const wxString& dir, const wxString& host) {
+        ProjectClass project;
+        project.AddSource(dir);
+        AppState.Projects.push_back(project);
+        if (!host.empty()) {
+            Globals->Environment.Apache.SetVirtualHostMapping(dir, host);
+        }
+    }
+
+    // Runs one step to its end on the pool; false when it did not end.
+    bool Run(DetectorActionClass& step) {
+        const size_t before = Ends.Events.size();
+        step.Execute();
+        return RunEventLoopUntil([&] { return Ends.Events.size() > before; }, 30000);
+    }
+
+    std::string Rows(const std::string& query) { return SqliteCli(Globals->DetectorCacheDbFileName.GetFullPath(), query); }
+
+    // A shell script standing in for php: it records its arguments, one per
+    // line, then runs the given body.
+    wxString Fake(const std::string& body) {
+        const wxString path = Dir.Write("fake-php.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '" +
+                                                          Dir.Join("argv.txt").ToStdString() + "'\n" + body + "\n");
+        chmod(path.fn_str(), 0755);
+        return path;
+    }
+
+    qvn_test::TempDirClass Dir;
+    AppStateClass AppState;
+    wxFileName TagCacheFile;
+    soci::session TagCacheSession;
+    std::unique_ptr<GlobalsClass> Globals;
+    RunningThreadsClass Pool;
+    qvn_test::EventRecorderClass Ends;
+};
+
+TEST_F(DetectorRunTest, ShippedScriptsFillTheirTablesOnCodeIgniterAndLaravel) {
+    const wxString ci = FixtureDir("codeigniter3");
+    const wxString lv = FixtureDir("laravel4");
+    AddProject(ci, "localhost/ci");
+    AddProject(lv, "localhost/lv");
+    const std::string marker = (wxFileName::GetTempDir() + "/quorvin-detector-marker").ToStdString();
+    remove(marker.c_str());
+    CacheDbLogCaptureClass log;
+    for (int pass = 0; pass < 2; ++pass) {
+        ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+        DatabaseTagDetectorActionClass database(Pool, ID_EVENT_ACTION_DATABASE_DETECTOR);
+        UrlTagDetectorActionClass url(Pool, ID_EVENT_ACTION_URL_DETECTOR);
+        TagDetectorActionClass tags(Pool, ID_EVENT_ACTION_TAG_DETECTOR);
+        ASSERT_TRUE(config.Init(*Globals));
+        ASSERT_TRUE(database.Init(*Globals));
+        ASSERT_TRUE(url.Init(*Globals));
+        ASSERT_TRUE(tags.Init(*Globals));
+        ASSERT_TRUE(Run(config));
+        ASSERT_TRUE(Run(database));
+        ASSERT_TRUE(Run(url));
+        ASSERT_TRUE(Run(tags));
+    }
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    const std::string ciDir = ci.ToStdString();
+    EXPECT_EQ(Rows("SELECT url, class_name, method_name FROM url_tags ORDER BY url"),
+              "http://localhost/ci/index.php/admin/users/login|Users|login\n"
+              "http://localhost/ci/index.php/login|Users|login\n"
+              "http://localhost/ci/index.php/welcome/index|Welcome|index\n"
+              "http://localhost/lv/users|UserController|store\n"
+              "http://localhost/lv/users/{id}|UserController|show\n");
+    EXPECT_EQ(Rows("SELECT label, schema, driver, host, password FROM database_tags ORDER BY label"),
+              "default|ci_app|MYSQL|localhost|\n"
+              "local|" + ciDir + "/application/data/app.sqlite|SQLITE|localhost|\n"
+              "mysql|lv_app|MYSQL|localhost|\n"
+              "sqlite|" + lv.ToStdString() + "/app/database/production.sqlite|SQLITE|localhost|\n");
+    EXPECT_EQ(Rows("SELECT label FROM config_tags JOIN sources USING (source_id) WHERE directory = '" + ciDir +
+                   "/' ORDER BY label"),
+              "config.php\ndatabase.php\nroutes.php\n");
+    EXPECT_EQ(Rows("SELECT return_type FROM detected_tags WHERE key IN ('CI_Controller::db', "
+                   "'CI_Controller::load', 'CI_Controller::user_model') ORDER BY key"),
+              "CI_DB_query_builder\nCI_Loader\nUser_model\n");
+    EXPECT_EQ(Rows("SELECT directory FROM sources ORDER BY directory"), ciDir + "/\n" + lv.ToStdString() + "/\n");
+    // The controller's top-level code was never run.
+    EXPECT_FALSE(wxFileExists(marker));
+}
+
+TEST_F(DetectorRunTest, ARemovedMethodsRouteIsGoneAfterTheNextRun) {
+    const wxString site = Dir.MakeDir("www/site");
+    Dir.Write("www/site/system/core/Controller.php", "<?php class CI_Controller {}");
+    Dir.Write("www/site/application/controllers/Shop.php",
+              "<?php class Shop extends CI_Controller { function buy() {} function sell() {} }");
+    AddProject(site, "localhost/site");
+    for (int pass = 0; pass < 2; ++pass) {
+        UrlTagDetectorActionClass url(Pool, ID_EVENT_ACTION_URL_DETECTOR);
+        ASSERT_TRUE(url.Init(*Globals));
+        ASSERT_TRUE(Run(url));
+        if (pass == 0) {
+            EXPECT_EQ(Rows("SELECT method_name FROM url_tags ORDER BY 1"), "buy\nsell\n");
+            Dir.Write("www/site/application/controllers/Shop.php", "<?php class Shop { function buy() {} }");
+        }
+    }
+    EXPECT_EQ(Rows("SELECT method_name FROM url_tags"), "buy\n");
+}
+
+TEST_F(DetectorRunTest, InitQueuesDirectoryByDirectoryAndSkipsWhatCannotRun) {
+    const wxString a = Dir.MakeDir("www/a");
+    const wxString b = Dir.MakeDir("www/b");
+    AddProject(a, "localhost/a");
+    AddProject(b, "");
+    AddProject(Dir.Join("www/missing"), "localhost/m");
+    UrlTagDetectorActionClass url(Pool, ID_EVENT_ACTION_URL_DETECTOR);
+    ASSERT_TRUE(url.Init(*Globals));
+    const size_t scripts = url.DetectorScripts().size();
+    ASSERT_EQ(url.ParamsQueue.size(), scripts);  // b has no URL, missing does not exist
+    EXPECT_EQ(url.ParamsQueue[0].RootUrl, "http://localhost/a/");
+    EXPECT_EQ(url.ParamsQueue[0].SourceDir.GetPath(), a);
+
+    TagDetectorActionClass tags(Pool, ID_EVENT_ACTION_TAG_DETECTOR);
+    ASSERT_TRUE(tags.Init(*Globals));
+    const size_t tagScripts = tags.DetectorScripts().size();
+    ASSERT_EQ(tags.ParamsQueue.size(), 2 * tagScripts);
+    EXPECT_EQ(tags.ParamsQueue[tagScripts].SourceDir.GetPath(), b);
+
+    Globals->Environment.Php.Installed = false;
+    ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+    EXPECT_FALSE(config.Init(*Globals));
+    EXPECT_TRUE(Run(config));  // an empty step ends at once
+}
+
+TEST_F(DetectorRunTest, FakesSeeTheArgvAndFailuresAreLoggedWithoutStoppingTheStep) {
+    AddProject(Dir.MakeDir("www/one"), "");
+    AddProject(Dir.MakeDir("www/two"), "");
+    CacheDbLogCaptureClass log;
+    Globals->Environment.Php.PhpExecutablePath =
+        Fake("echo 'PHP Warning: x. This detector requires the PDO and pdo_sqlite PHP extensions.'; exit 255");
+    DatabaseTagDetectorActionClass database(Pool, ID_EVENT_ACTION_DATABASE_DETECTOR);
+    ASSERT_TRUE(database.Init(*Globals));
+    const size_t runs = database.ParamsQueue.size();
+    ASSERT_TRUE(Run(database));
+    ASSERT_EQ(log.Errors().size(), runs);
+    EXPECT_TRUE(log.Errors()[0].Contains("requires the PDO and pdo_sqlite PHP extensions."));
+    wxString argv;
+    wxFile(Dir.Join("argv.txt")).ReadAll(&argv);
+    EXPECT_TRUE(argv.StartsWith("-d\ninclude_path=" + PhpDetectorsBaseAsset().GetPath() + "\n")) << argv;
+    EXPECT_TRUE(argv.Contains("--sourceDir=" + Dir.Join("www/one") + "\n--outputDbFileName=" +
+                              Globals->DetectorCacheDbFileName.GetFullPath() + "\n"));
+}
+
+TEST_F(DetectorRunTest, PhpWithoutExtensionsBehindAWrapperLogsTheMissingExtensions) {
+    AddProject(Dir.MakeDir("www/one"), "");
+    CacheDbLogCaptureClass log;
+    Globals->Environment.Php.PhpExecutablePath = Fake("exec /usr/bin/php -n \"$@\"");
+    ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+    ASSERT_TRUE(config.Init(*Globals));
+    ASSERT_TRUE(Run(config));
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_TRUE(log.Errors()[0].Contains("This detector requires the PDO and pdo_sqlite PHP extensions."));
+}
+
+TEST_F(DetectorRunTest, AHungScriptIsStoppedAndAMissingExecutableEndsTheStep) {
+    AddProject(Dir.MakeDir("www/one"), "");
+    CacheDbLogCaptureClass log;
+    Globals->Environment.Php.PhpExecutablePath = Fake("sleep 600");
+    TagDetectorActionClass tags(Pool, ID_EVENT_ACTION_TAG_DETECTOR);
+    tags.TimeoutMs = 300;
+    ASSERT_TRUE(tags.Init(*Globals));
+    wxStopWatch watch;
+    ASSERT_TRUE(Run(tags));
+    EXPECT_LT(watch.Time(), 20000);
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_TRUE(log.Errors()[0].Contains("took too long")) << log.Errors()[0];
+    EXPECT_TRUE(log.Errors()[0].Contains(Dir.Join("www/one")));
+
+    Globals->Environment.Php.PhpExecutablePath = Dir.Join("no-such-php");
+    ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+    ASSERT_TRUE(config.Init(*Globals));
+    EXPECT_TRUE(Run(config));
+}
+
+TEST_F(DetectorRunTest, BadProjectFilesAndABrokenDatabaseDoNotStopTheRuns) {
+    const wxString site = Dir.MakeDir("www/bad");
+    Dir.Write("www/bad/system/core/Controller.php", "<?php class CI_Controller {}");
+    Dir.Write("www/bad/application/controllers/Broken.php", "<?php class Broken { function a( { ");
+    Dir.Write("www/bad/application/controllers/Binary.php", std::string("\0\1\2<?php \xff\xfe", 11));
+    Dir.Write("www/bad/application/controllers/Big.php",
+              "<?php class Big { function ok() {} }\n" + std::string(10 * 1024 * 1024, '#'));
+    symlink(site.fn_str(), Dir.Join("www/bad/application/controllers/loop").fn_str());
+    Dir.Write("www/bad/application/controllers/Good.php", "<?php class Good { function go() {} }");
+    AddProject(site, "localhost/bad");
+    CacheDbLogCaptureClass log;
+    UrlTagDetectorActionClass url(Pool, ID_EVENT_ACTION_URL_DETECTOR);
+    ASSERT_TRUE(url.Init(*Globals));
+    ASSERT_TRUE(Run(url));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(Rows("SELECT url FROM url_tags ORDER BY url"),
+              "http://localhost/bad/index.php/big/ok\nhttp://localhost/bad/index.php/good/go\n");
+
+    // A detectors.db that is a text file: logged, and the next step still runs.
+    Dir.Write("detectors.db", "not a database");
+    UrlTagDetectorActionClass again(Pool, ID_EVENT_ACTION_URL_DETECTOR);
+    ASSERT_TRUE(again.Init(*Globals));
+    ASSERT_TRUE(Run(again));
+    EXPECT_FALSE(log.Errors().empty());
+    ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+    ASSERT_TRUE(config.Init(*Globals));
+    EXPECT_TRUE(Run(config));
+}
+
+TEST_F(DetectorRunTest, AScriptWaitsForADatabaseLockedForTwoSeconds) {
+    const wxString ci = FixtureDir("codeigniter3");
+    AddProject(ci, "localhost/ci");
+    const std::string db = Globals->DetectorCacheDbFileName.GetFullPath().ToStdString();
+    FILE* holder = popen(("sqlite3 '" + db + "' 'BEGIN EXCLUSIVE; SELECT 1;' '.shell sleep 2' 'COMMIT;' >/dev/null")
+                             .c_str(), "r");
+    ASSERT_NE(holder, nullptr);
+    wxMilliSleep(300);
+    CacheDbLogCaptureClass log;
+    ConfigTagDetectorActionClass config(Pool, ID_EVENT_ACTION_CONFIG_DETECTOR);
+    ASSERT_TRUE(config.Init(*Globals));
+    ASSERT_TRUE(Run(config));
+    pclose(holder);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM config_tags"), "3\n");
+}
+
+}  // namespace
+}  // namespace qvn
