@@ -17,6 +17,13 @@
 #include <wx/stopwatch.h>
 
 #include "project/action_class.h"
+#include "project/app/app_class.h"
+#include "project/sequence_class.h"
+#include "project/projects.h"
+#include "project/string_conversions.h"
+#include "project/events.h"
+#include "project_sql/database_tag_class.h"
+#include "project_sql/sql_globals_class.h"
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/cache_db_log_capture.h"
@@ -343,6 +350,94 @@ TEST_F(DetectorRunTest, AScriptWaitsForADatabaseLockedForTwoSeconds) {
     pclose(holder);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM config_tags"), "3\n");
+}
+
+// The feature on a real hub whose sequence pool is the fixture's.
+class DetectorFeatureTest : public DetectorRunTest {
+protected:
+    DetectorFeatureTest()
+        : Runner(Pool), Hub(Timer, OtherPool, Pool, Runner, AppState), SqlGlobals(AppState),
+          Feature(Hub, *Globals, SqlGlobals) {
+        Pool.AddEventHandler(&Feature);
+    }
+    ~DetectorFeatureTest() override { Pool.RemoveEventHandler(&Feature); }
+
+    // The event ids of the steps that ended while the sequence ran.
+    std::vector<int> RunSequence() {
+        std::vector<int> ids;
+        const size_t before = Ends.Events.size();
+        Runner.Run();
+        EXPECT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning(); }, 60000));
+        for (size_t i = before; i < Ends.Events.size(); ++i) {
+            ids.push_back(Ends.Events[i]->GetId());
+        }
+        return ids;
+    }
+
+    // Reads a settings file holding text into the feature.
+    void Load(const std::string& ini) {
+        const wxString file = Dir.Write("settings.ini", ini);
+        wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        Feature.LoadPreferences(&config);
+    }
+
+    wxTimer Timer;
+    RunningThreadsClass OtherPool;
+    SequenceRunnerClass Runner;
+    AppClass Hub;
+    SqlGlobalsClass SqlGlobals;
+    DetectorFeatureClass Feature;
+};
+
+TEST_F(DetectorFeatureTest, DisabledDetectorsAddNoStepsAndTheSettingTurnsThemOn) {
+    AddProject(FixtureDir("codeigniter3"), "localhost/ci");
+    Load("[Other]\nx=1\n");
+    EXPECT_FALSE(Globals->EnableDetectors);
+    Feature.AddProjectsUpdatedSequenceSteps(ProjectChangesClass());
+    Feature.AddProjectsWipeSequenceSteps({});
+    EXPECT_TRUE(RunSequence().empty());
+
+    Load("[DetectorFeature]\nEnableDetectors=1\n");
+    EXPECT_TRUE(Globals->EnableDetectors);
+    Load("");  // a missing key keeps the value
+    EXPECT_TRUE(Globals->EnableDetectors);
+    Feature.AddProjectsWipeSequenceSteps({});
+    EXPECT_EQ(RunSequence(), (std::vector<int>{26010, 26009, 26004, 26008}));
+}
+
+TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqliteConnections) {
+    const wxString ci = FixtureDir("codeigniter3");
+    AddProject(ci, "localhost/ci");
+    Globals->EnableDetectors = true;
+    DatabaseTagClass mine;
+    mine.Label = "mine";
+    DatabaseTagClass stale;
+    stale.Label = "stale";
+    stale.IsDetected = true;
+    SqlGlobals.DatabaseTags = {stale, mine};
+
+    Feature.AddProjectsUpdatedSequenceSteps(ProjectChangesClass());
+    EXPECT_EQ(RunSequence(), (std::vector<int>{26010, 26009, 26004, 26008}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "3\n");
+    ASSERT_EQ(SqlGlobals.DatabaseTags.size(), 2u);
+    EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[0].Label), "mine");
+    EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[1].Label), "local");
+    EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[1].Host), "localhost");
+    EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[1].Schema), ci + "/application/data/app.sqlite");
+    EXPECT_TRUE(SqlGlobals.DatabaseTags[1].Password.isEmpty());
+}
+
+TEST_F(DetectorFeatureTest, SavingThePreferencesWritesTheSwitch) {
+    const wxString file = Dir.Write("saved.ini", "");
+    wxConfigBase* previous =
+        wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    Globals->EnableDetectors = true;
+    wxCommandEvent saved(EVENT_APP_PREFERENCES_SAVED);
+    Feature.ProcessEvent(saved);
+    bool stored = false;
+    EXPECT_TRUE(wxConfigBase::Get()->Read("DetectorFeature/EnableDetectors", &stored));
+    EXPECT_TRUE(stored);
+    delete wxConfigBase::Set(previous);
 }
 
 }  // namespace
