@@ -4,6 +4,7 @@
 // the feature's sequence steps.
 #include "features/detector/detector_actions.h"
 #include "features/detector/detector_feature_class.h"
+#include "features/detector/detector_class.h"
 
 #include <sys/stat.h>
 
@@ -350,6 +351,55 @@ TEST_F(DetectorRunTest, AScriptWaitsForADatabaseLockedForTwoSeconds) {
     pclose(holder);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM config_tags"), "3\n");
+}
+
+TEST_F(DetectorRunTest, KindsTestTheFirstSourceAndPrintTheirRows) {
+    const wxString ci = FixtureDir("codeigniter3");
+    ProjectClass project;
+    project.AddSource(ci);
+    project.AddSource(Dir.MakeDir("www/second"));
+    std::vector<wxString> messages;
+    SetDetectorMessageHandler([&](const wxString& message) { messages.push_back(message); });
+    UrlTagDetectorClass url;
+    EXPECT_FALSE(url.CanTest(*Globals, project));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Cannot determine the root URL of the selected project. Please add a virtual host "
+                           "mapping for " + ci + " under Edit -> Preferences -> Apache");
+    EXPECT_TRUE(url.TestCommandLine(*Globals, project, "/s.php").Contains(" --host=\"\" "));
+    std::unique_ptr<DetectorClass> others[] = {std::make_unique<TemplateFileTagsDetectorClass>(),
+                                               std::make_unique<TagDetectorClass>(),
+                                               std::make_unique<DatabaseTagDetectorClass>(),
+                                               std::make_unique<ConfigTagDetectorClass>()};
+    for (auto& kind : others) {
+        EXPECT_TRUE(kind->CanTest(*Globals, project)) << kind->Label();
+        const wxString line = kind->TestCommandLine(*Globals, project, "/s.php");
+        EXPECT_TRUE(line.EndsWith(" --outputDbFileName=\"\"")) << line;
+        EXPECT_FALSE(line.Contains("second")) << line;
+        EXPECT_TRUE(kind->SkeletonFile().FileExists()) << kind->SkeletonFile().GetFullPath();
+    }
+    EXPECT_EQ(messages.size(), 1u);
+    SetDetectorMessageHandler(nullptr);
+
+    Globals->Environment.Apache.SetVirtualHostMapping(ci, "localhost/ci");
+    EXPECT_TRUE(url.CanTest(*Globals, project));
+    EXPECT_EQ(url.Label(), "URL Detectors");
+    EXPECT_EQ(url.LocalRootDir().GetDirs().Last(), "url_detectors");
+    // A test run prints the rows instead of writing them.
+    std::vector<wxString> argv;
+    wxString error;
+    ASSERT_TRUE(SplitCommandLine(url.TestCommandLine(*Globals, project,
+                                                     url.GlobalRootDir().GetPathWithSep() + "CodeIgniterUrlDetector.php"),
+                                 argv, error));
+    qvn_test::EventRecorderClass ended;
+    ended.Listen(EVENT_PROCESS_COMPLETE);
+    ProcessWithHeartbeatClass process(ended);
+    long pid = 0;
+    ASSERT_TRUE(process.Start(argv, wxFileName(), 1, pid));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return ended.Count(EVENT_PROCESS_COMPLETE) == 1; }));
+    const wxString out = static_cast<wxCommandEvent*>(ended.Events[0].get())->GetString();
+    EXPECT_TRUE(out.Contains("url_tags: url=http://localhost/ci/index.php/login class_name=Users method_name=login "
+                             "full_path=" + ci + "/application/controllers/admin/Users.php\n")) << out;
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");
 }
 
 // The feature on a real hub whose sequence pool is the fixture's.
