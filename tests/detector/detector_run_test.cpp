@@ -25,6 +25,8 @@
 #include "project/events.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
+#include "project_sql/sql_meta_data_actions.h"
+#include <wx/filefn.h>
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/cache_db_log_capture.h"
@@ -402,6 +404,35 @@ TEST_F(DetectorRunTest, KindsTestTheFirstSourceAndPrintTheirRows) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");
 }
 
+TEST_F(DetectorRunTest, FetchStoresTheTablesAndColumnsOfASqliteConnection) {
+    {
+        soci::session app;
+        ASSERT_TRUE(SqliteOpen(app, Dir.Join("app.sqlite")));
+        app << "CREATE TABLE users (id INTEGER, name TEXT)";
+        app << "CREATE TABLE \"it's\" (name TEXT, extra TEXT)";
+    }
+    soci::session resources;
+    wxString error;
+    ASSERT_TRUE(SqliteOpen(resources, Dir.Join("resources.db")));
+    ASSERT_TRUE(SqliteSqlScript(ResourceSqlSchemaAsset(), resources, error)) << error;
+    DatabaseTagClass connection;
+    connection.Label = CharToIcu("app");
+    connection.Host = CharToIcu("localhost");
+    connection.Schema = WxToIcu(Dir.Join("app.sqlite"));
+    connection.FileName = wxFileName(Dir.Join("app.sqlite"));
+    SqlResourceFetchClass fetch(resources);
+    UnicodeString fetchError;
+    EXPECT_TRUE(fetch.Fetch(connection, fetchError)) << IcuToChar(fetchError);
+    EXPECT_EQ(SqliteCli(Dir.Join("resources.db"), "SELECT table_name FROM db_tables ORDER BY 1"), "it's\nusers\n");
+    EXPECT_EQ(SqliteCli(Dir.Join("resources.db"), "SELECT column_name FROM db_columns ORDER BY 1"),
+              "extra\nid\nname\n");
+    connection.Driver = 7;
+    EXPECT_FALSE(fetch.Fetch(connection, fetchError));
+    EXPECT_EQ(IcuToChar(fetchError), "invalid driver");
+    EXPECT_TRUE(fetch.Wipe());
+    EXPECT_EQ(SqliteCli(Dir.Join("resources.db"), "SELECT COUNT(*) FROM db_columns"), "0\n");
+}
+
 // The feature on a real hub whose sequence pool is the fixture's.
 class DetectorFeatureTest : public DetectorRunTest {
 protected:
@@ -456,7 +487,9 @@ TEST_F(DetectorFeatureTest, DisabledDetectorsAddNoStepsAndTheSettingTurnsThemOn)
 }
 
 TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqliteConnections) {
-    const wxString ci = FixtureDir("codeigniter3");
+    const wxString ci = Dir.Join("ci");
+    std::filesystem::copy(FixtureDir("codeigniter3").ToStdString(), ci.ToStdString(),
+                          std::filesystem::copy_options::recursive);
     AddProject(ci, "localhost/ci");
     Globals->EnableDetectors = true;
     DatabaseTagClass mine;
@@ -466,9 +499,34 @@ TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqli
     stale.IsDetected = true;
     SqlGlobals.DatabaseTags = {stale, mine};
 
+    ASSERT_TRUE(SqliteOpen(SqlGlobals.DetectorSession, Globals->DetectorCacheDbFileName.GetFullPath()));
+    SqlGlobals.ResourceDbFileName = wxFileName(Dir.Join("resources.db"));
+    {
+        soci::session resources;
+        wxString error;
+        ASSERT_TRUE(SqliteOpen(resources, SqlGlobals.ResourceDbFileName.GetFullPath()));
+        ASSERT_TRUE(SqliteSqlScript(ResourceSqlSchemaAsset(), resources, error)) << error;
+    }
+    // The detected SQLite database has one table.
+    {
+        soci::session app;
+        ASSERT_TRUE(SqliteOpen(app, Dir.Join("app.sqlite")));
+        app << "CREATE TABLE users (id INTEGER, name TEXT)";
+    }
+    wxMkdir(ci + "/application/data");
+    wxCopyFile(Dir.Join("app.sqlite"), ci + "/application/data/app.sqlite");
+
     Feature.AddProjectsUpdatedSequenceSteps(ProjectChangesClass());
-    EXPECT_EQ(RunSequence(), (std::vector<int>{26010, 26009, 26004, 26008}));
+    const std::vector<int> ids = RunSequence();
+    // The discovery takes the connections known when the sequence is built:
+    // the next sequence reads the tables of the one detected now.
+    Feature.AddProjectsUpdatedSequenceSteps(ProjectChangesClass());
+    RunSequence();
+    EXPECT_EQ(ids, (std::vector<int>{26010, 26009, 26004, 26008, 26002, 26003}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "3\n");
+    EXPECT_EQ(SqliteCli(SqlGlobals.ResourceDbFileName.GetFullPath(), "SELECT table_name FROM db_tables"), "users\n");
+    EXPECT_EQ(SqliteCli(SqlGlobals.ResourceDbFileName.GetFullPath(), "SELECT column_name FROM db_columns ORDER BY 1"),
+              "id\nname\n");
     ASSERT_EQ(SqlGlobals.DatabaseTags.size(), 2u);
     EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[0].Label), "mine");
     EXPECT_EQ(IcuToWx(SqlGlobals.DatabaseTags[1].Label), "local");

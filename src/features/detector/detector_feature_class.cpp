@@ -16,6 +16,7 @@
 #include "project_php/globals_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
+#include "project_sql/sql_meta_data_actions.h"
 
 namespace qvn {
 
@@ -76,9 +77,15 @@ void DetectorFeatureClass::AddDetectorSteps() {
 }
 
 void DetectorFeatureClass::AddProjectsUpdatedSequenceSteps(const ProjectChangesClass&) {
-    if (Globals.EnableDetectors) {
-        AddDetectorSteps();
+    if (!Globals.EnableDetectors) {
+        return;
     }
+    AddDetectorSteps();
+    App.SequenceRunner.AddStep(
+        new SqlMetaDataLoadActionClass(SqlGlobals, App.SequenceRunningThreads, ID_EVENT_SQL_META_DATA_LOAD));
+    auto* discover = new SqlMetaDataDiscoverActionClass(ID_EVENT_SQL_META_DATA_DISCOVER);
+    discover->Init(SqlGlobals);
+    App.SequenceRunner.AddAsyncStep(discover);
 }
 
 void DetectorFeatureClass::AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>&) {
@@ -93,11 +100,8 @@ void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) 
                tags.end());
     soci::session session;
     SqliteOpen(session, Globals.DetectorCacheDbFileName.GetFullPath());
-    DatabaseTagFinderClass finder(session);
-    for (const DatabaseTagClass& tag : finder.All(Globals.AppState->AllEnabledSourceDirectories())) {
-        if (!tag.Host.isEmpty() && !tag.Schema.isEmpty()) {
-            tags.push_back(tag);
-        }
+    for (const DatabaseTagClass& tag : DetectedDatabaseTags(session, Globals.AppState->AllEnabledSourceDirectories())) {
+        tags.push_back(tag);
     }
     event.Skip();
 }

@@ -30,7 +30,8 @@ public:
     // The detector database check (async, 26013), then its session (26014).
     void AddAppStartSequenceSteps() override;
     // When enabled: config (26010), database (26009), URL (26004) and tag
-    // (26008) detection.
+    // (26008) detection; for projects updated also the SQL metadata load
+    // (26002) and discovery (26003).
     void AddProjectsUpdatedSequenceSteps(const ProjectChangesClass& changes) override;
     void AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>& projects) override;
 
