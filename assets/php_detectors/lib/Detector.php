@@ -325,6 +325,8 @@ class DetectorOutput {
         if ($outputDbFileName === '') {
             return;
         }
+        // A database the run creates is the user's alone (0600).
+        umask(0077);
         $this->pdo = new PDO('sqlite:' . $outputDbFileName, null, null,
             array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_TIMEOUT => 5));
         $this->pdo->exec('PRAGMA busy_timeout = 5000');
