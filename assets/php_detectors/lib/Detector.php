@@ -321,17 +321,23 @@ class DetectorOutput {
     private $sourceId = 0;
     private $rows = 0;
 
+    private $outputDbFileName;
+    private $sourceDir;
+
+    /** Nothing is opened until the first row: a run that finds nothing writes nothing. */
     public function __construct($outputDbFileName, $sourceDir) {
-        if ($outputDbFileName === '') {
-            return;
-        }
+        $this->outputDbFileName = $outputDbFileName;
+        $this->sourceDir = $sourceDir;
+    }
+
+    private function open() {
         // A database the run creates is the user's alone (0600).
         umask(0077);
-        $this->pdo = new PDO('sqlite:' . $outputDbFileName, null, null,
+        $this->pdo = new PDO('sqlite:' . $this->outputDbFileName, null, null,
             array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_TIMEOUT => 5));
         $this->pdo->exec('PRAGMA busy_timeout = 5000');
         $this->pdo->exec('BEGIN IMMEDIATE');
-        $directory = detector_dir($sourceDir) . '/';
+        $directory = detector_dir($this->sourceDir) . '/';
         $find = $this->pdo->prepare('SELECT source_id FROM sources WHERE directory = ?');
         $find->execute(array($directory));
         $id = $find->fetchColumn();
@@ -346,6 +352,9 @@ class DetectorOutput {
     /** Adds one row to a table; on a test run prints it. */
     public function add($table, array $row) {
         $this->rows++;
+        if ($this->pdo === null && $this->outputDbFileName !== '') {
+            $this->open();
+        }
         if ($this->pdo === null) {
             $parts = array();
             foreach ($row as $column => $value) {
@@ -365,7 +374,7 @@ class DetectorOutput {
     public function finish() {
         if ($this->pdo !== null) {
             $this->pdo->exec('COMMIT');
-        } else {
+        } elseif ($this->outputDbFileName === '') {
             echo $this->rows, " rows\n";
         }
     }
