@@ -75,10 +75,6 @@ public:
     // the globals' tag-cache file name to FileNames. True.
     bool Init(GlobalsClass& globals);
 
-    // The check, then the file closed to other users (0600): detector scripts
-    // may write connection details into it.
-    void BackgroundWork() override;
-
     wxString GetLabel() const override;
 };
 
@@ -92,6 +88,10 @@ public:
     // GUI thread, before queueing: sets the status text and appends a copy of
     // the globals' detector-database file name to FileNames. True.
     bool Init(GlobalsClass& globals);
+
+    // The check, then the file closed to other users (0600): detector scripts
+    // may write connection details into it.
+    void BackgroundWork() override;
 
     wxString GetLabel() const override;
 };
