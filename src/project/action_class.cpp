@@ -313,6 +313,22 @@ void RunningThreadsClass::CancelAction(int actionId) {
     }
 }
 
+bool RunningThreadsClass::HasAction(int actionId) const {
+    wxMutexLocker lock(Shared->ActionsMutex);
+    for (ActionClass* action : Shared->Actions) {
+        if (action->GetActionId() == actionId) {
+            return true;
+        }
+    }
+    for (const auto& worker : Threads) {
+        wxMutexLocker currentLock(worker.Shared->CurrentActionMutex);
+        if (worker.Shared->CurrentAction && worker.Shared->CurrentAction->GetActionId() == actionId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RunningThreadsClass::StopAll() {
     Timer.Stop();
     {

@@ -201,6 +201,9 @@ public:
     // (flag and DoCancel) a running one; that one still completes normally.
     // An unknown id changes nothing.
     virtual void CancelAction(int actionId);
+    // Whether a task with that action id waits in the queue or runs (a
+    // cancelled waiting task is deleted and posts no completion).
+    bool HasAction(int actionId) const;
     // Stops the progress timer, deletes every queued task (no events),
     // cancels every running task and asks every worker to end, waiting up to
     // the stop wait for each; a worker that does not end in time is let go

@@ -321,12 +321,12 @@ void BackgroundFileReaderClass::BackgroundWork() {
             if (IsCancelled()) {
                 return;
             }
-            BackgroundFileMatch(file);
+            const bool matched = BackgroundFileMatch(file);
             ++count;
             if (IsCancelled()) {
                 return;
             }
-            PostRead(count, false);
+            PostRead(count, matched);
         }
     }
     if (IsCancelled()) {

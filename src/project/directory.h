@@ -96,9 +96,9 @@ private:
 
 // A task that walks a search (mode 0), or a given list of files (mode 1), on
 // a worker thread. After each step it posts EVENT_BACKGROUND_FILE_READ (int =
-// steps so far; in mode 0 the client data is non-null when the step was a
-// hit) and at the end, unless cancelled, EVENT_BACKGROUND_FILE_READ_COMPLETE
-// (int = the mode). A cancelled reader posts nothing more.
+// steps so far; the client data is non-null when the step was a hit, or in
+// mode 1 when the file was processed) and at the end, unless cancelled,
+// EVENT_BACKGROUND_FILE_READ_COMPLETE (int = the mode). A cancelled reader posts nothing more.
 class BackgroundFileReaderClass : public ActionClass {
 public:
     explicit BackgroundFileReaderClass(int eventId);

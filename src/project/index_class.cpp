@@ -35,6 +35,26 @@ std::unique_ptr<IndexListClass> IndexFactoryListClass::CreateIndexList(const wxF
     return list;
 }
 
+WriteTransactionClass::WriteTransactionClass(soci::session& session) : Session(session) {
+    Session << "BEGIN IMMEDIATE";
+}
+
+WriteTransactionClass::~WriteTransactionClass() {
+    if (!Open) {
+        return;
+    }
+    try {
+        Session << "ROLLBACK";
+    } catch (const std::exception&) {
+        // The connection rolled back by itself.
+    }
+}
+
+void WriteTransactionClass::commit() {
+    Session << "COMMIT";
+    Open = false;
+}
+
 IndexListClass::IndexListClass(const wxFileName& tagCacheDbFileName)
     : TagCacheDbFileName(wxString(tagCacheDbFileName.GetFullPath().wc_str())) {}
 
@@ -43,7 +63,9 @@ bool IndexListClass::Open() {
         return Session.is_connected();
     }
     OpenTried = true;
-    if (!SqliteOpen(Session, TagCacheDbFileName.GetFullPath())) {
+    // A walk's batch waits for a typing update's write, never fails for it.
+    if (!SqliteOpen(Session, TagCacheDbFileName.GetFullPath()) ||
+        !SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs)) {
         return false;
     }
     // A walk inserts its word and n-gram rows in key order of no table: a
@@ -71,7 +93,7 @@ void IndexListClass::BeginSearch(const wxString& sourceRoot) {
     wxASSERT_MSG(Transaction == 0, "Transaction must not have  been started");
     // A transaction left open keeps its writes: they go with this source's.
     if (!Transaction) {
-        Transaction = std::make_unique<soci::transaction>(Session);
+        Transaction = std::make_unique<WriteTransactionClass>(Session);
     }
     FileCount = 0;
 }
@@ -121,7 +143,7 @@ void IndexListClass::Commit() {
     Transaction.reset();
     IndexWriterTurnClass::YieldToWaiting();
     try {
-        Transaction = std::make_unique<soci::transaction>(Session);
+        Transaction = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
@@ -147,12 +169,9 @@ bool IndexListClass::InOneTransaction(Call call) {
     if (Transaction) {
         return call();
     }
-    if (ImmediateTransactions) {
-        return InImmediateTransaction(call);
-    }
-    std::unique_ptr<soci::transaction> own;
+    std::unique_ptr<WriteTransactionClass> own;
     try {
-        own = std::make_unique<soci::transaction>(Session);
+        own = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
         return false;
@@ -165,29 +184,6 @@ bool IndexListClass::InOneTransaction(Call call) {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
         return false;
-    }
-    return result;
-}
-
-template <typename Call>
-bool IndexListClass::InImmediateTransaction(Call call) {
-    try {
-        Session << "BEGIN IMMEDIATE";
-    } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
-        return false;
-    }
-    bool result = false;
-    try {
-        result = call();
-        Session << "COMMIT";
-    } catch (...) {
-        try {
-            Session << "ROLLBACK";
-        } catch (const std::exception&) {
-            // The connection rolled back by itself.
-        }
-        throw;
     }
     return result;
 }

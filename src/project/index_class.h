@@ -105,6 +105,26 @@ public:
     std::vector<IndexFactoryClass*> Factories;
 };
 
+// A write transaction that takes SQLite's write lock when it begins (BEGIN
+// IMMEDIATE), waiting for it through the session's busy timeout. A deferred
+// transaction that has read could not wait when it came to write while another
+// connection held the lock: SQLite refuses that upgrade at once. The
+// destructor rolls back what was not committed.
+class WriteTransactionClass {
+public:
+    // Throws when the lock is not had within the busy timeout.
+    explicit WriteTransactionClass(soci::session& session);
+    ~WriteTransactionClass();
+    WriteTransactionClass(const WriteTransactionClass&) = delete;
+    WriteTransactionClass& operator=(const WriteTransactionClass&) = delete;
+    // Throws when the commit fails; the transaction then stays open.
+    void commit();
+
+private:
+    soci::session& Session;
+    bool Open = true;
+};
+
 // Feeds every file of a directory search to all its indexes. A walk is, per
 // source root: BeginSearch, Walk for each file, EndSearch; the writes of a
 // source are committed after every 200th file and at EndSearch. RenameFile,
@@ -148,12 +168,7 @@ public:
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
-    // RenameFile, RenameDir and UpdateFileContents take the write lock when
-    // their transaction begins (BEGIN IMMEDIATE), waiting for it through the
-    // busy timeout: a transaction that reads first could not wait for a
-    // walk's batch and would fail at once when it came to write.
-    bool ImmediateTransactions = false;
-    std::unique_ptr<soci::transaction> Transaction;
+    std::unique_ptr<WriteTransactionClass> Transaction;
     int FileCount = 0;
 
 private:
@@ -163,8 +178,6 @@ private:
     void Commit();
     template <typename Call>
     bool InOneTransaction(Call call);
-    template <typename Call>
-    bool InImmediateTransaction(Call call);
 };
 
 }  // namespace qvn

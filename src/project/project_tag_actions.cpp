@@ -345,7 +345,6 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         return;
     }
     SqliteSetBusyTimeout(IndexList->Session, kIndexWriterBusyTimeoutMs);
-    IndexList->ImmediateTransactions = true;
     // Outside every source the file's rows carry source id 0.
     int sourceId = 0;
     bool haveSource = SourceDir.empty() || FileTagPersistSource(Session, SourceDir, sourceId);

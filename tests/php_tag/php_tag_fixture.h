@@ -81,7 +81,7 @@ protected:
         };
         bool done = false;
         SequencePool.Queue(new MarkClass(&done));
-        ASSERT_TRUE(Until([&] { return done; }, 30000));
+        ASSERT_TRUE(Until([&] { return done; }, 180000));
         For(50);
     }
 

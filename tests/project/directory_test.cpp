@@ -386,7 +386,8 @@ TEST_F(ReaderTest, GivenFilesModeVisitsEachFileInOrder) {
     auto reads = Reads();
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[1]->GetInt(), 2);
-    EXPECT_EQ(reads[1]->GetClientData(), nullptr);
+    // The test reader processes every file: each read says so.
+    EXPECT_EQ(reads[1]->GetClientData(), BackgroundFileReaderClass::HitMarker());
     auto done = Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]->GetInt(), 1);
