@@ -155,7 +155,8 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     OpenPreferences();
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
-                                      "PHP Executable",     "PHP Lint Check",     "Explorer",
+                                      "PHP Executable",     "PHP Lint Check",     "File Watcher",
+                                      "Explorer",
                                       "Check for updates",  "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
