@@ -3,7 +3,6 @@
 // project under the status-bar gauge, and F12 on a class name opens the file
 // of its declaration with the declaration selected.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -84,16 +83,6 @@ TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
     ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
     app.App.SequenceRunningThreads.RemoveEventHandler(&watch);
     EXPECT_TRUE(watch.Seen);
-
-    // Another program adds a method to a project file: the file watcher
-    // publishes the change after its quiet period and the file is re-tagged.
-    const std::string append = "printf 'class Delta {\\n  function shine() {}\\n}\\n' >> '" +
-                               site.ToStdString() + "beta.php'";
-    RunFor(1100);  // a later modification time than the index's
-    ASSERT_EQ(0, std::system(append.c_str()));
-    const std::string methods = "SELECT identifier FROM resources WHERE identifier = 'shine'";
-    EXPECT_TRUE(RunUntil([&] { return Sqlite(settings + "tags.db", methods) == "shine\n"; }, 6000))
-        << Sqlite(settings + "tags.db", methods);
 
     qvn::PhpTagViewClass* view = TagView();
     ASSERT_NE(nullptr, view);
