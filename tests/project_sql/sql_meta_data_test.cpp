@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "project/app_state.h"
+#include "project/projects.h"
 #include "project/events.h"
 #include "project/sequence_class.h"
 #include "project/sqlite.h"
@@ -220,6 +221,38 @@ TEST_F(SqlMetaDataStepsTest, DiscoveryWithoutConnectionsStillWipesAndReports) {
     EXPECT_EQ(Rows("SELECT count(*) FROM db_tables;"), "0\n");
 }
 
+TEST_F(SqlMetaDataStepsTest, DetectedConnectionsNeedTheirDatabaseFile) {
+    wxString source = Dir.MakeDir("site");
+    qvn_test::Sqlite3(Globals.DetectorDbFileName.GetFullPath(),
+                      ".read '" QVN_SOURCE_DIR "/assets/sql/detectors.sql'\n"
+                      "INSERT INTO sources VALUES(1, '" + source.ToStdString() + "/');\n"
+                      "INSERT INTO database_tags VALUES('found', 'app.db', 'SQLITE', '', 0, '', '', 1);\n"
+                      "INSERT INTO database_tags VALUES('nofile', '', 'SQLITE', '', 0, '', '', 1);\n");
+    UserDb("site/app.db", "CREATE TABLE found_table(f);");
+    ProjectClass project;
+    project.AddSource(source);
+    AppState.Projects.push_back(project);
+    DatabaseTagClass mine = Connection("mine", UserDb("mine.db", "CREATE TABLE mine_table(m);"));
+    DatabaseTagClass stale = Connection("stale", Dir.Join("stale.db"));
+    stale.IsDetected = true;
+    Globals.DatabaseTags = {mine, stale};
+    RunSequence({new SqlMetaDataInitActionClass(Globals, Pool, 26003),
+                 new SqlMetaDataLoadActionClass(Globals, Pool, 26002)});
+    ASSERT_EQ(Globals.DatabaseTags.size(), 2u);
+    EXPECT_EQ(Utf8(Globals.DatabaseTags[0].Label), "mine");
+    EXPECT_EQ(Utf8(Globals.DatabaseTags[1].Label), "found");
+
+    Globals.DatabaseTags = {mine, stale};
+    auto* discover = new SqlMetaDataDiscoverActionClass(26003);
+    ASSERT_TRUE(discover->Init(Globals));
+    ASSERT_EQ(discover->Connections.size(), 2u);
+    EXPECT_EQ(Utf8(discover->Connections[1].Label), "found");
+    EXPECT_EQ(Globals.DatabaseTags.size(), 2u);
+    RunSequence({new AsyncSequenceStepClass(Pool, discover)});
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Rows("SELECT table_name FROM db_tables ORDER BY 1;"), "found_table\nmine_table\n");
+}
+
 // A sqlite3 process that holds a write lock on a database until it ends.
 class LockHolderClass {
 public:
@@ -275,6 +308,18 @@ TEST_F(SqlMetaDataStepsTest, CancelAfterTheFirstConnectionKeepsItsNamesAndPostsN
     qvn_test::RunEventLoopFor(300);
     EXPECT_EQ(Recorder.Count(EVENT_SQL_META_DATA_COMPLETE), 0u);
     EXPECT_EQ(Rows("SELECT table_name FROM db_tables;"), "one\n");
+}
+
+TEST_F(SqlMetaDataStepsTest, ALockedTagCacheNamesTheConnection) {
+    Globals.DatabaseTags = {Connection("good", UserDb("good.db", "CREATE TABLE users(id);"))};
+    {
+        LockHolderClass lock(TagsDb);
+        RunSequence({Discovery()});
+    }
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("good: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
 }
 
 }  // namespace
