@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <wx/filefn.h>
 #include <sstream>
 
 #include "features/sql_browser/sql_browser_feature_class.h"
@@ -36,6 +37,9 @@ class SqlBrowserSequenceTest : public SqlBrowserFeatureTest {
 protected:
     SqlBrowserSequenceTest() {
         TagsDb = wxString::FromUTF8(Root) + "tags.db";
+        // The schema script where the installed program keeps it.
+        wxFileName::Mkdir(wxString::FromUTF8(Root) + "assets/sql", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxCopyFile(QVN_SOURCE_DIR "/assets/sql/resources.sql", wxString::FromUTF8(Root) + "assets/sql/resources.sql");
         TagCacheFile.Assign(TagsDb);
         SqlGlobals.ResourceDbFileName.Assign(TagsDb);
         SqlGlobals.DetectorDbFileName.Assign(wxString::FromUTF8(Root) + "detectors.db");
@@ -110,7 +114,9 @@ TEST_F(SqlBrowserSequenceTest, AppStartChecksOpensAndLoadsWithoutDiscovery) {
     EXPECT_EQ(EndedSteps(), (std::vector<int>{26012, 26003, 26002}));
     EXPECT_EQ(Recorder.Count(qvn::EVENT_SQL_META_DATA_COMPLETE), 0u);
     EXPECT_TRUE(qvn::SqlSessionAnswers(SqlGlobals.ResourceSession));
-    EXPECT_TRUE(Log->Records.empty());
+    EXPECT_EQ(qvn_test::Sqlite3(TagsDb, "SELECT count(*) FROM db_tables;"), "0\n");
+    wxLog::FlushActive();
+    EXPECT_TRUE(Log->Records.empty()) << (Log->Records.empty() ? "" : Log->Records[0]);
 }
 
 TEST_F(SqlBrowserSequenceTest, DiscoveryLogsEachFailedConnectionInOrder) {
