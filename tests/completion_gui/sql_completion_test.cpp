@@ -59,6 +59,13 @@ protected:
         SetText(text);
     }
 
+    ~SqlCompletionTest() override {
+        // The control outlives this fixture's members: it goes first.
+        Frame->Destroy();
+        Frame = nullptr;
+        qvn_test::Pump(20);
+    }
+
     SqlCodeCompletionProviderClass SqlProvider;
     SqlBraceMatchStylerClass SqlStyler;
 };
