@@ -66,6 +66,11 @@ public:
 // True when the application started without a configured settings
 // directory (the tests named FirstRun, run on their own).
 bool IsFirstRun();
+// True when the application started for the debugger tests (the tests named
+// ApplicationDebugger, run on their own): the command line opened the loop
+// script and the listener takes a port the system chose ("Debugger/Port=0").
+bool IsDebuggerRun();
+wxString DebuggerScript();
 
 // wx assertions raised so far, and the addresses given to the browser.
 extern std::atomic<int> AssertionsFired;

@@ -34,6 +34,8 @@ std::string ReadVersion() {
 TestAppClass* App = nullptr;
 std::string Root;
 bool FirstRun = false;
+// The debugger tests open the loop script and listen on a port the system picks.
+bool DebuggerRun = false;
 bool MissingSettingsDir = false;
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -62,7 +64,8 @@ void PrepareDirectories() {
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
               "Shortcut-Console-Run-In New Window With Arguments=Alt+F8\n"
-              "[Changelog]\nLastVersion=" + ReadVersion() + "\n");
+              "[Changelog]\nLastVersion=" + ReadVersion() + "\n" +
+                  (DebuggerRun ? "[Debugger]\nPort=0\n" : ""));
 }
 
 }  // namespace
@@ -71,6 +74,13 @@ bool IsFirstRun() {
     return FirstRun;
 }
 
+bool IsDebuggerRun() {
+    return DebuggerRun;
+}
+
+wxString DebuggerScript() {
+    return wxString::FromUTF8(Root + "www/shop/loop.php");
+}
 std::atomic<int> AssertionsFired{0};
 std::vector<wxString> BrowserLaunches;
 
@@ -104,6 +114,7 @@ int main(int argc, char** argv) {
     // A first run (no settings directory chosen yet) is its own start-up:
     // only when the first-run tests are asked for alone.
     qvn_test::FirstRun = ::testing::GTEST_FLAG(filter).find("FirstRun") != std::string::npos;
+    qvn_test::DebuggerRun = ::testing::GTEST_FLAG(filter).find("ApplicationDebugger") != std::string::npos;
     qvn_test::MissingSettingsDir = ::testing::GTEST_FLAG(filter).find("MissingSettingsDir") != std::string::npos;
     // Nothing leaves the machine: the update server is a closed loopback
     // port unless a test starts one, and no browser starts.
@@ -125,6 +136,10 @@ int main(int argc, char** argv) {
     // A Latin-1 file: the editor must write it back in Latin-1.
     std::string file = qvn_test::Root + "www/shop/index.php";
     qvn_test::WriteText(file, "<?php echo 'caf\xE9 cr\xE8me';\n");
+    if (qvn_test::DebuggerRun) {
+        file = qvn_test::Root + "www/shop/loop.php";
+        std::filesystem::copy_file(QVN_SOURCE_DIR "/tests/data/debugger/loop.php", file);
+    }
     std::vector<char*> args = {argv[0], const_cast<char*>("-f"), file.data(), const_cast<char*>("-p"),
                                const_cast<char*>("ignored")};
     int appArgc = static_cast<int>(args.size());

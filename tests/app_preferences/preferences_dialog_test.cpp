@@ -20,6 +20,8 @@
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
+#include "features/debugger/debugger_feature_class.h"
+#include "features/debugger/debugger_options_panel_class.h"
 #include "features/environment/apache_environment_panel_class.h"
 #include "features/environment/php_environment_panel_class.h"
 #include "main_frame/main_frame_class.h"
@@ -155,7 +157,8 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     OpenPreferences();
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
-                                      "PHP Executable",     "Explorer",           "Check for updates", "Tag Indexing",
+                                      "PHP Executable",     "PHP Lint Check",     "Explorer",
+                                      "Check for updates",  "Debugger",           "Tag Indexing",
                                       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
@@ -383,6 +386,45 @@ TEST(Preferences, EnvironmentPagesStoreThePhpAndApacheChoices) {
     EXPECT_EQ("http://my.localhost:8080/", environment.Apache.GetUrl("/srv/my site/"));
     EXPECT_EQ(browsers, environment.WebBrowsers.size());
     EXPECT_TRUE(environment.Php.Installed);
+}
+
+TEST(Preferences, TheDebuggerPageRestartsTheListenerOnANewPortOrHostSwitch) {
+    WaitUntilIdle();
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn::DebuggerFeatureClass& feature = *app.FeatureFactory.DebuggerFeature;
+    feature.Options.DoListenOnAppReady = true;
+    // Each confirmation: the page's change, then whether the listener runs after it.
+    struct CaseClass {
+        std::function<void(qvn::DebuggerOptionsPanelClass*)> Edit;
+        bool Restarted;
+    } cases[] = {
+        {[](qvn::DebuggerOptionsPanelClass* page) { page->MaxDepthSpin->SetValue(3); }, false},
+        {[](qvn::DebuggerOptionsPanelClass* page) { page->AllAddressesCheck->SetValue(true); }, true},
+        {[](qvn::DebuggerOptionsPanelClass* page) { page->PortSpin->SetValue(9011); }, true},
+    };
+    for (const CaseClass& c : cases) {
+        ASSERT_FALSE(feature.IsDebuggerServerActive);
+        qvn_test::ModalAnswersClass answers;
+        WhenShown(answers, [&](qvn::PreferencesDialogClass* dialog) {
+            wxBookCtrlBase* book = dialog->GetBookCtrl();
+            qvn::DebuggerOptionsPanelClass* page = nullptr;
+            for (size_t i = 0; i < book->GetPageCount(); ++i) {
+                if (book->GetPageText(i) == "Debugger") {
+                    page = dynamic_cast<qvn::DebuggerOptionsPanelClass*>(book->GetPage(i));
+                }
+            }
+            ASSERT_NE(nullptr, page);
+            c.Edit(page);
+            Click(dialog, wxID_OK);
+        });
+        OpenPreferences();
+        EXPECT_EQ(c.Restarted, feature.IsDebuggerServerActive);
+        feature.StopDebugger(feature.Options.Port);
+    }
+    wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(9011, written.ReadLong("/Debugger/Port", 0));
+    EXPECT_EQ(3, written.ReadLong("/Debugger/MaxDepth", 0));
+    EXPECT_TRUE(written.ReadBool("/Debugger/DoListenOnAllAddresses", false));
 }
 
 TEST(Preferences, ANewDirectoryMovesTheProgramAndAsksToReTag) {

@@ -58,7 +58,7 @@ private:
         }
         // The daemon answers once it has claimed its name on the bus.
         qvn::SecretStoreClass store;
-        for (int i = 0; i < 100 && !Up; ++i) {
+        for (int i = 0; i < 400 && !Up; ++i) {
             icu::UnicodeString password;
             wxString error;
             Up = store.Lookup("probe", password, error);
@@ -69,8 +69,20 @@ private:
         EXPECT_TRUE(Up) << "the test keyring does not answer";
     }
 
+    // The bus has no service directories: a probe sent before our daemon has
+    // claimed its name must not start a second, locked keyring by activation.
     bool StartBus() {
-        FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        std::string config = Dir.Root.string() + "/bus.conf";
+        FILE* conf = fopen(config.c_str(), "w");
+        if (!conf) {
+            return false;
+        }
+        fputs("<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+              "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+              conf);
+        fclose(conf);
+        FILE* out = popen(("dbus-daemon --config-file='" + config + "' --fork --print-address=1 --print-pid=1").c_str(), "r");
         if (!out) {
             return false;
         }

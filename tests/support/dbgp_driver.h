@@ -171,16 +171,21 @@ private:
 
 // PHP with Xdebug on a script, connecting to 127.0.0.1:port, under a 20 s
 // timeout, with an environment of PATH alone and its output discarded (or
-// written to outputFile when one is given). An empty ideKey configures none.
+// written to outputFile when one is given). An empty ideKey configures none;
+// without withClientHost Xdebug connects to its default host, as a user's
+// plain command line does.
 // The destructor ends and reaps the process.
 class XdebugProcessClass {
 public:
     XdebugProcessClass(const std::string& script, int port, const std::string& ideKey,
-                       const std::string& outputFile = std::string())
+                       const std::string& outputFile = std::string(), bool withClientHost = true)
         : Pid(-1) {
         std::vector<std::string> args = {"timeout", "20", "php", "-dxdebug.mode=debug",
-                                         "-dxdebug.start_with_request=yes", "-dxdebug.client_host=127.0.0.1",
-                                         "-dxdebug.client_port=" + std::to_string(port)};
+                                         "-dxdebug.start_with_request=yes"};
+        if (withClientHost) {
+            args.push_back("-dxdebug.client_host=127.0.0.1");
+        }
+        args.push_back("-dxdebug.client_port=" + std::to_string(port));
         if (!ideKey.empty()) {
             args.push_back("-dxdebug.idekey=" + ideKey);
         }

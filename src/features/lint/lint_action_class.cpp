@@ -59,7 +59,7 @@ void LintActionClass::BackgroundWork() {
             const bool hasErrors = Search.Walk(Walker);
             Walker.GetLastErrors(errors);
             if (hasErrors && !errors.empty()) {
-                LintResultsEventClass event(wxID_ANY, errors);
+                LintResultsEventClass event(wxID_ANY, errors, GetActionId());
                 PostEvent(event);
             }
             ++FilesDone;
@@ -72,7 +72,7 @@ void LintActionClass::BackgroundWork() {
     }
     if (!IsCancelled()) {
         LintResultsSummaryEventClass summary(wxID_ANY, Walker.WithErrors + Walker.WithNoErrors, Walker.WithErrors,
-                                             Walker.WithSkip);
+                                             Walker.WithSkip, GetActionId());
         PostEvent(summary);
     }
 }
@@ -102,7 +102,7 @@ void LintBackgroundSingleFileClass::BackgroundWork() {
     std::vector<dabrin::LintResultsClass> errors;
     Walker.GetLastErrors(errors);
     if (hasErrors && !errors.empty()) {
-        LintResultsEventClass event(wxID_ANY, errors);
+        LintResultsEventClass event(wxID_ANY, errors, GetActionId());
         PostEvent(event);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include "project/app/app_class.h"
 #include "project/app_state.h"
@@ -61,6 +62,93 @@ void CollectSourceDirectories(const std::vector<ProjectClass>& projects, std::se
             directories.insert(source.RootDirectory.GetPathWithSep());
         }
     }
+}
+
+wxString LintSummaryText(int totalFiles, int errorFiles, int skippedFiles) {
+    if (errorFiles == 0) {
+        return wxString::Format(_("No errors found; checked %d files"), totalFiles);
+    }
+    if (errorFiles > 100) {
+        return wxString::Format(_("Found more than %d files with errors; stopping lint check"), 100);
+    }
+    if (skippedFiles <= 0) {
+        return wxString::Format(_("Found %d files with errors; checked %d files"), errorFiles, totalFiles);
+    }
+    return wxString::Format(_("Found %d files with errors; checked %d files; skipped %d files"), errorFiles,
+                            totalFiles, skippedFiles);
+}
+
+int LintNextRow(int selected, int rowCount, bool forward) {
+    if (rowCount <= 0) {
+        return -1;
+    }
+    if (forward) {
+        const int next = selected < 0 ? 0 : selected + 1;
+        return next >= rowCount ? 0 : next;
+    }
+    const int previous = selected < 0 ? rowCount - 1 : selected - 1;
+    return previous < 0 || previous >= rowCount ? rowCount - 1 : previous;
+}
+
+namespace {
+
+// The checkers' message prefixes, tested in this order; a later match wins.
+// A prefix that ends in a backquote takes the text up to the next backquote.
+struct LintPrefixClass {
+    const char* Prefix;
+    int Type;
+};
+constexpr LintPrefixClass LINT_PREFIXES[] = {
+    {"Unknown class ", LintSuppressionRuleClass::SKIP_UNKNOWN_CLASS},
+    {"Unknown method ", LintSuppressionRuleClass::SKIP_UNKNOWN_METHOD},
+    {"Unknown property ", LintSuppressionRuleClass::SKIP_UNKNOWN_PROPERTY},
+    {"Unknown function ", LintSuppressionRuleClass::SKIP_UNKNOWN_FUNCTION},
+    {"Uninitialized variable ", LintSuppressionRuleClass::SKIP_UNINITIALIZED_VAR},
+    {"Missing arguments to function `", LintSuppressionRuleClass::SKIP_FUNCTION_ARGUMENT_MISMATCH},
+    {"Too many arguments to function `", LintSuppressionRuleClass::SKIP_FUNCTION_ARGUMENT_MISMATCH},
+};
+
+}  // namespace
+
+bool ProposeLintSuppression(const dabrin::LintResultsClass& record, const std::vector<ProjectClass>& projects,
+                            LintSuppressionRuleClass& rule) {
+    const wxString error = IcuToWx(record.Error);
+    int type = LintSuppressionRuleClass::SKIP_ALL;
+    wxString target;
+    for (const LintPrefixClass& prefix : LINT_PREFIXES) {
+        const wxString text(prefix.Prefix);
+        if (!error.Contains(text)) {
+            continue;
+        }
+        type = prefix.Type;
+        target = error.Mid(text.length());
+        if (text.EndsWith("`")) {
+            target = target.BeforeFirst('`');
+        }
+    }
+    if (target.empty()) {
+        return false;
+    }
+    const wxString file = IcuToWx(record.UnicodeFileName);
+    rule = LintSuppressionRuleClass();
+    rule.Type = type;
+    rule.Target = WxToIcu(target);
+    if (type == LintSuppressionRuleClass::SKIP_UNINITIALIZED_VAR) {
+        rule.Location.Assign(file);
+        return true;
+    }
+    for (const ProjectClass& project : projects) {
+        if (!project.IsEnabled) {
+            continue;
+        }
+        for (const SourceClass& source : project.Sources) {
+            if (source.IsInRootDirectory(file)) {
+                rule.Location.AssignDir(source.RootDirectory.GetPathWithSep());
+                return true;
+            }
+        }
+    }
+    return true;
 }
 
 LintFeatureClass::LintFeatureClass(AppClass& app, GlobalsClass& globals) : FeatureClass(app), Globals(globals) {

@@ -14,11 +14,14 @@
 
 #include <wx/string.h>
 
+#include <dabrin/lint_results_class.h>
+
 #include "project/feature_class.h"
 
 namespace qvn {
 
 class GlobalsClass;
+class LintSuppressionRuleClass;
 class ProjectEventClass;
 
 // The lint switches; copied by value into every lint task.
@@ -35,6 +38,21 @@ public:
 // Inserts the root of every source of every project (enabled or not), each
 // with a trailing separator.
 void CollectSourceDirectories(const std::vector<ProjectClass>& projects, std::set<wxString>& directories);
+
+// The results page's label for the counts of a project check (translated).
+wxString LintSummaryText(int totalFiles, int errorFiles, int skippedFiles);
+
+// The row that "next" (forward) or "previous" goes to from the selected row
+// (-1 for none): the walk wraps at both ends; -1 only for an empty list.
+int LintNextRow(int selected, int rowCount, bool forward);
+
+// The rule that "Add Suppression" proposes for a listed error: type and
+// target from the checker's message, the file itself as location for an
+// uninitialised variable, else the root of the first enabled project's source
+// that holds the file (empty when none does). False, leaving the rule as it
+// was, when the message names no target (a syntax error).
+bool ProposeLintSuppression(const dabrin::LintResultsClass& record, const std::vector<ProjectClass>& projects,
+                            LintSuppressionRuleClass& rule);
 
 class LintFeatureClass : public FeatureClass {
 public:
@@ -58,6 +76,9 @@ public:
 
     GlobalsClass& Globals;
     LintOptionsClass Options;
+    // The errors the results page lists, row i showing element i; written by
+    // the view on the GUI thread, kept here since closing the page destroys it.
+    std::vector<dabrin::LintResultsClass> LintErrors;
 };
 
 }  // namespace qvn

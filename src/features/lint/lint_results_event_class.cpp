@@ -2,16 +2,22 @@
 
 namespace qvn {
 
-LintResultsEventClass::LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results)
-    : wxEvent(id, EVENT_LINT_RESULTS), LintResults(results) {}
+LintResultsEventClass::LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results,
+                                             int actionId)
+    : wxEvent(id, EVENT_LINT_RESULTS), LintResults(results), ActionId(actionId) {}
 
-wxEvent* LintResultsEventClass::Clone() const { return new LintResultsEventClass(GetId(), LintResults); }
+wxEvent* LintResultsEventClass::Clone() const { return new LintResultsEventClass(GetId(), LintResults, ActionId); }
 
-LintResultsSummaryEventClass::LintResultsSummaryEventClass(int id, int totalFiles, int errorFiles, int skippedFiles)
-    : wxEvent(id, EVENT_LINT_SUMMARY), TotalFiles(totalFiles), ErrorFiles(errorFiles), SkippedFiles(skippedFiles) {}
+LintResultsSummaryEventClass::LintResultsSummaryEventClass(int id, int totalFiles, int errorFiles, int skippedFiles,
+                                                           int actionId)
+    : wxEvent(id, EVENT_LINT_SUMMARY),
+      TotalFiles(totalFiles),
+      ErrorFiles(errorFiles),
+      SkippedFiles(skippedFiles),
+      ActionId(actionId) {}
 
 wxEvent* LintResultsSummaryEventClass::Clone() const {
-    return new LintResultsSummaryEventClass(GetId(), TotalFiles, ErrorFiles, SkippedFiles);
+    return new LintResultsSummaryEventClass(GetId(), TotalFiles, ErrorFiles, SkippedFiles, ActionId);
 }
 
 }  // namespace qvn

@@ -15,15 +15,18 @@ namespace qvn {
 
 class LintResultsEventClass : public wxEvent {
 public:
-    LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results);
+    LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results, int actionId = -1);
     wxEvent* Clone() const override;
 
     std::vector<dabrin::LintResultsClass> LintResults;
+    // The pool's id of the task that posted it (-1 when not known), so that
+    // the view can drop what a cancelled check sends late.
+    int ActionId;
 };
 
 class LintResultsSummaryEventClass : public wxEvent {
 public:
-    LintResultsSummaryEventClass(int id, int totalFiles, int errorFiles, int skippedFiles);
+    LintResultsSummaryEventClass(int id, int totalFiles, int errorFiles, int skippedFiles, int actionId = -1);
     wxEvent* Clone() const override;
 
     // Files checked (with or without errors), files with errors, files
@@ -31,6 +34,8 @@ public:
     int TotalFiles;
     int ErrorFiles;
     int SkippedFiles;
+    // The pool's id of the task that posted it (-1 when not known).
+    int ActionId;
 };
 
 }  // namespace qvn

@@ -60,14 +60,22 @@ bool ParserDirectoryWalkerClass::Walk(const wxString& fullPath) {
         }
     }
     // Each checker parses the file itself, whatever the syntax check found.
+    bool found = false;
     if (Options.CheckUninitializedVariables && VariableLint.Check(file, VariableResults)) {
-        hasErrors = true;
+        found = true;
     }
     if (Options.CheckUnknownIdentifiers && IdentifierLint.Check(file, IdentifierResults)) {
-        hasErrors = true;
+        found = true;
     }
     if (Options.CheckFunctionArgumentCount && CallLint.Check(file, CallResults)) {
-        hasErrors = true;
+        found = true;
+    }
+    if (found && !hasErrors) {
+        // Findings that the rules drop do not make a file one with errors,
+        // so that the counts agree with the errors listed.
+        std::vector<dabrin::LintResultsClass> kept;
+        GetLastErrors(kept);
+        hasErrors = !kept.empty();
     }
     if (hasErrors) {
         ++WithErrors;

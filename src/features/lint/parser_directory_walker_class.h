@@ -36,7 +36,8 @@ public:
     // calls it on its worker thread, once its sessions are open.
     void InitLookups(TagCacheClass& tagCache);
 
-    // Lints the file; true when it has at least one error. A file over the
+    // Lints the file; true when it has at least one error that no rule
+    // suppresses (or a syntax error, or it cannot be read). A file over the
     // size limit (or whose size cannot be told) counts in WithSkip, a file
     // under a SKIP_ALL rule in no counter.
     bool Walk(const wxString& fullPath) override;

@@ -383,7 +383,7 @@ void CodeControlClass::HandleCallTip(wxChar ch, bool force) {
 }
 
 void CodeControlClass::SetFirstStatusText(const wxString& text) {
-    wxFrame* frame = wxDynamicCast(GetGrandParent(), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(GetGrandParent());
     if (!frame) {
         return;
     }

@@ -1,0 +1,291 @@
+#include "features/debugger/debugger_variable_panel_class.h"
+
+#include <wx/clntdata.h>
+#include <wx/filename.h>
+
+#include "features/debugger/debugger_feature_class.h"
+#include "features/debugger/debugger_renderings.h"
+#include "project/events.h"
+#include "widgets/control_utilities.h"
+
+namespace qvn {
+
+namespace {
+
+constexpr int SHORT_VALUE_LENGTH = 80;
+const char* const LOADING_TEXT = "Loading";
+
+// Both forms: a title and a status on the first row, the list below.
+wxFlexGridSizer* TwoRowSizer(wxWindow* title, wxWindow* status, wxWindow* list, bool expandTitle) {
+    auto* sizer = new wxFlexGridSizer(2, 1, 0, 0);
+    sizer->AddGrowableCol(0);
+    sizer->AddGrowableRow(1);
+    sizer->SetFlexibleDirection(wxBOTH);
+    sizer->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(title, 1, (expandTitle ? wxEXPAND : 0) | wxALL, 5);
+    top->Add(status, 0, wxALL, 5);
+    sizer->Add(top, 1, wxEXPAND, 5);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 5);
+    return sizer;
+}
+
+void SetStatusText(wxStaticText* label, wxWindow* panel, bool active) {
+    label->SetLabel(active ? _("Status: Debugging Session active") : _("Status: Debugging Session inactive"));
+    panel->Layout();
+}
+
+wxString TypeText(const DbgpPropertyClass& property) {
+    return property.DataType == "object" ? property.ClassName : property.DataType;
+}
+
+void SetItemColumns(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    tree->SetItemText(item, 0, property.Name);
+    tree->SetItemText(item, 1, TypeText(property));
+    tree->SetItemText(item, 2, RenderPropertyShort(property, SHORT_VALUE_LENGTH));
+    tree->SetItemData(item, new wxStringClientData(property.FullName));
+}
+
+// The children Xdebug sent, or the "Loading" placeholder when it has more.
+void AddChildrenOrPlaceholder(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    if (!property.ChildProperties.empty()) {
+        for (const DbgpPropertyClass& child : property.ChildProperties) {
+            VariableAddItem(tree, item, child);
+        }
+    } else if (property.HasChildren) {
+        DbgpPropertyClass loading;
+        loading.Name = LOADING_TEXT;
+        VariableAddItem(tree, item, loading);
+    }
+}
+
+wxTreeListItem FindBelow(wxTreeListCtrl* tree, wxTreeListItem item, const wxString& fullName) {
+    for (; item.IsOk(); item = tree->GetNextSibling(item)) {
+        auto* data = static_cast<wxStringClientData*>(tree->GetItemData(item));
+        if (data && data->GetData() == fullName) {
+            return item;
+        }
+        wxTreeListItem found = FindBelow(tree, tree->GetFirstChild(item), fullName);
+        if (found.IsOk()) {
+            return found;
+        }
+    }
+    return wxTreeListItem();
+}
+
+}  // namespace
+
+// ---- forms ---------------------------------------------------------------------
+
+DebuggerVariablePanelGeneratedClass::DebuggerVariablePanelGeneratedClass(wxWindow* parent, wxWindowID id,
+                                                                         const wxPoint& pos, const wxSize& size,
+                                                                         long style)
+    : wxPanel(parent, id, pos, size, style) {
+    TitleLabel = new wxStaticText(this, wxID_ANY, "Local Variables");
+    TitleLabel->Wrap(-1);
+    StatusLabel = new wxStaticText(this, wxID_ANY, "Status: Debugger session active");
+    StatusLabel->Wrap(-1);
+    VariablesTree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTL_DEFAULT_STYLE);
+    SetSizer(TwoRowSizer(TitleLabel, StatusLabel, VariablesTree, true));
+    Layout();
+}
+
+DebuggerStackPanelGeneratedClass::DebuggerStackPanelGeneratedClass(wxWindow* parent, wxWindowID id,
+                                                                   const wxPoint& pos, const wxSize& size,
+                                                                   long style)
+    : wxPanel(parent, id, pos, size, style) {
+    TitleLabel = new wxStaticText(this, wxID_ANY, "Stack");
+    TitleLabel->Wrap(-1);
+    StatusLabel = new wxStaticText(this, wxID_ANY, "Status: Debugging session not active");
+    StatusLabel->Wrap(-1);
+    StackList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES);
+    SetSizer(TwoRowSizer(TitleLabel, StatusLabel, StackList, false));
+    Layout();
+}
+
+void SetSessionStatusLabel(DebuggerVariablePanelGeneratedClass* panel, bool active) {
+    SetStatusText(panel->StatusLabel, panel, active);
+}
+
+void SetSessionStatusLabel(DebuggerStackPanelGeneratedClass* panel, bool active) {
+    SetStatusText(panel->StatusLabel, panel, active);
+}
+
+// ---- tree functions ----------------------------------------------------------------
+
+int VariableContextOf(wxTreeListCtrl* tree, wxTreeListItem item, wxTreeListItem localItem,
+                      wxTreeListItem globalItem) {
+    while (item.IsOk()) {
+        wxTreeListItem parent = tree->GetItemParent(item);
+        if (parent == localItem) {
+            return 0;
+        }
+        if (parent == globalItem) {
+            return 1;
+        }
+        item = parent;
+    }
+    return -1;
+}
+
+wxTreeListItem FindVariableItem(wxTreeListCtrl* tree, const wxString& fullName) {
+    return FindBelow(tree, tree->GetFirstChild(tree->GetRootItem()), fullName);
+}
+
+void DeleteChildItems(wxTreeListItem item, wxTreeListCtrl* tree) {
+    for (wxTreeListItem child = tree->GetFirstChild(item); child.IsOk(); child = tree->GetFirstChild(item)) {
+        tree->DeleteItem(child);
+    }
+}
+
+void VariableAddItem(wxTreeListCtrl* tree, wxTreeListItem parent, const DbgpPropertyClass& property) {
+    wxTreeListItem item = tree->AppendItem(parent, property.Name);
+    SetItemColumns(tree, item, property);
+    AddChildrenOrPlaceholder(tree, item, property);
+}
+
+void VariableReplaceItem(wxTreeListItem item, const DbgpPropertyClass& property, wxTreeListCtrl* tree) {
+    SetItemColumns(tree, item, property);
+    AddChildrenOrPlaceholder(tree, item, property);
+}
+
+wxString VariableFullName(wxTreeListCtrl* tree, wxTreeListItem item) {
+    auto* data = item.IsOk() ? static_cast<wxStringClientData*>(tree->GetItemData(item)) : nullptr;
+    return data ? data->GetData() : wxString();
+}
+
+// ---- variables panel ---------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(DebuggerVariablePanelClass, DebuggerVariablePanelGeneratedClass)
+    EVT_TREELIST_ITEM_EXPANDING(wxID_ANY, DebuggerVariablePanelClass::OnItemExpanding)
+    EVT_TREELIST_ITEM_ACTIVATED(wxID_ANY, DebuggerVariablePanelClass::OnItemActivated)
+wxEND_EVENT_TABLE()
+
+DebuggerVariablePanelClass::DebuggerVariablePanelClass(wxWindow* parent, int id, DebuggerFeatureClass& feature)
+    : DebuggerVariablePanelGeneratedClass(parent, id, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL),
+      Feature(&feature) {
+    VariablesTree->AppendColumn(_("Variable Name"), wxCOL_WIDTH_DEFAULT, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    VariablesTree->AppendColumn(_("Variable Type"), wxCOL_WIDTH_DEFAULT, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    VariablesTree->AppendColumn(_("Variable Value"), wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    LocalVariablesItem = VariablesTree->AppendItem(VariablesTree->GetRootItem(), _("Local Variables"));
+    GlobalVariablesItem = VariablesTree->AppendItem(VariablesTree->GetRootItem(), _("Global Variables"));
+    SetSessionStatusLabel(this, false);
+}
+
+void DebuggerVariablePanelClass::SetLocals(const std::vector<DbgpPropertyClass>& properties) {
+    for (const DbgpPropertyClass& property : properties) {
+        VariableAddItem(VariablesTree, LocalVariablesItem, property);
+    }
+    VariablesTree->Expand(LocalVariablesItem);
+    AutoSizeTreeListColumns(VariablesTree);
+}
+
+void DebuggerVariablePanelClass::SetGlobals(const std::vector<DbgpPropertyClass>& properties) {
+    for (const DbgpPropertyClass& property : properties) {
+        VariableAddItem(VariablesTree, GlobalVariablesItem, property);
+    }
+    VariablesTree->Expand(GlobalVariablesItem);
+    SetSessionStatusLabel(this, true);
+    AutoSizeTreeListColumns(VariablesTree);
+}
+
+void DebuggerVariablePanelClass::Update(const std::vector<DbgpPropertyClass>& properties, wxTreeListItem branch) {
+    for (const DbgpPropertyClass& property : properties) {
+        wxTreeListItem item = FindVariableItem(VariablesTree, property.FullName);
+        if (item.IsOk()) {
+            DeleteChildItems(item, VariablesTree);
+            VariableReplaceItem(item, property, VariablesTree);
+        } else {
+            VariableAddItem(VariablesTree, branch, property);
+        }
+    }
+    AutoSizeTreeListColumns(VariablesTree);
+}
+
+void DebuggerVariablePanelClass::UpdateLocals(const std::vector<DbgpPropertyClass>& properties) {
+    Update(properties, LocalVariablesItem);
+}
+
+void DebuggerVariablePanelClass::UpdateGlobals(const std::vector<DbgpPropertyClass>& properties) {
+    Update(properties, GlobalVariablesItem);
+}
+
+void DebuggerVariablePanelClass::ClearGlobals() {
+    DeleteChildItems(GlobalVariablesItem, VariablesTree);
+    StatusLabel->SetLabel("Status: Debugging session not active");
+    Layout();
+}
+
+void DebuggerVariablePanelClass::VariableAddChildren(const DbgpPropertyClass& property) {
+    wxTreeListItem item = FindVariableItem(VariablesTree, property.FullName);
+    if (!item.IsOk()) {
+        return;
+    }
+    wxTreeListItem first = VariablesTree->GetFirstChild(item);
+    bool replaced = false;
+    for (const DbgpPropertyClass& child : property.ChildProperties) {
+        if (!replaced && first.IsOk()) {
+            VariableReplaceItem(first, child, VariablesTree);
+        } else {
+            VariableAddItem(VariablesTree, item, child);
+        }
+        replaced = true;
+    }
+    VariablesTree->SetItemText(item, 2, RenderPropertyShort(property, SHORT_VALUE_LENGTH));
+}
+
+void DebuggerVariablePanelClass::OnItemExpanding(wxTreeListEvent& event) {
+    wxTreeListItem item = event.GetItem();
+    if (!item.IsOk()) {
+        return;
+    }
+    wxTreeListItem first = VariablesTree->GetFirstChild(item);
+    if (first.IsOk() && VariablesTree->GetItemText(first, 0) == LOADING_TEXT) {
+        int context = VariableContextOf(VariablesTree, item, LocalVariablesItem, GlobalVariablesItem);
+        wxString fullName = VariableFullName(VariablesTree, item);
+        if (context >= 0 && !fullName.empty()) {
+            DbgpPropertyClass property;
+            property.FullName = fullName;
+            Feature->CmdPropertyGetChildren(property, context);
+        }
+    }
+}
+
+void DebuggerVariablePanelClass::OnItemActivated(wxTreeListEvent& event) {
+    // The branches and the "Loading" rows name no variable: Xdebug could only
+    // answer with an error.
+    wxString fullName = VariableFullName(VariablesTree, event.GetItem());
+    if (fullName.empty()) {
+        return;
+    }
+    wxCommandEvent expand(EVENT_DEBUGGER_VARIABLE_EXPAND, -1);
+    expand.SetString(fullName);
+    expand.SetInt(VariableContextOf(VariablesTree, event.GetItem(), LocalVariablesItem, GlobalVariablesItem));
+    wxQueueEvent(Feature, expand.Clone());
+}
+
+// ---- stack panel ---------------------------------------------------------------------
+
+DebuggerStackPanelClass::DebuggerStackPanelClass(wxWindow* parent, int id)
+    : DebuggerStackPanelGeneratedClass(parent, id, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL) {
+    StackList->ClearAll();
+    StackList->AppendColumn(_("Function"), wxLIST_FORMAT_LEFT);
+    StackList->AppendColumn(_("Line Number"), wxLIST_FORMAT_LEFT);
+    StackList->AppendColumn(_("Filename"), wxLIST_FORMAT_LEFT);
+    SetSessionStatusLabel(this, false);
+}
+
+void DebuggerStackPanelClass::ApplyStack(const std::vector<DbgpStackClass>& stack) {
+    StackList->DeleteAllItems();
+    for (const DbgpStackClass& frame : stack) {
+        long row = StackList->InsertItem(StackList->GetItemCount(), frame.Where);
+        StackList->SetItem(row, 1, wxString::Format("%d", frame.LineNumber));
+        StackList->SetItem(row, 2, wxFileName(frame.FileName).GetFullPath());
+    }
+    for (int column = 0; column < 3; ++column) {
+        StackList->SetColumnWidth(column, wxLIST_AUTOSIZE);
+    }
+    SetSessionStatusLabel(this, true);
+}
+
+}  // namespace qvn

@@ -1,0 +1,101 @@
+// The two panels that show a stopped script: the "Variables" page of the
+// debugger panel (a tree of the local and global variables, deeper levels
+// loaded when an item is expanded, the whole value asked for when an item is
+// activated) and the "Stack" page of the Outlines notebook (one row per
+// frame of the latest stack reply). The view feeds both from the replies.
+//
+// Every variable item carries its DBGp full name as client data (the key of
+// every later request); the two branch items carry none. An item that has
+// children Xdebug did not send yet holds one placeholder child "Loading".
+//
+// Threads: GUI thread only. Windows belong to their wx parents.
+#pragma once
+
+#include <vector>
+
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/treelist.h>
+
+#include "features/debugger/dbgp_records.h"
+
+namespace qvn {
+
+class DebuggerFeatureClass;
+
+class DebuggerVariablePanelGeneratedClass : public wxPanel {
+public:
+    DebuggerVariablePanelGeneratedClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                        long style);
+
+    wxStaticText* TitleLabel;
+    wxStaticText* StatusLabel;
+    wxTreeListCtrl* VariablesTree;
+};
+
+class DebuggerVariablePanelClass : public DebuggerVariablePanelGeneratedClass {
+public:
+    // feature receives the panel's requests (not owned).
+    DebuggerVariablePanelClass(wxWindow* parent, int id, DebuggerFeatureClass& feature);
+
+    // Adds the properties under their branch and expands it.
+    void SetLocals(const std::vector<DbgpPropertyClass>& properties);
+    void SetGlobals(const std::vector<DbgpPropertyClass>& properties);
+    // Replaces each property's item (found by full name) in place, else adds
+    // it under the branch; items no longer reported stay.
+    void UpdateLocals(const std::vector<DbgpPropertyClass>& properties);
+    void UpdateGlobals(const std::vector<DbgpPropertyClass>& properties);
+    void ClearGlobals();
+    // The children of a lazy load: the "Loading" row becomes the first one.
+    void VariableAddChildren(const DbgpPropertyClass& property);
+
+    DebuggerFeatureClass* Feature;
+    wxTreeListItem LocalVariablesItem;
+    wxTreeListItem GlobalVariablesItem;
+
+private:
+    void Update(const std::vector<DbgpPropertyClass>& properties, wxTreeListItem branch);
+    void OnItemExpanding(wxTreeListEvent& event);
+    void OnItemActivated(wxTreeListEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+class DebuggerStackPanelGeneratedClass : public wxPanel {
+public:
+    DebuggerStackPanelGeneratedClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                     long style);
+
+    wxStaticText* TitleLabel;
+    wxStaticText* StatusLabel;
+    wxListCtrl* StackList;
+};
+
+class DebuggerStackPanelClass : public DebuggerStackPanelGeneratedClass {
+public:
+    DebuggerStackPanelClass(wxWindow* parent, int id);
+
+    // One row per frame (function, line, local path); the panel is active.
+    void ApplyStack(const std::vector<DbgpStackClass>& stack);
+};
+
+// "Status: Debugging Session active" or "... inactive" on a panel's status label.
+void SetSessionStatusLabel(DebuggerVariablePanelGeneratedClass* panel, bool active);
+void SetSessionStatusLabel(DebuggerStackPanelGeneratedClass* panel, bool active);
+
+// ---- tree functions ----------------------------------------------------------
+// 0 under Local Variables, 1 under Global Variables, -1 otherwise.
+int VariableContextOf(wxTreeListCtrl* tree, wxTreeListItem item, wxTreeListItem localItem,
+                      wxTreeListItem globalItem);
+// The first item, depth first from the root's first child, whose full name
+// is exactly fullName; invalid when none.
+wxTreeListItem FindVariableItem(wxTreeListCtrl* tree, const wxString& fullName);
+void DeleteChildItems(wxTreeListItem item, wxTreeListCtrl* tree);
+void VariableAddItem(wxTreeListCtrl* tree, wxTreeListItem parent, const DbgpPropertyClass& property);
+void VariableReplaceItem(wxTreeListItem item, const DbgpPropertyClass& property, wxTreeListCtrl* tree);
+// The full name an item carries; empty for the branches and "Loading" rows.
+wxString VariableFullName(wxTreeListCtrl* tree, wxTreeListItem item);
+
+}  // namespace qvn
