@@ -49,6 +49,7 @@ class DbgpBreakpointListEventClass;
 class DbgpStackGetEventClass;
 class DbgpErrorEventClass;
 class QueryCompleteEventClass;            // SQL statement result (project_sql)
+class SqlMetaDataEventClass;              // SQL metadata discovery result (project_sql)
 class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 class LintResultsEventClass;              // lint errors of one file (features/lint)
 class LintResultsSummaryEventClass;       // counts of a project lint (features/lint)
@@ -169,6 +170,8 @@ wxDECLARE_EVENT(EVENT_PROJECT_FILE_COUNT_COMPLETE, ProjectFileCountEventClass);
 wxDECLARE_EVENT(EVENT_QUERY_COMPLETE, QueryCompleteEventClass);
 // QueryCompleteEventClass: a batch of rows of a running statement, for a task asked for batches.
 wxDECLARE_EVENT(EVENT_QUERY_ROWS, QueryCompleteEventClass);
+// SqlMetaDataEventClass: the SQL metadata discovery ended, with the connections that failed.
+wxDECLARE_EVENT(EVENT_SQL_META_DATA_COMPLETE, SqlMetaDataEventClass);
 // wxCommandEvent, int = files read so far; client data non-null when the file was a hit (walk mode).
 wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 // wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.

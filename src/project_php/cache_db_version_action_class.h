@@ -26,6 +26,9 @@ class GlobalsClass;
 enum {
     ID_EVENT_TAG_CACHE_INIT = 25999,
     ID_EVENT_PROJECT_INDEX = 26000,
+    // The SQL metadata load step; the init step and the discovery task.
+    ID_EVENT_SQL_META_DATA_LOAD = 26002,
+    ID_EVENT_SQL_META_DATA = 26003,
     ID_EVENT_TAG_DELETE_SOURCE = 26011,
     ID_EVENT_TAG_CACHE_DB_VERSION_CHECK = 26012,
     ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK = 26013,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/log.h>
 #include <wx/string.h>
 
 #include "features/single_project/single_project_view_class.h"
@@ -18,6 +19,20 @@
 #include "project/sequence_class.h"
 
 namespace qvn_test {
+
+// Keeps every log record while it lives.
+class LogKeeperClass : public wxLog {
+public:
+    LogKeeperClass() : Old(wxLog::SetActiveTarget(this)) {}
+    ~LogKeeperClass() override { wxLog::SetActiveTarget(Old); }
+    std::vector<wxString> Records;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { Records.push_back(text); }
+
+private:
+    wxLog* Old;
+};
 
 // Records the app-wide events it receives, in order, by name.
 class ProbeFeatureClass : public qvn::FeatureClass {

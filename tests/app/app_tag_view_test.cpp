@@ -52,20 +52,6 @@ std::string Sqlite(const std::string& query) {
     return qvn_test::SqliteCli(qvn_test::TempRoot() + "settings/tags.db", query);
 }
 
-// Keeps every log record while it lives.
-class LogKeeperClass : public wxLog {
-public:
-    LogKeeperClass() : Old(wxLog::SetActiveTarget(this)) {}
-    ~LogKeeperClass() override { wxLog::SetActiveTarget(Old); }
-    std::vector<wxString> Records;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { Records.push_back(text); }
-
-private:
-    wxLog* Old;
-};
-
 // Holds the workers of a pool until released. The held tasks share the
 // gate's state, so they may wake after the gate has gone.
 class GateClass {
@@ -259,7 +245,7 @@ TEST(ApplicationTagView, AChosenTagWhoseFileIsGoneIsLoggedAndTheOthersOpen) {
     qvn::PhpTagClass here;
     here.Identifier = qvn::WxToIcu("Here");
     here.SetFullPath(root + "here.php");
-    LogKeeperClass log;
+    qvn_test::LogKeeperClass log;
     view->OpenTag(wxString(), missing);
     view->OpenTag(wxString(), here);
     ASSERT_EQ(1u, log.Records.size());
@@ -320,7 +306,7 @@ TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy
     GateClass gate;
     gate.Hold(app.App.SequenceRunningThreads, 1);
     ASSERT_TRUE(app.App.StartAppSequence());
-    LogKeeperClass log;
+    qvn_test::LogKeeperClass log;
     qvn::ProjectFileCountEventClass small(qvn::ID_PHP_TAG_FILE_COUNT, 10000, 3);
     app.App.RunningThreads.PostEvent(small);
     ASSERT_TRUE(RunUntil([&] { return !log.Records.empty(); }, 10000));

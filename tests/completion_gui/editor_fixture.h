@@ -52,7 +52,9 @@ protected:
         Pump(50);
     }
     ~CompletionEditorTest() override {
-        Frame->Destroy();
+        if (Frame) {
+            Frame->Destroy();
+        }
         Pump(20);
     }
 

@@ -1,6 +1,7 @@
-// The SQL browser's logic. For now: the user-defined connections, loaded from
-// and saved to the settings (passwords in the secret store); the rest of the
-// feature has the behaviour of the feature base.
+// The SQL browser's logic: the user-defined connections, loaded from and
+// saved to the settings (passwords in the secret store); the SQL steps of the
+// app-start and projects-wipe sequences; the metadata discovery on request,
+// and the log records of the connections whose metadata was not read.
 //
 // Threads: GUI thread only.
 #pragma once
@@ -12,13 +13,13 @@ namespace qvn {
 
 class GlobalsClass;
 class SqlGlobalsClass;
+class SqlMetaDataEventClass;
 
 class SqlBrowserFeatureClass : public FeatureClass {
 public:
-    SqlBrowserFeatureClass(AppClass& app, GlobalsClass& globals,
-                           SqlGlobalsClass& sqlGlobals)
-        : FeatureClass(app), Globals(globals),
-          SqlGlobals(sqlGlobals) {}
+    // Handles the end of its discoveries (EVENT_SQL_META_DATA_COMPLETE with
+    // the discovery's id only).
+    SqlBrowserFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals);
 
     // Replaces the user-defined connections of the SQL globals with those of
     // the settings; the detected connections stay, after them.
@@ -28,6 +29,20 @@ public:
     // user-defined connections, flushes them and remembers the file's time so
     // that the write is not taken for a change made outside the program.
     void SavePreferences();
+
+    // The tag cache schema check (26012), the metadata init step (26003) and
+    // the metadata load step (26002), in that order; no discovery.
+    void AddAppStartSequenceSteps() override;
+
+    // The metadata load step (26002), then a discovery (26003).
+    void AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>& projects) override;
+
+    // Starts a discovery as a sequence of its own; while another sequence
+    // runs, nothing happens and nothing is shown.
+    void DetectMetaData();
+
+    // One ERR_DB_CONNECTION record per failed connection, in order.
+    void OnSqlMetaDataComplete(SqlMetaDataEventClass& event);
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;

@@ -1,0 +1,32 @@
+// The step that refreshes the detected connections of the SQL globals from
+// the detector database. GUI thread.
+#pragma once
+
+#include <vector>
+
+#include "project/sequence_class.h"
+#include "project_sql/database_tag_class.h"
+
+namespace qvn {
+
+class SqlGlobalsClass;
+
+// The detected connections of every enabled source directory that can be
+// connected to: those with a host and a database name, and SQLite ones with
+// a database file (their Schema). Errors are logged by the finder; the rows
+// read before one are kept.
+std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlobals);
+
+// Replaces the detected entries of SqlGlobalsClass::DatabaseTags with those
+// read afresh, after the user-defined ones.
+class SqlMetaDataLoadActionClass : public BlockingSequenceStepClass {
+public:
+    SqlMetaDataLoadActionClass(SqlGlobalsClass& sqlGlobals, RunningThreadsClass& runningThreads, int eventId);
+
+    SqlGlobalsClass& SqlGlobals;
+
+protected:
+    void DoExecute() override;
+};
+
+}  // namespace qvn
