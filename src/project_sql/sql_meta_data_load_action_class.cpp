@@ -7,13 +7,14 @@
 
 namespace qvn {
 
-std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlobals) {
-    DatabaseTagFinderClass finder(sqlGlobals.DetectorSession);
+std::vector<DatabaseTagClass> DetectedDatabaseTags(soci::session& detectorSession,
+                                                   const std::vector<wxFileName>& sourceDirs) {
     std::vector<DatabaseTagClass> usable;
-    if (!sqlGlobals.DetectorSession.get_backend()) {
+    if (!detectorSession.get_backend()) {
         return usable;
     }
-    for (DatabaseTagClass& tag : finder.All(sqlGlobals.AppState.AllEnabledSourceDirectories())) {
+    DatabaseTagFinderClass finder(detectorSession);
+    for (DatabaseTagClass& tag : finder.All(sourceDirs)) {
         // A detected SQLite row has no host: its file is its Schema.
         bool sqlite = tag.Driver == DatabaseTagClass::SQLITE;
         if (!tag.Schema.isEmpty() && (sqlite || !tag.Host.isEmpty())) {
@@ -21,6 +22,10 @@ std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlo
         }
     }
     return usable;
+}
+
+std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlobals) {
+    return DetectedDatabaseTags(sqlGlobals.DetectorSession, sqlGlobals.AppState.AllEnabledSourceDirectories());
 }
 
 SqlMetaDataLoadActionClass::SqlMetaDataLoadActionClass(SqlGlobalsClass& sqlGlobals,

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include <soci/soci.h>
+#include <wx/filename.h>
+
 #include "project/sequence_class.h"
 #include "project_sql/database_tag_class.h"
 
@@ -11,10 +14,16 @@ namespace qvn {
 
 class SqlGlobalsClass;
 
-// The detected connections of every enabled source directory that can be
-// connected to: those with a host and a database name, and SQLite ones with
-// a database file (their Schema). Errors are logged by the finder; the rows
-// read before one are kept.
+// The detected connections of the source directories that can be connected
+// to: those with a host and a database name, and SQLite ones with a database
+// file (their Schema), read on an open detector-database session (empty when
+// it is closed). Errors are logged by the finder; the rows read before one
+// are kept.
+std::vector<DatabaseTagClass> DetectedDatabaseTags(soci::session& detectorSession,
+                                                   const std::vector<wxFileName>& sourceDirs);
+
+// DetectedDatabaseTags of the enabled source directories on the SQL globals'
+// detector session.
 std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlobals);
 
 // Replaces the detected entries of SqlGlobalsClass::DatabaseTags with those

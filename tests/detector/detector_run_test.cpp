@@ -25,7 +25,7 @@
 #include "project/events.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
-#include "project_sql/sql_meta_data_actions.h"
+#include "project_sql/sql_resource_fetch_class.h"
 #include <wx/filefn.h>
 #include "project/app_state.h"
 #include "project/assets.h"

@@ -16,7 +16,9 @@
 #include "project_php/globals_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
-#include "project_sql/sql_meta_data_actions.h"
+#include "project_php/cache_db_version_action_class.h"
+#include "project_sql/sql_meta_data_discover_action_class.h"
+#include "project_sql/sql_meta_data_load_action_class.h"
 
 namespace qvn {
 
@@ -83,7 +85,7 @@ void DetectorFeatureClass::AddProjectsUpdatedSequenceSteps(const ProjectChangesC
     AddDetectorSteps();
     App.SequenceRunner.AddStep(
         new SqlMetaDataLoadActionClass(SqlGlobals, App.SequenceRunningThreads, ID_EVENT_SQL_META_DATA_LOAD));
-    auto* discover = new SqlMetaDataDiscoverActionClass(ID_EVENT_SQL_META_DATA_DISCOVER);
+    auto* discover = new SqlMetaDataDiscoverActionClass(ID_EVENT_SQL_META_DATA);
     discover->Init(SqlGlobals);
     App.SequenceRunner.AddAsyncStep(discover);
 }
