@@ -62,7 +62,12 @@ protected:
         Hub->AddFeature(&Watch);
         Hub->EventSink.PushHandler(&Recorder);
     }
-    ~FileWatcherInotifyTest() override { Hub->EventSink.RemoveHandler(&Recorder); }
+    // The pools are stopped and the features unregistered before Watch goes:
+    // a volume list still running must not post to it.
+    ~FileWatcherInotifyTest() override {
+        Hub->Shutdown();
+        Hub->EventSink.RemoveHandler(&Recorder);
+    }
 
     void ReceiveVolumes() {
         qvn::VolumeListEventClass volumes(-1, {"/"});
