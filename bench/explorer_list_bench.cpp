@@ -157,7 +157,7 @@ public:
         panel->Listing->DeleteFiles({}, doomed);
         panel->Listing->RenameFile(wxFileName(dir + "/outside-500.php"), "renamed-500.php");
         PumpUntil([&] { return static_cast<size_t>(panel->List->GetItemCount()) == entries + 1 + 900 &&
-                               panel->List->FindItem(-1, "renamed-500.php") >= 0; });
+                               panel->List->FindRow("renamed-500.php") >= 0; });
         PumpUntil([] { return false; }, 1000);
         meter.Stop();
         std::printf("explorer-list %s shown_ms %.0f stall_ms %.0f\n", narrow ? "narrow" : "full", shown, meter.Worst);
