@@ -10,6 +10,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
 
@@ -163,7 +164,9 @@ public:
         std::printf("explorer-list %s shown_ms %.0f stall_ms %.0f\n", narrow ? "narrow" : "full", shown, meter.Worst);
         std::fflush(stdout);
 
-        // Back to the starting tree for the next panel.
+        // Back to the starting tree for the next panel (outside-500.php is
+        // renamed by now: no error box for it).
+        wxLogNull quiet;
         for (int i = 0; i < 1000; ++i) {
             wxRemoveFile(dir + "/outside-" + std::to_string(i) + ".php");
         }

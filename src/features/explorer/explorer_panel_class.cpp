@@ -74,6 +74,7 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
         dialog.SetSize(size.GetWidth(), size.GetHeight() + 40);
         return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
     };
+    List->Bind(wxEVT_CHAR_HOOK, &ExplorerPanelClass::OnListCharHook, this);
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnOpenMenu, this, ID_EXPLORER_OPEN);
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnParentButton, this, ID_EXPLORER_PARENT);
     for (int filter : {ID_FILTER_ALL_FILES, ID_FILTER_ALL_SOURCE, ID_FILTER_PHP, ID_FILTER_CSS, ID_FILTER_SQL,
@@ -86,6 +87,7 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
 }
 
 ExplorerPanelClass::~ExplorerPanelClass() {
+    List->Unbind(wxEVT_CHAR_HOOK, &ExplorerPanelClass::OnListCharHook, this);
     delete ListWidget;
     delete Listing;
     List->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
@@ -225,6 +227,16 @@ void ExplorerPanelClass::OnListKeyDown(wxListEvent& event) {
     } else {
         event.Skip();
     }
+}
+
+void ExplorerPanelClass::OnListCharHook(wxKeyEvent& event) {
+    // F2 renames here: the char hook comes before the menus' accelerators,
+    // which may give F2 another command.
+    if (event.GetKeyCode() == WXK_F2 && event.GetModifiers() == wxMOD_NONE && !List->GetEditControl()) {
+        ListWidget->EditSelectedLabel();
+        return;
+    }
+    event.Skip();
 }
 
 void ExplorerPanelClass::OnFilterButtonLeftDown(wxMouseEvent& event) {

@@ -69,6 +69,7 @@ public:
     void OnListKeyDown(wxListEvent& event) override;
     void OnListItemActivated(wxListEvent& event) override;
     void OnFilterButtonLeftDown(wxMouseEvent& event) override;
+    void OnListCharHook(wxKeyEvent& event);
     void OnOpenMenu(wxCommandEvent& event);
     void OnFilterMenu(wxCommandEvent& event);
     void OnFsWatcher(wxFileSystemWatcherEvent& event);
