@@ -10,6 +10,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 #include <wx/wx.h>
 
@@ -157,13 +158,15 @@ public:
         panel->Listing->DeleteFiles({}, doomed);
         panel->Listing->RenameFile(wxFileName(dir + "/outside-500.php"), "renamed-500.php");
         PumpUntil([&] { return static_cast<size_t>(panel->List->GetItemCount()) == entries + 1 + 900 &&
-                               panel->List->FindItem(-1, "renamed-500.php") >= 0; });
+                               panel->List->FindRow("renamed-500.php") >= 0; });
         PumpUntil([] { return false; }, 1000);
         meter.Stop();
         std::printf("explorer-list %s shown_ms %.0f stall_ms %.0f\n", narrow ? "narrow" : "full", shown, meter.Worst);
         std::fflush(stdout);
 
-        // Back to the starting tree for the next panel.
+        // Back to the starting tree for the next panel (outside-500.php is
+        // renamed by now: no error box for it).
+        wxLogNull quiet;
         for (int i = 0; i < 1000; ++i) {
             wxRemoveFile(dir + "/outside-" + std::to_string(i) + ".php");
         }

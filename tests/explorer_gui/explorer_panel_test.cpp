@@ -80,7 +80,7 @@ protected:
             panel->List->SetItemState(i, 0, wxLIST_STATE_SELECTED);
         }
         for (const wxString& label : labels) {
-            long row = panel->List->FindItem(-1, label);
+            long row = panel->List->FindRow(label);
             ASSERT_GE(row, 0) << label;
             panel->List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         }
@@ -148,7 +148,7 @@ TEST_F(ExplorerPanelTest, DeleteAsksForDirectoriesAndSeveralEntries) {
     WaitFor([] { return false; }, 200);
     EXPECT_TRUE(fs::exists(Dir.Root / "sub dir/inner.php"));
 
-    ASSERT_TRUE(WaitFor([&] { return panel->List->FindItem(-1, "b.php") >= 0; }));
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("b.php") >= 0; }));
     Select(panel, {"sub dir", "b.php"});
     Answers.Answers = {wxID_YES};
     panel->ListWidget->DeleteSelected();
@@ -167,7 +167,7 @@ TEST_F(ExplorerPanelTest, RenameResultsAndForeignResults) {
         const char* message;
     };
     Dir.Write("taken.php");
-    ASSERT_TRUE(WaitFor([&] { return panel->List->FindItem(-1, "taken.php") >= 0; }));
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("taken.php") >= 0; }));
     // Renames onto a taken name, and a refused one, put the old label back.
     const std::vector<Case> cases = {
         {"b.php", "taken.php", "A file with that name already exists"},
@@ -176,24 +176,25 @@ TEST_F(ExplorerPanelTest, RenameResultsAndForeignResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         size_t before = Answers.Messages.size();
-        long row = panel->List->FindItem(-1, c.from);
+        long row = panel->List->FindRow(c.from);
         ASSERT_GE(row, 0);
-        // The end of a label edit, then the label the control shows.
+        // The end of a label edit: the row shows the typed name until the
+        // rename fails.
         wxListEvent edit(wxEVT_LIST_END_LABEL_EDIT, panel->List->GetId());
         edit.m_itemIndex = row;
         edit.m_item.SetId(row);
         edit.m_item.SetText(c.to);
         panel->ListWidget->OnListEndLabelEdit(edit);
         ASSERT_TRUE(edit.IsAllowed());
-        panel->List->SetItemText(row, c.to);
+        EXPECT_EQ(panel->List->GetItemText(row), c.to);
         ASSERT_TRUE(WaitFor([&] { return Answers.Messages.size() > before; }));
         EXPECT_EQ(Answers.Messages.back().Message, c.message);
         EXPECT_EQ(Answers.Messages.back().Caption, "Rename");
         EXPECT_EQ(panel->List->GetItemText(row), c.from);
-        EXPECT_GE(panel->List->FindItem(-1, c.to), 0);  // the entry that had the name keeps it
+        EXPECT_GE(panel->List->FindRow(c.to), 0);  // the entry that had the name keeps it
     }
     // The label edit itself: a name with a separator is vetoed at once.
-    long row = panel->List->FindItem(-1, "b.php");
+    long row = panel->List->FindRow("b.php");
     wxListEvent edit(wxEVT_LIST_END_LABEL_EDIT, panel->List->GetId());
     edit.m_itemIndex = row;
     edit.m_item.SetText("../b.php");
@@ -230,7 +231,7 @@ TEST_F(ExplorerPanelTest, NewFilesAndDirectories) {
     ASSERT_EQ(Answers.Messages.size(), 1u);
     EXPECT_EQ(Answers.Messages[0].Message, "File name already exists. Please enter another name.");
     EXPECT_TRUE(fs::exists(Dir.Root / "fresh.php"));
-    EXPECT_GE(panel->List->FindItem(-1, "fresh.php"), 0);
+    EXPECT_GE(panel->List->FindRow("fresh.php"), 0);
     EXPECT_EQ(OpenedFiles, std::vector<wxString>({Dir.Join("fresh.php")}));
 
     std::vector<wxString> answers = {"../escape", "a/b", "new dir", "new dir"};
@@ -246,7 +247,7 @@ TEST_F(ExplorerPanelTest, NewFilesAndDirectories) {
     EXPECT_EQ(Answers.Messages[3].Message, "Directory already exists with that name. Please enter another name.");
     EXPECT_TRUE(fs::is_directory(Dir.Root / "new dir"));
     EXPECT_FALSE(fs::exists(Dir.Root.parent_path() / "escape"));
-    EXPECT_GE(panel->List->FindItem(-1, "new dir"), 0);
+    EXPECT_GE(panel->List->FindRow("new dir"), 0);
 }
 
 TEST_F(ExplorerPanelTest, HelpAndOptionsPage) {

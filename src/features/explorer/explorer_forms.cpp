@@ -1,5 +1,7 @@
 #include "features/explorer/explorer_forms.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -38,6 +40,60 @@ ExplorerOptionsGeneratedPanelClass::ExplorerOptionsGeneratedPanelClass(wxWindow*
 
 #include <wx/hyperlink.h>
 
+ExplorerListCtrlClass::ExplorerListCtrlClass(wxWindow* parent)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_EDIT_LABELS | wxLC_VIRTUAL) {}
+
+void ExplorerListCtrlClass::SetRows(std::vector<Row> rows) {
+    DeleteAllItems();
+    Rows = std::move(rows);
+    SetItemCount(static_cast<long>(Rows.size()));
+    Refresh();
+}
+
+void ExplorerListCtrlClass::AppendRow(const wxString& label, int image) {
+    Rows.push_back(Row{label, image, 0});
+    SetItemCount(static_cast<long>(Rows.size()));
+    Refresh();
+}
+
+void ExplorerListCtrlClass::RemoveRow(long row) {
+    if (IsRow(row)) {
+        Rows.erase(Rows.begin() + row);
+        DeleteItem(row);  // moves the selection of the rows below up
+    }
+}
+
+void ExplorerListCtrlClass::SetRowText(long row, const wxString& label) {
+    if (IsRow(row)) {
+        Rows[row].Label = label;
+        RefreshItem(row);
+    }
+}
+
+void ExplorerListCtrlClass::SetRowData(long row, wxUIntPtr data) {
+    if (IsRow(row)) {
+        Rows[row].Data = data;
+    }
+}
+
+wxUIntPtr ExplorerListCtrlClass::RowData(long row) const { return IsRow(row) ? Rows[row].Data : 0; }
+
+long ExplorerListCtrlClass::FindRow(const wxString& label, long start) const {
+    for (long row = std::max(start, 0L); row < static_cast<long>(Rows.size()); ++row) {
+        if (Rows[row].Label == label) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+wxString ExplorerListCtrlClass::OnGetItemText(long item, long) const {
+    return IsRow(item) ? Rows[item].Label : wxString();
+}
+
+int ExplorerListCtrlClass::OnGetItemImage(long item) const { return IsRow(item) ? Rows[item].Image : -1; }
+
 ExplorerGeneratedPanelClass::ExplorerGeneratedPanelClass(wxWindow* parent, wxWindowID id, const wxSize& size,
                                                          bool narrow)
     : wxPanel(parent, id, wxDefaultPosition, size, wxTAB_TRAVERSAL), Splitter(nullptr), SourcesList(nullptr),
@@ -59,8 +115,7 @@ ExplorerGeneratedPanelClass::ExplorerGeneratedPanelClass(wxWindow* parent, wxWin
     if (narrow) {
         grid->Add(buttons, 0, wxEXPAND, 0);
         grid->Add(Directory, 0, wxALL | wxEXPAND, 2);
-        List = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_EDIT_LABELS);
+        List = new ExplorerListCtrlClass(this);
         grid->Add(List, 1, wxALL | wxEXPAND, 2);
         grid->AddGrowableRow(2);
         ListLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -78,10 +133,9 @@ ExplorerGeneratedPanelClass::ExplorerGeneratedPanelClass(wxWindow* parent, wxWin
         left->SetSizer(leftSizer);
         auto* right = new wxPanel(Splitter);
         auto* rightSizer = new wxBoxSizer(wxVERTICAL);
-        // A one-column report list: it lays out thousands of rows at once,
-        // where list mode lays every row out again on each change.
-        List = new wxListCtrl(right, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_EDIT_LABELS);
+        // A virtual one-column report list: list mode lays every row out
+        // again on each change, a filled report list makes an item per row.
+        List = new ExplorerListCtrlClass(right);
         ListLabel = new wxStaticText(right, wxID_ANY, wxEmptyString);
         rightSizer->Add(List, 1, wxEXPAND, 0);
         rightSizer->Add(ListLabel, 0, wxALL | wxEXPAND, 2);

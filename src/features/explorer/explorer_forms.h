@@ -28,6 +28,42 @@ public:
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
+// The explorer's file list: a virtual one-column report list whose rows
+// (label, image, item data) are held here, so that a directory of tens of
+// thousands of entries is shown without a list item for each and a change
+// repaints only the visible rows. Labels compare exactly (case counts).
+class ExplorerListCtrlClass : public wxListCtrl {
+public:
+    struct Row {
+        wxString Label;
+        int Image;
+        wxUIntPtr Data;
+    };
+
+    ExplorerListCtrlClass(wxWindow* parent);
+
+    // Replaces all rows; the selection is cleared.
+    void SetRows(std::vector<Row> rows);
+    void AppendRow(const wxString& label, int image);
+    void RemoveRow(long row);
+    void SetRowText(long row, const wxString& label);
+    void SetRowData(long row, wxUIntPtr data);
+    wxUIntPtr RowData(long row) const;
+    // The first row from start on whose label is exactly label, or -1.
+    long FindRow(const wxString& label, long start = 0) const;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+
+private:
+    bool IsRow(long row) const { return row >= 0 && row < static_cast<long>(Rows.size()); }
+
+    std::vector<Row> Rows;
+};
+
 // The explorer panel's form: the button row, the directory box, the file list
 // and its counts line; the full form also has the source list beside the file
 // list in a splitter, the narrow one a single-column file list.
@@ -44,7 +80,7 @@ public:
     wxSplitterWindow* Splitter;  // null in the narrow form
     wxListCtrl* SourcesList;     // null in the narrow form
     wxStaticText* SourcesLabel;  // null in the narrow form
-    wxListCtrl* List;
+    ExplorerListCtrlClass* List;
     wxStaticText* ListLabel;
 
 protected:

@@ -1,6 +1,7 @@
 #include "features/explorer/explorer_panel_class.h"
 
 #include <wx/artprov.h>
+#include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/wupdlock.h>
 
@@ -8,6 +9,7 @@
 #include "project/app/app_class.h"
 #include "project/app_state.h"
 #include "project/assets.h"
+#include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project/file_types.h"
 
@@ -65,6 +67,14 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
     SetButtonIcon(ParentButton, BitmapImageButtonPrepAsset(wxT("arrow-up")));
     SetButtonIcon(RefreshButton, BitmapImageButtonPrepAsset(wxT("outline-refresh")));
     SetButtonIcon(HelpButton, wxArtProvider::GetBitmap(wxART_HELP, wxART_BUTTON, wxSize(16, 16)));
+    AskRenameChoice = [](const wxString& message, const wxArrayString& choices) {
+        wxSingleChoiceDialog dialog(nullptr, message, _("File Rename"), choices);
+        dialog.SetWindowStyle(wxOK | wxCENTRE);
+        wxSize size = dialog.GetSize();
+        dialog.SetSize(size.GetWidth(), size.GetHeight() + 40);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+    };
+    List->Bind(wxEVT_CHAR_HOOK, &ExplorerPanelClass::OnListCharHook, this);
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnOpenMenu, this, ID_EXPLORER_OPEN);
     Bind(wxEVT_MENU, &ExplorerPanelClass::OnParentButton, this, ID_EXPLORER_PARENT);
     for (int filter : {ID_FILTER_ALL_FILES, ID_FILTER_ALL_SOURCE, ID_FILTER_PHP, ID_FILTER_CSS, ID_FILTER_SQL,
@@ -77,6 +87,7 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
 }
 
 ExplorerPanelClass::~ExplorerPanelClass() {
+    List->Unbind(wxEVT_CHAR_HOOK, &ExplorerPanelClass::OnListCharHook, this);
     delete ListWidget;
     delete Listing;
     List->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
@@ -218,6 +229,16 @@ void ExplorerPanelClass::OnListKeyDown(wxListEvent& event) {
     }
 }
 
+void ExplorerPanelClass::OnListCharHook(wxKeyEvent& event) {
+    // F2 renames here: the char hook comes before the menus' accelerators,
+    // which may give F2 another command.
+    if (event.GetKeyCode() == WXK_F2 && event.GetModifiers() == wxMOD_NONE && !List->GetEditControl()) {
+        ListWidget->EditSelectedLabel();
+        return;
+    }
+    event.Skip();
+}
+
 void ExplorerPanelClass::OnFilterButtonLeftDown(wxMouseEvent& event) {
     if (FilterButton->HitTest(event.GetPosition()) == wxHT_WINDOW_INSIDE) {
         std::unique_ptr<wxMenu> menu = BuildFilterMenu();
@@ -243,10 +264,7 @@ void ExplorerPanelClass::OnExplorerModifyComplete(ExplorerModifyEventClass& even
     if (event.Action == ExplorerModifyActionClass::ACTION_DELETE) {
         // A relisting may have dropped the rows already.
         auto deleteRow = [this](const wxString& label) {
-            long row = List->FindItem(-1, label);
-            if (row >= 0) {
-                List->DeleteItem(row);
-            }
+            List->RemoveRow(List->FindRow(label));
         };
         for (const wxFileName& dir : event.DirsDeleted) {
             deleteRow(dir.GetDirs().Last());
@@ -282,26 +300,23 @@ void ExplorerPanelClass::ShowDeleteFailures(const ExplorerModifyEventClass& even
 
 void ExplorerPanelClass::ShowRenameResult(const ExplorerModifyEventClass& event) {
     if (event.WasSuccessful) {
-        long row = List->FindItem(-1, event.NewName);
-        if (row >= 0) {
-            List->SetItemData(row, 0);
-        }
+        List->SetRowData(List->FindRow(event.NewName), 0);
+        HandleRenamedOpenFile(event.OldFile, event.NewName);
         return;  // the row shows the typed name; the watcher relists
     }
     wxFileName target(event.OldFile.GetPath(wxPATH_GET_VOLUME), event.NewName);
     // The row the user edited: marked by the list widget; two rows may show
     // the new name (the edited one and the entry that already had it).
     long row = -1;
-    for (long found = List->FindItem(-1, event.NewName); found >= 0;
-         found = List->FindItem(found + 1, event.NewName)) {
-        if (List->GetItemData(found) == EXPLORER_ROW_RENAMING) {
+    for (long found = List->FindRow(event.NewName); found >= 0; found = List->FindRow(event.NewName, found + 1)) {
+        if (List->RowData(found) == EXPLORER_ROW_RENAMING) {
             row = found;
             break;
         }
     }
     if (row >= 0) {
-        List->SetItemText(row, event.OldFile.GetFullName());
-        List->SetItemData(row, 0);
+        List->SetRowText(row, event.OldFile.GetFullName());
+        List->SetRowData(row, 0);
     }
     wxString message;
     if (event.TargetExisted && wxFileName::DirExists(target.GetFullPath())) {
@@ -312,6 +327,32 @@ void ExplorerPanelClass::ShowRenameResult(const ExplorerModifyEventClass& event)
         message = _("Could not rename file: ") + event.NewName;
     }
     wxMessageBox(message, _("Rename"), wxOK | wxCENTRE, nullptr);
+}
+
+void ExplorerPanelClass::HandleRenamedOpenFile(const wxFileName& oldFile, const wxString& newName) {
+    CodeControlClass* old = View.FindCodeControl(oldFile.GetFullPath());
+    if (!old || !AskRenameChoice) {
+        return;
+    }
+    wxFileName newFile(oldFile.GetPath(wxPATH_GET_VOLUME), newName);
+    wxString message = oldFile.GetFullPath() + _("\nhas been renamed to \n") + newFile.GetFullPath() +
+                       _("\nWhat would you like to do?");
+    wxArrayString choices;
+    choices.Add(_("Open the new file and close the old one"));
+    choices.Add(_("Open the new file and keep the old one open"));
+    choices.Add(_("Don't open the new one and close the old file"));
+    int choice = AskRenameChoice(message, choices);
+    if (choice == 0 || choice == 2) {
+        View.CloseCodeControl(old);  // may ask to save; old is gone afterwards
+    }
+    if (choice == 0 || choice == 1) {
+        CodeControlClass* opened = nullptr;
+        View.LoadCodeControl(newFile.GetFullPath(), opened);
+    }
+    if (choice == 1) {
+        // The old buffer stays open, but its file is gone under that name.
+        old->TreatAsNew();
+    }
 }
 
 ModalExplorerPanelClass::ModalExplorerPanelClass(wxWindow* parent, int id, ExplorerFeatureClass& feature,

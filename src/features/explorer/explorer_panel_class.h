@@ -46,6 +46,14 @@ public:
     bool OpenIfFile(const wxString& name);
     // The filter menu with the current filter checked.
     std::unique_ptr<wxMenu> BuildFilterMenu() const;
+    // After a rename in the list: when an editor holds the old file, asks
+    // whether to open the new one, keep the old one (as an untitled buffer)
+    // or close it.
+    void HandleRenamedOpenFile(const wxFileName& oldFile, const wxString& newName);
+
+    // The "File Rename" question: the index of the choice taken, -1 for a
+    // cancel. Tests replace it.
+    std::function<int(const wxString& message, const wxArrayString& choices)> AskRenameChoice;
 
     FileListingClass* Listing;
     wxImageList* ImageList;
@@ -61,6 +69,7 @@ public:
     void OnListKeyDown(wxListEvent& event) override;
     void OnListItemActivated(wxListEvent& event) override;
     void OnFilterButtonLeftDown(wxMouseEvent& event) override;
+    void OnListCharHook(wxKeyEvent& event);
     void OnOpenMenu(wxCommandEvent& event);
     void OnFilterMenu(wxCommandEvent& event);
     void OnFsWatcher(wxFileSystemWatcherEvent& event);

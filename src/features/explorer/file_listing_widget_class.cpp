@@ -70,7 +70,7 @@ bool SelectUpToExtension(wxTextCtrl* text, const wxString& name) {
 
 }  // namespace
 
-FileListingWidgetClass::FileListingWidgetClass(wxListCtrl* list, FileListingClass* listing, wxWindow* panel,
+FileListingWidgetClass::FileListingWidgetClass(ExplorerListCtrlClass* list, FileListingClass* listing, wxWindow* panel,
                                                ExplorerFeatureClass* feature)
     : List(list), Listing(listing), Panel(panel), Feature(feature) {
     AskDirectoryName = [] {
@@ -112,37 +112,33 @@ wxString FileListingWidgetClass::EntryPath(const wxString& label) const {
     return Listing->WorkingDir.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + label;
 }
 
-void FileListingWidgetClass::AppendRow(const wxString& label, int image) {
-    List->InsertItem(List->GetItemCount(), label, image);
-}
-
 void FileListingWidgetClass::ShowDir() {
     const wxFileName& dir = Listing->WorkingDir;
-    List->Freeze();
-    List->DeleteAllItems();
+    std::vector<ExplorerListCtrlClass::Row> rows;
+    rows.reserve(Listing->SubDirs.size() + Listing->Files.size() + 1);
     if (dir.GetDirCount() > 1) {
         wxFileName parent(dir);
         parent.RemoveLastDir();
         if (parent.IsOk()) {
-            List->InsertItem(0, wxT(".."), EXPLORER_IMAGE_PARENT);
+            rows.push_back({wxT(".."), EXPLORER_IMAGE_PARENT, 0});
         }
     }
     for (const wxFileName& sub : Listing->SubDirs) {
-        AppendRow(sub.GetDirs().Last(), EXPLORER_IMAGE_DIRECTORY);
+        rows.push_back({sub.GetDirs().Last(), EXPLORER_IMAGE_DIRECTORY, 0});
     }
     const FileTypeClass& fileTypes = Feature->App.AppState.FileTypes;
     for (const wxFileName& file : Listing->Files) {
-        AppendRow(file.GetFullName(), FileTypeImageIdFromFullPath(fileTypes, file));
+        rows.push_back({file.GetFullName(), FileTypeImageIdFromFullPath(fileTypes, file), 0});
     }
-    long focus = List->GetItemCount() > 1 ? 1 : (List->GetItemCount() == 1 ? 0 : -1);
+    long count = static_cast<long>(rows.size());
+    List->SetRows(std::move(rows));
+    long focus = count > 1 ? 1 : (count == 1 ? 0 : -1);
     if (focus >= 0) {
         List->SetItemState(focus, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    if (List->InReportView()) {
-        List->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    }
-    List->Thaw();
+    // A virtual list measures only the rows in view.
+    List->SetColumnWidth(0, wxLIST_AUTOSIZE);
     List->SetFocus();
 }
 
@@ -166,7 +162,8 @@ void FileListingWidgetClass::OnListEndLabelEdit(wxListEvent& event) {
     }
     // The row is marked, so that a failed rename puts the old label back on
     // this row and not on an entry that already had the new name.
-    List->SetItemData(event.GetIndex(), EXPLORER_ROW_RENAMING);
+    List->SetRowData(event.GetIndex(), EXPLORER_ROW_RENAMING);
+    List->SetRowText(event.GetIndex(), newLabel);
     Listing->RenameFile(wxFileName(WorkingPath(), oldLabel), newLabel);
 }
 
@@ -288,7 +285,7 @@ void FileListingWidgetClass::OnNewFile(wxCommandEvent& event) {
         return;
     }
     created.Close();
-    AppendRow(name, FileTypeImageIdFromFullPath(types, file));
+    List->AppendRow(name, FileTypeImageIdFromFullPath(types, file));
     OpenFileCommandEventClass open(file.GetFullPath());
     Feature->App.EventSink.Publish(open);
 }
@@ -311,7 +308,7 @@ void FileListingWidgetClass::OnNewDirectory(wxCommandEvent&) {
         ShowMessage(_("Could not create directory: ") + answer);
         return;
     }
-    AppendRow(answer, EXPLORER_IMAGE_DIRECTORY);
+    List->AppendRow(answer, EXPLORER_IMAGE_DIRECTORY);
 }
 
 void FileListingWidgetClass::OnShell(wxCommandEvent&) {

@@ -41,7 +41,7 @@ bool IsValidExplorerName(const wxString& name);
 
 class FileListingWidgetClass : public wxEvtHandler {
 public:
-    FileListingWidgetClass(wxListCtrl* list, FileListingClass* listing, wxWindow* panel, ExplorerFeatureClass* feature);
+    FileListingWidgetClass(ExplorerListCtrlClass* list, FileListingClass* listing, wxWindow* panel, ExplorerFeatureClass* feature);
     ~FileListingWidgetClass() override;
 
     // Refills the list from the listing: "..", sub-directories, files.
@@ -70,7 +70,7 @@ public:
     void OnShell(wxCommandEvent& event);
     void OnFileManager(wxCommandEvent& event);
 
-    wxListCtrl* List;
+    ExplorerListCtrlClass* List;
     FileListingClass* Listing;
     wxWindow* Panel;
     ExplorerFeatureClass* Feature;
@@ -78,7 +78,6 @@ public:
 private:
     wxString WorkingPath() const;  // with volume, no trailing separator
     wxString EntryPath(const wxString& label) const;
-    void AppendRow(const wxString& label, int image);
 };
 
 // Asks for a new file's name in a directory; ends with wxOK (4) when the

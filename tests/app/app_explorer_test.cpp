@@ -1,0 +1,144 @@
+// The explorer on the real application with real keys and clicks: New Project
+// on a fixture tree shows its root in the Tools page "Explorer"; a
+// double-click into a sub-directory and Backspace back; F2, a typed name and
+// Enter rename on disk; Ctrl+click on two rows, Delete and Yes delete both; a
+// file made outside appears. Runs after the editor tests and before the tests that close the
+// frame.
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/uiaction.h>
+
+#include "app_fixture.h"
+#include "features/explorer/explorer_panel_class.h"
+#include "main_frame/main_frame_class.h"
+#include "support/modal_answers.h"
+
+using qvn_test::RunFor;
+using qvn_test::RunningApp;
+using qvn_test::RunUntil;
+
+namespace {
+
+qvn::ModalExplorerPanelClass* ExplorerPanel(qvn::MainFrameClass* frame) {
+    wxAuiNotebook* tools = frame->GetToolsNotebook();
+    for (size_t i = 0; i < tools->GetPageCount(); ++i) {
+        if (auto* panel = dynamic_cast<qvn::ModalExplorerPanelClass*>(tools->GetPage(i))) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
+// The screen point inside the row's label, scrolled into view first.
+wxPoint RowPoint(wxListCtrl* list, long row) {
+    list->EnsureVisible(row);
+    RunFor(50);
+    wxRect rect;
+    list->GetItemRect(row, rect, wxLIST_RECT_LABEL);
+    return list->ClientToScreen(wxPoint(rect.GetLeft() + 8, rect.GetTop() + rect.GetHeight() / 2));
+}
+
+void ClickRow(ExplorerListCtrlClass* list, const wxString& label, int modifiers = wxMOD_NONE) {
+    long row = list->FindRow(label);
+    ASSERT_GE(row, 0) << label;
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(RowPoint(list, row));
+    RunFor(50);
+    if (modifiers & wxMOD_CONTROL) {
+        simulator.KeyDown(WXK_CONTROL);
+    }
+    simulator.MouseClick();
+    if (modifiers & wxMOD_CONTROL) {
+        simulator.KeyUp(WXK_CONTROL);
+    }
+    RunFor(150);
+}
+
+bool Exists(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
+
+void Press(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    RunFor(150);
+}
+
+}  // namespace
+
+TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    auto* frame = wxDynamicCast(app.GetTopWindow(), qvn::MainFrameClass);
+    ASSERT_NE(nullptr, frame);
+    const wxString root = qvn_test::TempRoot() + "www/explore";
+    const wxString sub = root + "/sub dir";
+    ASSERT_TRUE(wxFileName::Mkdir(sub, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const char* name : {"sub dir/inner.php", "a b.php", "-lead.php", "quote \"q\".php", "caf\xC3\xA9.php",
+                             "one.txt", "two.txt"}) {
+        std::ofstream((root + "/" + wxString::FromUTF8(name)).utf8_string()) << "<?php\n";
+    }
+
+    // New Project on the tree shows its root.
+    qvn_test::TestProjectViewClass::ChosenDirectory = root;
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    frame->ProcessWindowEvent(command);
+    qvn::ModalExplorerPanelClass* panel = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        panel = ExplorerPanel(frame);
+        return panel && panel->Directory->GetValue() == root && panel->List->FindRow("two.txt") >= 0;
+    }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
+    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
+    RunFor(200);
+    ExplorerListCtrlClass* list = panel->List;
+    EXPECT_GE(list->FindRow(wxString::FromUTF8("caf\xC3\xA9.php")), 0);
+    EXPECT_GE(list->FindRow("quote \"q\".php"), 0);
+
+    // A double-click into the sub-directory, Backspace back up.
+    {
+        long row = list->FindRow("sub dir");
+        ASSERT_GE(row, 0);
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(RowPoint(list, row));
+        RunFor(50);
+        simulator.MouseDblClick();
+    }
+    ASSERT_TRUE(RunUntil([&] { return panel->Directory->GetValue() == sub && list->FindRow("inner.php") >= 0; }));
+    list->SetFocus();
+    RunFor(50);
+    Press(WXK_BACK);
+    ASSERT_TRUE(RunUntil([&] { return panel->Directory->GetValue() == root && list->FindRow("a b.php") >= 0; }));
+
+    // F2, a typed name over the selected stem, Enter: renamed on disk.
+    ClickRow(list, "a b.php");
+    Press(WXK_F2);
+    ASSERT_TRUE(RunUntil([&] { return list->GetEditControl() != nullptr; }, 3000));
+    EXPECT_EQ(list->GetEditControl()->GetStringSelection(), "a b");
+    for (char c : std::string("moved")) {
+        wxUIActionSimulator().Char(c);
+    }
+    RunFor(100);
+    Press(WXK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return Exists(root + "/moved.php"); }));
+    EXPECT_FALSE(Exists(root + "/a b.php"));
+    ASSERT_TRUE(RunUntil([&] { return list->FindRow("moved.php") >= 0 && list->FindRow("a b.php") < 0; }));
+
+    // Two rows by Ctrl+click, Delete, Yes: both gone, nothing else.
+    {
+        qvn_test::ModalAnswersClass answers;
+        answers.Answers.push_back(wxID_YES);
+        ClickRow(list, "one.txt");
+        ClickRow(list, "two.txt", wxMOD_CONTROL);
+        Press(WXK_DELETE);
+        ASSERT_TRUE(RunUntil([&] { return !Exists(root + "/one.txt") && !Exists(root + "/two.txt"); }));
+        ASSERT_EQ(answers.Messages.size(), 1u);
+        EXPECT_EQ(answers.Messages[0].Caption, "Confirm Delete");
+        EXPECT_TRUE(Exists(root + "/moved.php"));
+        EXPECT_TRUE(Exists(sub + "/inner.php"));
+    }
+
+    // A file made outside appears.
+    std::ofstream((root + "/outside.php").utf8_string()) << "x";
+    EXPECT_TRUE(RunUntil([&] { return list->FindRow("outside.php") >= 0; }));
+}
