@@ -1,5 +1,7 @@
 #include "features/file_operations/file_operations_view_class.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include <wx/filename.h>
@@ -283,7 +285,10 @@ void FileOperationsViewClass::OnFileOpenCommand(OpenFileCommandEventClass& event
     if (event.LineNumber > 0) {
         codeControl->GotoLineAndEnsureVisible(event.LineNumber);
     } else {
-        codeControl->SetSelectionAndEnsureVisible(event.StartingPos, event.StartingPos + event.Length);
+        // The caret goes to the range's start (or the text's) and nothing is
+        // selected, so that typing after an open never replaces text.
+        const int start = std::max(event.StartingPos, 0);
+        codeControl->SetSelectionAndEnsureVisible(start, start);
     }
 }
 
