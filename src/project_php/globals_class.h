@@ -25,7 +25,8 @@ class AppStateClass;
 class GlobalsClass {
 public:
     // Keeps the three references; UrlTagSession starts closed with
-    // UrlTagFinder on it, CurrentUrl is empty and DetectorCacheDbFileName is "detectors.db" in the settings directory.
+    // UrlTagFinder on it, CurrentUrl is empty and DetectorCacheDbFileName
+    // is "detectors.db" in the settings directory.
     GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession);
 
     GlobalsClass(const GlobalsClass&) = delete;
