@@ -271,7 +271,8 @@ std::string ReadFile(const std::string& path) {
 
 // The text with "$probe = new CLASS();" at the end of the last method's body
 // (before the second-last closing brace), and the offset after it; false
-// when the file has no such place or the result does not parse.
+// when that place is not inside a method of the class or the result does
+// not parse.
 bool WithProbe(const std::string& code, const std::string& className, std::string& out, size_t& after) {
     size_t classEnd = code.rfind('}');
     if (classEnd == std::string::npos || classEnd == 0) {
@@ -284,10 +285,18 @@ bool WithProbe(const std::string& code, const std::string& className, std::strin
     std::string statement = "\n$probe = new " + className + "();";
     out = code.substr(0, methodEnd) + statement + "\n" + code.substr(methodEnd);
     after = methodEnd + statement.size();
+    UnicodeString text = UnicodeString::fromUTF8(out);
     dabrin::ParserClass parser;
     parser.SetVersion(dabrin::PHP_54);
     dabrin::LintResultsClass results;
-    return parser.LintString(UnicodeString::fromUTF8(out), results);
+    if (!parser.LintString(text, results)) {
+        return false;
+    }
+    ScopeFinderClass scopeFinder;
+    scopeFinder.SetVersion(dabrin::PHP_54);
+    dabrin::ScopeClass scope;
+    scopeFinder.GetScopeString(text, UnicodeString::fromUTF8(out.substr(0, after)).length(), scope);
+    return scope.ClassName.caseCompare(UnicodeString::fromUTF8(className), 0) == 0 && !scope.MethodName.isEmpty();
 }
 
 void PrintResolve(const char* kind, const std::vector<double>& micros) {
@@ -304,18 +313,18 @@ int Resolve(int argc, char** argv) {
     }
     // The files under APP that declare one class, largest first.
     struct Candidate {
-        std::string Path, ClassName;
+        std::string Path, ClassName, NamespaceName;
         long long Size;
     };
     std::vector<Candidate> candidates;
     std::string root = argv[4];
     soci::rowset<soci::row> rows =
-        (session.prepare << "SELECT f.full_path, r.identifier FROM resources r JOIN file_tags f ON f.file_tag_id = "
+        (session.prepare << "SELECT f.full_path, r.identifier, coalesce(r.namespace_name, '') FROM resources r JOIN file_tags f ON f.file_tag_id = "
                             "r.file_tag_id WHERE r.type = 0 AND instr(r.key, '\\') = 0 AND substr(f.full_path, 1, "
                             "length(:root)) = :root2 GROUP BY f.file_tag_id HAVING COUNT(*) = 1",
          soci::use(root), soci::use(root));
     for (const soci::row& row : rows) {
-        Candidate c{row.get<std::string>(0), row.get<std::string>(1), 0};
+        Candidate c{row.get<std::string>(0), row.get<std::string>(1), row.get<std::string>(2), 0};
         wxFileName file(wxString::FromUTF8(c.Path));
         c.Size = static_cast<long long>(file.GetSize().GetValue());
         candidates.push_back(c);
@@ -371,18 +380,23 @@ int Resolve(int argc, char** argv) {
     size_t line = aliased.find("namespace ");
     line = line == std::string::npos ? aliased.find("<?php") : line;
     line = aliased.find('\n', line);
-    aliased.insert(line + 1, "use " + chosen->ClassName + " as Q;\n");
+    std::string qualified = chosen->NamespaceName;
+    if (!qualified.empty() && qualified[0] == '\\') {
+        qualified.erase(0, 1);
+    }
+    qualified += (qualified.empty() ? "" : "\\") + chosen->ClassName;
+    aliased.insert(line + 1, "use " + qualified + " as Q;\n");
     texts.push_back(aliased + "Q::");
 
     std::vector<double> atPosition, completion;
-    size_t found = 0;
     for (const std::string& text : texts) {
         UnicodeString unicode = UnicodeString::fromUTF8(text);
+        size_t atFound = 0, completionFound = 0;
         for (int i = 0; i < 200; ++i) {
             auto start = Clock::now();
             wxString status;
-            found += globals.TagCache.GetTagsAtPosition("File_1_1", unicode, unicode.length(), dirs, globals, status)
-                         .size();
+            atFound = globals.TagCache.GetTagsAtPosition("File_1_1", unicode, unicode.length(), dirs, globals, status)
+                          .size();
             atPosition.push_back(Micros(start));
 
             start = Clock::now();
@@ -399,11 +413,13 @@ int Resolve(int argc, char** argv) {
             std::vector<PhpTagClass> tags;
             SymbolTableMatchErrorClass error;
             globals.TagCache.VariableMatches("File_1_1", variable, scope, dirs, variables, tags, true, error);
-            found += variables.size() + tags.size();
+            completionFound = variables.size() + tags.size();
             completion.push_back(Micros(start));
         }
+        // What each probe finds, so that an empty answer shows.
+        std::printf("probe %s at-position %zu completion %zu\n", text.substr(text.rfind('\n') + 1).c_str(),
+                    atFound, completionFound);
     }
-    std::printf("found %zu\n", found);
     PrintResolve("at-position", atPosition);
     PrintResolve("completion", completion);
     globals.Close();
