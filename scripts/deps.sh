@@ -21,6 +21,7 @@ packages=(
 )
 if [ "${QUORVIN_TEST_DEPS:-0}" = 1 ]; then
   packages+=(hyperfine)
+  packages+=(inotify-tools)
   packages+=(vim)
 fi
 

@@ -34,10 +34,39 @@ wxString AppStateClass::RelativeFileName(const wxString& fullPath, wxString& pro
     return wxString();
 }
 
+namespace {
+
+// The mount point holds the path: the same path or a directory above it.
+bool MountHolds(const wxString& mount, const wxString& path) {
+    if (mount.empty() || !path.StartsWith(mount)) {
+        return false;
+    }
+    return mount.Last() == '/' || path.length() == mount.length() || path[mount.length()] == '/';
+}
+
+}  // namespace
+
+bool AppStateClass::IsUnderLocalMount(const wxString& path) const {
+    if (LocalVolumes.empty() && OtherVolumes.empty()) {
+        return true;
+    }
+    size_t longest = 0;
+    bool local = false;
+    for (const auto* list : {&LocalVolumes, &OtherVolumes}) {
+        for (const wxString& mount : *list) {
+            if (mount.length() > longest && MountHolds(mount, path)) {
+                longest = mount.length();
+                local = list == &LocalVolumes;
+            }
+        }
+    }
+    return local;
+}
+
 bool AppStateClass::IsOnLocalVolume(const wxFileName& fileName) const {
     const wxString volume = fileName.GetVolume();
     if (volume.empty()) {
-        return true;
+        return IsUnderLocalMount(fileName.GetFullPath());
     }
     for (const wxString& local : LocalVolumes) {
         if (local == volume || local == volume + ":\\") {

@@ -22,6 +22,9 @@ public:
     // Names of the local volumes, filled by the file-system watcher's volume
     // task; empty at start.
     std::vector<wxString> LocalVolumes;
+    // On Linux, the mount points that are not local (remote, read-only or
+    // removable), filled with LocalVolumes.
+    std::vector<wxString> OtherVolumes;
 
     // Some project, enabled or not, in list order, holds the path as a PHP file.
     bool IsAPhpSourceFile(const wxString& fullPath) const;
@@ -35,8 +38,10 @@ public:
     // is empty.
     wxString RelativeFileName(const wxString& fullPath, wxString& projectLabel) const;
 
-    // True without a volume; else when LocalVolumes holds the volume itself or
-    // the volume followed by ":\".
+    // With a volume (a drive letter): true when LocalVolumes holds the volume
+    // itself or the volume followed by ":\". Without one: true while both
+    // lists are empty (the volume list has not arrived); else whether the
+    // longest mount point of either list that holds the path is a local one.
     bool IsOnLocalVolume(const wxFileName& fileName) const;
 
     // Every source of every enabled project, its include list replaced by the
@@ -49,6 +54,9 @@ public:
     std::vector<SourceClass> AllEnabledSources() const;
     std::vector<wxFileName> AllEnabledSourceDirectories() const;
     std::vector<ProjectClass> AllEnabledProjects() const;
+
+private:
+    bool IsUnderLocalMount(const wxString& path) const;
 };
 
 }  // namespace qvn

@@ -13,6 +13,23 @@
 
 namespace qvn {
 
+// A directory only this user can use: made 0700, or already there as a real
+// directory (not a link) owned by this user, then closed to others.
+bool MakePrivateDirectory(const wxString& path) {
+    const wxScopedCharBuffer native = path.fn_str();
+    if (mkdir(native.data(), 0700) == 0) {
+        return true;
+    }
+    struct stat info;
+    if (lstat(native.data(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+        return false;
+    }
+    if ((info.st_mode & 077) != 0) {
+        return chmod(native.data(), 0700) == 0;
+    }
+    return true;
+}
+
 namespace {
 
 // The asset directory relative to the executable's directory; an absolute
@@ -119,10 +136,8 @@ wxFileName SettingsFile(const wxString& fileName) {
 wxFileName LocalDetectorDir(const wxString& name) {
     wxFileName dir = SettingsDirAsset();
     dir.AppendDir(name);
-    if (!dir.DirExists()) {
-        wxLogNull quiet;  // failures are the caller's to report
-        dir.Mkdir(0777);
-    }
+    // Its scripts run automatically, so only this user may change them.
+    MakePrivateDirectory(dir.GetPath());
     return dir;
 }
 
@@ -135,23 +150,6 @@ bool ReadBootstrapValue(const wxFileName& bootstrapFile, wxString& value) {
     wxFileConfig config(wxEmptyString, wxEmptyString, bootstrapFile.GetFullPath(), wxEmptyString,
                         wxCONFIG_USE_LOCAL_FILE);
     return config.Read(BOOTSTRAP_KEY, &value);
-}
-
-// A directory only this user can use: made 0700, or already there as a real
-// directory (not a link) owned by this user, then closed to others.
-bool MakePrivateDirectory(const wxString& path) {
-    const wxScopedCharBuffer native = path.fn_str();
-    if (mkdir(native.data(), 0700) == 0) {
-        return true;
-    }
-    struct stat info;
-    if (lstat(native.data(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-        return false;
-    }
-    if ((info.st_mode & 077) != 0) {
-        return chmod(native.data(), 0700) == 0;
-    }
-    return true;
 }
 
 wxBitmap LoadImage(const wxFileName& file, wxBitmapType type) {

@@ -100,7 +100,13 @@ wxFileName DetectorCacheAsset();
 wxFileName JsTagCacheAsset();
 wxFileName LintSuppressionsFileAsset();
 
-// The user's detector directories, created when missing on every call.
+// A directory only this user can use: made 0700, or already there as a real
+// directory (not a link) owned by this user, then closed to others (0700).
+// False when it cannot be made or is not such a directory.
+bool MakePrivateDirectory(const wxString& path);
+
+// The user's detector directories, made private (MakePrivateDirectory) on
+// every call.
 wxFileName UrlTagDetectorsLocalAsset();
 wxFileName TemplateFilesDetectorsLocalAsset();
 wxFileName TagDetectorsLocalAsset();

@@ -58,6 +58,7 @@ class RenameEventClass;
 class OpenFileCommandEventClass;
 class OpenDbTableCommandEventClass;
 class ProjectEventClass;
+class VolumeListEventClass;
 
 // ---------------------------------------------------------------------------
 // Application life cycle (published to every handler of the app's sink)
@@ -116,6 +117,8 @@ wxDECLARE_EVENT(EVENT_DIR_EXTERNALLY_CREATED, wxCommandEvent);
 wxDECLARE_EVENT(EVENT_DIR_EXTERNALLY_DELETED, wxCommandEvent);
 // RenameEventClass, directory form: old and new directory.
 wxDECLARE_EVENT(EVENT_DIR_RENAMED, RenameEventClass);
+// VolumeListEventClass (project/volume_list_action_class.h): the local mount points and the others.
+wxDECLARE_EVENT(EVENT_VOLUME_LIST_COMPLETE, VolumeListEventClass);
 
 // ---------------------------------------------------------------------------
 // Preferences and projects

@@ -7,6 +7,8 @@
 
 #include <wx/intl.h>
 
+#include <sys/stat.h>
+
 namespace qvn {
 
 namespace {
@@ -66,6 +68,13 @@ bool DetectorCacheDbVersionActionClass::Init(GlobalsClass& globals) {
     SetStatus(_("Detector Cache Check"));
     FileNames.push_back(CopyFileName(globals.DetectorCacheDbFileName));
     return true;
+}
+
+void DetectorCacheDbVersionActionClass::BackgroundWork() {
+    CacheDbVersionActionClass::BackgroundWork();
+    for (const wxFileName& fileName : FileNames) {
+        chmod(fileName.GetFullPath().fn_str(), 0600);
+    }
 }
 
 wxString DetectorCacheDbVersionActionClass::GetLabel() const {

@@ -89,6 +89,10 @@ public:
     // the globals' detector-database file name to FileNames. True.
     bool Init(GlobalsClass& globals);
 
+    // The check, then the file closed to other users (0600): detector scripts
+    // may write connection details into it.
+    void BackgroundWork() override;
+
     wxString GetLabel() const override;
 };
 

@@ -117,6 +117,25 @@ void DetectedTagExactMemberResultClass::Next() {
     Fetch();
 }
 
+std::string PrefixSuccessor(const std::string& prefix) {
+    // The key column compares without ASCII case, so the bound is taken from
+    // the folded text (an upper-case last letter would else bound too low).
+    std::string next = prefix;
+    for (char& c : next) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    while (!next.empty() && static_cast<unsigned char>(next.back()) == 0xFF) {
+        next.pop_back();
+    }
+    if (next.empty()) {
+        return std::string(1, '\xFF');
+    }
+    next.back() = static_cast<char>(static_cast<unsigned char>(next.back()) + 1);
+    return next;
+}
+
 void DetectedTagNearMatchMemberResultClass::Set(const std::vector<UnicodeString>& classNames,
                                                 const UnicodeString& memberName,
                                                 const std::vector<wxFileName>& sourceDirs) {
@@ -124,7 +143,7 @@ void DetectedTagNearMatchMemberResultClass::Set(const std::vector<UnicodeString>
     for (const UnicodeString& className : classNames) {
         std::string low = IcuToChar(className + UNICODE_STRING_SIMPLE("::") + memberName);
         Keys.push_back(low);
-        Keys.push_back(low + "zzzzzzzzzz");
+        Keys.push_back(PrefixSuccessor(low));
     }
     RangeCount = static_cast<int>(classNames.size());
     for (const wxFileName& dir : sourceDirs) {
@@ -136,9 +155,9 @@ bool DetectedTagNearMatchMemberResultClass::DoPrepare(soci::statement& stmt, boo
     if (RangeCount <= 0) {
         return false;
     }
-    std::string condition = "((key BETWEEN ? AND ?) ";
+    std::string condition = "((key >= ? AND key < ?) ";
     for (int i = 1; i < RangeCount; ++i) {
-        condition += " OR (key BETWEEN ? AND ?)";
+        condition += " OR (key >= ? AND key < ?)";
     }
     // Ordering by the plain column would let the planner walk the key index
     // in order instead of searching the ranges.

@@ -65,8 +65,14 @@ private:
     soci::indicator Indicators[6] = {soci::i_ok, soci::i_ok, soci::i_ok, soci::i_ok, soci::i_ok, soci::i_ok};
 };
 
+// The smallest text above every text that starts with prefix, compared
+// byte-wise after ASCII case folding: the folded prefix with its last byte
+// raised by one (trailing 0xFF bytes dropped first).
+std::string PrefixSuccessor(const std::string& prefix);
+
 // The members of the given classes whose name begins with a text: one key
-// range per class.
+// range per class, key >= "Class::text" and key < its successor, so members
+// going on with any character (a tilde, a non-ASCII letter) are found.
 class DetectedTagNearMatchMemberResultClass : public DetectedTagExactMemberResultClass {
 public:
     void Set(const std::vector<UnicodeString>& classNames, const UnicodeString& memberName,

@@ -12,10 +12,13 @@ void DetectorDbClass::DeleteSource(const wxFileName& sourceDirectory) {
     if (!Session.got_data() || sourceId == 0) {
         return;
     }
+    // One transaction: a failing delete leaves every row of the source.
+    soci::transaction transaction(Session);
     for (const char* table : {"call_stacks", "database_tags", "template_file_tags", "config_tags", "detected_tags",
                               "url_tags", "sources"}) {
         Session << std::string("DELETE FROM ") + table + " WHERE source_id = ?", soci::use(sourceId);
     }
+    transaction.commit();
 }
 
 }  // namespace qvn

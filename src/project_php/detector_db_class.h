@@ -17,7 +17,8 @@ public:
 
     // Deletes the source's rows from call_stacks, database_tags,
     // template_file_tags, config_tags, detected_tags, url_tags and then its
-    // sources row. A directory without a row changes nothing.
+    // sources row, in one transaction: when a delete fails, every row stays.
+    // A directory without a row changes nothing.
     void DeleteSource(const wxFileName& sourceDirectory);
 
     soci::session& Session;

@@ -51,11 +51,49 @@ public:
     // the database's order. No directory matches nothing.
     void FilterUrls(const wxString& text, const std::vector<wxFileName>& sourceDirs, std::vector<UrlTagClass>& out);
 
+    // The first route of that class and method; false when there is none or
+    // no directory.
+    bool FindByClassMethod(const wxString& className, const wxString& methodName,
+                           const std::vector<wxFileName>& sourceDirs, UrlTagClass& out);
+    // The number of routes in the directories; 0 without directories or on an error.
+    int Count(const std::vector<wxFileName>& sourceDirs);
+    // The distinct controller names, and the distinct methods of one
+    // controller, in the database's order.
+    std::vector<wxString> AllControllerNames(const std::vector<wxFileName>& sourceDirs);
+    std::vector<wxString> AllMethodNames(const wxString& className, const std::vector<wxFileName>& sourceDirs);
+    // Appends every route of that controller file; true when there was one.
+    bool FilterByFullPath(const wxString& fullPath, const std::vector<wxFileName>& sourceDirs,
+                          std::vector<UrlTagClass>& out);
+
 private:
-    // Runs the route query with the condition and its one bound value, then
-    // the directory list; appends up to limit rows.
-    bool Query(const std::string& condition, const std::string& value, const std::vector<wxFileName>& sourceDirs,
-               size_t limit, std::vector<UrlTagClass>& out);
+    // Runs the route query with the condition and its bound values, then the
+    // directory list; appends up to limit rows (0: no limit).
+    bool Query(const std::string& condition, const std::vector<std::string>& values,
+               const std::vector<wxFileName>& sourceDirs, size_t limit, std::vector<UrlTagClass>& out);
+    // The first column of a one-column query over the same tables.
+    std::vector<std::string> Column(const std::string& select, const std::string& condition,
+                                    const std::vector<std::string>& values, const std::vector<wxFileName>& sourceDirs);
+};
+
+// A configuration file of a project with its display label.
+class ConfigTagClass {
+public:
+    wxString Label;
+    wxFileName ConfigFileName;
+
+    // The label as a menu item's text: every "&" doubled.
+    wxString MenuLabel() const;
+};
+
+class ConfigTagFinderClass : public SqliteFinderClass {
+public:
+    // Works on the open detector-database session (not owned).
+    explicit ConfigTagFinderClass(soci::session& session) : SqliteFinderClass(session) {}
+
+    // The configuration files of the directories in the database's order;
+    // none without directories. An error is logged (ERR_TAG_CACHE_READ) and
+    // the rows read before it are kept.
+    std::vector<ConfigTagClass> ConfigTags(const std::vector<wxFileName>& sourceDirs);
 };
 
 }  // namespace qvn

@@ -158,9 +158,9 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Editor Behavior",
                                       "Editor Shortcuts",   "Web Browsers",       "Apache",
-                                      "PHP Executable",     "PHP Lint Check",     "Explorer",
-                                      "Check for updates",  "Styles & Colors",    "Debugger",
-                                      "Tag Indexing",       "Probe Page"};
+                                      "PHP Executable",     "PHP Lint Check",     "File Watcher",
+                                      "Explorer",           "Check for updates",  "Styles & Colors",
+                                      "Debugger",           "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());

@@ -131,6 +131,10 @@ TEST_F(AssetPathsTest, LocalDetectorDirectoriesAreCreated) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(dirs[i].GetPathWithSep(), settings + names[i] + "/");
         EXPECT_TRUE(dirs[i].DirExists()) << names[i];
+        // Their scripts run automatically: nobody else may write there.
+        struct stat info;
+        ASSERT_EQ(stat(dirs[i].GetPath().fn_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << names[i];
     }
 }
 

@@ -11,6 +11,7 @@
 #include "project_php/globals_class.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/ffile.h>
 #include <wx/stopwatch.h>
 
@@ -80,6 +81,10 @@ TEST_F(CacheDbActionTest, WorkBuildsBothDatabasesWithTheInstalledScripts) {
     detectorCheck.Init(*Globals);
     detectorCheck.BackgroundWork();
     EXPECT_EQ(Version(Dir.Join("detectors.db")), 9);
+    // Detector scripts write connection details there: the user's alone.
+    struct stat info;
+    ASSERT_EQ(stat(Dir.Join("detectors.db").fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(CacheDbActionTest, CancelledCheckTouchesNoFile) {

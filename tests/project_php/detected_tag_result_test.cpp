@@ -97,12 +97,24 @@ TEST_F(DetectedTagResultTest, ExactMembersOfAClassAndItsParent) {
     EXPECT_TRUE(other.Tag.Signature.isEmpty());
 }
 
-TEST_F(DetectedTagResultTest, PrefixStopsAtCharactersAboveZ) {
+TEST_F(DetectedTagResultTest, PrefixFindsMembersGoingOnWithAnyCharacter) {
     DetectedTagNearMatchMemberResultClass result;
     result.Set(Names({"Model"}), CharToIcu("fi"), {});
     EXPECT_EQ(result.RangeCount, 1);
-    // fin is a class row and fix a function row: never members.
-    EXPECT_EQ(Keys(result), (std::vector<std::string>{"Model::find", "Model::first"}));
+    // fin is a class row and fix a function row: never members; a tilde or an
+    // accented letter after the prefix is still a member going on from it.
+    EXPECT_EQ(Keys(result), (std::vector<std::string>{"Model::find", "Model::first", "Model::fi~x", "Model::fié"}));
+    // The key compares without case: an upper-case prefix bounds the same range.
+    DetectedTagNearMatchMemberResultClass upper;
+    upper.Set(Names({"MODEL"}), CharToIcu("FI"), {});
+    EXPECT_EQ(Keys(upper).size(), 4u);
+}
+
+TEST(PrefixSuccessorTest, RaisesTheLastByteOfTheFoldedText) {
+    EXPECT_EQ(PrefixSuccessor("A::fi"), "a::fj");
+    EXPECT_EQ(PrefixSuccessor("A::Z"), "a::{");
+    EXPECT_EQ(PrefixSuccessor("A::\xC3\xA9"), "a::\xC3\xAA");
+    EXPECT_EQ(PrefixSuccessor("a\xFF\xFF"), "b");
 }
 
 TEST_F(DetectedTagResultTest, SourceDirectoriesFilter) {

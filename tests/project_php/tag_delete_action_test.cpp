@@ -225,4 +225,34 @@ TEST(DetectorDbTest, AnUnknownSourceChangesNothing) {
     EXPECT_ANY_THROW(db.DeleteSource(unknown));
 }
 
+TEST(DetectorDbTest, AFailingDeleteLeavesEveryRowOfTheSource) {
+    TempDirClass dir("detectors");
+    soci::session session;
+    ASSERT_TRUE(SqliteOpen(session, dir.Join("detectors.db")));
+    wxString error;
+    ASSERT_TRUE(SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/detectors.sql"), session, error));
+    const std::string root = dir.Join("site/").ToStdString();
+    session << "INSERT INTO sources (source_id, directory) VALUES (1, '" + root + "')";
+    session << "INSERT INTO database_tags (label, source_id) VALUES ('d', 1)";
+    session << "INSERT INTO config_tags (full_path, source_id) VALUES ('c', 1)";
+    session << "INSERT INTO detected_tags (key, type, source_id) VALUES ('A::b', 1, 1)";
+    session << "INSERT INTO url_tags (url, source_id) VALUES ('u', 1)";
+    // The fifth delete (detected_tags) fails.
+    session << "CREATE TRIGGER refuse BEFORE DELETE ON detected_tags BEGIN SELECT RAISE(ABORT, 'refused'); END";
+    DetectorDbClass db(session);
+    wxFileName site;
+    site.AssignDir(dir.Join("site"));
+    EXPECT_ANY_THROW(db.DeleteSource(site));
+    int rows = 0;
+    session << "SELECT (SELECT COUNT(*) FROM sources) + (SELECT COUNT(*) FROM database_tags) + "
+               "(SELECT COUNT(*) FROM config_tags) + (SELECT COUNT(*) FROM detected_tags) + "
+               "(SELECT COUNT(*) FROM url_tags)",
+        soci::into(rows);
+    EXPECT_EQ(rows, 5);
+    session << "DROP TRIGGER refuse";
+    db.DeleteSource(site);
+    session << "SELECT COUNT(*) FROM sources", soci::into(rows);
+    EXPECT_EQ(rows, 0);
+}
+
 }  // namespace

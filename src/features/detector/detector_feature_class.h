@@ -1,27 +1,51 @@
-// The framework-detector feature's logic. So far it prepares the detector
-// database at start-up: the schema check of "detectors.db" (version 9, on the
-// sequence pool) and then the opening of the globals' detector session.
+// The framework-detector feature's logic: the on/off setting of the
+// detectors ("DetectorFeature/EnableDetectors"), the detector database at
+// start-up (the schema check of "detectors.db", version 9, on the sequence
+// pool, then the opening of the globals' detector session), the four
+// project-wide detector runs of the projects-updated and projects-wipe
+// sequences while the detectors are enabled, and the detected database
+// connections offered by the SQL browser, refreshed whenever database
+// detection (26009) ends.
 //
 // Threads: GUI thread only.
 #pragma once
 
 #include "project/feature_class.h"
 
+class wxCommandEvent;
+
 namespace qvn {
 
+class ActionEventClass;
 class GlobalsClass;
 class SqlGlobalsClass;
 
 class DetectorFeatureClass : public FeatureClass {
 public:
-    DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals)
-        : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {}
+    DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals);
+    ~DetectorFeatureClass() override;
 
+    // Reads "DetectorFeature/EnableDetectors"; a missing key keeps the value.
+    void LoadPreferences(wxConfigBase* config) override;
     // The detector database check (async, 26013), then its session (26014).
     void AddAppStartSequenceSteps() override;
+    // When enabled: config (26010), database (26009), URL (26004) and tag
+    // (26008) detection; for projects updated also the SQL metadata load
+    // (26002) and discovery (26003).
+    void AddProjectsUpdatedSequenceSteps(const ProjectChangesClass& changes) override;
+    void AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>& projects) override;
+
+    // Writes the setting into the global configuration object.
+    void OnPreferencesSaved(wxCommandEvent& event);
+    // Replaces the detected connections of SqlGlobals with those of every
+    // enabled source directory whose host and schema are both set.
+    void OnDatabaseDetectionComplete(ActionEventClass& event);
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
+
+private:
+    void AddDetectorSteps();
 };
 
 }  // namespace qvn

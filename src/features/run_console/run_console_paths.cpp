@@ -189,7 +189,6 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
         }
         for (size_t a = 0; a < Alternatives.size(); ++a) {
             const AlternativeClass& alt = Alternatives[a];
-            int len = static_cast<int>(alt.Literal.size());
             if (alt.AnyPrefix) {
                 continue;
             } else {

@@ -1,0 +1,18 @@
+<?php
+/**
+ * A new detector script. It is run once per source directory with
+ *   --sourceDir --detectorDbFileName --outputDbFileName
+ * (an option given empty is missing: detector_options makes it '').
+ * Read project files with detector_tokens / detector_classes (never include
+ * them) and write rows into the table template_file_tags:
+ *   full_path, variables (names joined by commas)
+ * An empty outputDbFileName is a test run: the rows are printed instead.
+ */
+require_once 'lib/Detector.php';
+
+$opts = detector_options(array('sourceDir', 'detectorDbFileName', 'outputDbFileName'));
+$out = new DetectorOutput($opts['outputDbFileName'], $opts['sourceDir']);
+if (is_file(detector_dir($opts['sourceDir']) . '/example.php')) {
+    $out->add('template_file_tags', array('full_path' => detector_dir($opts['sourceDir']) . '/example.php', 'variables' => 'title,body'));
+}
+$out->finish();

@@ -1,0 +1,2 @@
+<?php
+$config['base_url'] = '';

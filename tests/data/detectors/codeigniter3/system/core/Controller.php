@@ -1,0 +1,4 @@
+<?php
+class CI_Controller {
+    public function __construct() {}
+}

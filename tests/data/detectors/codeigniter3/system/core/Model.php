@@ -1,0 +1,4 @@
+<?php
+class CI_Model {
+    public function __construct() {}
+}

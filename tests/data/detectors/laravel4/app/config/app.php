@@ -1,0 +1,2 @@
+<?php
+return array('debug' => false);

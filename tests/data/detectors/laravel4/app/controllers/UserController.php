@@ -1,0 +1,5 @@
+<?php
+class UserController extends BaseController {
+    public function show($id) {}
+    public function store() {}
+}
