@@ -9,7 +9,9 @@ GlobalsClass::GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileNa
       TagCache(),
       TagCacheSession(&tagCacheSession),
       UrlTagSession(),
+      UrlTagFinder(UrlTagSession),
       AppState(&appState),
+      CurrentUrl(),
       TagCacheDbFileName(&tagCacheDbFileName),
       DetectorCacheDbFileName(DetectorCacheAsset()),
       EnableDetectors(false) {}

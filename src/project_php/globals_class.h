@@ -14,6 +14,7 @@
 #include "project_php/environment_class.h"
 #include "project_php/tag_cache_class.h"
 #include "project_php/template_file_tag_finder_class.h"
+#include "project_php/url_tag_finder_class.h"
 
 #include <vector>
 
@@ -23,8 +24,9 @@ class AppStateClass;
 
 class GlobalsClass {
 public:
-    // Keeps the three references; UrlTagSession starts closed and
-    // DetectorCacheDbFileName is "detectors.db" in the settings directory.
+    // Keeps the three references; UrlTagSession starts closed with
+    // UrlTagFinder on it, CurrentUrl is empty and DetectorCacheDbFileName
+    // is "detectors.db" in the settings directory.
     GlobalsClass(AppStateClass& appState, wxFileName& tagCacheDbFileName, soci::session& tagCacheSession);
 
     GlobalsClass(const GlobalsClass&) = delete;
@@ -53,8 +55,15 @@ public:
     // detector-database step; closed until then.
     soci::session UrlTagSession;
 
+    // The URL routes of the detector database, read through UrlTagSession.
+    UrlTagFinderClass UrlTagFinder;
+
     // The projects (not owned).
     AppStateClass* AppState;
+
+    // The URL route that the user last chose in the URL chooser; empty until
+    // then.
+    UrlTagClass CurrentUrl;
 
     // The tag cache "tags.db" of the hub (not owned).
     wxFileName* TagCacheDbFileName;

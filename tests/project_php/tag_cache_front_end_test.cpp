@@ -3,6 +3,7 @@
 #include "php_tag_fixture.h"
 #include "project/app_state.h"
 #include "project/assets.h"
+#include "project/sqlite.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_class.h"
 
@@ -136,3 +137,25 @@ TEST(CompletionErrorMessageTest, Rules) {
 }
 
 }  // namespace
+
+TEST_F(TagCacheFrontEndTest, UrlTagFinderReadsTheUrlSessionOnceOpened) {
+    EXPECT_TRUE(Globals.CurrentUrl.Url.BuildURI().empty());
+    EXPECT_TRUE(Globals.CurrentUrl.ClassName.empty() && Globals.CurrentUrl.MethodName.empty());
+    UrlTagClass found;
+    EXPECT_FALSE(Globals.UrlTagFinder.FindByUrl(wxURI("http://shop.localhost/cart"), SourceDirs, found));
+
+    wxString error;
+    ASSERT_TRUE(SqliteOpen(Globals.UrlTagSession, Dir.Join("detectors.db")));
+    ASSERT_TRUE(SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/detectors.sql"), Globals.UrlTagSession, error))
+        << error;
+    std::string dir = SourceDirs[0].GetPath(wxPATH_GET_SEPARATOR).ToStdString();
+    std::string path = dir + "Cart.php";
+    Globals.UrlTagSession << "INSERT INTO sources (directory) VALUES (?)", soci::use(dir);
+    Globals.UrlTagSession << "INSERT INTO url_tags (url, full_path, class_name, method_name, source_id) "
+                             "VALUES ('http://shop.localhost/cart', ?, 'Cart', 'index', 1)",
+        soci::use(path);
+    ASSERT_TRUE(Globals.UrlTagFinder.FindByUrl(wxURI("http://shop.localhost/cart"), SourceDirs, found));
+    EXPECT_EQ("Cart", std::string(found.ClassName.utf8_str()));
+    Globals.Close();
+    EXPECT_FALSE(Globals.UrlTagFinder.FindByUrl(wxURI("http://shop.localhost/cart"), SourceDirs, found));
+}
