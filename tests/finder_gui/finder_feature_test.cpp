@@ -201,6 +201,17 @@ TEST_F(FinderFeatureTest, ReplaceStepsChangeTheEditorText) {
     EXPECT_EQ(Control->CharacterToBytePosition(kPrefixUnits + 8), Control->GetSelectionEnd());
     // The old match is no longer in the text.
     EXPECT_FALSE(Feature.Replace(buffer));
+    // The next find starts behind the inserted text and skips no match.
+    Setup("foo foo foo", 0, "foo", FinderClass::EXACT);
+    Feature.Finder.ReplaceExpression = "b";
+    ASSERT_TRUE(Feature.Find(buffer, true));
+    ASSERT_TRUE(Feature.Replace(buffer));
+    ASSERT_TRUE(Feature.Find(buffer, true));
+    EXPECT_EQ(2, Caret());
+    Setup("x foo foo", 0, "foo", FinderClass::EXACT);
+    Feature.Finder.ReplaceExpression = "barbaz";
+    ASSERT_TRUE(Feature.Find(buffer, true));
+    ASSERT_TRUE(Feature.Replace(buffer));
     EXPECT_EQ(1, Feature.ReplaceAll(buffer));
     EXPECT_EQ("x barbaz barbaz", Text());
     EXPECT_EQ(0, Feature.ReplaceAll(buffer));

@@ -122,8 +122,11 @@ bool FinderFeatureClass::Find(EditorBufferClass& buffer, bool findNext) {
     const bool hasLast = Finder.GetLastMatch(position, length);
     const UnicodeString text = buffer.GetSafeText();
     if (findNext) {
-        // An empty match moves on by one unit instead of finding itself again.
-        const int step = hasLast ? (length > 0 ? length : 1) : 0;
+        // Behind the current match when the caret is still at its start (an
+        // empty match moves on by one unit instead of finding itself again);
+        // from the caret when it moved, as after a replace, which leaves it
+        // behind the inserted text.
+        const int step = hasLast && position == caret ? (length > 0 ? length : 1) : 0;
         return FindFrom(buffer, text, caret + step, true, false);
     }
     return FindFrom(buffer, text, caret, false, hasLast && length == 0);

@@ -57,7 +57,8 @@ public:
     // "/Finder/Wrap" and "/Finder/Mode"; an absent key leaves its field alone.
     void LoadPreferences(wxConfigBase* config) override;
 
-    // The next match behind the current one (the caret when there is none),
+    // The next match behind the current one (from the caret when there is
+    // none or the caret left its start),
     // or the last match that ends at or before the caret. A found match is
     // marked and the caret goes to its start.
     bool Find(EditorBufferClass& buffer, bool findNext);
