@@ -1,12 +1,14 @@
 // Highlighting a large PHP text on open, in a real window (needs a display).
-//   highlight_bench FILE   reads FILE into memory, then times
-//     ours: a CodeControlClass given the text as TrackFile does, then
-//           SyntaxHighlightViewClass::ApplyPreferences (PHP 5.4), until the
-//           whole text is styled;
-//     peer: a plain wxStyledTextCtrl on the null lexer given the same UTF-8
-//           bytes, styled to the end the same way;
-//   and prints "ours S peer P php_styled_tail YES|NO" (whether the last
-//   100 KB of our text hold a PHP style, 118 or above).
+//   highlight_bench ours FILE   reads FILE into memory, then times a
+//       CodeControlClass given the text as TrackFile does, then
+//       SyntaxHighlightViewClass::ApplyPreferences (PHP 5.4), until the whole
+//       text is styled; prints "ours S php_styled_tail YES|NO" (whether the
+//       last 100 KB of the text hold a PHP style, 118 or above).
+//   highlight_bench peer FILE   times a plain wxStyledTextCtrl on the null
+//       lexer given the same UTF-8 bytes, styled to the end the same way;
+//       prints "peer S".
+// One side per process: each starts on a fresh heap, so that neither reuses
+// the pages the other has already touched.
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/wx.h>
@@ -41,6 +43,7 @@ using bench::Seconds;
 class BenchAppClass : public wxApp {
 public:
     int Result = 1;
+    std::string Mode;
     std::string Path;
 
     bool OnInit() override {
@@ -64,9 +67,12 @@ public:
             std::fprintf(stderr, "cannot read %s\n", Path.c_str());
             return 1;
         }
-        const double ours = Ours(bytes);
-        const double peer = Peer(bytes);
-        std::printf("ours %.6f peer %.6f php_styled_tail %s\n", ours, peer, PhpTail ? "YES" : "NO");
+        if (Mode == "ours") {
+            const double ours = Ours(bytes);
+            std::printf("ours %.6f php_styled_tail %s\n", ours, PhpTail ? "YES" : "NO");
+        } else {
+            std::printf("peer %.6f\n", Peer(bytes));
+        }
         return 0;
     }
 
@@ -135,11 +141,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: highlight_bench FILE\n");
+    if (argc != 3 || (std::string(argv[1]) != "ours" && std::string(argv[1]) != "peer")) {
+        std::fprintf(stderr, "usage: highlight_bench ours|peer FILE\n");
         return 2;
     }
     auto* app = new BenchAppClass();
-    app->Path = argv[1];
+    app->Mode = argv[1];
+    app->Path = argv[2];
     return bench::RunGuiBench(app, argv);
 }

@@ -499,6 +499,9 @@ void MainFrameClass::OnClose(wxCloseEvent& event) {
     for (FeatureViewClass* view : views) {
         App.RemoveFeatureView(view);
     }
+    // The editors still live until the frame goes but their providers and
+    // brace stylers belong to the views: a hidden frame paints no editor.
+    Hide();
     Factory.DeleteViews();
     while (ToolsNotebook->GetPageCount() > 0) {
         ToolsNotebook->DeletePage(0);

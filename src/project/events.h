@@ -25,6 +25,7 @@ class ActionProgressEventClass;           // task progress (action_class.h)
 class SequenceProgressEventClass;         // sequence progress (sequence_class.h)
 class FilesModifiedEventClass;            // file check result (file_modified_check.h)
 class TagCacheSearchCompleteEventClass;   // tag search result (project_php/tag_cache_search_action_class.h)
+class OutlineSearchCompleteEventClass;     // outline lookup results (features/outline/outline_search_action_class.h)
 class WorkingCacheCompleteEventClass;    // working cache built (project_php/working_cache_builder_class.h)
 class ProjectFileCountEventClass;         // file count result (project_tag_actions.h)
 class DbgpInitEventClass;                 // the DBGp event classes (features/debugger/dbgp_events.h)
@@ -156,6 +157,8 @@ wxDECLARE_EVENT(EVENT_ACTION_COMPLETE, ActionEventClass);
 wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
 // TagCacheSearchCompleteEventClass: a tag search ended; id = the searching view's id.
 wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClass);
+// OutlineSearchCompleteEventClass: an outline lookup ended; carries one result per search string.
+wxDECLARE_EVENT(EVENT_OUTLINE_SEARCH_COMPLETE, OutlineSearchCompleteEventClass);
 // WorkingCacheCompleteEventClass: an editor's working cache was built; id = the builder's event id.
 wxDECLARE_EVENT(EVENT_WORKING_CACHE_COMPLETE, WorkingCacheCompleteEventClass);
 // ProjectFileCountEventClass: the files of the projects were counted (the cap and the count).

@@ -33,6 +33,16 @@ int CanonicalKeyCode(int keyCode) {
     return keyCode;
 }
 
+bool KeyBindFromKeyEvent(const wxKeyEvent& event, KeyBindClass& shortcut) {
+    int code = event.GetKeyCode();
+    if (code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_ALT || code == WXK_RAW_CONTROL ||
+        code == WXK_WINDOWS_LEFT || code == WXK_WINDOWS_RIGHT) {
+        return false;
+    }
+    shortcut = KeyBindClass(event.GetModifiers(), code);
+    return true;
+}
+
 bool KeyBindClass::Matches(int modifiers, int keyCode) const {
     return Modifiers == (modifiers & KEY_MOD_MASK) && CanonicalKeyCode(KeyCode) == CanonicalKeyCode(keyCode);
 }

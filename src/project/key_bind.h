@@ -119,6 +119,11 @@ private:
 // a shortcut read back from its text matches the key the user pressed.
 int CanonicalKeyCode(int keyCode);
 
+// The shortcut of a key press: the event's modifiers (Alt, Ctrl, Shift) and
+// key code. False, leaving the shortcut alone, when the key is a modifier key
+// itself (Shift, Ctrl, Alt, the Windows keys), which is no shortcut yet.
+bool KeyBindFromKeyEvent(const wxKeyEvent& event, KeyBindClass& shortcut);
+
 // ---------------------------------------------------------------------------
 // Commands
 // ---------------------------------------------------------------------------

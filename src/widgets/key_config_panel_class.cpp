@@ -31,13 +31,11 @@ void KeyCaptureCtrlClass::SetShortcut(const KeyBindClass& shortcut) {
 }
 
 void KeyCaptureCtrlClass::OnKeyDown(wxKeyEvent& event) {
-    int code = event.GetKeyCode();
     // A modifier alone is not a shortcut yet.
-    if (code == WXK_SHIFT || code == WXK_CONTROL || code == WXK_ALT || code == WXK_RAW_CONTROL ||
-        code == WXK_WINDOWS_LEFT || code == WXK_WINDOWS_RIGHT) {
-        return;
+    KeyBindClass shortcut;
+    if (KeyBindFromKeyEvent(event, shortcut)) {
+        SetShortcut(shortcut);
     }
-    SetShortcut(KeyBindClass(event.GetModifiers(), code));
 }
 
 // ---------------------------------------------------------------------------

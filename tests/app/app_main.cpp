@@ -64,6 +64,7 @@ void PrepareDirectories() {
               "[keyprof0]\nProfileName=Mine\nProfileDescription=My keys\n"
               "Shortcut-File-New Project=Ctrl+Shift+N|Alt+F9\n"
               "Shortcut-Console-Run-In New Window With Arguments=Alt+F8\n"
+              "[KeyboardCommands]\nCmd-2337=Ctrl+Shift+K\n"
               "[Changelog]\nLastVersion=" + ReadVersion() + "\n" +
                   (DebuggerRun ? "[Debugger]\nPort=0\n" : ""));
 }

@@ -156,10 +156,11 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     });
     OpenPreferences();
     // The views add their pages in view order.
-    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Web Browsers", "Apache",
+    std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Editor Behavior",
+                                      "Editor Shortcuts",   "Web Browsers",       "Apache",
                                       "PHP Executable",     "PHP Lint Check",     "Explorer",
-                                      "Check for updates",  "Debugger",           "Tag Indexing",
-                                      "Probe Page"};
+                                      "Check for updates",  "Styles & Colors",    "Debugger",
+                                      "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);
     EXPECT_TRUE(timerStopped);
     EXPECT_TRUE(app.Timer.IsRunning());

@@ -10,6 +10,7 @@
 #include "features/syntax_highlight/syntax_highlight_apply.h"
 #include "project/app/app_class.h"
 #include "project/app_state.h"
+#include "project/assets.h"
 #include "project/sequence_class.h"
 #include "themes/theme_dispatcher.h"
 
@@ -30,7 +31,12 @@ public:
 
 class HighlightTest : public CodeControlTest {
 protected:
-    HighlightTest() { qvn::CodeControlStylesInit(Options); }
+    // The program's own assets (bitmaps), whatever directories an earlier
+    // test of the run left set.
+    HighlightTest() {
+        qvn::SetAssetDirectories(qvn::AssetDirectoriesClass());
+        qvn::CodeControlStylesInit(Options);
+    }
 
     // Sets the control up as the view does, with the bitmaps loaded.
     void Apply(int phpVersion = 0) {

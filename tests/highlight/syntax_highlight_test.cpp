@@ -242,6 +242,35 @@ TEST_F(HighlightTest, MarginsFoldingEdgeAndTabsFollowTheOptions) {
     EXPECT_FALSE(Control->GetUseTabs());
 }
 
+// The set-up styles the whole text at once with its fold levels, without a
+// marker-change event per fold level; afterwards marker changes are
+// published again, the window answers its real size and repaints.
+TEST_F(HighlightTest, SetUpStylesTheWholeTextWithoutAnEventPerFoldLevel) {
+    Options.EnableCodeFolding = true;
+    std::string text = "<?php\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += "function f" + std::to_string(i) + "() {\n    return 1;\n}\n";
+    }
+    Control->SetFileType(FileTypeClass::FILE_TYPE_PHP);
+    Control->SetTextRaw(text.c_str());
+    const int modifiedBefore = Recorder.Count(wxEVT_STC_MODIFIED);
+    Apply(1);
+    EXPECT_EQ(modifiedBefore, Recorder.Count(wxEVT_STC_MODIFIED));
+    EXPECT_EQ(Control->GetLength(), Control->GetEndStyled());
+    EXPECT_GE(Control->GetStyleAt(Control->GetLength() - 3), 118);
+    const int last = Control->GetLineCount() - 3;
+    EXPECT_TRUE(Control->GetFoldLevel(last - 1) & wxSTC_FOLDLEVELHEADERFLAG);
+    EXPECT_GT(Control->GetFoldLevel(last) & wxSTC_FOLDLEVELNUMBERMASK,
+              Control->GetFoldLevel(last - 1) & wxSTC_FOLDLEVELNUMBERMASK);
+
+    Control->SetSize(wxSize(321, 123));
+    EXPECT_EQ(321, Control->GetSize().x);
+    EXPECT_GE(321, Control->GetClientSize().x);
+    EXPECT_LT(200, Control->GetClientSize().x);
+    Control->MarkerAdd(1, qvn::CODE_CONTROL_BOOKMARK_MARKER);
+    EXPECT_EQ(modifiedBefore + 1, Recorder.Count(wxEVT_STC_MODIFIED));
+}
+
 // Indicators, the lint marker and the bitmap markers; applying twice is the
 // same as once.
 TEST_F(HighlightTest, IndicatorsAndMarkersAreDefinedAndApplyingAgainChangesNothing) {

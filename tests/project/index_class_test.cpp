@@ -141,7 +141,9 @@ TEST_F(IndexListTest, ExactlyTwoHundredFilesLeaveANewEmptyTransactionForEndSearc
     EXPECT_EQ(Walked(), 200);
     list->EndSearch();
     EXPECT_EQ(list->Transaction, nullptr);
-    EXPECT_EQ(Counter.FileCounts, (std::vector<int>{200}));
+    // The empty batch took the write lock when it began, so its end commits
+    // too, with nothing new.
+    EXPECT_EQ(Counter.FileCounts, (std::vector<int>{200, 200}));
 }
 
 TEST_F(IndexListTest, EachSourceRootHasItsOwnCountAndCalls) {

@@ -1,6 +1,5 @@
-// The feature's logic; so far it adds the step that opens the JavaScript tag
-// cache to the app-start sequence, and otherwise has the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The feature's logic: it adds the step that opens the JavaScript tag
+// cache to the app-start sequence; the Js view completes from that cache.
 #pragma once
 
 #include "project/feature_class.h"

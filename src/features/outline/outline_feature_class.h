@@ -1,5 +1,5 @@
-// The feature's logic; until it is built it has only the behaviour of the
-// feature base, so that it takes its place in the feature order.
+// The outline's logic half: it holds only the hub and the globals, which its
+// view, panel and file search dialog reach through it.
 #pragma once
 
 #include "project/feature_class.h"

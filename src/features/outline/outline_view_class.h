@@ -1,15 +1,46 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The outline in the main window: the View-menu command that opens the
+// "Outline" page, the editor events that it follows while the page exists,
+// the lookups it starts on the first pool, and the jump to a tag.
+// GUI thread only.
 #pragma once
 
 #include "features/outline/outline_feature_class.h"
 #include "project/feature_view_class.h"
+#include "project_php/php_tag_class.h"
+
+#include <vector>
 
 namespace qvn {
 
+class CodeControlEventClass;
+class OutlineSearchCompleteEventClass;
+class OutlineViewPanelClass;
+
+// The view's fixed menu id: "Outline Current File".
+enum { ID_OUTLINE_MENU = 16599 };
+
 class OutlineViewClass : public FeatureViewClass {
 public:
-    explicit OutlineViewClass(OutlineFeatureClass& feature) : Feature(feature) {}
+    explicit OutlineViewClass(OutlineFeatureClass& feature);
+    ~OutlineViewClass() override;
+
+    void AddViewMenuItems(wxMenu* viewMenu) override;
+    void AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) override;
+
+    // Queues one lookup task for the strings (paths and class names) on the
+    // first pool; earlier ones keep running.
+    void StartSearch(const std::vector<UnicodeString>& searchStrings);
+    // Opens the tag's file and selects its declaration; quiet when the tag,
+    // the file or the declaration is not found.
+    void JumpToTag(int tagId);
+    // The panel while its page is open, else null.
+    OutlineViewPanelClass* FindPanel() const;
+
+    void OnOutlineMenu(wxCommandEvent& event);
+    void OnAppFileFocused(CodeControlEventClass& event);
+    void OnAppFileClosed(CodeControlEventClass& event);
+    void OnAppFileOpened(CodeControlEventClass& event);
+    void OnOutlineSearchComplete(OutlineSearchCompleteEventClass& event);
 
     OutlineFeatureClass& Feature;
 };

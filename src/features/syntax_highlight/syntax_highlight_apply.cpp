@@ -149,7 +149,7 @@ void ApplySyntaxHighlight(CodeControlClass* control, CodeControlOptionsClass& op
         ApplySpecialStyles(control, options.PhpStyles, options, bitmaps, FileTypeClass::FILE_TYPE_TEXT);
     }
     ApplyMarginSettings(control, options);
-    control->Colourise(0, -1);
+    control->ColouriseAll();
 }
 
 void ApplyMarginSettings(CodeControlClass* control, const CodeControlOptionsClass& options) {

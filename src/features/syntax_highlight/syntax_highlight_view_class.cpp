@@ -1,8 +1,11 @@
 #include "features/syntax_highlight/syntax_highlight_view_class.h"
 
+#include <wx/bookctrl.h>
+
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
+#include "themes/edit_colors_panel_class.h"
 
 namespace qvn {
 
@@ -25,6 +28,14 @@ SyntaxHighlightViewClass::~SyntaxHighlightViewClass() {
 void SyntaxHighlightViewClass::ApplyPreferences(CodeControlClass* control, CodeControlOptionsClass& options) {
     LoadMarkerBitmaps();
     ApplySyntaxHighlight(control, options, Bitmaps, Feature.PhpVersion());
+}
+
+void SyntaxHighlightViewClass::AddPreferenceWindow(wxBookCtrlBase* parent) {
+    auto* page = new EditColorsPanelClass(parent, AppOptions(), [this](CodeControlClass* control,
+                                                                      CodeControlOptionsClass& options) {
+        ApplyPreferences(control, options);
+    });
+    parent->AddPage(page, _("Styles & Colors"));
 }
 
 void SyntaxHighlightViewClass::LoadMarkerBitmaps() { Bitmaps.Load(); }

@@ -25,6 +25,9 @@ public:
     // Applying it again gives the same result.
     void ApplyPreferences(CodeControlClass* control, CodeControlOptionsClass& options);
 
+    // The "Styles & Colors" page, whose previews this view styles.
+    void AddPreferenceWindow(wxBookCtrlBase* parent) override;
+
     // Loads each of the five marker bitmaps that is not valid yet.
     void LoadMarkerBitmaps();
 

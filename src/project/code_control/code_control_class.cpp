@@ -205,7 +205,13 @@ bool CodeControlClass::GetSelectionByCharacterPosition(int& start, int& end) {
 
 void CodeControlClass::SetSelectionAndEnsureVisible(int start, int end) {
     SetYCaretPolicy(CARET_POLICY_JUMP_EVEN, 0);
-    SetSelectionByCharacterPosition(start, end, true);
+    // The range stays selected with the caret at its start (anchor at the end).
+    int length = 0;
+    const char* text = TextPointer(length);
+    const int byteStart = Utf16ToUtf8Pos(text, length, start);
+    SetSelection(byteStart, Utf16ToUtf8Pos(text, length, end));
+    SetAnchor(Utf16ToUtf8Pos(text, length, end));
+    SetCurrentPos(byteStart);
     EnsureCaretVisible();
     SetYCaretPolicy(CARET_POLICY_EVEN, 0);
 }
@@ -389,6 +395,43 @@ void CodeControlClass::SetFirstStatusText(const wxString& text) {
     }
     if (auto* statusBar = dynamic_cast<StatusBarWithGaugeClass*>(frame->GetStatusBar())) {
         statusBar->SetFirstFieldText(text);
+    }
+}
+
+// The lexer sets a line state and a fold level on nearly every line; for each
+// change Scintilla asks the window for its client size and invalidates part
+// of it, and under GTK each ask goes through the theme's border lookups: more
+// time than the lexing itself on a large file. Nothing can resize the window
+// while the lexer runs, so the size is read once and one repaint follows.
+// Fold levels also count as marker changes: those events are off meanwhile
+// (no marker changes otherwise), so that the features hear none per line.
+void CodeControlClass::ColouriseAll() {
+    ColourisingClientSize = GetClientSize();
+    Colourising = true;
+    const int mask = GetModEventMask();
+    SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
+    Colourise(0, -1);
+    SetModEventMask(mask);
+    Colourising = false;
+    Refresh();
+}
+
+void CodeControlClass::DoGetClientSize(int* width, int* height) const {
+    if (!Colourising) {
+        wxStyledTextCtrl::DoGetClientSize(width, height);
+        return;
+    }
+    if (width) {
+        *width = ColourisingClientSize.x;
+    }
+    if (height) {
+        *height = ColourisingClientSize.y;
+    }
+}
+
+void CodeControlClass::Refresh(bool eraseBackground, const wxRect* rect) {
+    if (!Colourising) {
+        wxStyledTextCtrl::Refresh(eraseBackground, rect);
     }
 }
 

@@ -150,6 +150,8 @@ public:
     void SetFirstStatusText(const wxString& text);
     // The options the control reads (not owned).
     CodeControlOptionsClass& GetCodeControlOptions() const { return *CodeControlOptions; }
+    // Styles the whole text with the current lexer, then repaints once.
+    void ColouriseAll();
 
     // ---- files (code_control_file.cpp) ---------------------------------------
     // Takes over a file read elsewhere: the text, charset and mark; empties
@@ -179,6 +181,11 @@ public:
     // (tests put their own in; the default is the real one).
     void SetSaveSystem(CodeControlSaveSystemClass* system);
     CodeControlSaveSystemClass& GetSaveSystem() const { return *SaveSystem; }
+
+protected:
+    // While ColouriseAll runs: the size read when it began, and no repaint.
+    void DoGetClientSize(int* width, int* height) const override;
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
     void OnMarginClick(wxStyledTextEvent& event);
@@ -228,6 +235,9 @@ private:
     // Whether style 118 is a hot spot now (Ctrl over PHP text).
     bool HotspotShown;
     CodeControlSaveSystemClass* SaveSystem;
+    // Set while ColouriseAll runs, with the client size of its start.
+    bool Colourising = false;
+    wxSize ColourisingClientSize;
 
     wxDECLARE_EVENT_TABLE();
 };
