@@ -58,6 +58,7 @@ wxDEFINE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
 wxDEFINE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
 wxDEFINE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 wxDEFINE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
+wxDEFINE_EVENT(EVENT_FINDER_HIT, FinderHitEventClass);
 wxDEFINE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
 
 wxDEFINE_EVENT(EVENT_SEQUENCE_START, wxCommandEvent);
@@ -71,6 +72,7 @@ wxDEFINE_EVENT(EVENT_VERSION_CHECK_COMPLETE, wxCommandEvent);
 
 const int ID_TOOLS_NOTEBOOK = wxNewId();
 const int ID_OUTLINE_NOTEBOOK = wxNewId();
+const int ID_FINDER_ACTION = wxNewId();
 
 CodeControlEventClass::CodeControlEventClass(wxEventType type, CodeControlClass* codeControl)
     : wxEvent(wxID_ANY, type), CodeControl(codeControl) {}

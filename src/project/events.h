@@ -53,6 +53,7 @@ class SqlMetaDataEventClass;              // SQL metadata discovery result (proj
 class FindInFilesHitEventClass;           // find-in-files hits (features/find_in_files)
 class LintResultsEventClass;              // lint errors of one file (features/lint)
 class LintResultsSummaryEventClass;       // counts of a project lint (features/lint)
+class FinderHitEventClass;                // one word occurrence (features/finder)
 
 class CodeControlEventClass;
 class RenameEventClass;
@@ -182,6 +183,8 @@ wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 wxDECLARE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
 // LintResultsSummaryEventClass: files checked, with errors and skipped, at the end of a project lint.
 wxDECLARE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
+// FinderHitEventClass: one occurrence of a double-clicked word (id = ID_FINDER_ACTION).
+wxDECLARE_EVENT(EVENT_FINDER_HIT, FinderHitEventClass);
 
 // ---------------------------------------------------------------------------
 // DBGp messages (posted by the debugger listener through its pool, queued;
@@ -276,6 +279,8 @@ wxDECLARE_EVENT(EVENT_DEBUGGER_SHOW_PANEL, wxCommandEvent);
 // Window ids of the main frame's "Tools" and "Outlines" notebooks.
 extern const int ID_TOOLS_NOTEBOOK;
 extern const int ID_OUTLINE_NOTEBOOK;
+// The event id of the word searches that follow a double click.
+extern const int ID_FINDER_ACTION;
 
 // ---------------------------------------------------------------------------
 // Event classes. Each is built with id -1 and clones itself fully, so that it

@@ -26,6 +26,8 @@ public:
     void ReplaceSelection(const icu::UnicodeString&) override {}
     int GetCurrentPos() override { return 0; }
     int GetLineNumber(int) override { return 1; }
+    int CharacterToBytePosition(int position) override { return position; }
+    int ByteToCharacterPosition(int position) override { return position; }
     void ClearSearchMarkers() override {}
     void MarkSearchHit(int, int) override {}
     void MarkSearchHitOnLine(int, int, int, bool) override {}

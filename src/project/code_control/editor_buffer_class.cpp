@@ -50,6 +50,14 @@ int GuiEditorBufferClass::GetLineNumber(int bytePosition) {
     return Control->LineFromPosition(bytePosition) + 1;
 }
 
+int GuiEditorBufferClass::CharacterToBytePosition(int charPosition) {
+    return Control->CharacterToBytePosition(charPosition);
+}
+
+int GuiEditorBufferClass::ByteToCharacterPosition(int bytePosition) {
+    return Control->ByteToCharacterPosition(bytePosition);
+}
+
 void GuiEditorBufferClass::ClearSearchMarkers() {
     Control->ClearSearchMarkers();
 }

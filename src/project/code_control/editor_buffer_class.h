@@ -28,6 +28,8 @@ public:
     // The caret as a byte position.
     virtual int GetCurrentPos() = 0;
     virtual int GetLineNumber(int bytePosition) = 0;
+    virtual int CharacterToBytePosition(int charPosition) = 0;
+    virtual int ByteToCharacterPosition(int bytePosition) = 0;
     virtual void ClearSearchMarkers() = 0;
     virtual void MarkSearchHit(int byteStart, int byteLength) = 0;
     // The end character is included in the marked range.
@@ -62,6 +64,8 @@ public:
     void ReplaceSelection(const icu::UnicodeString& text) override;
     int GetCurrentPos() override;
     int GetLineNumber(int bytePosition) override;
+    int CharacterToBytePosition(int charPosition) override;
+    int ByteToCharacterPosition(int bytePosition) override;
     void ClearSearchMarkers() override;
     void MarkSearchHit(int byteStart, int byteLength) override;
     void MarkSearchHitOnLine(int line, int start, int end, bool found) override;
