@@ -116,6 +116,11 @@ TEST_F(EditorBehaviorTest, ApplyPreferencesSetsTheControl) {
         c.Set(options);
         View.ApplyPreferences(options, control);
         c.Check(control);
+        // Caret moves after applying select nothing.
+        control->SetText("one\ntwo\n");
+        control->DocumentStart();
+        control->DocumentEnd();
+        EXPECT_EQ(control->GetSelectionStart(), control->GetSelectionEnd());
     }
 }
 

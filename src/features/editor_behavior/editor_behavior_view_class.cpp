@@ -218,6 +218,10 @@ void EditorBehaviorViewClass::ApplyPreferences(const CodeControlOptionsClass& op
     control->SetVirtualSpaceOptions((options.EnableVirtualSpace ? 2 : 0) +
                                     (options.EnableRectangularSelection ? 1 : 0));
     control->SetSelectionMode(options.EnableRectangularSelection ? wxSTC_SEL_RECTANGLE : wxSTC_SEL_STREAM);
+    // Setting the mode also makes every later caret move extend the selection
+    // (as if Shift were held), so that typing after End replaced the text;
+    // Cancel ends that and keeps the mode.
+    control->Cancel();
     control->SetViewWhiteSpace(options.ShowWhitespace ? wxSTC_WS_VISIBLEALWAYS : wxSTC_WS_INVISIBLE);
     control->SetZoom(options.Zoom);
     ApplyEditorKeyboardCommands(Feature.KeyboardCommands, control);
