@@ -68,10 +68,6 @@ bool SelectUpToExtension(wxTextCtrl* text, const wxString& name) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // "*.EXT" with no wildcard or dot in EXT: it matches exactly the names whose
 // last dot is followed by EXT.
 bool IsExtensionPattern(const wxString& pattern) {
@@ -113,7 +109,8 @@ int ExplorerFileImagesClass::ImageOf(const wxString& fullName) {
             return Classify(fullName);
         }
     }
-    // Only extension patterns can match: the answer is the extension's.
+    // Only extension patterns can match: the answer is the extension's (a
+    // name without a dot has the key "/", which no extension can be).
     size_t dot = fullName.rfind(wxT('.'));
     wxString key = dot == wxString::npos ? wxString(wxT("/")) : fullName.substr(dot + 1);
     auto found = ByExtension.find(key);
