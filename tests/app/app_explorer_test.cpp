@@ -70,8 +70,8 @@ void Press(int key, int modifiers = wxMOD_NONE) {
     RunFor(150);
 }
 
-// Presses the keys, in order, once the condition holds (checked every 100 ms,
-// then one tick more, so that the window that waited is up).
+// Presses the keys, in order, and runs Then once the condition holds (checked
+// every 100 ms, then one tick more, so that the window that waited is up).
 class KeysWhenClass : public wxTimer {
 public:
     KeysWhenClass(std::vector<int> keys, std::function<bool()> condition)
@@ -90,9 +90,13 @@ public:
         for (int key : Keys) {
             wxUIActionSimulator().Char(key);
         }
+        if (Then) {
+            Then();
+        }
     }
     std::vector<int> Keys;
     std::function<bool()> Condition;
+    std::function<void()> Then;  // after the keys
     bool Seen = false;
 };
 
@@ -195,12 +199,21 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
         };
         list->Bind(wxEVT_MENU_OPEN, onMenuOpen);
         KeysWhenClass menuKeys({WXK_DOWN, WXK_RETURN}, [&] { return menuOpen; });
+        wxDialog* shown = nullptr;
         wxTextCtrl* nameField = nullptr;
         KeysWhenClass dialogKeys({WXK_RETURN}, [&] { return nameField && nameField->IsShownOnScreen(); });
+        // A dialog the key missed is closed, so that the test fails instead of waiting.
+        KeysWhenClass giveUp({}, [&, ticks = 0]() mutable { return ++ticks > 100; });
+        giveUp.Then = [&] {
+            if (shown && shown->IsModal()) {
+                shown->EndModal(wxID_CANCEL);
+            }
+        };
         qvn_test::ModalAnswersClass answers;
         answers.OnDialog = [&](wxDialog* dialog) {
             auto* newFile = dynamic_cast<qvn::ExplorerNewFileDialogClass*>(dialog);
             EXPECT_NE(nullptr, newFile);
+            shown = dialog;
             nameField = newFile ? newFile->FileNameText : nullptr;
             return wxID_NONE;  // shown, answered by the key
         };
@@ -211,8 +224,9 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
         simulator.MouseMove(list->ClientToScreen(wxPoint(last.GetLeft() + 20, last.GetBottom() + 15)));
         RunFor(50);
         simulator.MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(RunUntil([&] { return Exists(root + "/New File.php"); }, 8000));
+        bool created = RunUntil([&] { return Exists(root + "/New File.php"); }, 8000);
         list->Unbind(wxEVT_MENU_OPEN, onMenuOpen);
+        ASSERT_TRUE(created);
         EXPECT_EQ(1, answers.Dialogs);
         EXPECT_TRUE(answers.Messages.empty());
     }
