@@ -293,7 +293,11 @@ bool TotalTagSearchActionClass::NearPass(std::vector<TotalTagResultClass>& resul
     const size_t before = results.size();
     const int length = SearchText.length();
     AddTags(results, TagCache.NearMatchTags(SearchText, SourceDirs));
-    if (length >= 3) {
+    // "::member" names no file: a path containing the empty name would be
+    // every file.
+    TagSearchClass tagSearch(SearchText);
+    const bool namesFile = !tagSearch.GetFileName().isEmpty() || !tagSearch.GetClassName().isEmpty();
+    if (length >= 3 && namesFile) {
         AddFiles(results, TagCache.NearMatchFileTags(SearchText, SourceDirs));
         AddCabinetFiles(results, false);
         AddTables(results, false);
