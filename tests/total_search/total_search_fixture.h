@@ -1,15 +1,21 @@
-// A tags.db written by the real indexes (files, PHP tags, directory names)
-// over a small project, with cabinet and db_tables rows added by SQL, the
-// globals over it, and a one-thread pool that runs Razuv Urudav's searches.
+// A tags.db made by the schema script and written by the real indexes
+// (files, PHP tags, directory names) over a small project, with cabinet and
+// db_tables rows added by SQL; and a fixture that runs Razuv Urudav's
+// searches on a one-thread pool over it.
 #pragma once
 
 #include "features/total_search/total_tag_search_action_class.h"
 #include "project/app_state.h"
 #include "project/directory_name_index_class.h"
+#include "project/file_index_class.h"
+#include "project/sqlite.h"
 #include "project/string_conversions.h"
 #include "project_php/globals_class.h"
-#include "project_php/php_tag_fixture.h"
+#include "project_php/php_index_class.h"
 #include "support/event_loop.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -17,9 +23,13 @@
 
 namespace qvn_test {
 
-class TotalSearchFixtureClass : public PhpTagFixtureClass {
-protected:
-    TotalSearchFixtureClass() : Globals(AppState, DbFile, Session), DirectoryIndex(Session) {
+class TotalSearchProjectClass {
+public:
+    TotalSearchProjectClass() : Dir("total-search"), DbFile(Dir.Join("tags.db")) {
+        wxString error;
+        EXPECT_TRUE(qvn::SqliteOpen(Session, DbFile.GetFullPath(), error)) << error;
+        EXPECT_TRUE(qvn::SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), Session, error))
+            << error;
         Root = Dir.MakeDir("src");
         std::string user = "<?php\nclass User {\n  function login() {}\n}\nfunction user_count() {}\n";
         for (int i = 0; i < 140; ++i) {
@@ -30,18 +40,7 @@ protected:
                  Dir.Write("src/admin/admin.php", "<?php\n// caf\xc3\xa9 \xf0\x9f\x98\x80\nclass Admin {}\n"),
                  Dir.Write("src/User/view.php", "<?php\nfunction render_view() {}\n"),
                  Dir.Write("src/ghost.php", "<?php\nclass Ghost {}\n")};
-        qvn::IndexClass* indexes[] = {&FileIndex, &PhpIndex, &DirectoryIndex};
-        for (qvn::IndexClass* index : indexes) {
-            index->BeginIndex(Root);
-        }
-        for (const wxString& file : Files) {
-            for (qvn::IndexClass* index : indexes) {
-                index->Walk(file);
-            }
-        }
-        for (qvn::IndexClass* index : indexes) {
-            index->EndIndex();
-        }
+        Index(Root, Files);
         // The ghost's tags stand for those of an untitled editor page.
         Session << "UPDATE file_tags SET is_new = 1 WHERE full_path LIKE '%ghost.php'";
         for (std::string table : {"User", "users", "user_roles"}) {
@@ -55,6 +54,43 @@ protected:
         Session << "INSERT INTO file_cabinet_items(name, full_path) VALUES('cab_file.txt', ?)", soci::use(cabinetFile);
         Session << "INSERT INTO file_cabinet_items(name, full_path) VALUES('cabdir', ?)", soci::use(cabinetDir);
         Session << "INSERT INTO file_cabinet_items(name, full_path) VALUES('gone_file.txt', '/no/such/gone_file.txt')";
+    }
+
+    // One walk of the files under the root through the file, PHP and
+    // directory-name indexes, as the index list runs it.
+    void Index(const wxString& root, const std::vector<wxString>& files) {
+        qvn::FileIndexClass fileIndex(Session);
+        qvn::PhpIndexClass phpIndex(Session);
+        qvn::DirectoryNameIndexClass directoryIndex(Session);
+        fileIndex.FileExtensions = {"*.php", "*.txt"};
+        phpIndex.PhpFileExtensions = {"*.php"};
+        phpIndex.SetVersion(dabrin::PHP_54);
+        qvn::IndexClass* indexes[] = {&fileIndex, &phpIndex, &directoryIndex};
+        for (qvn::IndexClass* index : indexes) {
+            index->BeginIndex(root);
+        }
+        for (const wxString& file : files) {
+            for (qvn::IndexClass* index : indexes) {
+                index->Walk(file);
+            }
+        }
+        for (qvn::IndexClass* index : indexes) {
+            index->EndIndex();
+        }
+    }
+
+    TempDirClass Dir;
+    wxFileName DbFile;
+    soci::session Session;
+    wxString Root;
+    std::vector<wxString> Files;
+    wxString CabinetFile;
+    wxString CabinetDir;
+};
+
+class TotalSearchFixtureClass : public ::testing::Test, public TotalSearchProjectClass {
+protected:
+    TotalSearchFixtureClass() : Globals(AppState, DbFile, Session) {
         Pool.SetMaxThreads(1);
         Recorder.Listen(qvn::EVENT_TOTAL_TAG_SEARCH_COMPLETE);
         Recorder.Listen(qvn::EVENT_ACTION_COMPLETE);
@@ -93,13 +129,8 @@ protected:
 
     qvn::AppStateClass AppState;
     qvn::GlobalsClass Globals;
-    qvn::DirectoryNameIndexClass DirectoryIndex;
     qvn::RunningThreadsClass Pool;
     EventRecorderClass Recorder;
-    wxString Root;
-    std::vector<wxString> Files;
-    wxString CabinetFile;
-    wxString CabinetDir;
     size_t Searches = 0;
 };
 
