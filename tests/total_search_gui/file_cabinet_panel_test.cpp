@@ -55,6 +55,10 @@ protected:
         Aui.Update();
         Pump(50);
     }
+    ~FileCabinetPanelTest() override {
+        Aui.DetachPane(Panel);
+        delete Panel;
+    }
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
         for (long i = 0; i < Panel->List->GetItemCount(); ++i) {

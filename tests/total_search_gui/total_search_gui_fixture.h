@@ -54,6 +54,9 @@ protected:
         Hub->EventSink.RemoveHandler(&Commands);
         Hub->EventSink.RemoveHandler(&SearchView);
         Hub->EventSink.RemoveHandler(&CabinetView);
+        // The pages hold statements on the project's session: they go first.
+        Aui.DetachPane(Tools);
+        delete Tools;
         Globals.TagCache.Clear();
     }
 
