@@ -18,8 +18,10 @@ namespace {
 // character on; a differing ASCII character before that settles it.
 bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
     const char16_t* p = word;
-    for (int32_t i = 0; i < text.length(); ++i, ++p) {
-        char16_t c = text[i];
+    const char16_t* units = text.getBuffer();
+    const int32_t length = units ? text.length() : 0;
+    for (int32_t i = 0; i < length; ++i, ++p) {
+        char16_t c = units[i];
         if (c >= 0x80) return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
         if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
         if (*p == 0 || c != *p) return false;
