@@ -1,5 +1,6 @@
 #include <dabrin/buffer.h>
 
+#include "lexer/scanners.h"
 #include "lexer/text_decoding.h"
 
 #include <unicode/ucnv.h>
@@ -17,6 +18,15 @@
 
 namespace dabrin {
 
+namespace {
+
+// Room behind the text's NUL for the scanners' lookahead, which never
+// passes the NUL by more than a token's longest fixed tail, and for their
+// skips, which read eight units at a time.
+constexpr size_t kPadding = kWholeInputPadding;
+
+}  // namespace
+
 void BufferClass::Close() {}
 
 // ---------------------------------------------------------------------------
@@ -28,9 +38,10 @@ bool UCharBufferClass::OpenString(const icu::UnicodeString& text) {
     Close();
     if (text.isEmpty()) return false;
     const int32_t length = text.length();
-    Buffer = new UChar[length + 1];
+    Buffer = new UChar[length + 1 + kPadding];
     text.extract(0, length, Buffer);
-    Buffer[length] = 0;
+    // The NUL and the zeros behind it, which the scanners' skips may read.
+    std::fill(Buffer + length, Buffer + length + 1 + kPadding, 0);
     LineNumber = 1;
     Current = TokenStart = Marker = Buffer;
     Limit = Buffer + length + 1;
@@ -183,9 +194,6 @@ const char* UnicodeSignature(const char* bytes, size_t length) {
     return U_SUCCESS(status) ? signature : nullptr;
 }
 
-// Room behind the text's NUL for the scanners' lookahead, which never
-// passes the NUL by more than a token's longest fixed tail.
-constexpr size_t kPadding = 32;
 
 // The bytes as well-formed UTF-8 with the padding behind; false when they are
 // not well-formed. Decodes into the block text.units holds when there is one

@@ -48,6 +48,10 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
         // Whitespace between tokens by hand, before the automaton's dispatch.
         if (condition == CONDITION_SCRIPT && b.Current == b.TokenStart && (kWholeInput || HoldsWholeInput(b))) {
             SkipScriptWhitespace(b);
+        } else if (condition == CONDITION_SINGLE_QUOTES && (kWholeInput || HoldsWholeInput(b))) {
+            // The plain text of a quoted string, eight units at a time; the
+            // automaton reads on from the first group that needs it.
+            b.Current = const_cast<UChar*>(SkipPlainUnits(b.Current, '\r', '\'', '\\'));
         }
         /*!re2c
             re2c:api:style = free-form;
