@@ -86,9 +86,9 @@ inline void SkipScriptWhitespace(BufferT& buffer) {
 // text's NUL, so that the skips below may read eight units at a time up to it.
 constexpr int kWholeInputPadding = 32;
 
-// From p, in a text that ends with a NUL and the padding above: the first of
-// the next eight-unit groups that holds a unit up to `last` or equal to `a` or
-// `b` (p itself when its group does). Without SSE2, p.
+// From p, in a text that ends with a NUL and the padding above: the first
+// unit up to `last` or equal to `a` or `b` (with compilers other than GCC and
+// Clang, the start of its eight-unit group). Without SSE2, p.
 inline const UChar* SkipPlainUnits(const UChar* p, UChar last, UChar a, UChar b) {
 #ifdef DABRIN_SCAN_SSE2
     const __m128i zero = _mm_setzero_si128();
@@ -100,7 +100,13 @@ inline const UChar* SkipPlainUnits(const UChar* p, UChar last, UChar a, UChar b)
         // A unit up to `last` saturates to zero when `last` is taken from it.
         const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(units, low), zero),
                                           _mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)));
-        if (_mm_movemask_epi8(hits) != 0) return p;
+        const int mask = _mm_movemask_epi8(hits);
+#ifdef __GNUC__
+        // Two mask bits a unit: straight to the first unit found.
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+#else
+        if (mask != 0) return p;
+#endif
     }
 #else
     (void)last;
