@@ -125,9 +125,10 @@ struct Bytes {
     size_t capacity = 0;  // of data
 };
 
-// The largest blocks a file buffer keeps for its next open.
-constexpr size_t kSpareBytes = size_t(8) << 20;
-constexpr size_t kSpareUnits = size_t(8) << 20;
+// The largest blocks a file buffer keeps for its next open (a source file of
+// about a megabyte); larger ones go back at once.
+constexpr size_t kSpareBytes = size_t(1) << 20;
+constexpr size_t kSpareUnits = size_t(1) << 20;
 
 // Reads the rest of a stream.
 Bytes ReadAll(FILE* stream) {

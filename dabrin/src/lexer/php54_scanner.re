@@ -50,7 +50,7 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
             SkipScriptWhitespace(b);
         } else if (condition == CONDITION_SINGLE_QUOTES && (kWholeInput || HoldsWholeInput(b))) {
             // The plain text of a quoted string, eight units at a time; the
-            // automaton reads on from the first group that needs it.
+            // automaton reads on from the first unit that needs it.
             b.Current = const_cast<UChar*>(SkipPlainUnits(b.Current, '\r', '\'', '\\'));
         }
         /*!re2c
