@@ -58,7 +58,7 @@ void JsTagResultClass::Next() {
 
 void NearMatchJsTagResultClass::Set(const UnicodeString& key, const std::vector<wxFileName>& sourceDirs) {
     KeyStart = IcuToChar(key);
-    KeyEnd = KeyStart + "zzzzzzzzzz";
+    KeyEnd = PrefixRangeEnd(KeyStart);
     std::vector<std::string> dirs;
     for (const wxFileName& dir : sourceDirs) {
         dirs.push_back(WxToChar(FileTagDirectoryForm(dir)));

@@ -13,8 +13,6 @@ const char kColumns[] =
     "r.id, r.file_tag_id, r.source_id, key, identifier, class_name, type, namespace_name, signature, return_type, "
     "comment, f.full_path, is_protected, is_private, is_static, is_dynamic, is_native, has_variable_args, is_new ";
 
-const char kKeyRangeEnd[] = "zzzzzzzzzz";
-
 }  // namespace
 
 std::string TagResultClass::SelectFromWhere() {
@@ -164,7 +162,7 @@ void NearMatchMemberTagResultClass::SetNearMatchArgs(const std::vector<UnicodeSt
     for (const UnicodeString& className : classNames) {
         std::string key = IcuToChar(className + UNICODE_STRING_SIMPLE("::") + memberName);
         Keys.push_back(key);
-        Keys.push_back(key + kKeyRangeEnd);
+        Keys.push_back(PrefixRangeEnd(key));
     }
     KeyCount = static_cast<int>(classNames.size());
     FileItemId = fileItemId;
@@ -225,7 +223,7 @@ bool ExactNonMemberTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit
 
 void NearMatchNonMemberTagResultClass::Set(const UnicodeString& key, const std::vector<wxFileName>& sourceDirs) {
     Key = IcuToChar(key);
-    KeyEnd = Key + kKeyRangeEnd;
+    KeyEnd = PrefixRangeEnd(Key);
     AppendDirs(SourceDirs, sourceDirs);
 }
 
@@ -268,7 +266,7 @@ bool ExactMemberOnlyTagResultClass::DoPrepare(soci::statement& stmt, bool doLimi
 void NearMatchMemberOnlyTagResultClass::Set(const UnicodeString& memberName,
                                             const std::vector<wxFileName>& sourceDirs) {
     Key = IcuToChar(memberName);
-    KeyEnd = Key + kKeyRangeEnd;
+    KeyEnd = PrefixRangeEnd(Key);
     AppendDirs(SourceDirs, sourceDirs);
 }
 

@@ -3,8 +3,9 @@
 //
 // Every result selects the same nineteen columns; the derived classes add
 // their condition and parameters. Near (prefix) matches are key ranges from
-// the prefix to the prefix followed by ten letters z, never LIKE; keys compare
-// without case (the key column's collation). Texts from the user are always
+// the prefix to PrefixRangeEnd of it (every key that starts with the prefix,
+// whatever bytes follow), never LIKE; keys compare without case (the key
+// column's collation). Texts from the user are always
 // bound parameters. An empty SourceDirs means any source; otherwise a tag is
 // found only when its file is linked to one of the directories.
 //

@@ -40,8 +40,6 @@ std::vector<UnicodeString> ReadNames(SqliteFinderClass& finder, Result& result, 
 
 }  // namespace
 
-std::string PrefixRangeEnd(const std::string& prefix) { return prefix + '\xFF'; }
-
 // ---- tables by prefix ---------------------------------------------------------
 
 void SqlResourceTableResultClass::Set(const wxString& tablePrefix, const std::string& connectionHash) {

@@ -20,9 +20,6 @@
 
 namespace qvn {
 
-// The end of a prefix range: prefix followed by the byte 0xFF.
-std::string PrefixRangeEnd(const std::string& prefix);
-
 // db_tables rows whose table name starts with a prefix, of one connection
 // (any connection when the hash is empty), by table name.
 class SqlResourceTableResultClass : public SqliteResultClass {
