@@ -57,6 +57,23 @@ protected:
     static void UseAll(soci::statement& stmt, std::vector<std::string>& values);
     static void UseAll(soci::statement& stmt, std::vector<int>& values);
 
+    // The statement of the key lookups: SelectFromWhere, KeyCondition, the
+    // types, the source directories, Extra (a fixed condition), the file when
+    // FileTagId points to a value other than 0, then " ORDER BY " OrderBy and
+    // the limit. Bound in that order: Keys, Types, SourceDirs, the file id.
+    struct KeyQuery {
+        std::string KeyCondition;
+        std::vector<std::string*> Keys;
+        std::vector<int>* Types = nullptr;
+        std::vector<std::string>* SourceDirs = nullptr;
+        std::string Extra;
+        int* FileTagId = nullptr;
+        const char* OrderBy = "key";
+    };
+    // PrepareWith on the statement of the query; the members it points to must
+    // live as long as the statement.
+    static bool PrepareKeyQuery(soci::statement& stmt, const KeyQuery& query, bool doLimit, const char* where);
+
 private:
     int RowId = 0;
     int RowFileTagId = 0;
