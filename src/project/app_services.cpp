@@ -23,7 +23,16 @@ JsTagCacheClass::JsTagCacheClass(AppStateClass& appState)
     : AppState(appState), Session(), Finder(Session), FileName(JsTagCacheAsset()) {}
 
 void JsTagCacheClass::Close() {
+    Completion.Unprepare();
+    CompletionPrepared = false;
     CloseSession(Session);
+}
+
+void JsTagCacheClass::PrepareCompletion() {
+    if (!CompletionPrepared) {
+        Finder.Prepare(Completion, true);
+        CompletionPrepared = true;
+    }
 }
 
 void JsTagResultClass::DoBind(soci::statement& stmt) {

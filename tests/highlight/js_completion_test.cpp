@@ -34,8 +34,7 @@ protected:
         Options.EnableAutoCompletion = true;
         Options.EnableAutomaticLineIndentation = false;
     }
-    // As in the program: the view outlives the editors it registered on, and
-    // goes (with its prepared query) before the cache is closed.
+    // As in the program: the view outlives the editors it registered on.
     ~JsCompletionTest() override {
         Control->CallTipCancel();
         Control->Destroy();
