@@ -105,7 +105,8 @@ public:
     std::unique_ptr<IndexListClass> IndexList;
 };
 
-// Re-tags one file, once for each source that holds it.
+// Re-tags one file, once for each source that holds it, parsing it again
+// whatever its stored time says (the caller knows it changed).
 class ProjectTagSingleFileActionClass : public ActionClass {
 public:
     ProjectTagSingleFileActionClass(int eventId, IndexListClass* list);
