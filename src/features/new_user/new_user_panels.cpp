@@ -136,10 +136,15 @@ NewUserAssociationsPanelClass::NewUserAssociationsPanelClass(wxWindow* parent, F
 wxString FlowLicenseParagraphs(const wxString& text) {
     wxString flowed;
     bool inParagraph = false;
-    wxString rest = text;
-    while (!rest.empty()) {
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find('\n', start);
+        if (end == wxString::npos) {
+            end = text.length();
+        }
         // Trimming also drops the carriage return of a CRLF line.
-        wxString line = rest.BeforeFirst('\n', &rest);
+        wxString line = text.substr(start, end - start);
+        start = end + 1;
         line.Trim(true).Trim(false);
         if (line.empty()) {
             inParagraph = false;
