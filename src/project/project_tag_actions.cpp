@@ -216,7 +216,7 @@ void ProjectTagSingleFileActionClass::BackgroundWork() {
     }
     for (const SourceClass& source : Sources) {
         IndexList->BeginSearch(RootOf(source));
-        // The file is known to have changed (a notification or a save).
+        // Asked for on a change: parsed even when the time looks the same.
         FileTagMarkUnparsed(IndexList->Session, FileName.GetFullPath());
         IndexList->Walk(FileName.GetFullPath());
         IndexList->EndSearch();

@@ -106,7 +106,8 @@ public:
 };
 
 // Re-tags one file, once for each source that holds it, parsing it again
-// whatever its stored time says (the caller knows it changed).
+// whatever its stored time says: it is asked for on a change (a notification,
+// an editor opened or closed) that a time kept to the second may not show.
 class ProjectTagSingleFileActionClass : public ActionClass {
 public:
     ProjectTagSingleFileActionClass(int eventId, IndexListClass* list);
