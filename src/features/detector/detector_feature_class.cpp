@@ -1,7 +1,5 @@
 #include "features/detector/detector_feature_class.h"
 
-#include <algorithm>
-
 #include <soci/soci.h>
 #include <wx/config.h>
 
@@ -16,7 +14,6 @@
 #include "project_php/globals_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
-#include "project_php/cache_db_version_action_class.h"
 #include "project_sql/sql_meta_data_discover_action_class.h"
 #include "project_sql/sql_meta_data_load_action_class.h"
 
@@ -97,14 +94,9 @@ void DetectorFeatureClass::AddProjectsWipeSequenceSteps(const std::vector<Projec
 }
 
 void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) {
-    auto& tags = SqlGlobals.DatabaseTags;
-    tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DatabaseTagClass& tag) { return tag.IsDetected; }),
-               tags.end());
     soci::session session;
     SqliteOpen(session, Globals.DetectorCacheDbFileName.GetFullPath());
-    for (const DatabaseTagClass& tag : DetectedDatabaseTags(session, Globals.AppState->AllEnabledSourceDirectories())) {
-        tags.push_back(tag);
-    }
+    ReplaceDetectedDatabaseTags(SqlGlobals.DatabaseTags, session, Globals.AppState->AllEnabledSourceDirectories());
     event.Skip();
 }
 
