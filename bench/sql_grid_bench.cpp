@@ -5,7 +5,8 @@
 //                         medians of the time to the grid's first paint
 //                         showing row 1, and to the paint of the last row
 //                         after the run's end was handled and the grid
-//                         scrolled there.
+//                         scrolled there; and of the time to the run's end
+//                         (run_end_s).
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/evtloop.h>
@@ -101,6 +102,7 @@ public:
 
         std::vector<double> firsts;
         std::vector<double> fulls;
+        std::vector<double> runs;
         int rows = 0;
         for (int run = 0; run < 5; ++run) {
             auto* panel = new qvn::SqlBrowserPanelClass(book, wxNewId(), statusBar, qvn::DatabaseTagClass(), feature,
@@ -127,6 +129,7 @@ public:
                 std::fprintf(stderr, "the run did not end\n");
                 return 1;
             }
+            runs.push_back(Ms(start) / 1000);
             rows = grid->GetNumberRows();
             last = rows - 1;
             ended = true;
@@ -141,7 +144,8 @@ public:
             book->DeletePage(book->GetPageIndex(panel));
             PumpUntil([] { return false; }, 100);
         }
-        std::printf("first_screen_ms %.1f full_s %.3f rows %d\n", Median(firsts), Median(fulls), rows);
+        std::printf("first_screen_ms %.1f full_s %.3f rows %d run_end_s %.3f\n", Median(firsts), Median(fulls), rows,
+                    Median(runs));
         aui.UnInit();
         frame->Destroy();
         PumpUntil([] { return false; }, 50);
