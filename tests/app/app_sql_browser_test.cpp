@@ -167,4 +167,10 @@ TEST(ApplicationSqlBrowser, AddConnectionCompleteAndRunWithRealKeys) {
     ASSERT_EQ(1u, loaded.size());
     EXPECT_EQ("browser shop", qvn::IcuToWx(loaded[0].Label));
     EXPECT_EQ(shop, loaded[0].FileName.GetFullPath());
+
+    // The untitled editor goes without a save question; its panel stays, unlinked.
+    editor->SetSavePoint();
+    view->CloseCodeControl(editor);
+    RunFor(100);
+    EXPECT_EQ(nullptr, panel->CodeControl);
 }

@@ -3,14 +3,19 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/datetime.h>
 #include <wx/grid.h>
 #include <wx/hyperlink.h>
+#include <wx/menu.h>
+#include <wx/sstream.h>
+#include <wx/txtstrm.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "features/sql_browser/sql_browser_feature_class.h"
+#include "features/sql_browser/sql_copy_dialogs.h"
 #include "features/sql_browser/sql_browser_view_class.h"
 #include "features/sql_browser/sql_result_grid_class.h"
 #include "project/action_class.h"
@@ -29,6 +34,12 @@ namespace qvn {
 
 const int ID_SQL_GAUGE = wxNewId();
 const char* const SQL_BROWSER_PANEL_NAME = "qvn::SqlBrowserPanelClass";
+const int ID_SQL_COPY_ALL_ROWS = wxNewId();
+const int ID_SQL_COPY_CELL_DATA = wxNewId();
+const int ID_SQL_COPY_ROW = wxNewId();
+const int ID_SQL_COPY_ROW_AS_SQL = wxNewId();
+const int ID_SQL_COPY_ROW_AS_PHP = wxNewId();
+const int ID_SQL_OPEN_CELL_IN_NEW_BUFFER = wxNewId();
 
 namespace {
 
@@ -131,7 +142,7 @@ SqlBrowserPanelClass::SqlBrowserPanelClass(wxWindow* parent, int id, StatusBarWi
                                            SqlBrowserViewClass& view)
     : SqlBrowserPanelGeneratedClass(parent, id, wxDefaultPosition, wxSize(830, 490)), SelectedCol(-1),
       SelectedRow(-1), RunningActionId(-1), CodeControl(nullptr), Gauge(gauge), Feature(feature), View(view),
-      Id(id), LastQuerySingle(false), Streaming(false), StreamShown(false) {
+      Id(id), LastQuerySingle(false), Streaming(false), StreamShown(false), SummaryShown(false) {
     Query.Copy(query);
     SqlResultTable(ResultsGrid);
     ResultsGrid->ClearGrid();
@@ -142,6 +153,12 @@ SqlBrowserPanelClass::SqlBrowserPanelClass(wxWindow* parent, int id, StatusBarWi
     Bind(EVENT_QUERY_COMPLETE, &SqlBrowserPanelClass::OnQueryComplete, this);
     Bind(EVENT_ACTION_PROGRESS, &SqlBrowserPanelClass::OnActionProgress, this);
     Bind(EVENT_ACTION_COMPLETE, &SqlBrowserPanelClass::OnActionComplete, this);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyAllRows, this, ID_SQL_COPY_ALL_ROWS);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyCellData, this, ID_SQL_COPY_CELL_DATA);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRow, this, ID_SQL_COPY_ROW);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRowAsSql, this, ID_SQL_COPY_ROW_AS_SQL);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRowAsPhp, this, ID_SQL_COPY_ROW_AS_PHP);
+    Bind(wxEVT_MENU, &SqlBrowserPanelClass::OnOpenCellInNewBuffer, this, ID_SQL_OPEN_CELL_IN_NEW_BUFFER);
     Feature.App.RunningThreads.AddEventHandler(this);
     FillConnectionList();
 }
@@ -152,6 +169,12 @@ SqlBrowserPanelClass::~SqlBrowserPanelClass() {
     Unbind(EVENT_QUERY_COMPLETE, &SqlBrowserPanelClass::OnQueryComplete, this);
     Unbind(EVENT_ACTION_PROGRESS, &SqlBrowserPanelClass::OnActionProgress, this);
     Unbind(EVENT_ACTION_COMPLETE, &SqlBrowserPanelClass::OnActionComplete, this);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyAllRows, this, ID_SQL_COPY_ALL_ROWS);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyCellData, this, ID_SQL_COPY_CELL_DATA);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRow, this, ID_SQL_COPY_ROW);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRowAsSql, this, ID_SQL_COPY_ROW_AS_SQL);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnCopyRowAsPhp, this, ID_SQL_COPY_ROW_AS_PHP);
+    Unbind(wxEVT_MENU, &SqlBrowserPanelClass::OnOpenCellInNewBuffer, this, ID_SQL_OPEN_CELL_IN_NEW_BUFFER);
 }
 
 SqlResultGridTableClass* SqlBrowserPanelClass::GridTable() const {
@@ -248,6 +271,7 @@ bool SqlBrowserPanelClass::Start(bool singleStatement) {
     // when all have run.
     Streaming = singleStatement || SqlStatementCount(LastQuery, 2) == 1;
     StreamShown = false;
+    SummaryShown = false;
     task->SetRowBatches(Streaming);
     Results.clear();
     int actionId = Feature.App.RunningThreads.Queue(task);
@@ -380,6 +404,7 @@ void SqlBrowserPanelClass::RenderSummary() {
                                           UnicodeString(result->Query, 0, kSummaryQueryLength), WxToIcu(outcome)});
         summary->CellKindResults.emplace_back(3, SqlResultClass::CELL_VALUE);
     }
+    SummaryShown = true;
     ResultsGrid->BeginBatch();
     ResultsGrid->SetDefaultCellOverflow(false);
     GridTable()->Show(summary);
@@ -403,6 +428,192 @@ void SqlBrowserPanelClass::OnHelpButton(wxCommandEvent&) {
 
 void SqlBrowserPanelClass::OnConnectionChoice(wxCommandEvent& event) {
     UseConnectionAt(event.GetSelection());
+}
+
+void SqlBrowserPanelClass::PrepareRowCopies() {
+    const std::shared_ptr<SqlResultClass>& shown = GridTable()->ShownResult();
+    // The chosen forms (lines, values, syntax) stay for the panel's life.
+    RowToSqlInsertClass insert;
+    insert.LineMode = SqlInsertCopy.LineMode;
+    SqlInsertCopy = insert;
+    RowToPhpClass php;
+    php.CopyValues = PhpCopy.CopyValues;
+    php.ArraySyntax = PhpCopy.ArraySyntax;
+    PhpCopy = php;
+    if (!shown || SummaryShown || GridTable()->ShowsError()) {
+        return;
+    }
+    PhpCopy.Columns = shown->ColumnNames;
+    PhpCopy.IncludedColumns = PhpCopy.Columns;
+    // The INSERT names the columns of the table itself, and only when every
+    // column comes from that one table (no join, no expression).
+    UnicodeString table;
+    bool oneTable = !shown->ColumnOrigins.empty();
+    for (const SqlColumnOriginClass& origin : shown->ColumnOrigins) {
+        oneTable = oneTable && !origin.Table.isEmpty() && !origin.Column.isEmpty() &&
+                   (table.isEmpty() || table == origin.Table);
+        table = origin.Table;
+        SqlInsertCopy.Columns.push_back(origin.Column);
+    }
+    if (oneTable) {
+        SqlInsertCopy.TableName = table;
+        SqlInsertCopy.IncludedColumns = SqlInsertCopy.Columns;
+    } else {
+        SqlInsertCopy.Columns.clear();
+    }
+}
+
+wxMenu* SqlBrowserPanelClass::BuildGridMenu() {
+    PrepareRowCopies();
+    auto* menu = new wxMenu();
+    menu->Append(ID_SQL_COPY_ALL_ROWS, _("Copy All Rows"), _("Copies all rows to the clipboard"));
+    menu->Append(ID_SQL_COPY_CELL_DATA, _("Copy Cell Data"), _("Copies cell data to the clipboard"));
+    menu->Append(ID_SQL_COPY_ROW, _("Copy Row"), _("Copies the entire row to the clipboard"));
+    menu->Append(ID_SQL_COPY_ROW_AS_SQL, _("Copy Row As SQL"), _("Copies the entire row As SQL to the clipboard"));
+    menu->Append(ID_SQL_COPY_ROW_AS_PHP, _("Copy Row As PHP"),
+                 _("Copies the entire row As a PHP Array to the clipboard"));
+    menu->Append(ID_SQL_OPEN_CELL_IN_NEW_BUFFER, _("Open Cell in New Buffer"),
+                 _("Opens the cell data into an untitled doc"));
+    menu->Enable(ID_SQL_COPY_ROW_AS_SQL, !SqlInsertCopy.TableName.isEmpty());
+    menu->Enable(ID_SQL_COPY_ROW_AS_PHP, !PhpCopy.Columns.empty());
+    return menu;
+}
+
+void SqlBrowserPanelClass::OnGridRightClick(wxGridEvent& event) {
+    SelectedCol = event.GetCol();
+    SelectedRow = event.GetRow();
+    std::unique_ptr<wxMenu> menu(BuildGridMenu());
+    PopupMenu(menu.get(), ScreenToClient(ResultsGrid->ClientToScreen(event.GetPosition())));
+}
+
+bool SqlBrowserPanelClass::PutOnClipboard(const wxString& text) {
+    if (!wxTheClipboard->Open()) {
+        return false;
+    }
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+    return true;
+}
+
+void SqlBrowserPanelClass::RowCells(int row, std::vector<wxString>& cells, std::vector<unsigned char>& kinds) {
+    cells.clear();
+    kinds.clear();
+    SqlResultGridTableClass* table = GridTable();
+    const std::shared_ptr<SqlResultClass>& shown = table->ShownResult();
+    for (int column = 0; column < table->GetNumberCols(); ++column) {
+        cells.push_back(table->GetValue(row, column));
+        bool fromResult = shown && !table->ShowsError();
+        kinds.push_back(fromResult ? static_cast<unsigned char>(shown->CellKind(row, column)) : 0);
+    }
+}
+
+wxString SqlBrowserPanelClass::CsvOfRows(int first, int last, bool rowDelimiters) {
+    wxStringOutputStream string;
+    wxTextOutputStream out(string, wxEOL_UNIX);
+    std::vector<wxString> cells;
+    std::vector<unsigned char> kinds;
+    for (int row = first; row <= last; ++row) {
+        RowCells(row, cells, kinds);
+        CopyOptions.WriteRow(cells, kinds, out);
+        if (rowDelimiters) {
+            CopyOptions.WriteRowDelimiter(out);
+        }
+    }
+    out.Flush();
+    return string.GetString();
+}
+
+void SqlBrowserPanelClass::OnCopyAllRows(wxCommandEvent&) {
+    if (SelectedCol < 0 || SelectedRow < 0) {
+        return;
+    }
+    if (ResultsGrid->GetNumberRows() > kMaxCopiedRows) {
+        wxMessageBox(_("There are too many rows to copy to the clipboard"), _("Copy All Rows"), wxOK | wxCENTRE);
+        return;
+    }
+    SqlCopyDialogClass dialog(this, wxID_ANY, CopyOptions);
+    if (dialog.ShowModal() != wxOK) {
+        return;
+    }
+    wxString text = CsvOfRows(0, ResultsGrid->GetNumberRows() - 1, true);
+    if (!text.empty()) {
+        PutOnClipboard(text);
+    }
+}
+
+void SqlBrowserPanelClass::OnCopyRow(wxCommandEvent&) {
+    if (SelectedCol < 0 || SelectedRow < 0 || SelectedRow >= ResultsGrid->GetNumberRows()) {
+        return;
+    }
+    SqlCopyDialogClass dialog(this, wxID_ANY, CopyOptions);
+    if (dialog.ShowModal() != wxOK) {
+        return;
+    }
+    wxString text = CsvOfRows(SelectedRow, SelectedRow, false);
+    if (!text.empty()) {
+        PutOnClipboard(text);
+    }
+}
+
+void SqlBrowserPanelClass::OnCopyCellData(wxCommandEvent&) {
+    if (SelectedCol < 0 || SelectedRow < 0) {
+        return;
+    }
+    wxString text = GridTable()->GetValue(SelectedRow, SelectedCol);
+    if (!text.empty()) {
+        PutOnClipboard(text);
+    }
+}
+
+bool SqlBrowserPanelClass::SelectedValues(std::vector<UnicodeString>& values, std::vector<unsigned char>& kinds) {
+    values.clear();
+    kinds.clear();
+    const std::shared_ptr<SqlResultClass>& shown = GridTable()->ShownResult();
+    if (SelectedCol < 0 || SelectedRow < 0 || !shown || SummaryShown || GridTable()->ShowsError() ||
+        SelectedRow >= static_cast<int>(shown->StringResults.size())) {
+        return false;
+    }
+    values = shown->StringResults[SelectedRow];
+    for (size_t column = 0; column < values.size(); ++column) {
+        kinds.push_back(static_cast<unsigned char>(shown->CellKind(SelectedRow, column)));
+    }
+    return true;
+}
+
+void SqlBrowserPanelClass::OnCopyRowAsSql(wxCommandEvent&) {
+    PrepareRowCopies();
+    if (SqlInsertCopy.TableName.isEmpty() || !SelectedValues(SqlInsertCopy.Values, SqlInsertCopy.ValueKinds)) {
+        return;
+    }
+    SqlInsertCopy.IncludedValues = SqlInsertCopy.Values;
+    SqlInsertCopy.IncludedKinds = SqlInsertCopy.ValueKinds;
+    SqlCopyAsInsertDialogClass dialog(this, wxID_ANY, SqlInsertCopy);
+    if (dialog.ShowModal() == wxOK && !SqlInsertCopy.IncludedColumns.empty() &&
+        !SqlInsertCopy.IncludedValues.empty()) {
+        PutOnClipboard(IcuToWx(SqlInsertCopy.CreateStatement(Query.Driver)));
+    }
+}
+
+void SqlBrowserPanelClass::OnCopyRowAsPhp(wxCommandEvent&) {
+    PrepareRowCopies();
+    if (PhpCopy.Columns.empty() || !SelectedValues(PhpCopy.Values, PhpCopy.ValueKinds)) {
+        return;
+    }
+    PhpCopy.IncludedValues.clear();
+    SqlCopyAsPhpDialogClass dialog(this, wxID_ANY, PhpCopy);
+    if (dialog.ShowModal() == wxOK && !PhpCopy.IncludedColumns.empty() && !PhpCopy.IncludedValues.empty()) {
+        PutOnClipboard(IcuToWx(PhpCopy.CreatePhpArray()));
+    }
+}
+
+void SqlBrowserPanelClass::OnOpenCellInNewBuffer(wxCommandEvent&) {
+    if (SelectedCol < 0 || SelectedRow < 0) {
+        return;
+    }
+    wxString text = GridTable()->GetValue(SelectedRow, SelectedCol);
+    if (!text.empty()) {
+        View.NewTextBuffer(text);
+    }
 }
 
 }  // namespace qvn

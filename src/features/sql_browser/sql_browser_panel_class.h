@@ -17,12 +17,14 @@
 #include "project/string_conversions.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_query_class.h"
+#include "project_sql/sql_row_copy.h"
 
 class wxBitmapButton;
 class wxButton;
 class wxChoice;
 class wxGrid;
 class wxGridEvent;
+class wxMenu;
 class wxStaticText;
 
 namespace qvn {
@@ -40,6 +42,15 @@ class StatusBarWithGaugeClass;
 extern const int ID_SQL_GAUGE;
 // The window name by which the view finds its panels among the Tools pages.
 extern const char* const SQL_BROWSER_PANEL_NAME;
+// The grid menu's commands.
+extern const int ID_SQL_COPY_ALL_ROWS;
+extern const int ID_SQL_COPY_CELL_DATA;
+extern const int ID_SQL_COPY_ROW;
+extern const int ID_SQL_COPY_ROW_AS_SQL;
+extern const int ID_SQL_COPY_ROW_AS_PHP;
+extern const int ID_SQL_OPEN_CELL_IN_NEW_BUFFER;
+// Rows "Copy All Rows" copies at most.
+constexpr int kMaxCopiedRows = 2000;
 
 class SqlBrowserPanelGeneratedClass : public wxPanel {
 public:
@@ -109,8 +120,29 @@ public:
     SqlBrowserFeatureClass& Feature;
     SqlBrowserViewClass& View;
     int Id;
+    SqlCopyOptionsClass CopyOptions;
+    RowToSqlInsertClass SqlInsertCopy;
+    RowToPhpClass PhpCopy;
+
+    // ---- the grid's copy menu -------------------------------------------------
+    // The six commands for the shown result: "Copy Row As SQL" only when every
+    // column comes from the one table, "Copy Row As PHP" only for a result's
+    // rows (not a summary, not an error). The caller owns the menu.
+    wxMenu* BuildGridMenu();
+    // The shown result's columns for the two row forms (origin names for the
+    // INSERT, the one table or none); both left empty for a summary or an error.
+    void PrepareRowCopies();
+    void OnCopyAllRows(wxCommandEvent& event);
+    void OnCopyCellData(wxCommandEvent& event);
+    void OnCopyRow(wxCommandEvent& event);
+    void OnCopyRowAsSql(wxCommandEvent& event);
+    void OnCopyRowAsPhp(wxCommandEvent& event);
+    void OnOpenCellInNewBuffer(wxCommandEvent& event);
+    // Replaces the clipboard's text; false when the clipboard cannot be opened.
+    static bool PutOnClipboard(const wxString& text);
 
 protected:
+    void OnGridRightClick(wxGridEvent& event) override;
     void OnRefreshButton(wxCommandEvent& event) override;
     void OnHelpButton(wxCommandEvent& event) override;
     void OnConnectionChoice(wxCommandEvent& event) override;
@@ -127,6 +159,12 @@ private:
     void RenderSummary();
     // Gives the completion provider the enabled connection at that choice index.
     void UseConnectionAt(int index);
+    // The cells of a grid row and their kinds, from the shown result.
+    void RowCells(int row, std::vector<wxString>& cells, std::vector<unsigned char>& kinds);
+    wxString CsvOfRows(int first, int last, bool rowDelimiters);
+    // Fills Values of a row record from SelectedRow.
+    bool SelectedValues(std::vector<UnicodeString>& values, std::vector<unsigned char>& kinds);
+
 
     // The last run's text was one program-built statement.
     bool LastQuerySingle;
@@ -134,6 +172,8 @@ private:
     bool Streaming;
     // The grid shows the streamed rows of the running statement.
     bool StreamShown;
+    // The grid shows a summary of several statements.
+    bool SummaryShown;
 };
 
 }  // namespace qvn
