@@ -3,10 +3,12 @@
 // from Shift+F9 completing a table name, F9 showing the rows, and the
 // connection read back from the settings file as the next start reads it.
 #include <cctype>
+#include <fstream>
 #include <cstring>
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filepicker.h>
@@ -26,6 +28,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/sequence_class.h"
 #include "project_sql/database_tag_settings.h"
+#include "support/read_back.h"
 #include "support/sqlite_cli.h"
 
 using qvn_test::RunFor;
@@ -173,4 +176,131 @@ TEST(ApplicationSqlBrowser, AddConnectionCompleteAndRunWithRealKeys) {
     view->CloseCodeControl(editor);
     RunFor(100);
     EXPECT_EQ(nullptr, panel->CodeControl);
+}
+
+namespace {
+
+// Sends the keys one by one a moment after it is started: it runs inside the
+// loop of a popup menu that the next click opens.
+class DelayedKeysClass : public wxTimer {
+public:
+    explicit DelayedKeysClass(std::vector<int> keys) : Keys(std::move(keys)) {}
+    void Notify() override {
+        wxUIActionSimulator simulator;
+        for (int key : Keys) {
+            simulator.Char(key);
+            wxMilliSleep(60);
+        }
+        Sent = true;
+    }
+    std::vector<int> Keys;
+    bool Sent = false;
+};
+
+// Lets the copy dialogs show and clicks their OK button with the mouse.
+class ClickOkClass : public wxModalDialogHook {
+public:
+    ClickOkClass() { Register(); }
+    ~ClickOkClass() override { Unregister(); }
+    int Enter(wxDialog* dialog) override {
+        Titles.push_back(dialog->GetTitle());
+        dialog->CallAfter([dialog]() {
+            wxWindow* ok = dialog->FindWindow(wxID_OK);
+            if (!ok) {
+                return;
+            }
+            wxUIActionSimulator simulator;
+            simulator.MouseMove(ok->GetScreenRect().GetPosition() + wxPoint(8, 8));
+            wxMilliSleep(50);
+            simulator.MouseClick();
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    std::vector<wxString> Titles;
+};
+
+
+
+// Right-clicks the grid cell and picks the menu's item (1-based) with the keys.
+wxString CopyThroughTheMenu(qvn::SqlBrowserPanelClass* panel, int row, int column, int item) {
+    qvn::SqlBrowserPanelClass::PutOnClipboard("before");
+    wxGrid* grid = panel->ResultsGrid;
+    grid->MakeCellVisible(row, column);
+    RunFor(100);
+    wxRect cell = grid->CellToRect(row, column);
+    wxPoint inside = grid->CalcScrolledPosition(cell.GetPosition()) + wxPoint(10, cell.GetHeight() / 2);
+    std::vector<int> keys(static_cast<size_t>(item), WXK_DOWN);
+    keys.push_back(WXK_RETURN);
+    DelayedKeysClass picker(keys);
+    ClickOkClass okClicker;
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(grid->GetGridWindow()->ClientToScreen(inside));
+    RunFor(100);
+    picker.StartOnce(400);
+    simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+    RunUntil([&] { return picker.Sent && qvn_test::ClipboardText() != "before"; }, 5000);
+    RunFor(200);
+    return qvn_test::ClipboardText();
+}
+
+}  // namespace
+
+TEST(ApplicationSqlBrowser, RowsCopiedThroughTheGridMenuReadBack) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    qvn::SqlBrowserViewClass* view = SqlView();
+    ASSERT_NE(nullptr, view);
+    const wxString db = qvn_test::TempRoot() + "www/copy-shop.db";
+    wxFileName::Mkdir(qvn_test::TempRoot() + "www", 0777, wxPATH_MKDIR_FULL);
+    const std::string schema = "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT, email TEXT, note TEXT);";
+    {
+        std::ofstream script((db + ".sql").ToStdString());
+        script << schema << "INSERT INTO users VALUES(1, 'Ann', 'ann@example.org', 'plain');\n"
+               << "INSERT INTO users VALUES(2, 'O''Brien', NULL, 'say \"hi\" \\');\n";
+    }
+    qvn_test::ShellOutput("sqlite3 '" + db.ToStdString() + "' < '" + db.ToStdString() + ".sql'");
+    qvn::DatabaseTagClass connection;
+    connection.Label = "copy shop";
+    connection.FileName.Assign(db);
+    qvn::OpenDbTableCommandEventClass open(qvn::EVENT_CMD_DB_TABLE_DATA_OPEN, "users",
+                                           qvn::IcuToWx(connection.ConnectionHash()));
+    view->Feature.SqlGlobals.DatabaseTags.push_back(connection);
+    view->ProcessEvent(open);
+    ASSERT_FALSE(view->Panels().empty());
+    qvn::SqlBrowserPanelClass* panel = view->Panels().back();
+    ASSERT_TRUE(RunUntil([&] { return !panel->IsRunning() && panel->ResultsGrid->GetNumberRows() == 2; }, 10000));
+    view->Feature.SqlGlobals.DatabaseTags.pop_back();
+    ASSERT_EQ("O'Brien", panel->ResultsGrid->GetCellValue(1, 1));
+
+    // Copy Row As SQL (the fourth item), run by sqlite3 into an empty copy of users.
+    wxString insert = CopyThroughTheMenu(panel, 1, 1, 4);
+    ASSERT_TRUE(insert.StartsWith("INSERT INTO \"users\"")) << insert;
+    const std::string copy = (qvn_test::TempRoot() + "www/copy-back.db").ToStdString();
+    {
+        std::ofstream script(copy + ".sql");
+        script << schema << "\n" << insert.utf8_string() << "\n";
+    }
+    qvn_test::ShellOutput("sqlite3 '" + copy + "' < '" + copy + ".sql'");
+    const std::string row = "SELECT quote(id), quote(name), quote(email), quote(note) FROM users WHERE id = 2";
+    EXPECT_EQ(qvn_test::ShellOutput("sqlite3 '" + db.ToStdString() + "' \"" + row + "\""), qvn_test::ShellOutput("sqlite3 '" + copy + "' \"" + row + "\""));
+
+    // Copy All Rows (the first item) through .import --csv.
+    wxString csv = CopyThroughTheMenu(panel, 1, 1, 1);
+    const std::string csvFile = (qvn_test::TempRoot() + "www/rows.csv").ToStdString();
+    std::ofstream(csvFile, std::ios::binary) << csv.utf8_string();
+    const std::string imported = (qvn_test::TempRoot() + "www/imported.db").ToStdString();
+    qvn_test::ShellOutput("sqlite3 '" + imported + "' 'CREATE TABLE t(id TEXT, name TEXT, email TEXT, note TEXT)'");
+    qvn_test::ShellOutput("sqlite3 '" + imported + "' '.import --csv " + csvFile + " t'");
+    EXPECT_EQ("1|Ann|ann@example.org|plain\n2|O'Brien||say \"hi\" \\\n",
+              qvn_test::ShellOutput("sqlite3 '" + imported + "' 'SELECT * FROM t ORDER BY id'"));
+
+    // Copy Row As PHP (the fifth item), evaluated by php.
+    wxString php = CopyThroughTheMenu(panel, 1, 1, 5);
+    const std::string phpFile = (qvn_test::TempRoot() + "www/row.txt").ToStdString();
+    std::ofstream(phpFile, std::ios::binary) << php.utf8_string();
+    EXPECT_EQ("array (\n  'id' => '2',\n  'name' => 'O\\'Brien',\n  'email' => NULL,\n  'note' => 'say \"hi\" \\\\',\n)",
+              qvn_test::ShellOutput("php -n -r 'var_export(eval(\"return \" . file_get_contents($argv[1]) . \";\"));' '" + phpFile +
+                    "'"))
+        << php;
 }

@@ -13,6 +13,7 @@
 #include "project_sql/sql_query_class.h"
 #include "project_sql/sql_row_copy.h"
 #include "sqlite_cli.h"
+#include "support/read_back.h"
 #include "support/temp_dir.h"
 
 using namespace qvn;
@@ -25,18 +26,6 @@ std::string Utf8(const UnicodeString& text) {
     return out;
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return out;
-}
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -228,7 +217,7 @@ TEST_F(SqlRowCopyTest, PhpArraysEvaluateBackToTheRow) {
                 expected += Hex(Utf8(php.Columns[column])) + ":" +
                             (null ? "NULL" : Hex(Utf8(Result.StringResults[row][column]))) + "\n";
             }
-            EXPECT_EQ(expected, Shell("php -n '" + script.ToStdString() + "' '" + file.ToStdString() + "'")) << text;
+            EXPECT_EQ(expected, qvn_test::ShellOutput("php -n '" + script.ToStdString() + "' '" + file.ToStdString() + "'")) << text;
         }
     }
 }

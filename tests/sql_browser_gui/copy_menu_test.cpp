@@ -14,6 +14,7 @@
 
 #include "../project_sql/sqlite_cli.h"
 #include "features/sql_browser/sql_copy_dialogs.h"
+#include "support/read_back.h"
 #include "sql_browser_gui_fixture.h"
 
 using namespace qvn_test;
@@ -25,17 +26,6 @@ protected:
     CopyMenuTest() { PutOnClipboard("before"); }
 
     static void PutOnClipboard(const wxString& text) { qvn::SqlBrowserPanelClass::PutOnClipboard(text); }
-    static wxString Clipboard() {
-        wxString text;
-        if (wxTheClipboard->Open()) {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data)) {
-                text = data.GetText();
-            }
-            wxTheClipboard->Close();
-        }
-        return text;
-    }
     qvn::SqlBrowserPanelClass* Ran(const std::string& sql) {
         qvn::SqlBrowserPanelClass* panel = NewSqlEditor(sql);
         EXPECT_TRUE(panel && RunQueries(panel));
@@ -111,9 +101,9 @@ TEST_F(CopyMenuTest, RowsCellsAndTheirSettingsPerPanel) {
     ASSERT_NE(nullptr, panel);
     AnswerOk<qvn::SqlCopyDialogClass>();
     Command(panel, qvn::ID_SQL_COPY_ALL_ROWS, 0, 0);
-    EXPECT_EQ("\"1\",\"Ann\",\"ann@example.org\"\n\"2\",\"O'Brien\",\"\"\n", Clipboard());
+    EXPECT_EQ("\"1\",\"Ann\",\"ann@example.org\"\n\"2\",\"O'Brien\",\"\"\n", qvn_test::ClipboardText());
     Command(panel, qvn::ID_SQL_COPY_ROW, 1, 2);
-    EXPECT_EQ("\"2\",\"O'Brien\",\"\"", Clipboard());
+    EXPECT_EQ("\"2\",\"O'Brien\",\"\"", qvn_test::ClipboardText());
 
     // A tab delimiter for this panel only.
     AnswerOk<qvn::SqlCopyDialogClass>([](qvn::SqlCopyDialogClass* dialog) {
@@ -121,12 +111,12 @@ TEST_F(CopyMenuTest, RowsCellsAndTheirSettingsPerPanel) {
         dialog->ColumnDelimiter->SetValue("\\t");
     });
     Command(panel, qvn::ID_SQL_COPY_ROW, 0, 0);
-    EXPECT_EQ("\"1\"\t\"Ann\"\t\"ann@example.org\"", Clipboard());
+    EXPECT_EQ("\"1\"\t\"Ann\"\t\"ann@example.org\"", qvn_test::ClipboardText());
     AnswerOk<qvn::SqlCopyDialogClass>();
     Command(panel, qvn::ID_SQL_COPY_ROW, 1, 0);
-    EXPECT_EQ("\"2\"\t\"O'Brien\"\t\"\"", Clipboard());
+    EXPECT_EQ("\"2\"\t\"O'Brien\"\t\"\"", qvn_test::ClipboardText());
     Command(other, qvn::ID_SQL_COPY_ROW, 0, 0);
-    EXPECT_EQ("\"1\",\"Ann\"", Clipboard());
+    EXPECT_EQ("\"1\",\"Ann\"", qvn_test::ClipboardText());
 
     // A cancelled dialog copies nothing and keeps the settings.
     Answers.OnDialog = [](wxDialog* shown) {
@@ -135,16 +125,16 @@ TEST_F(CopyMenuTest, RowsCellsAndTheirSettingsPerPanel) {
     };
     PutOnClipboard("kept");
     Command(panel, qvn::ID_SQL_COPY_ROW, 0, 0);
-    EXPECT_EQ("kept", Clipboard());
+    EXPECT_EQ("kept", qvn_test::ClipboardText());
     EXPECT_EQ("\\t", panel->CopyOptions.ColumnDelimiter);
 
     // Cells: a NULL copies its shown text, an empty cell nothing.
     Command(panel, qvn::ID_SQL_COPY_CELL_DATA, 1, 2);
-    EXPECT_EQ("<NULL>", Clipboard());
+    EXPECT_EQ("<NULL>", qvn_test::ClipboardText());
     qvn::SqlBrowserPanelClass* empty = Ran("SELECT '' AS e, 'line\none' AS t");
     PutOnClipboard("kept");
     Command(empty, qvn::ID_SQL_COPY_CELL_DATA, 0, 0);
-    EXPECT_EQ("kept", Clipboard());
+    EXPECT_EQ("kept", qvn_test::ClipboardText());
     size_t pages = View.AllCodeControls().size();
     Command(empty, qvn::ID_SQL_OPEN_CELL_IN_NEW_BUFFER, 0, 0);
     EXPECT_EQ(pages, View.AllCodeControls().size());
@@ -165,7 +155,7 @@ TEST_F(CopyMenuTest, AllRowsStopAtTwoThousand) {
     ASSERT_NE(nullptr, panel);
     AnswerOk<qvn::SqlCopyDialogClass>();
     Command(panel, qvn::ID_SQL_COPY_ALL_ROWS, 0, 0);
-    wxString all = Clipboard();
+    wxString all = qvn_test::ClipboardText();
     EXPECT_EQ(2000u, static_cast<size_t>(all.Freq('\n')));
     EXPECT_TRUE(all.EndsWith("\"2000\"\n"));
     EXPECT_EQ(1, Answers.Dialogs);
@@ -177,7 +167,7 @@ TEST_F(CopyMenuTest, AllRowsStopAtTwoThousand) {
     EXPECT_EQ("There are too many rows to copy to the clipboard", Answers.Messages[0].Message);
     EXPECT_EQ("Copy All Rows", Answers.Messages[0].Caption);
     EXPECT_EQ(1, Answers.Dialogs);
-    EXPECT_EQ("kept", Clipboard());
+    EXPECT_EQ("kept", qvn_test::ClipboardText());
 }
 
 TEST_F(CopyMenuTest, RowAsSqlUsesTheTablesColumnNamesAndRunsBack) {
@@ -191,7 +181,7 @@ TEST_F(CopyMenuTest, RowAsSqlUsesTheTablesColumnNamesAndRunsBack) {
         dialog->FirstChoice->SetSelection(0);
     });
     Command(panel, qvn::ID_SQL_COPY_ROW_AS_SQL, 0, 0);
-    wxString insert = Clipboard();
+    wxString insert = qvn_test::ClipboardText();
     EXPECT_EQ("INSERT INTO \"users\" (\"name\",\"email\",\"id\" ) VALUES ('O''Brien', NULL, '2');", insert);
     wxString copy = Dir.Join("copy.db");
     Sqlite3(copy, "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT, email TEXT);\n" +
@@ -209,7 +199,7 @@ TEST_F(CopyMenuTest, RowAsSqlUsesTheTablesColumnNamesAndRunsBack) {
     });
     PutOnClipboard("kept");
     Command(panel, qvn::ID_SQL_COPY_ROW_AS_SQL, 0, 0);
-    EXPECT_EQ("kept", Clipboard());
+    EXPECT_EQ("kept", qvn_test::ClipboardText());
     EXPECT_EQ(0, panel->SqlInsertCopy.LineMode);
 }
 
@@ -222,7 +212,7 @@ TEST_F(CopyMenuTest, RowAsPhpEvaluatesBackToTheRow) {
         dialog->SecondChoice->SetSelection(1);
     });
     Command(panel, qvn::ID_SQL_COPY_ROW_AS_PHP, 0, 1);
-    wxString php = Clipboard();
+    wxString php = qvn_test::ClipboardText();
     EXPECT_EQ("[\n  'id' => '2',\n  'name' => 'O\\'Brien',\n  'email' => NULL\n]\n\n", php);
     EXPECT_EQ(1, panel->PhpCopy.ArraySyntax);
     // "No" values: every value empty.
@@ -231,7 +221,7 @@ TEST_F(CopyMenuTest, RowAsPhpEvaluatesBackToTheRow) {
         dialog->FirstChoice->SetSelection(1);
     });
     Command(panel, qvn::ID_SQL_COPY_ROW_AS_PHP, 0, 1);
-    EXPECT_EQ("[\n  'id' => '',\n  'name' => '',\n  'email' => ''\n]\n\n", Clipboard());
+    EXPECT_EQ("[\n  'id' => '',\n  'name' => '',\n  'email' => ''\n]\n\n", qvn_test::ClipboardText());
 }
 
 }  // namespace

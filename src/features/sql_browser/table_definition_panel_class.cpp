@@ -171,24 +171,22 @@ void TableDefinitionPanelClass::OnShowSqlButton(wxCommandEvent&) {
     }
 }
 
-void TableDefinitionPanelClass::OnColumnsQueryComplete(QueryCompleteEventClass& event) {
+void TableDefinitionPanelClass::ShowInGrid(wxGrid* grid, QueryCompleteEventClass& event) {
     if (!event.Result) {
         return;
     }
     Freeze();
-    FillGridWithSqlResult(ColumnsPanel->Grid, event.Result);
+    FillGridWithSqlResult(grid, event.Result);
     Layout();
     Thaw();
 }
 
+void TableDefinitionPanelClass::OnColumnsQueryComplete(QueryCompleteEventClass& event) {
+    ShowInGrid(ColumnsPanel->Grid, event);
+}
+
 void TableDefinitionPanelClass::OnIndicesQueryComplete(QueryCompleteEventClass& event) {
-    if (!event.Result) {
-        return;
-    }
-    Freeze();
-    FillGridWithSqlResult(IndicesPanel->Grid, event.Result);
-    Layout();
-    Thaw();
+    ShowInGrid(IndicesPanel->Grid, event);
 }
 
 void TableDefinitionPanelClass::OnShowSqlQueryComplete(QueryCompleteEventClass& event) {

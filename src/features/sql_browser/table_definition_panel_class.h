@@ -77,6 +77,8 @@ private:
     void OnColumnsQueryComplete(QueryCompleteEventClass& event);
     void OnIndicesQueryComplete(QueryCompleteEventClass& event);
     void OnShowSqlQueryComplete(QueryCompleteEventClass& event);
+    // A pragma's result in one page's grid (an event without one changes nothing).
+    void ShowInGrid(wxGrid* grid, QueryCompleteEventClass& event);
     // Queues the one statement with the event id; nothing for an empty one.
     void Run(const UnicodeString& statement, const DatabaseTagClass& connection, int eventId);
     // The enabled connection chosen; false without a valid choice.
