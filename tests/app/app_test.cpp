@@ -72,16 +72,18 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_TRUE(frame->GetTitle().StartsWith("Quorvin")) << frame->GetTitle();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
-    // The frame's own menus in order, and the views' menus (here "CLI" and "Debug") among them.
+    // The frame's own menus in order, and the views' menus (here "CLI", "Debug" and "SQL") among them.
     std::vector<wxString> labels;
     for (size_t i = 0; i < menuBar->GetMenuCount(); ++i) {
-        if (menuBar->GetMenuLabel(i) != "CLI" && menuBar->GetMenuLabel(i) != "Debug") {
+        if (menuBar->GetMenuLabel(i) != "CLI" && menuBar->GetMenuLabel(i) != "Debug" &&
+            menuBar->GetMenuLabel(i) != "SQL") {
             labels.push_back(menuBar->GetMenuLabel(i));
         }
     }
     EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "&Help"}));
-    EXPECT_EQ(8u, menuBar->GetMenuCount());
+    EXPECT_EQ(9u, menuBar->GetMenuCount());
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("CLI"));
+    EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("SQL"));
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("Debug"));
     EXPECT_NE(nullptr, frame->GetStatusBar());
     EXPECT_EQ(frame->GetToolsNotebook(), wxWindow::FindWindowById(qvn::ID_TOOLS_NOTEBOOK, frame));

@@ -1,17 +1,75 @@
-// The view's windows and menus; until it is built it has only the behaviour
-// of the view base, so that it takes its place in the view order.
+// The SQL browser's windows: the "SQL" menu and its bindable commands, SQL
+// editors with the result panels linked to them, the table data and table
+// definition pages that Razuv Urudav asks for, the connection list, and the
+// SQL completion provider and brace styler that every editor gets.
+//
+// Threads: GUI thread only. The view keeps no list of its panels: they are
+// the Tools pages named SQL_BROWSER_PANEL_NAME, and the one page with the id
+// ID_TABLE_DEFINITION_PANEL.
 #pragma once
 
+#include <vector>
+
 #include "features/sql_browser/sql_browser_feature_class.h"
+#include "features/sql_browser/sql_code_completion_provider_class.h"
 #include "project/feature_view_class.h"
+
+class wxAuiNotebookEvent;
 
 namespace qvn {
 
+class OpenDbTableCommandEventClass;
+class SqlBrowserPanelClass;
+
+enum SqlBrowserMenuIds {
+    ID_MENU_SQL_BROWSER = 16199,
+    ID_MENU_SQL_CONNECTIONS = 16200,
+    ID_MENU_RUN_QUERIES = 16201,
+    ID_MENU_DETECT_SQL_META_DATA = 16202,
+};
+
+// The window id of the one table definition page.
+extern const int ID_TABLE_DEFINITION_PANEL;
+
 class SqlBrowserViewClass : public FeatureViewClass {
 public:
-    explicit SqlBrowserViewClass(SqlBrowserFeatureClass& feature) : Feature(feature) {}
+    explicit SqlBrowserViewClass(SqlBrowserFeatureClass& feature);
+    ~SqlBrowserViewClass() override;
+
+    void AddNewMenu(wxMenuBar* menuBar) override;
+    void AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) override;
+
+    // A new panel on the Tools notebook, linked to the editor (may be null),
+    // with the editor's tab text; null when the notebook refuses it.
+    SqlBrowserPanelClass* CreateBrowserPanel(CodeControlClass* codeControl);
+    // A new untitled SQL (or text) editor holding the text.
+    void NewSqlBuffer(const wxString& text);
+    void NewTextBuffer(const wxString& text);
+    // The SQL browser pages of the Tools notebook, in page order.
+    std::vector<SqlBrowserPanelClass*> Panels() const;
+    // Lays the main window's panes out again.
+    void UpdateAuiManager();
+
+    void OnSqlBrowserMenu(wxCommandEvent& event);
+    void OnSqlConnectionsMenu(wxCommandEvent& event);
+    void OnRunQueriesMenu(wxCommandEvent& event);
+    void OnDetectSqlMetaDataMenu(wxCommandEvent& event);
+    void OnAppFileFocused(CodeControlEventClass& event);
+    void OnAppFileClosed(CodeControlEventClass& event);
+    void OnToolsNotebookPageClose(wxAuiNotebookEvent& event);
+    void OnAppExit(wxCommandEvent& event);
+    void OnCmdTableDataOpen(OpenDbTableCommandEventClass& event);
+    void OnCmdTableDefinitionOpen(OpenDbTableCommandEventClass& event);
+    void OnAppFileOpened(CodeControlEventClass& event);
 
     SqlBrowserFeatureClass& Feature;
+    SqlCodeCompletionProviderClass CodeCompletionProvider;
+    SqlBraceMatchStylerClass BraceStyler;
+
+private:
+    void NewBuffer(const wxString& text, int fileType);
+    // Cancels the panel's running task and removes its gauge.
+    void CancelRun(SqlBrowserPanelClass* panel);
 };
 
 }  // namespace qvn
