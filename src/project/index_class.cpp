@@ -19,6 +19,12 @@ void IndexClass::SetCurrentFile(int sourceId, int fileTagId) {
     FileTagId = fileTagId;
 }
 
+void IndexClass::EndBatch() {}
+
+void IndexClass::BeginBulk() {}
+
+void IndexClass::EndBulk() {}
+
 IndexFactoryClass::~IndexFactoryClass() = default;
 
 void IndexFactoryListClass::AddFactory(IndexFactoryClass* factory) {
@@ -68,10 +74,19 @@ bool IndexListClass::Open() {
         !SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs)) {
         return false;
     }
-    // A walk inserts its word and n-gram rows in key order of no table: a
-    // page cache that holds the tables' upper levels saves most re-reads.
+    // A walk's batches spread their word and n-gram rows over the whole key
+    // range of those tables: a page cache that holds the tables' upper levels
+    // saves most re-reads.
     try {
         Session << "PRAGMA cache_size = -" + std::to_string(kCacheKibibytes);
+        // With write-ahead logging a commit need not wait for the disk: a crash
+        // still leaves a consistent file, at worst without the last batches,
+        // which the next walk writes again. A rollback journal keeps full syncs.
+        std::string mode;
+        Session << "PRAGMA journal_mode", soci::into(mode);
+        if (mode == "wal") {
+            Session << "PRAGMA synchronous = NORMAL";
+        }
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
@@ -133,6 +148,10 @@ void IndexWriterTurnClass::YieldToWaiting() {
 }
 
 void IndexListClass::Commit() {
+    // Not caught: an index that cannot write its held rows ends the walk.
+    for (auto& index : Indexes) {
+        index->EndBatch();
+    }
     try {
         Transaction->commit();
     } catch (const std::exception& e) {
@@ -186,6 +205,40 @@ bool IndexListClass::InOneTransaction(Call call) {
         return false;
     }
     return result;
+}
+
+void IndexListClass::BeginBulk() {
+    if (!Open()) {
+        return;
+    }
+    try {
+        InOneTransaction([&] {
+            for (auto& index : Indexes) {
+                index->BeginBulk();
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
+void IndexListClass::EndBulk() {
+    if (!Open()) {
+        return;
+    }
+    // A cancelled walk keeps nothing of its open batch.
+    Transaction.reset();
+    try {
+        InOneTransaction([&] {
+            for (auto& index : Indexes) {
+                index->EndBulk();
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
 }
 
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {

@@ -61,8 +61,18 @@ public:
     virtual void BeginIndex(const wxString& sourceRoot) = 0;
     // One file of the current source.
     virtual void Walk(const wxString& fullPath) = 0;
-    // The current source's files are done; statements may be released.
+    // The current source's files are done: rows held back are written, then
+    // statements may be released.
     virtual void EndIndex() = 0;
+    // The walk's transaction is about to be committed: rows an index held back
+    // (to write them in key order) are written now. Does nothing by default.
+    virtual void EndBatch();
+    // A walk of whole projects begins or ends (IndexListClass::BeginBulk,
+    // EndBulk), in a transaction of its own: an index may drop a secondary
+    // index of a table that is empty now and build it at the end. Let SQL
+    // errors pass. Do nothing by default.
+    virtual void BeginBulk();
+    virtual void EndBulk();
     // Deletes every row the index owns.
     virtual bool WipeAll() = 0;
     // Deletes the rows of one source (a directory name).
@@ -146,11 +156,19 @@ public:
     // BeginIndex of every index, then a new transaction; throws when the
     // transaction cannot begin (a database locked beyond the busy timeout).
     void BeginSearch(const wxString& sourceRoot) override;
-    // Walk of every index; commits and begins anew after every 200th file.
-    // Always true: every walked file counts as matched.
+    // Walk of every index; after every 200th file, EndBatch of every index,
+    // then a commit and a new transaction. Always true: every walked file
+    // counts as matched.
     bool Walk(const wxString& fullPath) override;
     // EndIndex of every index; commits the open transaction.
     void EndSearch() override;
+
+    // Around the walks of a whole task over the projects: BeginBulk and
+    // EndBulk of every index, each in a transaction of its own. EndBulk first
+    // rolls back a transaction left open (a cancelled walk's batch). Errors
+    // are reported (debug assertion) and swallowed.
+    void BeginBulk();
+    void EndBulk();
 
     // Opens Session on the tag-cache file unless that was tried already;
     // true when the session is open. Every operation below calls it.

@@ -67,6 +67,13 @@ void ProjectIndexActionClass::BackgroundWork() {
     if (IsCancelled() || !IndexList) {
         return;
     }
+    // Tables that start empty get their slowest index built once at the end,
+    // however the walks end.
+    IndexList->BeginBulk();
+    struct BulkEnd {
+        IndexListClass& List;
+        ~BulkEnd() { List.EndBulk(); }
+    } bulkEnd{*IndexList};
     for (const ProjectClass& project : Projects) {
         FilesWalked = 0;
         TotalFiles = 0;
