@@ -3,6 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "project/sqlite.h"
 
@@ -20,6 +22,12 @@ void IndexClass::SetCurrentFile(int sourceId, int fileTagId) {
 }
 
 void IndexClass::EndBatch() {}
+
+bool IndexClass::PreparesFileContents() const {
+    return false;
+}
+
+void IndexClass::PrepareFileContents(const UnicodeString&) {}
 
 void IndexClass::BeginBulk() {}
 
@@ -263,6 +271,28 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
 
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     Open();
+    std::vector<IndexClass*> preparing;
+    for (auto& index : Indexes) {
+        if (index->PreparesFileContents()) {
+            preparing.push_back(index.get());
+        }
+    }
+    // The last one on this thread, the others beside it.
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < preparing.size(); ++i) {
+        IndexClass* index = preparing[i];
+        try {
+            threads.emplace_back([index, &contents] { index->PrepareFileContents(contents); });
+        } catch (const std::system_error&) {
+            index->PrepareFileContents(contents);  // no thread to be had: here, then
+        }
+    }
+    if (!preparing.empty()) {
+        preparing.front()->PrepareFileContents(contents);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     return InOneTransaction([&] {
         bool any = false;
         for (auto& index : Indexes) {

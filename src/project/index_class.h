@@ -87,6 +87,13 @@ public:
     virtual bool RenameDir(const wxFileName& oldDir, const wxFileName& newDir) = 0;
     // Indexes an editor's unsaved text as the contents of that file.
     virtual bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) = 0;
+    // Whether PrepareFileContents does any work (false by default).
+    virtual bool PreparesFileContents() const;
+    // The work on an editor's text that needs no database (parsing it, say),
+    // run on a thread of its own while the other indexes prepare theirs, just
+    // before UpdateFileContents of the same text; touches neither the session
+    // nor anything another index uses. Throws nothing. Does nothing by default.
+    virtual void PrepareFileContents(const UnicodeString& contents);
 
     int FileTagId = 0;  // file_tags id of the file being indexed
     int SourceId = 0;   // sources id of the source being indexed
@@ -176,7 +183,9 @@ public:
 
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
-    // Every index is called; true when at least one returned true.
+    // PrepareFileContents of the indexes that prepare, side by side on
+    // threads, then UpdateFileContents of every index; true when at least one
+    // returned true.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.

@@ -383,12 +383,26 @@ bool TokenIndexClass::RenameDir(const wxFileName&, const wxFileName&) {
     return true;
 }
 
-bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    SetCurrentFile(sourceId, fileTagId);
+bool TokenIndexClass::PreparesFileContents() const {
+    return true;
+}
+
+void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
     SeenTokens.clear();
     if (Tokenizer.OpenString(contents)) {
         CollectWords();
     }
+    PreparedText = contents;
+    Prepared = true;
+}
+
+bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    SetCurrentFile(sourceId, fileTagId);
+    if (!Prepared || PreparedText != contents) {
+        PrepareFileContents(contents);
+    }
+    Prepared = false;
+    PreparedText.remove();
     try {
         // Only the words that came or went are written: while typing, nearly none.
         SqliteStatementClass select;

@@ -88,6 +88,9 @@ public:
     // Replaces the file's words by those of the text (any file type) and
     // marks the file unparsed, since its words no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+    // True: the words of the text are read before UpdateFileContents writes them.
+    bool PreparesFileContents() const override;
+    void PrepareFileContents(const UnicodeString& contents) override;
 
     // Clears the per-source state (held words unwritten) and releases the statements.
     void Reset();
@@ -128,6 +131,9 @@ private:
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;
     std::vector<HeldWordClass> HeldWords;
+    // SeenTokens holds the words of PreparedText.
+    bool Prepared = false;
+    UnicodeString PreparedText;
     std::unordered_set<int> HeldFiles;
 };
 

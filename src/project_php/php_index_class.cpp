@@ -10,6 +10,8 @@
 #include <wx/debug.h>
 
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace qvn {
@@ -29,6 +31,7 @@ PhpIndexClass::~PhpIndexClass() {
 
 void PhpIndexClass::SetVersion(dabrin::Versions version) {
     Parser.SetVersion(version);
+    LintParser.SetVersion(version);
 }
 
 // ---------------------------------------------------------------------------
@@ -368,6 +371,10 @@ void PhpIndexClass::BeginIndex(const wxString& sourceRoot) {
     ClearCaches();
     SourceDir = sourceRoot;
     SetCurrentFile(0, 0);
+    BeginWriting();
+}
+
+void PhpIndexClass::BeginWriting() {
     // A batch's n-grams are written in the order of the piece index.
     NgramIndex.HoldRows(true);
     wxASSERT_MSG(!InsertStmt.IsPrepared(), "statement should be cleaned up");
@@ -515,25 +522,60 @@ void PhpIndexClass::Release() {
     NgramIndex.ReleaseStatement();
 }
 
-bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    dabrin::LintResultsClass lint;
-    if (!Parser.LintString(contents, lint)) {
-        return false;
-    }
+bool PhpIndexClass::PreparesFileContents() const {
+    return true;
+}
 
-    BeginIndex(wxString());
-    SetCurrentFile(sourceId, fileTagId);
-    // The rows of the text are collected first and compared with the stored
-    // ones: while typing most of them are the same and stay as they are.
+void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
+    Prepared = false;
+    ClearCaches();
+    Collected.clear();
+    CollectedKeys.clear();
+    // The lint, which alone decides whether the text parses, beside the scan
+    // that collects its rows.
+    bool lintOk = false;
+    auto lint = [this, &contents, &lintOk] {
+        dabrin::LintResultsClass results;
+        lintOk = LintParser.LintString(contents, results);
+    };
+    std::thread lintThread;
+    try {
+        lintThread = std::thread(lint);
+    } catch (const std::system_error&) {
+        lint();
+    }
     Collecting = true;
     dabrin::LintResultsClass results;
     try {
         Parser.ScanString(contents, results);
     } catch (...) {
-        Release();
-        throw;
+        // Collecting writes nothing that could throw; nothing is kept.
+        Collected.clear();
     }
     Collecting = false;
+    if (lintThread.joinable()) {
+        lintThread.join();
+    }
+    PreparedLintOk = lintOk;
+    PreparedText = contents;
+    Prepared = true;
+}
+
+bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    if (!Prepared || PreparedText != contents) {
+        PrepareFileContents(contents);
+    }
+    Prepared = false;
+    PreparedText.remove();
+    if (!PreparedLintOk) {
+        Release();
+        return false;
+    }
+    // The rows of the text were collected; compared with the stored ones,
+    // while typing most of them are the same and stay as they are.
+    SourceDir.clear();
+    SetCurrentFile(sourceId, fileTagId);
+    BeginWriting();
     bool applied = false;
     try {
         applied = ApplyCollected();

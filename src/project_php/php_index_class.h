@@ -109,6 +109,10 @@ public:
     // nothing changed, on a syntax error) and marks the file unparsed, since
     // its rows no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+    // True: the lint (on a thread of its own) and the scan that collects the
+    // rows of the text run before UpdateFileContents writes them.
+    bool PreparesFileContents() const override;
+    void PrepareFileContents(const UnicodeString& contents) override;
 
     // Stores one row; true when a row was inserted (Id is then its id). An
     // ignored duplicate or an SQL error stores nothing and leaves Id. While
@@ -135,6 +139,8 @@ public:
     // The trait uses of the text being parsed, by namespace-class-trait.
     std::map<UnicodeString, std::vector<TraitTagClass>> TraitCache;
     dabrin::ParserClass Parser;
+    // Lints an editor's text beside the scan of Parser.
+    dabrin::ParserClass LintParser;
     NgramResourceIndexClass NgramIndex;
     soci::session& Session;
     wxString SourceDir;
@@ -156,6 +162,8 @@ private:
     bool ApplyCollected();
     // Forgets held and collected rows, releases the statements, empties the caches.
     void Release();
+    // Holds the n-grams back and prepares the insert.
+    void BeginWriting();
     void PersistNamespaceOf(const UnicodeString& namespaceName);
     void MarkParsed(const wxDateTime& modified, bool parsed);
     void ClearCaches();
@@ -163,6 +171,10 @@ private:
                                           const UnicodeString& traitName);
 
     bool Collecting = false;
+    // PrepareFileContents ran for PreparedText; whether it linted.
+    bool Prepared = false;
+    bool PreparedLintOk = false;
+    UnicodeString PreparedText;
     std::vector<CollectedRowClass> Collected;
     std::set<std::string> CollectedKeys;
     // The files whose n-grams are held.
