@@ -94,6 +94,10 @@ bool IndexListClass::Open() {
         Session << "PRAGMA journal_mode", soci::into(mode);
         if (mode == "wal") {
             Session << "PRAGMA synchronous = NORMAL";
+            // A batch dirties thousands of pages: copying them back into the
+            // file after every second batch, not after each one, writes each
+            // page back fewer times.
+            Session << "PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages);
         }
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));

@@ -192,6 +192,9 @@ public:
     static constexpr int kFilesPerTransaction = 200;
     // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
     static constexpr int kCacheKibibytes = 32768;
+    // Pages of the write-ahead log that make the list's commit copy them into
+    // the file (SQLite's default is 1,000).
+    static constexpr int kWalCheckpointPages = 8192;
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
