@@ -64,8 +64,8 @@ void WordTokenizerClass::Close() {
     }
 }
 
-bool WordTokenizerClass::NextToken(UnicodeString& word) {
-    word.remove();
+bool WordTokenizerClass::ScanWord(const UChar*& start, int32_t& length) {
+    length = 0;
     if (!Buffer) {
         return false;
     }
@@ -100,8 +100,32 @@ bool WordTokenizerClass::NextToken(UnicodeString& word) {
         }
         ++buffer.Current;
     }
-    word.setTo(buffer.TokenStart, static_cast<int32_t>(buffer.Current - buffer.TokenStart));
-    return !word.isEmpty();
+    start = buffer.TokenStart;
+    length = static_cast<int32_t>(buffer.Current - buffer.TokenStart);
+    return length > 0;
+}
+
+bool WordTokenizerClass::NextToken(UnicodeString& word) {
+    word.remove();
+    const UChar* start = nullptr;
+    int32_t length = 0;
+    if (!ScanWord(start, length)) {
+        return false;
+    }
+    word.setTo(start, length);
+    return true;
+}
+
+bool WordTokenizerClass::NextWord(std::string& word) {
+    word.clear();
+    const UChar* start = nullptr;
+    int32_t length = 0;
+    if (!ScanWord(start, length)) {
+        return false;
+    }
+    // Words are ASCII: each unit is its own UTF-8 byte.
+    word.assign(start, start + length);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -284,19 +308,9 @@ void TokenIndexClass::DeleteWords(int fileTagId) {
 void TokenIndexClass::CollectWords() {
     SeenTokens.clear();
     while (Tokenizer.More()) {
-        if (!Tokenizer.NextToken(Word)) {
-            continue;
+        if (Tokenizer.NextWord(Token) && Token.size() > 2) {
+            SeenTokens.insert(Token);
         }
-        // Words are ASCII: each unit is its own UTF-8 byte.
-        int32_t length = Word.length();
-        if (length <= 2) {
-            continue;
-        }
-        Token.resize(static_cast<size_t>(length));
-        for (int32_t i = 0; i < length; ++i) {
-            Token[static_cast<size_t>(i)] = static_cast<char>(Word.charAt(i));
-        }
-        SeenTokens.insert(Token);
     }
     Tokenizer.Close();
 }
@@ -433,14 +447,11 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
         WriteHeldWords();
         // The words now come from the editor's text: the next walk reads the disk again.
         Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
-        InsertStatement.Release();
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
     SeenTokens.clear();
-    HeldWords.clear();
-    InsertStatement.Release();
     return false;
 }
 

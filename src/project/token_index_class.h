@@ -53,9 +53,14 @@ public:
     bool More() const;
     // The next word; false when no word is left.
     bool NextToken(UnicodeString& word);
+    // The same as UTF-8 bytes (a word is ASCII).
+    bool NextWord(std::string& word);
     void Close();
 
 private:
+    // The next word's units in the buffer; false when no word is left.
+    bool ScanWord(const UChar*& start, int32_t& length);
+
     std::unique_ptr<dabrin::BufferClass> Buffer;
 };
 
@@ -127,7 +132,6 @@ private:
     SqliteStatementClass DeleteStatement;
     SqliteStatementClass ParsedStatement;
     std::string Token;
-    UnicodeString Word;
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;
     std::vector<HeldWordClass> HeldWords;
