@@ -85,11 +85,18 @@ int main(int argc, char** argv) {
             wxRemoveFile(db);
             soci::session session;
             wxString error;
-            if (!SqliteOpen(session, db, error) ||
-                !SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), session, error)) {
+            if (!SqliteOpen(session, db, error)) {
                 std::fprintf(stderr, "cannot make %s: %s\n", argv[2], static_cast<const char*>(error.utf8_str()));
                 return 1;
             }
+            // The fresh file's schema in one transaction: one sync to the disk,
+            // not one for each of its statements.
+            session << "BEGIN";
+            if (!SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), session, error)) {
+                std::fprintf(stderr, "cannot make %s: %s\n", argv[2], static_cast<const char*>(error.utf8_str()));
+                return 1;
+            }
+            session << "COMMIT";
             // As the version check leaves the tag cache: write-ahead logging.
             SqliteSetWalMode(session, error);
         }

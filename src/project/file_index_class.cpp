@@ -13,6 +13,7 @@ namespace qvn {
 FileIndexClass::FileIndexClass(soci::session& session) : Session(session), NgramFileIndex(session) {}
 
 FileIndexClass::~FileIndexClass() {
+    NgramFileIndex.DiscardHeldRows();
     ReleaseStatements();
     NgramFileIndex.ReleaseStatement();
 }
@@ -26,6 +27,7 @@ void FileIndexClass::ReleaseStatements() {
 void FileIndexClass::BeginIndex(const wxString& sourceRoot) {
     bool success = false;
     SourceId = PersistSource(sourceRoot, success);
+    NgramFileIndex.HoldRows(true);
     if (!InsertStmt.IsPrepared()) {
         InsertStmt.Prepare(Session,
                            "INSERT INTO file_tags "
@@ -76,7 +78,25 @@ void FileIndexClass::Walk(const wxString& fullPath) {
     FileTagId = PersistFile(wxFileName(fullPath), success);
 }
 
+void FileIndexClass::BeginBulk() {
+    NgramFileIndex.BeginBulk();
+}
+
+void FileIndexClass::EndBulk() {
+    NgramFileIndex.EndBulk();
+}
+
+void FileIndexClass::EndBatch() {
+    try {
+        NgramFileIndex.WriteHeldRows();
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
 void FileIndexClass::EndIndex() {
+    EndBatch();
+    NgramFileIndex.HoldRows(false);
     SourceId = 0;
     ReleaseStatements();
 }

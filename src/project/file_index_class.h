@@ -41,6 +41,14 @@ public:
     // A file whose path matches one of FileExtensions gets its row (once) and
     // its link to the current source; FileTagId names it.
     void Walk(const wxString& fullPath) override;
+    // Writes the n-grams of the batch's new files, held back to be written in
+    // the order of the piece index; a write error is reported (debug
+    // assertion) and loses those n-grams only.
+    void EndBatch() override;
+    // Drop and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
+    void BeginBulk() override;
+    void EndBulk() override;
+    // EndBatch, then the statements are released.
     void EndIndex() override;
     // Empties file_tags, file_tags_sources, ngram_files and sources.
     bool WipeAll() override;

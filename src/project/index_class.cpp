@@ -3,6 +3,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "project/sqlite.h"
 
@@ -18,6 +20,18 @@ void IndexClass::SetCurrentFile(int sourceId, int fileTagId) {
     SourceId = sourceId;
     FileTagId = fileTagId;
 }
+
+void IndexClass::EndBatch() {}
+
+bool IndexClass::PreparesFileContents() const {
+    return false;
+}
+
+void IndexClass::PrepareFileContents(const UnicodeString&) {}
+
+void IndexClass::BeginBulk() {}
+
+void IndexClass::EndBulk() {}
 
 IndexFactoryClass::~IndexFactoryClass() = default;
 
@@ -68,10 +82,23 @@ bool IndexListClass::Open() {
         !SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs)) {
         return false;
     }
-    // A walk inserts its word and n-gram rows in key order of no table: a
-    // page cache that holds the tables' upper levels saves most re-reads.
+    // A walk's batches spread their word and n-gram rows over the whole key
+    // range of those tables: a page cache that holds the tables' upper levels
+    // saves most re-reads.
     try {
         Session << "PRAGMA cache_size = -" + std::to_string(kCacheKibibytes);
+        // With write-ahead logging a commit need not wait for the disk: a crash
+        // still leaves a consistent file, at worst without the last batches,
+        // which the next walk writes again. A rollback journal keeps full syncs.
+        std::string mode;
+        Session << "PRAGMA journal_mode", soci::into(mode);
+        if (mode == "wal") {
+            Session << "PRAGMA synchronous = NORMAL";
+            // A batch dirties thousands of pages: copying them back into the
+            // file after every second batch, not after each one, writes each
+            // page back fewer times.
+            Session << "PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages);
+        }
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
@@ -133,6 +160,10 @@ void IndexWriterTurnClass::YieldToWaiting() {
 }
 
 void IndexListClass::Commit() {
+    // Not caught: an index that cannot write its held rows ends the walk.
+    for (auto& index : Indexes) {
+        index->EndBatch();
+    }
     try {
         Transaction->commit();
     } catch (const std::exception& e) {
@@ -188,6 +219,40 @@ bool IndexListClass::InOneTransaction(Call call) {
     return result;
 }
 
+void IndexListClass::BeginBulk() {
+    if (!Open()) {
+        return;
+    }
+    try {
+        InOneTransaction([&] {
+            for (auto& index : Indexes) {
+                index->BeginBulk();
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
+void IndexListClass::EndBulk() {
+    if (!Open()) {
+        return;
+    }
+    // A cancelled walk keeps nothing of its open batch.
+    Transaction.reset();
+    try {
+        InOneTransaction([&] {
+            for (auto& index : Indexes) {
+                index->EndBulk();
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+}
+
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {
     Open();
     InOneTransaction([&] {
@@ -210,6 +275,28 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
 
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     Open();
+    std::vector<IndexClass*> preparing;
+    for (auto& index : Indexes) {
+        if (index->PreparesFileContents()) {
+            preparing.push_back(index.get());
+        }
+    }
+    // The last one on this thread, the others beside it.
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < preparing.size(); ++i) {
+        IndexClass* index = preparing[i];
+        try {
+            threads.emplace_back([index, &contents] { index->PrepareFileContents(contents); });
+        } catch (const std::system_error&) {
+            index->PrepareFileContents(contents);  // no thread to be had: here, then
+        }
+    }
+    if (!preparing.empty()) {
+        preparing.front()->PrepareFileContents(contents);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     return InOneTransaction([&] {
         bool any = false;
         for (auto& index : Indexes) {

@@ -61,8 +61,18 @@ public:
     virtual void BeginIndex(const wxString& sourceRoot) = 0;
     // One file of the current source.
     virtual void Walk(const wxString& fullPath) = 0;
-    // The current source's files are done; statements may be released.
+    // The current source's files are done: rows held back are written, then
+    // statements may be released.
     virtual void EndIndex() = 0;
+    // The walk's transaction is about to be committed: rows an index held back
+    // (to write them in key order) are written now. Does nothing by default.
+    virtual void EndBatch();
+    // A walk of whole projects begins or ends (IndexListClass::BeginBulk,
+    // EndBulk), in a transaction of its own: an index may drop a secondary
+    // index of a table that is empty now and build it at the end. Let SQL
+    // errors pass. Do nothing by default.
+    virtual void BeginBulk();
+    virtual void EndBulk();
     // Deletes every row the index owns.
     virtual bool WipeAll() = 0;
     // Deletes the rows of one source (a directory name).
@@ -77,6 +87,13 @@ public:
     virtual bool RenameDir(const wxFileName& oldDir, const wxFileName& newDir) = 0;
     // Indexes an editor's unsaved text as the contents of that file.
     virtual bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) = 0;
+    // Whether PrepareFileContents does any work (false by default).
+    virtual bool PreparesFileContents() const;
+    // The work on an editor's text that needs no database (parsing it, say),
+    // run on a thread of its own while the other indexes prepare theirs, just
+    // before UpdateFileContents of the same text; touches neither the session
+    // nor anything another index uses. Throws nothing. Does nothing by default.
+    virtual void PrepareFileContents(const UnicodeString& contents);
 
     int FileTagId = 0;  // file_tags id of the file being indexed
     int SourceId = 0;   // sources id of the source being indexed
@@ -146,11 +163,19 @@ public:
     // BeginIndex of every index, then a new transaction; throws when the
     // transaction cannot begin (a database locked beyond the busy timeout).
     void BeginSearch(const wxString& sourceRoot) override;
-    // Walk of every index; commits and begins anew after every 200th file.
-    // Always true: every walked file counts as matched.
+    // Walk of every index; after every 200th file, EndBatch of every index,
+    // then a commit and a new transaction. Always true: every walked file
+    // counts as matched.
     bool Walk(const wxString& fullPath) override;
     // EndIndex of every index; commits the open transaction.
     void EndSearch() override;
+
+    // Around the walks of a whole task over the projects: BeginBulk and
+    // EndBulk of every index, each in a transaction of its own. EndBulk first
+    // rolls back a transaction left open (a cancelled walk's batch). Errors
+    // are reported (debug assertion) and swallowed.
+    void BeginBulk();
+    void EndBulk();
 
     // Opens Session on the tag-cache file unless that was tried already;
     // true when the session is open. Every operation below calls it.
@@ -158,13 +183,18 @@ public:
 
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
-    // Every index is called; true when at least one returned true.
+    // PrepareFileContents of the indexes that prepare, side by side on
+    // threads, then UpdateFileContents of every index; true when at least one
+    // returned true.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.
     static constexpr int kFilesPerTransaction = 200;
     // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
     static constexpr int kCacheKibibytes = 32768;
+    // Pages of the write-ahead log that make the list's commit copy them into
+    // the file (SQLite's default is 1,000).
+    static constexpr int kWalCheckpointPages = 8192;
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;

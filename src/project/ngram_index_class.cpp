@@ -1,5 +1,8 @@
 #include "project/ngram_index_class.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace qvn {
 
 static bool IsUpper(char c) {
@@ -113,18 +116,34 @@ NgramIndexClass::NgramIndexClass(soci::session& session, const std::string& tabl
 
 NgramIndexClass::~NgramIndexClass() = default;
 
+static std::string InsertHead(const std::string& tableName) {
+    return "INSERT INTO " + tableName + "(piece, item_id, source_id, item_piece_count, type_id)";
+}
+
+void NgramIndexClass::Prepare() {
+    if (!InsertStmt.IsPrepared()) {
+        InsertStmt.Prepare(Session, InsertHead(TableName) + " VALUES(?, ?, ?, ?, ?)");
+    }
+}
+
 void NgramIndexClass::PersistPieces(const std::string& name, int itemId, int sourceId, int typeId) {
     std::vector<std::string> pieces = NgramPieces(NgramReducedForm(name, typeId));
     if (pieces.empty()) {
         return;
     }
-    if (!InsertStmt.IsPrepared()) {
-        InsertStmt.Prepare(Session, "INSERT INTO " + TableName +
-                                        "(piece, item_id, source_id, item_piece_count, type_id) VALUES(?, ?, ?, ?, ?)");
+    int count = static_cast<int>(pieces.size());
+    if (Holding) {
+        for (const std::string& piece : pieces) {
+            unsigned bytes = static_cast<unsigned>(static_cast<unsigned char>(piece[0])) << 8 |
+                             static_cast<unsigned char>(piece[1]);
+            Held.push_back({typeId, bytes, itemId, count, sourceId});
+        }
+        return;
     }
+    Prepare();
     InsertStmt.BindInt(2, itemId);
     InsertStmt.BindInt(3, sourceId);
-    InsertStmt.BindInt(4, static_cast<long long>(pieces.size()));
+    InsertStmt.BindInt(4, count);
     InsertStmt.BindInt(5, typeId);
     for (const std::string& piece : pieces) {
         InsertStmt.BindText(1, piece);
@@ -132,8 +151,110 @@ void NgramIndexClass::PersistPieces(const std::string& name, int itemId, int sou
     }
 }
 
+void NgramIndexClass::HoldRows(bool hold) {
+    Holding = hold;
+}
+
+void NgramIndexClass::WriteHeldRows() {
+    if (Held.empty()) {
+        return;
+    }
+    std::vector<HeldRowClass> rows;
+    rows.swap(Held);
+    // Without the piece index the rows stay in the order of their items, which
+    // the other indexes of the table follow.
+    if (!PieceIndexDeferred) {
+        std::sort(rows.begin(), rows.end(), [](const HeldRowClass& a, const HeldRowClass& b) {
+            return std::tie(a.TypeId, a.Piece, a.ItemId, a.PieceCount, a.SourceId) <
+                   std::tie(b.TypeId, b.Piece, b.ItemId, b.PieceCount, b.SourceId);
+        });
+    }
+    std::string piece(2, ' ');
+    auto bind = [&piece](SqliteStatementClass& stmt, int first, const HeldRowClass& row) {
+        piece[0] = static_cast<char>(row.Piece >> 8);
+        piece[1] = static_cast<char>(row.Piece & 0xFF);
+        stmt.BindText(first, piece);
+        stmt.BindInt(first + 1, row.ItemId);
+        stmt.BindInt(first + 2, row.SourceId);
+        stmt.BindInt(first + 3, row.PieceCount);
+        stmt.BindInt(first + 4, row.TypeId);
+    };
+    size_t next = 0;
+    if (rows.size() >= kRowsPerInsert) {
+        if (!ManyInsertStmt.IsPrepared()) {
+            ManyInsertStmt.Prepare(Session,
+                                   SqliteManyRowsSql(InsertHead(TableName), 5, static_cast<int>(kRowsPerInsert)));
+        }
+        for (; next + kRowsPerInsert <= rows.size(); next += kRowsPerInsert) {
+            for (size_t i = 0; i < kRowsPerInsert; ++i) {
+                bind(ManyInsertStmt, static_cast<int>(5 * i + 1), rows[next + i]);
+            }
+            ManyInsertStmt.Run();
+        }
+    }
+    if (next < rows.size()) {
+        Prepare();
+        for (; next < rows.size(); ++next) {
+            bind(InsertStmt, 1, rows[next]);
+            InsertStmt.Run();
+        }
+    }
+}
+
+std::string NgramIndexClass::PieceIndexName() const {
+    return "idx_" + TableName + "_piece";
+}
+
+std::string NgramIndexClass::PieceIndexSql() const {
+    return "CREATE INDEX " + PieceIndexName() + " ON " + TableName + " (type_id, piece, item_id, item_piece_count)";
+}
+
+void NgramIndexClass::EnsurePieceIndex() {
+    int present = 0;
+    std::string name = PieceIndexName();
+    Session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", soci::use(name),
+        soci::into(present);
+    if (present == 0) {
+        // The sort of CREATE INDEX goes faster in runs that fit the processor's
+        // caches, sorted by helper threads, than in one run of the whole page cache.
+        int cacheSize = 0;
+        Session << "PRAGMA cache_size", soci::into(cacheSize);
+        Session << "PRAGMA cache_size = -" + std::to_string(kIndexBuildCacheKibibytes);
+        Session << "PRAGMA threads = " + std::to_string(kIndexBuildThreads);
+        try {
+            Session << PieceIndexSql();
+        } catch (...) {
+            Session << "PRAGMA cache_size = " + std::to_string(cacheSize);
+            throw;
+        }
+        Session << "PRAGMA cache_size = " + std::to_string(cacheSize);
+    }
+}
+
+void NgramIndexClass::BeginBulk() {
+    int empty = 0;
+    Session << "SELECT NOT EXISTS (SELECT 1 FROM " + TableName + ")", soci::into(empty);
+    if (empty != 0) {
+        Session << "DROP INDEX IF EXISTS " + PieceIndexName();
+        PieceIndexDeferred = true;
+    } else {
+        EnsurePieceIndex();
+        PieceIndexDeferred = false;
+    }
+}
+
+void NgramIndexClass::EndBulk() {
+    PieceIndexDeferred = false;
+    EnsurePieceIndex();
+}
+
+void NgramIndexClass::DiscardHeldRows() {
+    Held.clear();
+}
+
 void NgramIndexClass::ReleaseStatement() {
     InsertStmt.Release();
+    ManyInsertStmt.Release();
 }
 
 }  // namespace qvn

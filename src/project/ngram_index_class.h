@@ -40,17 +40,64 @@ public:
     NgramIndexClass& operator=(const NgramIndexClass&) = delete;
 
     // Stores the pieces of the name's reduced form of the type for the item
-    // (one plain insert per piece, item_piece_count = L + 1). Nothing is
-    // stored for a form of fewer than 2 bytes. Prepares the insert on first use.
+    // (one plain insert per piece, item_piece_count = L + 1), or keeps them
+    // while rows are held. Nothing is stored for a form of fewer than 2
+    // bytes. Prepares the insert on first use.
     void PersistPieces(const std::string& name, int itemId, int sourceId, int typeId);
-    // Releases the insert; the next PersistPieces prepares it again.
+    // Releases the insert; the next PersistPieces prepares it again. Held
+    // rows stay held.
     void ReleaseStatement();
+
+    // While rows are held, PersistPieces keeps them in memory and WriteHeldRows
+    // inserts them sorted as the table's piece index orders them, so that
+    // consecutive inserts land on the same index pages (a walk's batch).
+    void HoldRows(bool hold);
+    // Inserts the held rows and forgets them; lets SQL errors pass (the rows
+    // not yet inserted are forgotten too).
+    void WriteHeldRows();
+    // Forgets the held rows unwritten.
+    void DiscardHeldRows();
+    bool HasHeldRows() const { return !Held.empty(); }
+
+    // A walk of the whole project begins: when the table is empty, its piece
+    // index (the one whose inserts land all over it) is dropped, to be built
+    // from all rows at once by EndBulk; otherwise a piece index missing since
+    // an interrupted walk is built again. Throws on an SQL error.
+    void BeginBulk();
+    // The walk is over (finished or not): the piece index is built when it is
+    // missing. Throws on an SQL error.
+    void EndBulk();
+    // The table's piece index as the schema script creates it.
+    std::string PieceIndexSql() const;
 
     soci::session& Session;
     const std::string TableName;
 
 private:
+    struct HeldRowClass {
+        int TypeId;
+        unsigned Piece;  // the two bytes, the first one high: sorts as the text
+        int ItemId;
+        int PieceCount;
+        int SourceId;
+    };
+
+    void Prepare();
+
+    // The page cache and the sorting threads while the piece index is built.
+    static constexpr int kIndexBuildCacheKibibytes = 2048;
+    static constexpr int kIndexBuildThreads = 4;
+    // Rows per statement of WriteHeldRows.
+    static constexpr size_t kRowsPerInsert = 100;
+
+    std::string PieceIndexName() const;
+    void EnsurePieceIndex();
+
     SqliteStatementClass InsertStmt;
+    SqliteStatementClass ManyInsertStmt;
+    bool Holding = false;
+    bool PieceIndexDeferred = false;
+    std::vector<HeldRowClass> Held;
 };
 
 class NgramFileIndexClass : public NgramIndexClass {

@@ -67,6 +67,13 @@ void ProjectIndexActionClass::BackgroundWork() {
     if (IsCancelled() || !IndexList) {
         return;
     }
+    // Tables that start empty get their slowest index built once at the end,
+    // however the walks end.
+    IndexList->BeginBulk();
+    struct BulkEnd {
+        IndexListClass& List;
+        ~BulkEnd() { List.EndBulk(); }
+    } bulkEnd{*IndexList};
     for (const ProjectClass& project : Projects) {
         FilesWalked = 0;
         TotalFiles = 0;
@@ -340,26 +347,24 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     if (IsNew) {
         FileName = FileIdentifier;
     }
-    if (!SqliteOpen(Session, TagDbFileName.GetFullPath())) {
-        return;
-    }
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
-    SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs);
     if (!IndexList->Open()) {
         return;
     }
-    SqliteSetBusyTimeout(IndexList->Session, kIndexWriterBusyTimeoutMs);
+    // The file's row is found or made on the list's own connection.
+    soci::session& session = IndexList->Session;
+    SqliteSetBusyTimeout(session, kIndexWriterBusyTimeoutMs);
     // Outside every source the file's rows carry source id 0.
     int sourceId = 0;
-    bool haveSource = SourceDir.empty() || FileTagPersistSource(Session, SourceDir, sourceId);
+    bool haveSource = SourceDir.empty() || FileTagPersistSource(session, SourceDir, sourceId);
     FileTagClass tag;
-    if (!FileTagByFullPathExact(Session, FileName, tag)) {
+    if (!FileTagByFullPathExact(session, FileName, tag)) {
         tag.FullPath = FileName;
         tag.DateTime = wxDateTime::Now();
         tag.IsParsed = false;
         tag.IsNew = IsNew;
-        if (!FileTagPersist(Session, tag, sourceId)) {
+        if (!FileTagPersist(session, tag, sourceId)) {
             return;
         }
     }

@@ -172,7 +172,6 @@ public:
     wxString GetLabel() const override;
 
     wxFileName TagDbFileName;
-    soci::session Session;
     UnicodeString Contents;
     wxString FileName;
     wxString SourceDir;

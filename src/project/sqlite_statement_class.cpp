@@ -9,6 +9,22 @@ namespace qvn {
 // SQLite's own macros (SQLITE_TRANSIENT) name its types unqualified.
 using namespace sqlite_api;
 
+std::string SqliteManyRowsSql(const std::string& head, int columns, int rows) {
+    std::string group = "(";
+    for (int column = 0; column < columns; ++column) {
+        group += column == 0 ? "?" : ", ?";
+    }
+    group += ")";
+    std::string sql = head + " VALUES ";
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0) {
+            sql += ", ";
+        }
+        sql += group;
+    }
+    return sql;
+}
+
 SqliteStatementClass::~SqliteStatementClass() {
     Release();
 }
@@ -79,6 +95,10 @@ void SqliteStatementClass::Reset() {
 
 long long SqliteStatementClass::ColumnInt(int index) const {
     return sqlite_api::sqlite3_column_int64(Stmt, index);
+}
+
+bool SqliteStatementClass::ColumnIsNull(int index) const {
+    return sqlite_api::sqlite3_column_type(Stmt, index) == SQLITE_NULL;
 }
 
 std::string SqliteStatementClass::ColumnText(int index) const {

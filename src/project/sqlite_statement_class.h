@@ -21,6 +21,11 @@ struct sqlite3_stmt;
 
 namespace qvn {
 
+// "head VALUES (?, ...), (?, ...), ..." with `rows` groups of `columns`
+// parameters: one statement that inserts many rows keeps SQLite's cursors
+// open from row to row.
+std::string SqliteManyRowsSql(const std::string& head, int columns, int rows);
+
 class SqliteStatementClass {
 public:
     SqliteStatementClass() = default;
@@ -50,6 +55,7 @@ public:
     void Reset();
 
     long long ColumnInt(int index) const;
+    bool ColumnIsNull(int index) const;
     std::string ColumnText(int index) const;
 
     // The row id of the connection's last insert.

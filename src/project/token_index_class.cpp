@@ -9,6 +9,9 @@
 #include <dabrin/buffer.h>
 #include <wx/debug.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace qvn {
 
 // ---------------------------------------------------------------------------
@@ -61,8 +64,8 @@ void WordTokenizerClass::Close() {
     }
 }
 
-bool WordTokenizerClass::NextToken(UnicodeString& word) {
-    word.remove();
+bool WordTokenizerClass::ScanWord(const UChar*& start, int32_t& length) {
+    length = 0;
     if (!Buffer) {
         return false;
     }
@@ -97,8 +100,32 @@ bool WordTokenizerClass::NextToken(UnicodeString& word) {
         }
         ++buffer.Current;
     }
-    word.setTo(buffer.TokenStart, static_cast<int32_t>(buffer.Current - buffer.TokenStart));
-    return !word.isEmpty();
+    start = buffer.TokenStart;
+    length = static_cast<int32_t>(buffer.Current - buffer.TokenStart);
+    return length > 0;
+}
+
+bool WordTokenizerClass::NextToken(UnicodeString& word) {
+    word.remove();
+    const UChar* start = nullptr;
+    int32_t length = 0;
+    if (!ScanWord(start, length)) {
+        return false;
+    }
+    word.setTo(start, length);
+    return true;
+}
+
+bool WordTokenizerClass::NextWord(std::string& word) {
+    word.clear();
+    const UChar* start = nullptr;
+    int32_t length = 0;
+    if (!ScanWord(start, length)) {
+        return false;
+    }
+    // Words are ASCII: each unit is its own UTF-8 byte.
+    word.assign(start, start + length);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -107,6 +134,7 @@ bool WordTokenizerClass::NextToken(UnicodeString& word) {
 TokenIndexClass::TokenIndexClass(soci::session& session) : Session(session) {}
 
 TokenIndexClass::~TokenIndexClass() {
+    // Held words go with the transaction that the list's end rolls back.
     Reset();
 }
 
@@ -114,14 +142,85 @@ void TokenIndexClass::BeginIndex(const wxString& sourceRoot) {
     CurrentSourceDir = sourceRoot;
 }
 
+void TokenIndexClass::EndBatch() {
+    WriteHeldWords();
+}
+
 void TokenIndexClass::EndIndex() {
+    WriteHeldWords();
     Reset();
 }
 
+static const char kInsertHead[] = "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id)";
+
+void TokenIndexClass::WriteHeldWords() {
+    if (HeldWords.empty()) {
+        return;
+    }
+    std::vector<HeldWordClass> words;
+    words.swap(HeldWords);
+    HeldFiles.clear();
+    // In key order: consecutive inserts land on the same pages of the table.
+    std::sort(words.begin(), words.end(), [](const HeldWordClass& a, const HeldWordClass& b) {
+        int order = a.Token.compare(b.Token);
+        return order != 0 ? order < 0 : std::tie(a.FileTagId, a.SourceId) < std::tie(b.FileTagId, b.SourceId);
+    });
+    auto bind = [](SqliteStatementClass& stmt, int first, const HeldWordClass& word) {
+        stmt.BindText(first, word.Token);
+        stmt.BindInt(first + 1, word.SourceId);
+        stmt.BindInt(first + 2, word.FileTagId);
+    };
+    try {
+        size_t next = 0;
+        if (words.size() >= kWordsPerInsert) {
+            if (!ManyInsertStatement.IsPrepared()) {
+                ManyInsertStatement.Prepare(
+                    Session, SqliteManyRowsSql(kInsertHead, 3, static_cast<int>(kWordsPerInsert)));
+            }
+            for (; next + kWordsPerInsert <= words.size(); next += kWordsPerInsert) {
+                for (size_t i = 0; i < kWordsPerInsert; ++i) {
+                    bind(ManyInsertStatement, static_cast<int>(3 * i + 1), words[next + i]);
+                }
+                ManyInsertStatement.Run();
+            }
+        }
+        if (next < words.size()) {
+            PrepareInsert();
+            for (; next < words.size(); ++next) {
+                bind(InsertStatement, 1, words[next]);
+                InsertStatement.Run();
+            }
+        }
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::TokenIndexClass::WriteHeldWords " + SqliteErrorText(e));
+        // The files lose the words not written: the next walk reads them again.
+        std::vector<int> files;
+        for (const HeldWordClass& word : words) {
+            files.push_back(word.FileTagId);
+        }
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        try {
+            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id IN " + SqliteSqlInList(files);
+        } catch (const std::exception& again) {
+            wxFAIL_MSG(SqliteErrorText(again));
+        }
+    }
+}
+
+void TokenIndexClass::PrepareInsert() {
+    if (!InsertStatement.IsPrepared()) {
+        InsertStatement.Prepare(Session, std::string(kInsertHead) + " VALUES(?, ?, ?)");
+    }
+}
+
 void TokenIndexClass::Reset() {
+    HeldWords.clear();
+    HeldFiles.clear();
     SeenTokens.clear();
     Tokenizer.Close();
     InsertStatement.Release();
+    ManyInsertStatement.Release();
     DeleteStatement.Release();
     ParsedStatement.Release();
     CurrentSourceDir.clear();
@@ -176,14 +275,19 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
 }
 
 void TokenIndexClass::IndexFile(const wxString& fullPath, const wxDateTime& modified) {
-    SeenTokens.clear();
     if (!Tokenizer.OpenFile(fullPath)) {
         return;  // the old words stay until the file can be read
     }
-    DeleteWords(FileTagId);
-    if (!ParseAll()) {
-        return;
+    if (HeldFiles.count(FileTagId)) {
+        WriteHeldWords();  // before the file's stored words are deleted
     }
+    DeleteWords(FileTagId);
+    CollectWords();
+    for (const std::string& token : SeenTokens) {
+        HeldWords.push_back({token, FileTagId, SourceId});
+    }
+    SeenTokens.clear();
+    HeldFiles.insert(FileTagId);
     if (!ParsedStatement.IsPrepared()) {
         ParsedStatement.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
     }
@@ -201,34 +305,14 @@ void TokenIndexClass::DeleteWords(int fileTagId) {
     DeleteStatement.Run();
 }
 
-bool TokenIndexClass::Parse(std::string& error) {
-    if (!Tokenizer.NextToken(Word)) {
-        return true;
-    }
-    // Words are ASCII: each unit is its own UTF-8 byte.
-    Token.resize(static_cast<size_t>(Word.length()));
-    for (int32_t i = 0; i < Word.length(); ++i) {
-        Token[static_cast<size_t>(i)] = static_cast<char>(Word.charAt(i));
-    }
-    if (Token.size() <= 2 || SeenTokens.count(Token)) {
-        return true;
-    }
-    try {
-        if (!InsertStatement.IsPrepared()) {
-            InsertStatement.Prepare(Session,
-                                    "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id) VALUES(?, ?, ?)");
+void TokenIndexClass::CollectWords() {
+    SeenTokens.clear();
+    while (Tokenizer.More()) {
+        if (Tokenizer.NextWord(Token) && Token.size() > 2) {
+            SeenTokens.insert(Token);
         }
-        InsertStatement.BindText(1, Token);
-        InsertStatement.BindInt(2, SourceId);
-        InsertStatement.BindInt(3, FileTagId);
-        InsertStatement.Run();
-        SeenTokens.insert(Token);
-        return true;
-    } catch (const std::exception& e) {
-        error = WxToChar(SqliteErrorText(e));
-        wxFAIL_MSG("qvn::TokenIndexClass::Parse " + SqliteErrorText(e));
     }
-    return false;
+    Tokenizer.Close();
 }
 
 bool TokenIndexClass::WipeAll() {
@@ -313,31 +397,61 @@ bool TokenIndexClass::RenameDir(const wxFileName&, const wxFileName&) {
     return true;
 }
 
-bool TokenIndexClass::ParseAll() {
-    std::string error;
-    bool stored = true;
-    while (stored && Tokenizer.More()) {
-        stored = Parse(error);
+bool TokenIndexClass::PreparesFileContents() const {
+    return true;
+}
+
+void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
+    SeenTokens.clear();
+    if (Tokenizer.OpenString(contents)) {
+        CollectWords();
     }
-    Tokenizer.Close();
-    return stored;
+    PreparedText = contents;
+    Prepared = true;
 }
 
 bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     SetCurrentFile(sourceId, fileTagId);
+    if (!Prepared || PreparedText != contents) {
+        PrepareFileContents(contents);
+    }
+    Prepared = false;
+    PreparedText.remove();
     try {
-        Session << "DELETE FROM token_tags WHERE file_tag_id = ? AND source_id = ?", soci::use(fileTagId),
-            soci::use(sourceId);
-        SeenTokens.clear();
-        if (Tokenizer.OpenString(contents)) {
-            ParseAll();
+        // Only the words that came or went are written: while typing, nearly none.
+        SqliteStatementClass select;
+        select.Prepare(Session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
+        select.BindInt(1, fileTagId);
+        select.BindInt(2, sourceId);
+        std::vector<std::string> gone;
+        while (select.Step()) {
+            std::string token = select.ColumnText(0);
+            if (SeenTokens.erase(token) == 0) {
+                gone.push_back(token);
+            }
         }
+        if (!gone.empty()) {
+            SqliteStatementClass remove;
+            remove.Prepare(Session, "DELETE FROM token_tags WHERE token = ? AND file_tag_id = ? AND source_id = ?");
+            remove.BindInt(2, fileTagId);
+            remove.BindInt(3, sourceId);
+            for (const std::string& token : gone) {
+                remove.BindText(1, token);
+                remove.Run();
+            }
+        }
+        for (const std::string& token : SeenTokens) {
+            HeldWords.push_back({token, fileTagId, sourceId});
+        }
+        SeenTokens.clear();
+        WriteHeldWords();
         // The words now come from the editor's text: the next walk reads the disk again.
         Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    SeenTokens.clear();
     return false;
 }
 

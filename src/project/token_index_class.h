@@ -10,6 +10,8 @@
 //
 // A walked file is read again only when NeedsToBeParsed says it changed since
 // its words were stored; storing them sets its last_modified and is_parsed.
+// A walk holds a batch's words back and writes them in key order at EndBatch
+// and EndIndex; an editor's text writes only the words that came or went.
 //
 // Errors: every operation catches its SQL errors (debug assertion) and goes
 // on or returns false; a file that cannot be opened keeps its old words.
@@ -51,9 +53,14 @@ public:
     bool More() const;
     // The next word; false when no word is left.
     bool NextToken(UnicodeString& word);
+    // The same as UTF-8 bytes (a word is ASCII).
+    bool NextWord(std::string& word);
     void Close();
 
 private:
+    // The next word's units in the buffer; false when no word is left.
+    bool ScanWord(const UChar*& start, int32_t& length);
+
     std::unique_ptr<dabrin::BufferClass> Buffer;
 };
 
@@ -67,6 +74,10 @@ public:
     // A file whose name matches Wildcards gets its file_tags row when it has
     // none; when it changed since its words were stored, its words are replaced.
     void Walk(const wxString& fullPath) override;
+    // Writes the held words. A write error is reported (debug assertion) and
+    // the held files are marked unparsed, so that the next walk reads them.
+    void EndBatch() override;
+    // Writes the held words, then Reset.
     void EndIndex() override;
     bool WipeAll() override;
     // Deletes the words of the files only this source holds; the words of a
@@ -82,10 +93,11 @@ public:
     // Replaces the file's words by those of the text (any file type) and
     // marks the file unparsed, since its words no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+    // True: the words of the text are read before UpdateFileContents writes them.
+    bool PreparesFileContents() const override;
+    void PrepareFileContents(const UnicodeString& contents) override;
 
-    // Stores the tokenizer's next word; false with error set on an SQL error.
-    bool Parse(std::string& error);
-    // Clears the per-source state and releases the statements.
+    // Clears the per-source state (held words unwritten) and releases the statements.
     void Reset();
 
     // Whether the file name matches a wildcard ('*' or '?', a leading dot not
@@ -98,18 +110,35 @@ public:
     wxString CurrentSourceDir;
 
 private:
+    struct HeldWordClass {
+        std::string Token;
+        int FileTagId;
+        int SourceId;
+    };
+
     void IndexFile(const wxString& fullPath, const wxDateTime& modified);
     void DeleteWords(int fileTagId);
-    // Stores every word left; false when an SQL error stopped it.
-    bool ParseAll();
+    // Reads the tokenizer's words to its end into SeenTokens (each once,
+    // those of fewer than 3 bytes left out) and closes it.
+    void CollectWords();
+    void WriteHeldWords();
+    void PrepareInsert();
+
+    // Words per statement of WriteHeldWords.
+    static constexpr size_t kWordsPerInsert = 100;
 
     SqliteStatementClass InsertStatement;
+    SqliteStatementClass ManyInsertStatement;
     SqliteStatementClass DeleteStatement;
     SqliteStatementClass ParsedStatement;
     std::string Token;
-    UnicodeString Word;
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;
+    std::vector<HeldWordClass> HeldWords;
+    // SeenTokens holds the words of PreparedText.
+    bool Prepared = false;
+    UnicodeString PreparedText;
+    std::unordered_set<int> HeldFiles;
 };
 
 // Makes token indexes over the non-PHP wildcards of the file types at the

@@ -10,6 +10,9 @@
 #include <wx/debug.h>
 
 #include <cstdio>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace qvn {
 
@@ -22,17 +25,86 @@ PhpIndexClass::PhpIndexClass(soci::session& session) : NgramIndex(session), Sess
 }
 
 PhpIndexClass::~PhpIndexClass() {
-    EndIndex();
+    // Held rows go with the transaction that the list's end rolls back.
+    Release();
 }
 
 void PhpIndexClass::SetVersion(dabrin::Versions version) {
     Parser.SetVersion(version);
+    LintParser.SetVersion(version);
 }
 
 // ---------------------------------------------------------------------------
 // Writing rows
 
+// The text that tells two resources rows apart: every stored column but the
+// id and the file, each as its length and bytes (a NULL as "N"), and whether
+// the row carries n-grams.
+static void AppendColumn(std::string& text, const std::string& value) {
+    text += std::to_string(value.size());
+    text += ':';
+    text += value;
+}
+
+static std::string CollectedRowText(int sourceId, const PhpTagClass& tag, bool hasNgrams) {
+    std::string text;
+    AppendColumn(text, std::to_string(sourceId));
+    for (const UnicodeString* column : {&tag.Key, &tag.Identifier, &tag.ClassName}) {
+        AppendColumn(text, IcuToChar(*column));
+    }
+    AppendColumn(text, std::to_string(tag.Type));
+    for (const UnicodeString* column : {&tag.NamespaceName, &tag.Signature, &tag.ReturnType, &tag.Comment}) {
+        AppendColumn(text, IcuToChar(*column));
+    }
+    for (bool flag : {tag.IsProtected, tag.IsPrivate, tag.IsStatic, tag.IsDynamic, tag.IsNative, tag.HasVariableArgs,
+                      hasNgrams}) {
+        AppendColumn(text, flag ? "1" : "0");
+    }
+    return text;
+}
+
+// The same text of a stored row read by the statement of ApplyCollected
+// (columns 1 to 16).
+static std::string StoredRowText(const SqliteStatementClass& stmt) {
+    std::string text;
+    for (int column = 1; column <= 16; ++column) {
+        if (stmt.ColumnIsNull(column)) {
+            text += 'N';
+        } else {
+            AppendColumn(text, stmt.ColumnText(column));
+        }
+    }
+    return text;
+}
+
+// The part of a row that the table's UNIQUE constraint compares (key without
+// regard to ASCII case, as SQLite's NOCASE does), within one file and source.
+static std::string UniqueRowText(const PhpTagClass& tag) {
+    std::string key = IcuToChar(tag.Key);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    std::string text;
+    AppendColumn(text, key);
+    AppendColumn(text, IcuToChar(tag.Identifier));
+    AppendColumn(text, std::to_string(tag.Type));
+    AppendColumn(text, IcuToChar(tag.ClassName));
+    AppendColumn(text, IcuToChar(tag.NamespaceName));
+    return text;
+}
+
 bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
+    if (Collecting) {
+        // As INSERT OR IGNORE would: a row equal on the unique columns is dropped.
+        if (!CollectedKeys.insert(UniqueRowText(tag)).second) {
+            return false;
+        }
+        tag.Id = static_cast<int>(Collected.size());
+        Collected.push_back({tag, false});
+        return true;
+    }
     if (!InsertStmt.IsPrepared()) {
         return false;
     }
@@ -87,12 +159,19 @@ void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeStrin
         }
         stored = PersistResource(tag);
     }
-    if (stored) {
-        // Not caught: an n-gram error ends the walk.
-        std::string key = IcuToChar(tag.Key);
-        NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeLetters);
-        NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeInitials);
+    if (stored && Collecting) {
+        Collected[static_cast<size_t>(tag.Id)].HasNgrams = true;
+    } else if (stored) {
+        PersistNgrams(tag);
     }
+}
+
+void PhpIndexClass::PersistNgrams(const PhpTagClass& tag) {
+    // Not caught: an n-gram error ends the walk.
+    std::string key = IcuToChar(tag.Key);
+    NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeLetters);
+    NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeInitials);
+    HeldNgramFiles.insert(FileTagId);
 }
 
 void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const UnicodeString& className,
@@ -292,6 +371,12 @@ void PhpIndexClass::BeginIndex(const wxString& sourceRoot) {
     ClearCaches();
     SourceDir = sourceRoot;
     SetCurrentFile(0, 0);
+    BeginWriting();
+}
+
+void PhpIndexClass::BeginWriting() {
+    // A batch's n-grams are written in the order of the piece index.
+    NgramIndex.HoldRows(true);
     wxASSERT_MSG(!InsertStmt.IsPrepared(), "statement should be cleaned up");
     try {
         InsertStmt.Prepare(Session,
@@ -351,6 +436,11 @@ void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
     SetCurrentFile(SourceId, file.FileId);
     NamespaceCache.clear();
     TraitCache.clear();
+    if (HeldNgramFiles.count(FileTagId)) {
+        // Not caught, as every n-gram write: the held rows go before the old ones are deleted.
+        NgramIndex.WriteHeldRows();
+        HeldNgramFiles.clear();
+    }
     try {
         if (!ItemsDeleteStmt.IsPrepared()) {
             ItemsDeleteStmt.Prepare(Session,
@@ -393,7 +483,36 @@ void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
     }
 }
 
+void PhpIndexClass::BeginBulk() {
+    NgramIndex.BeginBulk();
+}
+
+void PhpIndexClass::EndBulk() {
+    NgramIndex.EndBulk();
+}
+
+void PhpIndexClass::EndBatch() {
+    NgramIndex.WriteHeldRows();
+    HeldNgramFiles.clear();
+}
+
 void PhpIndexClass::EndIndex() {
+    try {
+        EndBatch();
+    } catch (...) {
+        Release();
+        throw;
+    }
+    Release();
+}
+
+void PhpIndexClass::Release() {
+    NgramIndex.DiscardHeldRows();
+    NgramIndex.HoldRows(false);
+    HeldNgramFiles.clear();
+    Collecting = false;
+    Collected.clear();
+    CollectedKeys.clear();
     InsertStmt.Release();
     ParsedStmt.Release();
     ItemsDeleteStmt.Release();
@@ -403,32 +522,133 @@ void PhpIndexClass::EndIndex() {
     NgramIndex.ReleaseStatement();
 }
 
-bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    dabrin::LintResultsClass lint;
-    if (!Parser.LintString(contents, lint)) {
-        return false;
+bool PhpIndexClass::PreparesFileContents() const {
+    return true;
+}
+
+void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
+    Prepared = false;
+    ClearCaches();
+    Collected.clear();
+    CollectedKeys.clear();
+    // The lint, which alone decides whether the text parses, beside the scan
+    // that collects its rows.
+    bool lintOk = false;
+    auto lint = [this, &contents, &lintOk] {
+        dabrin::LintResultsClass results;
+        lintOk = LintParser.LintString(contents, results);
+    };
+    std::thread lintThread;
+    try {
+        lintThread = std::thread(lint);
+    } catch (const std::system_error&) {
+        lint();
     }
-    BeginIndex(wxString());
-    SetCurrentFile(sourceId, fileTagId);
-    if (!RemovePersistedResources({fileTagId})) {
-        EndIndex();
-        return false;
-    }
+    Collecting = true;
     dabrin::LintResultsClass results;
     try {
         Parser.ScanString(contents, results);
     } catch (...) {
-        EndIndex();
+        // Collecting writes nothing that could throw; nothing is kept.
+        Collected.clear();
+    }
+    Collecting = false;
+    if (lintThread.joinable()) {
+        lintThread.join();
+    }
+    PreparedLintOk = lintOk;
+    PreparedText = contents;
+    Prepared = true;
+}
+
+bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    if (!Prepared || PreparedText != contents) {
+        PrepareFileContents(contents);
+    }
+    Prepared = false;
+    PreparedText.remove();
+    if (!PreparedLintOk) {
+        Release();
+        return false;
+    }
+    // The rows of the text were collected; compared with the stored ones,
+    // while typing most of them are the same and stay as they are.
+    SourceDir.clear();
+    SetCurrentFile(sourceId, fileTagId);
+    BeginWriting();
+    bool applied = false;
+    try {
+        applied = ApplyCollected();
+        if (applied) {
+            PersistTraits();
+            // The rows now come from the editor's text: the next walk reads the disk again.
+            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+        }
+    } catch (const soci::soci_error& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
+    } catch (...) {
+        Release();
         throw;
     }
-    PersistTraits();
-    try {
-        // The rows now come from the editor's text: the next walk reads the disk again.
-        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
-    } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
+    if (!applied) {
+        Release();
+        return false;
     }
     EndIndex();
+    return true;
+}
+
+bool PhpIndexClass::ApplyCollected() {
+    // The stored rows of the file (any source), by their comparison text.
+    std::unordered_map<std::string, std::vector<int>> stored;
+    try {
+        SqliteStatementClass select;
+        select.Prepare(Session,
+                       "SELECT id, source_id, key, identifier, class_name, type, namespace_name, signature, "
+                       "return_type, comment, is_protected, is_private, is_static, is_dynamic, is_native, "
+                       "has_variable_args, "
+                       "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
+                       "FROM resources r WHERE file_tag_id = ?");
+        select.BindInt(1, FileTagId);
+        while (select.Step()) {
+            stored[StoredRowText(select)].push_back(static_cast<int>(select.ColumnInt(0)));
+        }
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
+        return false;
+    }
+    // A collected row equal to a stored one keeps that row and its n-grams.
+    std::vector<size_t> added;
+    for (size_t i = 0; i < Collected.size(); ++i) {
+        auto found = stored.find(CollectedRowText(SourceId, Collected[i].Tag, Collected[i].HasNgrams));
+        if (found != stored.end() && !found->second.empty()) {
+            found->second.pop_back();
+        } else {
+            added.push_back(i);
+        }
+    }
+    std::vector<int> removed;
+    for (const auto& entry : stored) {
+        removed.insert(removed.end(), entry.second.begin(), entry.second.end());
+    }
+    try {
+        if (!removed.empty()) {
+            std::string ids = SqliteSqlInList(removed);
+            Session << "DELETE FROM ngram_resources WHERE item_id IN " + ids;
+            Session << "DELETE FROM resources WHERE id IN " + ids;
+        }
+        Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
+        return false;
+    }
+    // Not caught: an n-gram error passes out as it does from a walk.
+    for (size_t i : added) {
+        CollectedRowClass& row = Collected[i];
+        if (PersistResource(row.Tag) && row.HasNgrams) {
+            PersistNgrams(row.Tag);
+        }
+    }
     return true;
 }
 

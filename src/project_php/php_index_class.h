@@ -11,9 +11,14 @@
 // next walk skips it. dabrin reports declarations only for a text that parses:
 // a file with a syntax error keeps no tags.
 //
+// A walk holds a batch's n-grams back and writes them, sorted, at EndBatch and
+// EndIndex. An editor's text is parsed into rows first; only the rows that
+// differ from the stored ones are deleted and inserted (an unchanged row keeps
+// its id and n-grams).
+//
 // Errors: the statements of the writer catch their SQL errors and lose only
-// their row; the n-gram writes let their errors pass out of Walk and
-// UpdateFileContents (the walking task ends). The deletions catch theirs
+// their row; the n-gram writes let their errors pass out of Walk, EndBatch,
+// EndIndex and UpdateFileContents (the walking task ends). The deletions catch theirs
 // (debug assertion) and return false.
 //
 // Threads: the thread that owns the session (an index list's worker, or a
@@ -82,7 +87,12 @@ public:
     void BeginIndex(const wxString& sourceRoot) override;
     // Parses a PHP file (PhpFileExtensions) that changed since its last parse.
     void Walk(const wxString& fullPath) override;
-    // Releases the statements and empties the caches.
+    // Writes the held n-grams.
+    void EndBatch() override;
+    // Drop and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
+    void BeginBulk() override;
+    void EndBulk() override;
+    // Writes the held n-grams, releases the statements and empties the caches.
     void EndIndex() override;
     bool WipeAll() override;
     // Deletes the rows of the files only this source holds; the rows of a
@@ -99,9 +109,15 @@ public:
     // nothing changed, on a syntax error) and marks the file unparsed, since
     // its rows no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
+    // True: the lint (on a thread of its own) and the scan that collects the
+    // rows of the text run before UpdateFileContents writes them.
+    bool PreparesFileContents() const override;
+    void PrepareFileContents(const UnicodeString& contents) override;
 
     // Stores one row; true when a row was inserted (Id is then its id). An
-    // ignored duplicate or an SQL error stores nothing and leaves Id.
+    // ignored duplicate or an SQL error stores nothing and leaves Id. While
+    // an editor's text is parsed the row is collected instead (Id is then its
+    // place in Collected).
     bool PersistResource(PhpTagClass& tag);
     // Whether the current file has not yet stored the namespace's row.
     bool IsNewNamespace(const UnicodeString& namespaceName);
@@ -123,20 +139,46 @@ public:
     // The trait uses of the text being parsed, by namespace-class-trait.
     std::map<UnicodeString, std::vector<TraitTagClass>> TraitCache;
     dabrin::ParserClass Parser;
+    // Lints an editor's text beside the scan of Parser.
+    dabrin::ParserClass LintParser;
     NgramResourceIndexClass NgramIndex;
     soci::session& Session;
     wxString SourceDir;
 
 private:
+    struct CollectedRowClass {
+        PhpTagClass Tag;
+        bool HasNgrams;  // the row is the last key of its declaration
+    };
+
     // Stores the rows of a declaration under the keys in order; the n-grams of
     // the last key when its row was stored.
     void PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier);
+    void PersistNgrams(const PhpTagClass& tag);
+    // Makes the current file's stored rows those of Collected: deletes the
+    // stored rows that no collected row equals (with their n-grams) and the
+    // file's trait rows, inserts the collected rows not stored. False when
+    // reading or deleting failed (nothing inserted).
+    bool ApplyCollected();
+    // Forgets held and collected rows, releases the statements, empties the caches.
+    void Release();
+    // Holds the n-grams back and prepares the insert.
+    void BeginWriting();
     void PersistNamespaceOf(const UnicodeString& namespaceName);
     void MarkParsed(const wxDateTime& modified, bool parsed);
     void ClearCaches();
     std::vector<TraitTagClass>* TraitUses(const UnicodeString& namespaceName, const UnicodeString& className,
                                           const UnicodeString& traitName);
 
+    bool Collecting = false;
+    // PrepareFileContents ran for PreparedText; whether it linted.
+    bool Prepared = false;
+    bool PreparedLintOk = false;
+    UnicodeString PreparedText;
+    std::vector<CollectedRowClass> Collected;
+    std::set<std::string> CollectedKeys;
+    // The files whose n-grams are held.
+    std::set<int> HeldNgramFiles;
     SqliteStatementClass InsertStmt;
     SqliteStatementClass ParsedStmt;
     SqliteStatementClass ItemsDeleteStmt;

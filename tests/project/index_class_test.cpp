@@ -25,6 +25,7 @@ public:
     void BeginIndex(const wxString& root) override { Log.push_back(Name + " begin " + WxToChar(root)); }
     void Walk(const wxString& fullPath) override { Write(WxToChar(fullPath)); }
     void EndIndex() override { Log.push_back(Name + " end"); }
+    void EndBatch() override { ++EndBatches; }
     bool WipeAll() override { return true; }
     bool DeleteSource(const wxFileName&) override { return true; }
     bool DeleteDirectories(const std::vector<wxFileName>&) override { return true; }
@@ -47,6 +48,7 @@ public:
 
     bool UpdateResult = false;
     bool Throws = false;
+    int EndBatches = 0;
 
 private:
     void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
@@ -125,6 +127,8 @@ TEST_F(IndexListTest, CommitsEvery200FilesOfASourceAndAtItsEnd) {
     }
     EXPECT_EQ(walked, 450);
     EXPECT_EQ(Counter.FileCounts, (std::vector<int>{200, 400, 450}));
+    // Held rows are written before each batch's commit; the last one at EndIndex.
+    EXPECT_EQ(static_cast<RecordingIndexClass*>(list->Indexes[0].get())->EndBatches, 2);
     EXPECT_EQ(Walked(), 450);
     EXPECT_EQ(list->Transaction, nullptr);
 }

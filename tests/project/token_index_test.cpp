@@ -163,6 +163,35 @@ TEST_F(TokenIndexTest, AnEditorTextOfAPhpFileReplacesItsWordsAndMarksItUnparsed)
               (std::vector<std::string>{"alpha"}));
 }
 
+TEST_F(TokenIndexTest, EditorTextsWriteOnlyTheWordsThatCameOrWent) {
+    wxString root = Dir.MakeDir("p");
+    wxString a = Dir.Write("p/a.css", "shared alpha");
+    wxString b = Dir.Write("p/b.css", "shared beta");
+    WalkFiles(root, {a, b});
+    FileTagClass tag;
+    ASSERT_TRUE(FileTagByFullPathExact(Session, a, tag));
+    int source = static_cast<int>(Count("SELECT source_id FROM sources"));
+    const std::string words = "SELECT token FROM token_tags WHERE file_tag_id = " + std::to_string(tag.FileId) +
+                              " ORDER BY token";
+    struct {
+        const char* text;
+        std::vector<std::string> words;
+    } steps[] = {
+        {"shared alpha gamma", {"alpha", "gamma", "shared"}},
+        {"gamma delta delta", {"delta", "gamma"}},
+        {"", {}},
+        {"shared again", {"again", "shared"}},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(Index.UpdateFileContents(source, tag.FileId, CharToIcu(step.text))) << step.text;
+        EXPECT_EQ(Rows(words), step.words) << step.text;
+    }
+    // The other file's words stay whatever this one's text holds.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token IN ('shared', 'beta') AND file_tag_id <> " +
+                    std::to_string(tag.FileId)),
+              2);
+}
+
 TEST_F(TokenIndexTest, APrefixQueryOverTwoSourcesGivesEachWordOnce) {
     wxString one = Dir.MakeDir("one");
     wxString two = Dir.MakeDir("two");

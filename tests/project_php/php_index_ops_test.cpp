@@ -2,6 +2,7 @@
 // and real files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "php_tag_fixture.h"
@@ -104,6 +105,49 @@ TEST_F(PhpIndexOpsTest, EditorTextReplacesTagsOnlyWhenItParses) {
     WalkFiles(Dir.Join("src/"), {file});
     EXPECT_EQ(Rows("SELECT key FROM resources WHERE type = 0 ORDER BY id"),
               (std::vector<std::string>{"Alpha", "\\Alpha"}));
+}
+
+TEST_F(PhpIndexOpsTest, EditorTextKeepsTheRowsThatStayAndStoresWhatAFreshParseWould) {
+    const std::string before =
+        "<?php\nnamespace App;\nclass Alpha { function run() {} function stop() {} }\nfunction f() {}\n";
+    // stop() goes, go() and Beta come, f() changes its signature; a duplicate
+    // declaration and keys that differ in case only meet the unique key.
+    const std::string after =
+        "<?php\nnamespace App;\nclass Alpha { function run() {} function go($x) {} const K = 1; }\n"
+        "function f($a) {}\nif (true) { class Beta {} } else { class Beta {} }\n"
+        "class Gamma { function Dup() {} function dup() {} }\n";
+    wxString file = Dir.Write("src/a.php", before);
+    WalkFiles(Dir.Join("src/"), {file});
+    int id = FileId(file);
+    int source = static_cast<int>(Count("SELECT source_id FROM sources"));
+    const std::string runIds = "SELECT id FROM resources WHERE identifier = 'run' ORDER BY id";
+    std::vector<std::string> runs = Rows(runIds);
+    ASSERT_EQ(runs.size(), 3u);
+
+    ASSERT_TRUE(PhpIndex.UpdateFileContents(source, id, CharToIcu(after.c_str())));
+    // The unchanged rows keep their ids (and n-grams); the others are new.
+    EXPECT_EQ(Rows(runIds), runs);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE identifier = 'stop'"), 0);
+    EXPECT_EQ(OrphanNgrams(), 0);
+
+    // The same rows and n-grams as the text parsed from a file of its own.
+    wxString fresh = Dir.Write("src/b.php", after);
+    WalkFiles(Dir.Join("src/"), {fresh});
+    auto sorted = [this](int fileTagId) {
+        std::vector<std::string> rows = Resources(fileTagId);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    auto ngrams = [this](int fileTagId) {
+        return Rows("SELECT r.key || ' ' || r.type || ' ' || r.identifier || ' ' || n.type_id || ' ' || n.piece || "
+                    "' ' || n.item_piece_count FROM ngram_resources n JOIN resources r ON r.id = n.item_id "
+                    "WHERE r.file_tag_id = " +
+                    std::to_string(fileTagId) + " ORDER BY 1");
+    };
+    int freshId = FileId(fresh);
+    EXPECT_EQ(sorted(id), sorted(freshId));
+    EXPECT_EQ(ngrams(id), ngrams(freshId));
+    EXPECT_FALSE(ngrams(id).empty());
 }
 
 TEST_F(PhpIndexOpsTest, DeletionsByFileDirectoryAndAll) {

@@ -148,6 +148,25 @@ TEST_F(ProjectTagActionsTest, ProjectsAreIndexedWithProgressPerProject) {
     EXPECT_GT(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'color'"), 0);
     EXPECT_EQ(Recorder.Of<ActionEventClass>(EVENT_ACTION_COMPLETE).back()->GetId(), 7);
 
+    // The walk into empty tables built their n-gram piece indexes at its end:
+    // the schema is the script's, to the letter.
+    soci::session fresh;
+    wxString error;
+    ASSERT_TRUE(SqliteOpen(fresh, Dir.Join("fresh.db"), error)) << error;
+    ASSERT_TRUE(SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), fresh, error)) << error;
+    const std::string schema = "SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name";
+    std::vector<std::string> expected;
+    soci::rowset<std::string> rows = (fresh.prepare << schema);
+    expected.assign(rows.begin(), rows.end());
+    EXPECT_EQ(Rows(schema), expected);
+
+    // A piece index lost by a walk that never ended is built by the next walk.
+    Session << "DROP INDEX idx_ngram_resources_piece";
+    auto* again = new ProjectIndexActionClass(10, List().release());
+    ASSERT_TRUE(again->Init(State));
+    RunInPool(again);
+    EXPECT_EQ(Rows(schema), expected);
+
     // No project: Init says so.
     AppStateClass empty;
     ProjectIndexActionClass none(8, List().release());
@@ -188,6 +207,13 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
                     "full_path NOT LIKE '%/p2/%'"),
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key LIKE 'C3%' OR key LIKE 'C4%' OR key LIKE 'C5%'"), 0);
+    // The n-grams of the committed batches are there, none of the cancelled
+    // one, and the piece indexes dropped for the walk are built again.
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT item_id) FROM ngram_resources"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ngram_resources WHERE item_id NOT IN (SELECT id FROM resources)"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                    "('idx_ngram_resources_piece', 'idx_ngram_files_piece')"),
+              2);
 }
 
 TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {
