@@ -57,8 +57,10 @@ DebuggerLogPanelGeneratedClass::DebuggerLogPanelGeneratedClass(wxWindow* parent,
     top->Add(ClearButton, 0, wxALL, 5);
     top->Add(TitleLabel, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     sizer->Add(top, 1, wxEXPAND, 5);
-    LogText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_READONLY);
+    LogText = new wxStyledTextCtrl(this, wxID_ANY);
+    LogText->SetMarginWidth(1, 0);
+    LogText->SetUndoCollection(false);
+    LogText->SetReadOnly(true);
     sizer->Add(LogText, 1, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
     Layout();
@@ -101,26 +103,36 @@ void DebuggerLogPanelClass::Flush() {
     if (Pending.length() > DEBUGGER_LOG_MAX_CHARS) {
         size_t cut = Pending.find('\n', Pending.length() - DEBUGGER_LOG_MAX_CHARS - 1);
         Pending = cut == wxString::npos ? wxString() : Pending.Mid(cut + 1);
-        LogText->Clear();
+        ClearLog();
     }
+    LogText->SetReadOnly(false);
     LogText->AppendText(Pending);
     Pending.clear();
     // Every step logs the superglobals again: keep the newest whole lines.
-    long length = LogText->GetLastPosition();
-    if (length > static_cast<long>(DEBUGGER_LOG_MAX_CHARS)) {
-        long excess = length - static_cast<long>(DEBUGGER_LOG_MAX_CHARS);
-        long x = 0;
-        long y = 0;
-        LogText->PositionToXY(excess, &x, &y);
-        long cut = LogText->XYToPosition(0, y + (x > 0 ? 1 : 0));
-        LogText->Remove(0, cut < 0 ? length : cut);
+    int length = LogText->GetLength();
+    if (length > static_cast<int>(DEBUGGER_LOG_MAX_CHARS)) {
+        int excess = length - static_cast<int>(DEBUGGER_LOG_MAX_CHARS);
+        int line = LogText->LineFromPosition(excess);
+        if (LogText->PositionFromLine(line) < excess) {
+            ++line;
+        }
+        int cut = line < LogText->GetLineCount() ? LogText->PositionFromLine(line) : length;
+        LogText->DeleteRange(0, cut);
     }
+    LogText->SetReadOnly(true);
+    LogText->GotoPos(LogText->GetLength());
+}
+
+void DebuggerLogPanelClass::ClearLog() {
+    LogText->SetReadOnly(false);
+    LogText->ClearAll();
+    LogText->SetReadOnly(true);
 }
 
 void DebuggerLogPanelClass::OnClearButton(wxCommandEvent&) {
     Pending.clear();
     FlushTimer.Stop();
-    LogText->Clear();
+    ClearLog();
 }
 
 // ---- eval page ---------------------------------------------------------------------
@@ -201,19 +213,17 @@ DebuggerEvalPanelClass::DebuggerEvalPanelClass(wxWindow* parent, int id, Debugge
 }
 
 void DebuggerEvalPanelClass::SetStatus(bool active) {
-    StatusLabel->SetLabel(active ? _("Status: Debugging Session active") : _("Status: Debugging Session inactive"));
-    Layout();
+    SetLabelAndLayout(StatusLabel, this,
+                      active ? _("Status: Debugging Session active") : _("Status: Debugging Session inactive"));
 }
 
 void DebuggerEvalPanelClass::ShowResult(const DbgpPropertyClass& value) {
-    StatusLabel->SetLabel(_("Status: Debugging Session active"));
-    Layout();
+    SetLabelAndLayout(StatusLabel, this, _("Status: Debugging Session active"));
     ResultsText->AppendText(AppendProperty(value) + "\n");
 }
 
 void DebuggerEvalPanelClass::ShowError(const wxString& message) {
-    StatusLabel->SetLabel(_("Debugger Status: Active"));
-    Layout();
+    SetLabelAndLayout(StatusLabel, this, _("Debugger Status: Active"));
     ResultsText->AppendText("Error: " + message + "\n");
 }
 

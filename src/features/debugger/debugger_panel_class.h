@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -31,7 +32,7 @@ class DebuggerViewClass;
 extern const int ID_EVAL_EXECUTE;
 extern const int ID_EVAL_AUTO_COMPLETE;
 
-// The log keeps at most this many characters, whole lines, the newest.
+// The log keeps at most this many bytes (UTF-8), whole lines, the newest.
 constexpr size_t DEBUGGER_LOG_MAX_CHARS = 1024 * 1024;
 constexpr int DEBUGGER_LOG_FLUSH_MS = 500;
 
@@ -43,7 +44,10 @@ public:
 
     wxBitmapButton* ClearButton;
     wxStaticText* TitleLabel;
-    wxTextCtrl* LogText;
+    // A styled control, not a text control: GTK lays a text view out again
+    // in full after every trim at the top, at a priority above the events
+    // the debugger posts, which stalled each step by milliseconds.
+    wxStyledTextCtrl* LogText;
 
 protected:
     virtual void OnClearButton(wxCommandEvent& event) { event.Skip(); }
@@ -68,6 +72,7 @@ protected:
 
 private:
     void OnFlushTimer(wxTimerEvent& event);
+    void ClearLog();
 
     wxString Pending;
     wxTimer FlushTimer;

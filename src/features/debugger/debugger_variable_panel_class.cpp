@@ -31,8 +31,8 @@ wxFlexGridSizer* TwoRowSizer(wxWindow* title, wxWindow* status, wxWindow* list, 
 }
 
 void SetStatusText(wxStaticText* label, wxWindow* panel, bool active) {
-    label->SetLabel(active ? _("Status: Debugging Session active") : _("Status: Debugging Session inactive"));
-    panel->Layout();
+    SetLabelAndLayout(label, panel,
+                      active ? _("Status: Debugging Session active") : _("Status: Debugging Session inactive"));
 }
 
 wxString TypeText(const DbgpPropertyClass& property) {
@@ -101,6 +101,14 @@ DebuggerStackPanelGeneratedClass::DebuggerStackPanelGeneratedClass(wxWindow* par
     StackList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES);
     SetSizer(TwoRowSizer(TitleLabel, StatusLabel, StackList, false));
     Layout();
+}
+
+void SetLabelAndLayout(wxStaticText* label, wxWindow* panel, const wxString& text) {
+    if (label->GetLabel() == text) {
+        return;
+    }
+    label->SetLabel(text);
+    panel->Layout();
 }
 
 void SetSessionStatusLabel(DebuggerVariablePanelGeneratedClass* panel, bool active) {

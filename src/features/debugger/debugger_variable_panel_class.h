@@ -81,6 +81,9 @@ public:
     void ApplyStack(const std::vector<DbgpStackClass>& stack);
 };
 
+// Sets the label and lays the panel out again, only when the text differs:
+// a layout for nothing resizes the whole frame under GTK, every step.
+void SetLabelAndLayout(wxStaticText* label, wxWindow* panel, const wxString& text);
 // "Status: Debugging Session active" or "... inactive" on a panel's status label.
 void SetSessionStatusLabel(DebuggerVariablePanelGeneratedClass* panel, bool active);
 void SetSessionStatusLabel(DebuggerStackPanelGeneratedClass* panel, bool active);

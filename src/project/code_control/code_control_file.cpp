@@ -27,6 +27,12 @@ bool IsWhitespace(char c) {
 
 void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& contents, const wxString& charset,
                                  bool hadBom) {
+    // A load is no edit: without modification events Scintilla's notice of
+    // the insertion is not copied into a wide string, which for a large file
+    // cost a fifth of the time to open it, and breakpoints and bookmarks are
+    // not moved by the lines the old text loses.
+    const int mask = GetModEventMask();
+    SetModEventMask(mask & ~(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT));
     if (!SetUnicodeText(contents)) {
         // Unpaired surrogates: shown as replacement characters rather than
         // leaving the old text under the new name.
@@ -34,6 +40,7 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
         contents.toUTF8String(utf8);
         ReplaceAllRaw(utf8);
     }
+    SetModEventMask(mask);
     HadBom = hadBom;
     Charset = charset;
     EmptyUndoBuffer();

@@ -4,7 +4,10 @@ exit(7);
 
 class Welcome extends CI_Controller {
     public function __construct() { parent::__construct(); }
-    public function index() { $this->load->view('welcome_message'); }
+    public function index() {
+        $data['title'] = 'Welcome to CodeIgniter';
+        $this->load->view('welcome_message', $data);
+    }
     public function _render($view) {}
     private function secret() {}
     protected function helper() {}

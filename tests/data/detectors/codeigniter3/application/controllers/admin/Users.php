@@ -1,5 +1,5 @@
 <?php
 class Users extends CI_Controller {
     function Users() { parent::__construct(); }
-    function login() { $this->user_model->check(); }
+    function login() { $this->user_model->check(); $this->load->view('missing'); }
 }

@@ -1,0 +1,6 @@
+<?php
+class Texts {
+    public function show() {
+        $list['x,y'] = 'a,b\c';
+    }
+}

@@ -1,0 +1,6 @@
+<?php
+class Pages {
+    public function home() {
+        view(strtoupper('home'), $vars);
+    }
+}

@@ -1,0 +1,6 @@
+<?php
+class Shop {
+    public function cart() {
+        $this->render('cart', ['items' => $items]);
+    }
+}

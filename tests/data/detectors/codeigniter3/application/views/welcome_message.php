@@ -1,0 +1,1 @@
+<html><title><?php echo $title; ?></title></html>
