@@ -111,7 +111,7 @@ public:
             character.m_uniChar = key;
             character.SetEventObject(Control);
             Control->GetEventHandler()->ProcessEvent(character);
-            Control->Refresh();
+            static_cast<wxWindow*>(Control)->Refresh();
             Control->Update();
             wxTheApp->ProcessPendingEvents();
             wxTheApp->ProcessIdle();

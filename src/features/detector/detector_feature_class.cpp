@@ -12,6 +12,7 @@
 #include "project/sqlite.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_php/globals_class.h"
+#include "project_php/tag_finder_list_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_sql/sql_meta_data_discover_action_class.h"
@@ -28,12 +29,14 @@ DetectorFeatureClass::DetectorFeatureClass(AppClass& app, GlobalsClass& globals,
     Bind(EVENT_APP_PREFERENCES_SAVED, &DetectorFeatureClass::OnPreferencesSaved, this);
     Bind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDatabaseDetectionComplete, this,
          ID_EVENT_ACTION_DATABASE_DETECTOR);
+    Bind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDetectorDbInitComplete, this, ID_EVENT_DETECTOR_DB_INIT);
 }
 
 DetectorFeatureClass::~DetectorFeatureClass() {
     Unbind(EVENT_APP_PREFERENCES_SAVED, &DetectorFeatureClass::OnPreferencesSaved, this);
     Unbind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDatabaseDetectionComplete, this,
            ID_EVENT_ACTION_DATABASE_DETECTOR);
+    Unbind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDetectorDbInitComplete, this, ID_EVENT_DETECTOR_DB_INIT);
 }
 
 void DetectorFeatureClass::LoadPreferences(wxConfigBase* config) {
@@ -91,6 +94,14 @@ void DetectorFeatureClass::AddProjectsWipeSequenceSteps(const std::vector<Projec
     if (Globals.EnableDetectors) {
         AddDetectorSteps();
     }
+}
+
+void DetectorFeatureClass::OnDetectorDbInitComplete(ActionEventClass& event) {
+    TagFinderListClass* finders = Globals.TagCache.TagFinderList.get();
+    if (finders && !finders->IsDetectedTagFinderInit && Globals.DetectorCacheDbFileName.FileExists()) {
+        finders->InitDetectorTag(Globals.DetectorCacheDbFileName);
+    }
+    event.Skip();
 }
 
 void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) {

@@ -40,6 +40,9 @@ public:
     // Replaces the detected connections of SqlGlobals with those of every
     // enabled source directory whose host and schema are both set.
     void OnDatabaseDetectionComplete(ActionEventClass& event);
+    // When the detector database is ready (26014): the tag cache's finders,
+    // registered before the first start had made that file, open it too.
+    void OnDetectorDbInitComplete(ActionEventClass& event);
 
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
