@@ -7,7 +7,6 @@
 #include <wx/debug.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace qvn {
 
@@ -30,11 +29,6 @@ std::string NgramHavingClause(int precision, int typeId) {
     return std::string("HAVING jaccard_coefficient >= ") + NgramThresholdText(precision, typeId) + " ";
 }
 
-int NgramMinimumPieceCount(size_t pieceCount, int precision, int typeId) {
-    const double threshold = NgramThreshold(precision, typeId);
-    return static_cast<int>(std::floor(threshold * static_cast<double>(pieceCount) / (1.0 - threshold)));
-}
-
 std::string NgramPieceCondition(size_t count) {
     std::string sql = "AND n.piece IN(?";
     for (size_t i = 1; i < count; ++i) {
@@ -47,8 +41,7 @@ std::string NgramCountedItems(const std::string& tableName, size_t pieceCount, i
     return "(SELECT n.item_id, COUNT(*) AS c, MAX(n.item_piece_count) AS m, ((COUNT(*) * 1.0) / "
            "(MAX(n.item_piece_count) + " +
            std::to_string(pieceCount) + ")) AS jaccard_coefficient FROM " + tableName + " n WHERE n.type_id = ? " +
-           NgramPieceCondition(pieceCount) + "AND n.item_piece_count >= " +
-           std::to_string(NgramMinimumPieceCount(pieceCount, precision, typeId)) + " GROUP BY n.item_id " + NgramHavingClause(precision, typeId) + ") g ";
+           NgramPieceCondition(pieceCount) + "GROUP BY n.item_id " + NgramHavingClause(precision, typeId) + ") g ";
 }
 
 bool NgramCountPieces(soci::session& session, const std::string& tableName, int typeId,

@@ -24,19 +24,13 @@ namespace qvn {
 // 1 gives 0.45 for initials (type 2) and 0.22 otherwise, any other value 0.05.
 std::string NgramHavingClause(int precision, int typeId);
 
-// The least piece count an item can have and still pass the HAVING clause of
-// a search of pieceCount pieces, rounded down: every counted row is one of the
-// item's own m rows, so its coefficient is at most m / (m + pieceCount).
-int NgramMinimumPieceCount(size_t pieceCount, int precision, int typeId);
-
 // "AND n.piece IN(?, ?...) " for count pieces, after "n.type_id = ? ".
 std::string NgramPieceCondition(size_t count);
 
 // The items of an n-gram table that pass the HAVING clause, as the derived
 // table "g" (item_id, c, m, jaccard_coefficient): the counting reads the
 // table's covering piece index alone, and only the items that pass are joined
-// to their rows; an item too short to pass is not counted
-// (NgramMinimumPieceCount). Binds the type id, then the pieces.
+// to their rows. Binds the type id, then the pieces.
 std::string NgramCountedItems(const std::string& tableName, size_t pieceCount, int precision, int typeId);
 
 // The stored pieces of one type that are among a search's pieces, counted
