@@ -15,6 +15,7 @@
 #include "project/sqlite_result_class.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qvn {
@@ -26,12 +27,44 @@ std::string NgramHavingClause(int precision, int typeId);
 // "AND n.piece IN(?, ?...) " for count pieces, after "n.type_id = ? ".
 std::string NgramPieceCondition(size_t count);
 
+// The items of an n-gram table that pass the HAVING clause, as the derived
+// table "g" (item_id, c, m, jaccard_coefficient): the counting reads the
+// table's covering piece index alone, and only the items that pass are joined
+// to their rows. Binds the type id, then the pieces.
+std::string NgramCountedItems(const std::string& tableName, size_t pieceCount, int precision, int typeId);
+
+// The stored pieces of one type that are among a search's pieces, counted
+// per item: what the GROUP BY of NgramCountedItems gives before its HAVING.
+struct NgramCountsClass {
+    struct ItemClass {
+        int Count = 0;       // rows of the item whose piece is searched
+        int PieceCount = 0;  // the item's item_piece_count (the greatest)
+    };
+    std::unordered_map<int, ItemClass> Items;
+    // The search's pieces, repeats included (the N of the coefficient).
+    size_t SearchPieceCount = 0;
+};
+
+// Counts the rows of the table for the pieces in C++: one lookup of the
+// covering piece index per distinct piece, no sorting. False (and a debug
+// assertion) on an SQL error; the counts are then not to be used.
+bool NgramCountPieces(soci::session& session, const std::string& tableName, int typeId,
+                      const std::vector<std::string>& pieces, NgramCountsClass& counts);
+
+// The items of the counts that pass the HAVING clause, as the derived table
+// "g" of NgramCountedItems (its coefficient computed by SQLite the same way).
+std::string NgramCountedItems(const NgramCountsClass& counts, int precision, int typeId);
+
 class NgramResultClass : public SqliteResultClass {
 public:
     // The query pieces of the text (type-1 reduced, whatever type is
     // searched), the precision and type; each directory is appended in its
     // source form. Returns the number of directories held.
     int Set(const std::string& text, const std::vector<wxFileName>& sourceDirs, int typeId, int precision);
+
+    // The items already counted for this search's pieces and type, used in
+    // place of the GROUP BY; they must outlive the result's Exec.
+    void SetCounts(const NgramCountsClass* counts) { Counts = counts; }
 
     void Next() override;
 
@@ -50,6 +83,7 @@ protected:
     int TypeId = 1;
     int Precision = 1;
     std::vector<std::string> Directories;
+    const NgramCountsClass* Counts = nullptr;
 
 private:
     std::string RowFullPath;

@@ -24,23 +24,23 @@ bool NgramResourceResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
         "r.id, r.file_tag_id, r.source_id, key, identifier, class_name, type, namespace_name, signature, "
         "return_type, comment, f.full_path, is_protected, is_private, is_static, is_dynamic, is_native, "
         "has_variable_args, is_new ";
-    std::string sql = std::string("SELECT ") + columns + ", COUNT(*) AS c, MAX(item_piece_count) AS m, " +
-                      "((COUNT(*) * 1.0) / (MAX(item_piece_count) + " + std::to_string(Pieces.size()) +
-                      ")) AS jaccard_coefficient FROM ngram_resources n JOIN resources r ON(n.item_id = r.id) "
-                      "LEFT JOIN file_tags f ON(f.file_tag_id = r.file_tag_id) WHERE n.type_id = ? " +
-                      NgramPieceCondition(Pieces.size());
+    std::string sql = std::string("SELECT ") + columns + ", g.c, g.m, g.jaccard_coefficient FROM " +
+                      (Counts ? NgramCountedItems(*Counts, Precision, TypeId)
+                              : NgramCountedItems("ngram_resources", Pieces.size(), Precision, TypeId)) +
+                      "JOIN resources r ON(g.item_id = r.id) LEFT JOIN file_tags f ON(f.file_tag_id = r.file_tag_id) ";
     if (!Directories.empty()) {
-        sql += "AND EXISTS (SELECT 1 FROM file_tags_sources fis JOIN sources s ON(s.source_id = fis.source_id) "
+        sql += "WHERE EXISTS (SELECT 1 FROM file_tags_sources fis JOIN sources s ON(s.source_id = fis.source_id) "
                "WHERE fis.file_tag_id = r.file_tag_id AND s.directory IN(" +
                Placeholders(Directories.size()) + ")) ";
     }
-    sql += std::string("GROUP BY ") + columns + NgramHavingClause(Precision, TypeId) +
-           "ORDER BY jaccard_coefficient DESC, r.id" + (doLimit ? " LIMIT 100" : "");
+    sql += std::string("ORDER BY g.jaccard_coefficient DESC, r.id") + (doLimit ? " LIMIT 100" : "");
     return PrepareWith(
         stmt, sql,
         [this](soci::statement& st) {
-            st.exchange(soci::use(TypeId));
-            UseAll(st, Pieces);
+            if (!Counts) {
+                st.exchange(soci::use(TypeId));
+                UseAll(st, Pieces);
+            }
             UseAll(st, Directories);
         },
         "qvn::NgramResourceResultClass::DoPrepare");

@@ -9,6 +9,7 @@
 // prepares nothing and Exec returns false).
 #pragma once
 
+#include "project/ngram_result_class.h"
 #include "project_php/tag_result_class.h"
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     // As NgramResultClass::Set: pieces of the type-1 form, the type and
     // precision, the directories appended. Returns the number of directories.
     int Set(const std::string& text, const std::vector<wxFileName>& sourceDirs, int typeId, int precision);
+    // As NgramResultClass::SetCounts.
+    void SetCounts(const NgramCountsClass* counts) { Counts = counts; }
     // Jaccard, then the tag row.
     void Next() override;
 
@@ -35,6 +38,7 @@ private:
     int TypeId = 1;
     int Precision = 1;
     std::vector<std::string> Directories;
+    const NgramCountsClass* Counts = nullptr;
     int RowCount = 0;
     int RowMaxCount = 0;
     double RowJaccard = 0;

@@ -32,8 +32,20 @@ protected:
     // (file id, coefficient) of every row, in order.
     std::vector<std::pair<int, double>> Search(const std::string& text, int typeId, int precision,
                                                const std::vector<wxFileName>& dirs = {}) {
+        std::vector<std::pair<int, double>> rows = Run(text, typeId, precision, dirs, nullptr);
+        // The rows counted in C++ beforehand give the same rows in the same order.
+        NgramCountsClass counts;
+        EXPECT_TRUE(NgramCountPieces(Session, "ngram_files", typeId,
+                                     NgramPieces(NgramReducedForm(text, kNgramTypeLetters)), counts));
+        EXPECT_EQ(Run(text, typeId, precision, dirs, &counts), rows) << text;
+        return rows;
+    }
+
+    std::vector<std::pair<int, double>> Run(const std::string& text, int typeId, int precision,
+                                            const std::vector<wxFileName>& dirs, const NgramCountsClass* counts) {
         NgramFileResultClass result;
         result.Set(text, dirs, typeId, precision);
+        result.SetCounts(counts);
         std::vector<std::pair<int, double>> rows;
         if (result.Exec(Session, true)) {
             while (result.More()) {
@@ -160,3 +172,32 @@ TEST_F(NgramResultTest, QuotedTextIsOnlyPieces) {
 }
 
 }  // namespace
+
+// A stored repeated piece counts each time (a coefficient over 0.5), and an
+// item too short to reach the threshold is left out by both ways of counting.
+TEST_F(NgramResultTest, RepeatedPiecesAndShortItemsAtTheThresholds) {
+    AddFile(1, "aaaa");  // $a aa aa aa a$
+    AddFile(2, "ab");    // $a ab b$
+    AddFile(3, "aab");   // $a aa ab b$
+    using Rows = std::vector<std::pair<int, double>>;
+    const struct {
+        const char* Text;
+        int Precision;
+        Rows Expected;
+    } cases[] = {
+        {"aa", 0, {{1, 5.0 / 8}}},
+        {"aa", 1, {{1, 5.0 / 8}, {3, 2.0 / 7}}},
+        {"aa", 2, {{1, 5.0 / 8}, {3, 2.0 / 7}, {2, 1.0 / 6}}},
+        {"aaaaaaaaaa", 0, {}},
+        {"aaaaaaaaaa", 1, {{1, 5.0 / 16}}},
+        {"aaaaaaaaaa", 2, {{1, 5.0 / 16}, {3, 2.0 / 15}, {2, 1.0 / 14}}},
+    };
+    for (const auto& c : cases) {
+        Rows rows = Search(c.Text, kNgramTypeLetters, c.Precision);
+        ASSERT_EQ(rows.size(), c.Expected.size()) << c.Text << " " << c.Precision;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].first, c.Expected[i].first) << c.Text << " " << c.Precision;
+            EXPECT_DOUBLE_EQ(rows[i].second, c.Expected[i].second) << c.Text << " " << c.Precision;
+        }
+    }
+}

@@ -16,8 +16,21 @@ protected:
     // "key|coefficient" of every row.
     std::vector<std::pair<std::string, double>> Search(const std::string& text, int precision,
                                                        const std::vector<wxFileName>& dirs = {}) {
+        std::vector<std::pair<std::string, double>> rows = Run(text, precision, dirs, nullptr);
+        // The rows counted in C++ beforehand give the same rows in the same order.
+        NgramCountsClass counts;
+        EXPECT_TRUE(NgramCountPieces(Session, "ngram_resources", kNgramTypeLetters,
+                                     NgramPieces(NgramReducedForm(text, kNgramTypeLetters)), counts));
+        EXPECT_EQ(Run(text, precision, dirs, &counts), rows) << text;
+        return rows;
+    }
+
+    std::vector<std::pair<std::string, double>> Run(const std::string& text, int precision,
+                                                    const std::vector<wxFileName>& dirs,
+                                                    const NgramCountsClass* counts) {
         NgramResourceResultClass result;
         result.Set(text, dirs, kNgramTypeLetters, precision);
+        result.SetCounts(counts);
         std::vector<std::pair<std::string, double>> rows;
         if (result.Exec(Session, true)) {
             while (result.More()) {

@@ -3,6 +3,7 @@
 #include "project/file_cabinet_item_class.h"
 #include "project/app_services.h"
 #include "project/directory_name_index_class.h"
+#include "project/ngram_index_class.h"
 #include "project/ngram_result_class.h"
 #include "project/sqlite.h"
 #include "project/string_conversions.h"
@@ -241,6 +242,7 @@ bool TotalTagSearchActionClass::AddNgramTags(std::vector<TotalTagResultClass>& r
     }
     NgramResourceResultClass result;
     result.Set(IcuToChar(SearchText), SourceDirs, kind, precision);
+    result.SetCounts(NgramCounts("ngram_resources", kind));
     bool added = false;
     if (TagCache.GlobalPrepare(result, true) && result.Exec(TagCache.TagFinderList->TagDbSession, true)) {
         while (result.More()) {
@@ -257,6 +259,7 @@ bool TotalTagSearchActionClass::AddNgramTags(std::vector<TotalTagResultClass>& r
 bool TotalTagSearchActionClass::AddNgramFiles(std::vector<TotalTagResultClass>& results, int kind, int precision) {
     NgramFileResultClass result;
     result.Set(IcuToChar(SearchText), SourceDirs, kind, precision);
+    result.SetCounts(NgramCounts("ngram_files", kind));
     bool added = false;
     if (TagCache.GlobalPrepare(result, true) && result.Exec(TagCache.TagFinderList->TagDbSession, true)) {
         while (result.More()) {
@@ -268,6 +271,23 @@ bool TotalTagSearchActionClass::AddNgramFiles(std::vector<TotalTagResultClass>& 
         }
     }
     return added;
+}
+
+const NgramCountsClass* TotalTagSearchActionClass::NgramCounts(const std::string& tableName, int kind) {
+    auto key = std::make_pair(tableName, kind);
+    auto found = CountedNgrams.find(key);
+    if (found != CountedNgrams.end()) {
+        return found->second.get();
+    }
+    std::unique_ptr<NgramCountsClass> counts;
+    if (TagCache.TagFinderList && TagCache.TagFinderList->IsTagFinderInit) {
+        counts = std::make_unique<NgramCountsClass>();
+        const std::vector<std::string> pieces = NgramPieces(NgramReducedForm(IcuToChar(SearchText), kNgramTypeLetters));
+        if (!NgramCountPieces(TagCache.TagFinderList->TagDbSession, tableName, kind, pieces, *counts)) {
+            counts.reset();
+        }
+    }
+    return (CountedNgrams[key] = std::move(counts)).get();
 }
 
 bool TotalTagSearchActionClass::ExactPass(std::vector<TotalTagResultClass>& results) {

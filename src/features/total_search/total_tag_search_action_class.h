@@ -14,6 +14,7 @@
 #include "project/database_table_tag_class.h"
 #include "project/events.h"
 #include "project/file_tags.h"
+#include "project/ngram_result_class.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"
 #include "project_sql/sql_resource_finder_class.h"
@@ -22,6 +23,10 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace qvn {
@@ -108,6 +113,12 @@ private:
     bool AddDirectories(std::vector<TotalTagResultClass>& results, bool exact);
     bool IsSessionOpen();
     bool HasDot() const;
+    // The n-gram rows of the table and kind counted for the search text, once
+    // per task (every pass and precision reads the same counts); null when
+    // there is no project database or the count failed.
+    const NgramCountsClass* NgramCounts(const std::string& tableName, int kind);
+
+    std::map<std::pair<std::string, int>, std::unique_ptr<NgramCountsClass>> CountedNgrams;
 };
 
 }  // namespace qvn
