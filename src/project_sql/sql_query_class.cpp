@@ -29,15 +29,23 @@ namespace {
 using sqlite_api::sqlite3;
 using sqlite_api::sqlite3_stmt;
 
-UnicodeString Ascii(const char* text, size_t length) {
-    return UnicodeString(text, static_cast<int32_t>(length), US_INV);
+// Cells are written into their string in place: no temporary string per cell.
+void SetAscii(UnicodeString& out, const char* text, size_t length) {
+    UChar* buffer = out.getBuffer(static_cast<int32_t>(length));
+    if (!buffer) {
+        return;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        buffer[i] = static_cast<unsigned char>(text[i]);
+    }
+    out.releaseBuffer(static_cast<int32_t>(length));
 }
 
 // The shortest decimal form that reads back as the same double; a whole
 // number keeps ".0" so that it reads as REAL. The text is printf's "%.Ng" for
 // the least N of 15..17 that reads back; to_chars and from_chars give it
 // without printf's arbitrary-precision arithmetic.
-UnicodeString RealText(double value) {
+void SetReal(UnicodeString& out, double value) {
     char text[40];
     int length = 0;
     for (int digits = 15; digits <= 17; ++digits) {
@@ -54,32 +62,30 @@ UnicodeString RealText(double value) {
         std::memcpy(text + length, ".0", 3);
         length += 2;
     }
-    return Ascii(text, static_cast<size_t>(length));
+    SetAscii(out, text, static_cast<size_t>(length));
 }
 
 // UTF-8 text as UTF-16: ASCII widened in place, anything else through ICU.
-UnicodeString TextOf(const unsigned char* text, int length) {
-    UnicodeString value;
+void SetText(UnicodeString& out, const unsigned char* text, int length) {
     if (!text || length <= 0) {
-        return value;
+        return;
     }
-    UChar* out = value.getBuffer(length);
-    if (!out) {
-        return value;
+    UChar* buffer = out.getBuffer(length);
+    if (!buffer) {
+        return;
     }
     int i = 0;
     while (i < length && text[i] < 0x80) {
-        out[i] = text[i];
+        buffer[i] = text[i];
         ++i;
     }
-    value.releaseBuffer(i);
+    out.releaseBuffer(i);
     if (i < length) {
-        value = UnicodeString::fromUTF8(icu::StringPiece(reinterpret_cast<const char*>(text), length));
+        out = UnicodeString::fromUTF8(icu::StringPiece(reinterpret_cast<const char*>(text), length));
     }
-    return value;
 }
 
-UnicodeString BlobText(const unsigned char* bytes, int length) {
+void SetBlob(UnicodeString& out, const unsigned char* bytes, int length) {
     static const char digits[] = "0123456789ABCDEF";
     std::string text("X'");
     text.reserve(static_cast<size_t>(length) * 2 + 3);
@@ -88,33 +94,33 @@ UnicodeString BlobText(const unsigned char* bytes, int length) {
         text += digits[bytes[i] & 15];
     }
     text += '\'';
-    return Ascii(text.data(), text.size());
+    SetAscii(out, text.data(), text.size());
 }
 
-// One cell as text, and its kind. The value is the statement's own: the
-// caller holds the connection's mutex, so that reading it takes no lock per call.
-UnicodeString CellText(sqlite_api::sqlite3_value* value, unsigned char& kind) {
-    kind = SqlResultClass::CELL_VALUE;
+// One cell as text into the empty `out`, and its kind. The value is the
+// statement's own: the caller holds the connection's mutex, so that reading
+// it takes no lock per call.
+unsigned char SetCell(UnicodeString& out, sqlite_api::sqlite3_value* value) {
     switch (sqlite_api::sqlite3_value_type(value)) {
         case SQLITE_INTEGER: {
             char text[24];
             auto end = std::to_chars(text, text + sizeof text, sqlite_api::sqlite3_value_int64(value)).ptr;
-            return Ascii(text, static_cast<size_t>(end - text));
+            SetAscii(out, text, static_cast<size_t>(end - text));
+            return SqlResultClass::CELL_VALUE;
         }
         case SQLITE_FLOAT:
-            return RealText(sqlite_api::sqlite3_value_double(value));
-        case SQLITE_BLOB: {
-            auto bytes = static_cast<const unsigned char*>(sqlite_api::sqlite3_value_blob(value));
-            kind = SqlResultClass::CELL_BLOB;
-            return BlobText(bytes, sqlite_api::sqlite3_value_bytes(value));
-        }
+            SetReal(out, sqlite_api::sqlite3_value_double(value));
+            return SqlResultClass::CELL_VALUE;
+        case SQLITE_BLOB:
+            SetBlob(out, static_cast<const unsigned char*>(sqlite_api::sqlite3_value_blob(value)),
+                    sqlite_api::sqlite3_value_bytes(value));
+            return SqlResultClass::CELL_BLOB;
         case SQLITE_NULL:
-            kind = SqlResultClass::CELL_NULL;
-            return UNICODE_STRING_SIMPLE("<NULL>");
-        default: {
-            const unsigned char* text = sqlite_api::sqlite3_value_text(value);
-            return TextOf(text, sqlite_api::sqlite3_value_bytes(value));
-        }
+            SetAscii(out, "<NULL>", 6);
+            return SqlResultClass::CELL_NULL;
+        default:
+            SetText(out, sqlite_api::sqlite3_value_text(value), sqlite_api::sqlite3_value_bytes(value));
+            return SqlResultClass::CELL_VALUE;
     }
 }
 
@@ -140,19 +146,16 @@ void ReadColumns(sqlite3_stmt* stmt, SqlResultClass& result) {
 }
 
 void ReadRow(sqlite3_stmt* stmt, int columns, SqlResultClass& result) {
-    std::vector<UnicodeString> values;
-    std::vector<unsigned char> kinds(static_cast<size_t>(columns));
-    values.reserve(static_cast<size_t>(columns));
+    std::vector<UnicodeString>& values = result.StringResults.emplace_back(static_cast<size_t>(columns));
+    std::vector<unsigned char>& kinds = result.CellKindResults.emplace_back(static_cast<size_t>(columns));
     // Every column call takes the connection's mutex: held once for the row,
     // the values are read without further locks.
     sqlite_api::sqlite3_mutex* mutex = sqlite_api::sqlite3_db_mutex(sqlite_api::sqlite3_db_handle(stmt));
     sqlite_api::sqlite3_mutex_enter(mutex);
     for (int i = 0; i < columns; ++i) {
-        values.push_back(CellText(sqlite_api::sqlite3_column_value(stmt, i), kinds[static_cast<size_t>(i)]));
+        kinds[static_cast<size_t>(i)] = SetCell(values[static_cast<size_t>(i)], sqlite_api::sqlite3_column_value(stmt, i));
     }
     sqlite_api::sqlite3_mutex_leave(mutex);
-    result.StringResults.push_back(std::move(values));
-    result.CellKindResults.push_back(std::move(kinds));
 }
 
 // Skips blanks, comments and semicolons; the first character after them.
