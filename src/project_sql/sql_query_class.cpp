@@ -3,8 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "project/sqlite.h"
