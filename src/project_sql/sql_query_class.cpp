@@ -3,8 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "project/sqlite.h"
@@ -29,29 +27,63 @@ namespace {
 using sqlite_api::sqlite3;
 using sqlite_api::sqlite3_stmt;
 
-UnicodeString Ascii(const char* text, size_t length) {
-    return UnicodeString(text, static_cast<int32_t>(length), US_INV);
+// Cells are written into their string in place: no temporary string per cell.
+void SetAscii(UnicodeString& out, const char* text, size_t length) {
+    UChar* buffer = out.getBuffer(static_cast<int32_t>(length));
+    if (!buffer) {
+        return;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        buffer[i] = static_cast<unsigned char>(text[i]);
+    }
+    out.releaseBuffer(static_cast<int32_t>(length));
 }
 
 // The shortest decimal form that reads back as the same double; a whole
-// number keeps ".0" so that it reads as REAL.
-UnicodeString RealText(double value) {
+// number keeps ".0" so that it reads as REAL. The text is printf's "%.Ng" for
+// the least N of 15..17 that reads back; to_chars and from_chars give it
+// without printf's arbitrary-precision arithmetic.
+void SetReal(UnicodeString& out, double value) {
     char text[40];
     int length = 0;
     for (int digits = 15; digits <= 17; ++digits) {
-        length = std::snprintf(text, sizeof text, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value) {
+        auto done = std::to_chars(text, text + sizeof text - 3, value, std::chars_format::general, digits);
+        length = static_cast<int>(done.ptr - text);
+        double back = 0;
+        auto read = std::from_chars(text, done.ptr, back);
+        if (read.ec == std::errc() && back == value) {
             break;
         }
     }
+    text[length] = 0;
     if (!std::strpbrk(text, ".eEn")) {  // n: inf and nan
         std::memcpy(text + length, ".0", 3);
         length += 2;
     }
-    return Ascii(text, static_cast<size_t>(length));
+    SetAscii(out, text, static_cast<size_t>(length));
 }
 
-UnicodeString BlobText(const unsigned char* bytes, int length) {
+// UTF-8 text as UTF-16: ASCII widened in place, anything else through ICU.
+void SetText(UnicodeString& out, const unsigned char* text, int length) {
+    if (!text || length <= 0) {
+        return;
+    }
+    UChar* buffer = out.getBuffer(length);
+    if (!buffer) {
+        return;
+    }
+    int i = 0;
+    while (i < length && text[i] < 0x80) {
+        buffer[i] = text[i];
+        ++i;
+    }
+    out.releaseBuffer(i);
+    if (i < length) {
+        out = UnicodeString::fromUTF8(icu::StringPiece(reinterpret_cast<const char*>(text), length));
+    }
+}
+
+void SetBlob(UnicodeString& out, const unsigned char* bytes, int length) {
     static const char digits[] = "0123456789ABCDEF";
     std::string text("X'");
     text.reserve(static_cast<size_t>(length) * 2 + 3);
@@ -60,33 +92,33 @@ UnicodeString BlobText(const unsigned char* bytes, int length) {
         text += digits[bytes[i] & 15];
     }
     text += '\'';
-    return Ascii(text.data(), text.size());
+    SetAscii(out, text.data(), text.size());
 }
 
-// One cell as text, and its kind.
-UnicodeString CellText(sqlite3_stmt* stmt, int column, unsigned char& kind) {
-    kind = SqlResultClass::CELL_VALUE;
-    switch (sqlite_api::sqlite3_column_type(stmt, column)) {
+// One cell as text into the empty `out`, and its kind. The value is the
+// statement's own: the caller holds the connection's mutex, so that reading
+// it takes no lock per call.
+unsigned char SetCell(UnicodeString& out, sqlite_api::sqlite3_value* value) {
+    switch (sqlite_api::sqlite3_value_type(value)) {
         case SQLITE_INTEGER: {
             char text[24];
-            auto end = std::to_chars(text, text + sizeof text, sqlite_api::sqlite3_column_int64(stmt, column)).ptr;
-            return Ascii(text, static_cast<size_t>(end - text));
+            auto end = std::to_chars(text, text + sizeof text, sqlite_api::sqlite3_value_int64(value)).ptr;
+            SetAscii(out, text, static_cast<size_t>(end - text));
+            return SqlResultClass::CELL_VALUE;
         }
         case SQLITE_FLOAT:
-            return RealText(sqlite_api::sqlite3_column_double(stmt, column));
-        case SQLITE_BLOB: {
-            auto bytes = static_cast<const unsigned char*>(sqlite_api::sqlite3_column_blob(stmt, column));
-            kind = SqlResultClass::CELL_BLOB;
-            return BlobText(bytes, sqlite_api::sqlite3_column_bytes(stmt, column));
-        }
+            SetReal(out, sqlite_api::sqlite3_value_double(value));
+            return SqlResultClass::CELL_VALUE;
+        case SQLITE_BLOB:
+            SetBlob(out, static_cast<const unsigned char*>(sqlite_api::sqlite3_value_blob(value)),
+                    sqlite_api::sqlite3_value_bytes(value));
+            return SqlResultClass::CELL_BLOB;
         case SQLITE_NULL:
-            kind = SqlResultClass::CELL_NULL;
-            return UNICODE_STRING_SIMPLE("<NULL>");
-        default: {
-            auto text = static_cast<const UChar*>(sqlite_api::sqlite3_column_text16(stmt, column));
-            int bytes = sqlite_api::sqlite3_column_bytes16(stmt, column);
-            return text ? UnicodeString(text, bytes / 2) : UnicodeString();
-        }
+            SetAscii(out, "<NULL>", 6);
+            return SqlResultClass::CELL_NULL;
+        default:
+            SetText(out, sqlite_api::sqlite3_value_text(value), sqlite_api::sqlite3_value_bytes(value));
+            return SqlResultClass::CELL_VALUE;
     }
 }
 
@@ -112,14 +144,16 @@ void ReadColumns(sqlite3_stmt* stmt, SqlResultClass& result) {
 }
 
 void ReadRow(sqlite3_stmt* stmt, int columns, SqlResultClass& result) {
-    std::vector<UnicodeString> values;
-    std::vector<unsigned char> kinds(static_cast<size_t>(columns));
-    values.reserve(static_cast<size_t>(columns));
+    std::vector<UnicodeString>& values = result.StringResults.emplace_back(static_cast<size_t>(columns));
+    std::vector<unsigned char>& kinds = result.CellKindResults.emplace_back(static_cast<size_t>(columns));
+    // Every column call takes the connection's mutex: held once for the row,
+    // the values are read without further locks.
+    sqlite_api::sqlite3_mutex* mutex = sqlite_api::sqlite3_db_mutex(sqlite_api::sqlite3_db_handle(stmt));
+    sqlite_api::sqlite3_mutex_enter(mutex);
     for (int i = 0; i < columns; ++i) {
-        values.push_back(CellText(stmt, i, kinds[static_cast<size_t>(i)]));
+        kinds[static_cast<size_t>(i)] = SetCell(values[static_cast<size_t>(i)], sqlite_api::sqlite3_column_value(stmt, i));
     }
-    result.StringResults.push_back(std::move(values));
-    result.CellKindResults.push_back(std::move(kinds));
+    sqlite_api::sqlite3_mutex_leave(mutex);
 }
 
 // Skips blanks, comments and semicolons; the first character after them.
@@ -143,6 +177,9 @@ const char* SkipNothing(const char* p, const char* end) {
     return p;
 }
 
+// Rows read between two looks at the clock for the next batch.
+constexpr size_t kRowsPerClockLook = 32;
+
 // Steps the prepared statement to its end, reading every row; the step's
 // last return code.
 int StepRows(sqlite3_stmt* stmt, SqlResultClass& result, const SqlRowBatchHandler& onRows) {
@@ -161,9 +198,14 @@ int StepRows(sqlite3_stmt* stmt, SqlResultClass& result, const SqlRowBatchHandle
             firstSent = true;
             lastSent = Clock::now();
             onRows(result);
-        } else if (firstSent && Clock::now() - lastSent >= std::chrono::milliseconds(SqlQueryClass::kBatchIntervalMs)) {
+        } else if (firstSent && result.StringResults.size() % kRowsPerClockLook == 0 &&
+                   Clock::now() - lastSent >= std::chrono::milliseconds(SqlQueryClass::kBatchIntervalMs)) {
+            size_t sent = result.StringResults.size();
             lastSent = Clock::now();
             onRows(result);
+            // The next batch is about as large: no regrowth while reading it.
+            result.StringResults.reserve(sent);
+            result.CellKindResults.reserve(sent);
         }
     }
     return rc;

@@ -77,6 +77,18 @@ TEST_F(SqlQueryTest, ValuesReadAsStored) {
     EXPECT_EQ(Utf8(result.TableNames), (std::vector<std::string>{"items"}));
 }
 
+// Reals in printf's shortest "%.Ng" (N = 15..17) that reads back; text past
+// ASCII unchanged, also after an ASCII start.
+TEST_F(SqlQueryTest, RealsAndWideTextReadBackExactly) {
+    SqlResultClass result = Run("SELECT 0.1, 0.1 + 0.2, 1e-5, 1e300, 100.0, -2.5, "
+                                "'\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80', 'ab\xc3\xa9" "c', ''");
+    ASSERT_TRUE(result.Success) << Utf8(result.Error);
+    ASSERT_EQ(result.StringResults.size(), 1u);
+    EXPECT_EQ(Utf8(result.StringResults[0]),
+              (std::vector<std::string>{"0.1", "0.30000000000000004", "1e-05", "1e+300", "100.0", "-2.5",
+                                        "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "ab\xc3\xa9" "c", ""}));
+}
+
 TEST_F(SqlQueryTest, ColumnsKeepTheirOrigins) {
     SqlResultClass result = Run("SELECT o.owner AS who, i.name, 1 + 1 FROM owners o JOIN items i ON i.id = o.item_id");
     ASSERT_TRUE(result.Success) << Utf8(result.Error);

@@ -344,7 +344,11 @@ void SqlBrowserPanelClass::OnActionComplete(ActionEventClass& event) {
     RenderAllResults();
     Results.clear();
     StopRunning();
+    // The layout pass would paint the grid at once, and the grid paints again
+    // when it is scrolled or shown: frozen meanwhile, it paints once, later.
+    ResultsGrid->Freeze();
     View.UpdateAuiManager();
+    ResultsGrid->Thaw();
     if (CodeControl) {
         CodeControl->SetFocus();
     }
