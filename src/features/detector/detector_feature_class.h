@@ -41,11 +41,25 @@ public:
     // enabled source directory whose host and schema are both set.
     void OnDatabaseDetectionComplete(ActionEventClass& event);
 
+    // The detector menu's runs, each in a sequence of its own whatever the
+    // switch says. While a sequence runs, each says "Please wait for the
+    // current background task to finish" and runs nothing. The template-file
+    // run builds the call stack of CurrentUrl first and needs a usable URL.
+    void RunUrlDetectors();
+    void RunTemplateFileDetectors();
+    void RunTagDetectors();
+    void RunDatabaseDetectors();
+    void RunConfigDetectors();
+
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
 
 private:
     void AddDetectorSteps();
+    // False, with the message, while the runner is busy.
+    bool RunnerIsFree();
+    template <class Action>
+    void RunOne(int eventId);
 };
 
 }  // namespace qvn
