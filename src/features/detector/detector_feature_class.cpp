@@ -112,6 +112,25 @@ void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) 
     event.Skip();
 }
 
+CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals) {
+    auto* callStack = new CallStackActionClass(ID_EVENT_ACTION_CALL_STACK);
+    callStack->SetCallStackStart(url.FileName, WxToIcu(url.ClassName), WxToIcu(url.MethodName),
+                                 globals.DetectorCacheDbFileName);
+    callStack->Init(globals);
+    return callStack;
+}
+
+bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals) {
+    if (app.SequenceRunner.IsRunning()) {
+        return false;
+    }
+    CallStackActionClass* callStack = NewCallStackAction(globals.CurrentUrl, globals);
+    auto* templates =
+        new TemplateFileTagsDetectorActionClass(app.SequenceRunningThreads, ID_EVENT_ACTION_TEMPLATE_FILE_DETECTOR);
+    templates->Init(globals);
+    return app.SequenceRunner.Build({new AsyncSequenceStepClass(app.SequenceRunningThreads, callStack), templates});
+}
+
 bool DetectorFeatureClass::RunnerIsFree() {
     if (App.SequenceRunner.IsRunning()) {
         ShowDetectorMessage(_("Please wait for the current background task to finish"));
@@ -154,14 +173,7 @@ void DetectorFeatureClass::RunTemplateFileDetectors() {
                                                    "feature depends on the URL detectors feature."));
         return;
     }
-    auto* callStack = new CallStackActionClass(ID_EVENT_ACTION_CALL_STACK);
-    callStack->Init(Globals);
-    callStack->SetCallStackStart(url.FileName, WxToIcu(url.ClassName), WxToIcu(url.MethodName),
-                                 Globals.DetectorCacheDbFileName);
-    auto* templates =
-        new TemplateFileTagsDetectorActionClass(App.SequenceRunningThreads, ID_EVENT_ACTION_TEMPLATE_FILE_DETECTOR);
-    templates->Init(Globals);
-    App.SequenceRunner.Build({new AsyncSequenceStepClass(App.SequenceRunningThreads, callStack), templates});
+    BuildTemplateFileDetection(App, Globals);
 }
 
 }  // namespace qvn

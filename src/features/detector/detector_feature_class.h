@@ -17,8 +17,17 @@ class wxCommandEvent;
 namespace qvn {
 
 class ActionEventClass;
+class CallStackActionClass;
+class UrlTagClass;
 class GlobalsClass;
 class SqlGlobalsClass;
+
+// The template-file detection of globals' CurrentUrl as a sequence on the
+// application's runner: the route's call stack (26005), then the template-file
+// scripts (26006). False when another sequence runs.
+bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals);
+// The call-stack build (26005) of the route into globals' detector database.
+CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals);
 
 class DetectorFeatureClass : public FeatureClass {
 public:

@@ -179,11 +179,7 @@ void TemplateFileTagsDetectorPanelClass::OnHelpButton(wxCommandEvent&) {
 }
 
 void TemplateFileTagsDetectorPanelClass::QueueCallStack() {
-    auto* action = new CallStackActionClass(ID_EVENT_ACTION_CALL_STACK);
-    action->SetCallStackStart(TestUrl.FileName, WxToIcu(TestUrl.ClassName), WxToIcu(TestUrl.MethodName),
-                              Globals.DetectorCacheDbFileName);
-    action->Init(Globals);
-    RunningThreads.Queue(action);
+    RunningThreads.Queue(NewCallStackAction(TestUrl, Globals));
 }
 
 void TemplateFileTagsDetectorPanelClass::OnChooseUrlButton(wxCommandEvent&) {

@@ -219,13 +219,15 @@ wxString DetectorTreeHandlerClass::AddScript(wxString name) {
     // The skeleton is read first, so that a missing one creates no file.
     const wxString skeletonPath = Detector->SkeletonFile().GetFullPath();
     wxString text;
+    bool read = false;
     {
         wxLogNull quiet;
         wxFFile skeleton(skeletonPath, "rb");
-        if (!skeleton.IsOpened() || !skeleton.ReadAll(&text, wxConvAuto())) {
-            EditorLogError(ERR_FILE_LOAD, skeletonPath);
-            return wxString();
-        }
+        read = skeleton.IsOpened() && skeleton.ReadAll(&text, wxConvAuto());
+    }
+    if (!read) {
+        EditorLogError(ERR_FILE_LOAD, skeletonPath);
+        return wxString();
     }
     wxFile created;
     bool written = false;
