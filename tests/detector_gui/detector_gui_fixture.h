@@ -103,10 +103,10 @@ protected:
     // A project with one source; hosted under url when that is not empty.
     void AddProject(const wxString& root, const wxString& url = wxString(), const wxString& label = "project") {
         qvn::ProjectClass project;
-        project.Label = label;
         if (!root.empty()) {
             project.AddSource(root);
         }
+        project.Label = label;
         AppState.Projects.push_back(project);
         if (!url.empty()) {
             Globals.Environment.Apache.SetVirtualHostMapping(root, url);
