@@ -1,7 +1,6 @@
 #include "features/run_browser/run_browser_feature_class.h"
 
 #include <wx/filename.h>
-#include <wx/platinfo.h>
 #include <wx/uri.h>
 #include <wx/utils.h>
 
