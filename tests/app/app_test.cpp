@@ -72,15 +72,16 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
     EXPECT_TRUE(frame->GetTitle().StartsWith("Quorvin")) << frame->GetTitle();
     wxMenuBar* menuBar = frame->GetMenuBar();
     ASSERT_NE(nullptr, menuBar);
-    // The frame's own menus in order, and the views' menus (here "CLI" and "Debug") among them.
+    // The frame's own menus in order, and the views' menus ("CLI" and "Debug" among them).
     std::vector<wxString> labels;
     for (size_t i = 0; i < menuBar->GetMenuCount(); ++i) {
         if (menuBar->GetMenuLabel(i) != "CLI" && menuBar->GetMenuLabel(i) != "Debug") {
             labels.push_back(menuBar->GetMenuLabel(i));
         }
     }
-    EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "&Help"}));
-    EXPECT_EQ(8u, menuBar->GetMenuCount());
+    EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "Detectors",
+                                             "Project Configs", "&Help"}));
+    EXPECT_EQ(10u, menuBar->GetMenuCount());
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("CLI"));
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("Debug"));
     EXPECT_NE(nullptr, frame->GetStatusBar());
