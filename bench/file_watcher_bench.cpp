@@ -3,8 +3,10 @@
 //                                   recursive tree watch, no symbolic links
 //                                   followed) and prints
 //                                   "watch start S watches N"
-//   file_watcher_bench --burst DIR N   appends to the first N .php files under
-//                                   DIR in place, collects the notifications
+//   file_watcher_bench --burst DIR N   appends to the first N regular files
+//                                   under DIR in place (symbolic links are
+//                                   left alone: they may point out of the
+//                                   tree), collects the notifications
 //                                   into the pass, skips the quiet period on
 //                                   the clock, runs the pass into a recording
 //                                   sink and prints
@@ -13,6 +15,7 @@
 #include <wx/apptrait.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/fswatcher.h>
 #include <wx/init.h>
 
@@ -89,9 +92,14 @@ int main(int argc, char** argv) {
             std::printf("watch start %.6f watches %d\n", start, watcher.GetWatchedPathsCount());
         } else {
             const size_t count = argc > 3 ? std::stoul(argv[3]) : 10000;
-            wxArrayString files;
-            wxDir::GetAllFiles(dir, &files, "*.php");
-            files.resize(std::min(files.size(), count));
+            wxArrayString all;
+            wxDir::GetAllFiles(dir, &all);
+            std::vector<wxString> files;
+            for (const wxString& file : all) {
+                if (files.size() < count && !wxFileName::Exists(file, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW)) {
+                    files.push_back(file);
+                }
+            }
             const auto begin = SteadyClock::now();
             for (const wxString& file : files) {
                 std::ofstream(file.ToStdString(), std::ios::app) << "\n";

@@ -18,9 +18,6 @@
 // Prints "lookup exact|prefix ours|rg p50 N us p99 N us", "total SECONDS",
 // and for resolve "file PATH" and "resolve at-position|completion p50 N ms
 // p99 N ms".
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -36,6 +33,7 @@
 #include <dabrin/lexical_analyzer.h>
 #include <dabrin/parser_class.h>
 
+#include "bench_process.h"
 #include "project/app_state.h"
 #include "project/sqlite.h"
 #include "project/string_conversions.h"
@@ -45,27 +43,16 @@
 #include "project_php/tag_finder_list_class.h"
 #include "project_php/working_cache_class.h"
 
-extern char** environ;
-
 using namespace qvn;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using qvn_bench::Percentile;
+using qvn_bench::Run;
 
 double Micros(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-// The value at fraction q of the sorted samples (nearest rank).
-double Percentile(std::vector<double> samples, double q) {
-    if (samples.empty()) {
-        return 0;
-    }
-    std::sort(samples.begin(), samples.end());
-    size_t rank = static_cast<size_t>(q * static_cast<double>(samples.size()) + 0.5);
-    rank = std::min(samples.size(), std::max<size_t>(rank, 1));
-    return samples[rank - 1];
 }
 
 double Sum(const std::vector<double>& samples) {
@@ -203,27 +190,6 @@ int Lookups(int argc, char** argv) {
     std::printf("found %zu\n", found);
     std::printf("total %.6f\n", total / 1e6);
     return 0;
-}
-
-// Runs the command, waits for it; false when it could not be started.
-bool Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return true;
 }
 
 int Peer(char** argv) {

@@ -23,7 +23,16 @@ JsTagCacheClass::JsTagCacheClass(AppStateClass& appState)
     : AppState(appState), Session(), Finder(Session), FileName(JsTagCacheAsset()) {}
 
 void JsTagCacheClass::Close() {
+    Completion.Unprepare();
+    CompletionPrepared = false;
     CloseSession(Session);
+}
+
+void JsTagCacheClass::PrepareCompletion() {
+    if (!CompletionPrepared) {
+        Finder.Prepare(Completion, true);
+        CompletionPrepared = true;
+    }
 }
 
 void JsTagResultClass::DoBind(soci::statement& stmt) {
@@ -58,7 +67,7 @@ void JsTagResultClass::Next() {
 
 void NearMatchJsTagResultClass::Set(const UnicodeString& key, const std::vector<wxFileName>& sourceDirs) {
     KeyStart = IcuToChar(key);
-    KeyEnd = KeyStart + "zzzzzzzzzz";
+    KeyEnd = PrefixRangeEnd(KeyStart);
     std::vector<std::string> dirs;
     for (const wxFileName& dir : sourceDirs) {
         dirs.push_back(WxToChar(FileTagDirectoryForm(dir)));

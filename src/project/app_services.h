@@ -30,22 +30,6 @@ class AppStateClass;
 // The event id of the step that opens the JavaScript tag cache.
 enum { ID_EVENT_JS_TAG_CACHE_INIT = 26015 };
 
-// The JavaScript tag cache: its own session of "js_tags.db", unopened at
-// construction, and a finder on it.
-class JsTagCacheClass {
-public:
-    explicit JsTagCacheClass(AppStateClass& appState);
-    // Closes the session; the next app-start sequence opens it again (after a
-    // move of the settings directory the caller sets FileName first).
-    void Close();
-
-    AppStateClass& AppState;
-    soci::session Session;
-    SqliteFinderClass Finder;
-    // "js_tags.db" of the settings directory.
-    wxFileName FileName;
-};
-
 // One row of the JavaScript tag cache.
 class JsTagClass {
 public:
@@ -108,6 +92,39 @@ private:
     std::string KeyStart;
     std::string KeyEnd;
     std::vector<std::string> SourceDirs;
+};
+
+// The JavaScript tag cache: its own session of "js_tags.db", unopened at
+// construction, a finder on it, and the one query that stays prepared on it
+// (completion's prefix query), which the cache holds so that Close can drop
+// its statement first: SQLite does not close a connection that still has one.
+class JsTagCacheClass {
+public:
+    explicit JsTagCacheClass(AppStateClass& appState);
+    // Drops the completion query's statement and closes the session; the next
+    // app-start sequence opens it again (after a move of the settings
+    // directory the caller sets FileName first) and the next
+    // PrepareCompletion prepares the query on it.
+    void Close();
+
+    // Prepares Completion (with the limit of 100) once per opening of the
+    // session. A file that does not prepare (no tables, not a database) counts
+    // as done too: each execution then reports the failure.
+    void PrepareCompletion();
+
+    // PrepareCompletion has been called since the construction or last Close.
+    bool IsCompletionPrepared() const { return CompletionPrepared; }
+
+    AppStateClass& AppState;
+    soci::session Session;
+    SqliteFinderClass Finder;
+    // "js_tags.db" of the settings directory.
+    wxFileName FileName;
+    // Top-level tags by prefix, for completion; set and ReExec it once prepared.
+    NearMatchJsTagResultClass Completion;
+
+private:
+    bool CompletionPrepared = false;
 };
 
 // The app-start step that opens the JavaScript tag cache's session when

@@ -162,7 +162,7 @@ DirectoryNameResultClass::DirectoryNameResultClass() : DoExactMatch(true) {}
 void DirectoryNameResultClass::Set(const UnicodeString& name, bool doExactMatch,
                                    const std::vector<wxFileName>& sourceDirs) {
     Name = IcuToChar(name);
-    NameUpper = Name + "zzzzzz";
+    NameUpper = PrefixRangeEnd(Name);
     Pattern = "%" + SqliteSqlLikeEscape(Name, kSqliteLikeEscape) + "%";
     SourceDirs.clear();
     for (const wxFileName& dir : sourceDirs) {

@@ -59,6 +59,7 @@ class CodeControlEventClass;
 class RenameEventClass;
 class OpenFileCommandEventClass;
 class OpenDbTableCommandEventClass;
+class TotalTagSearchCompleteEventClass;
 class ProjectEventClass;
 class VolumeListEventClass;
 
@@ -163,6 +164,8 @@ wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
 wxDECLARE_EVENT(EVENT_TAG_CACHE_SEARCH_COMPLETE, TagCacheSearchCompleteEventClass);
 // OutlineSearchCompleteEventClass: an outline lookup ended; carries one result per search string.
 wxDECLARE_EVENT(EVENT_OUTLINE_SEARCH_COMPLETE, OutlineSearchCompleteEventClass);
+// TotalTagSearchCompleteEventClass: a Razuv Urudav search ended, with its sorted hits and line number.
+wxDECLARE_EVENT(EVENT_TOTAL_TAG_SEARCH_COMPLETE, TotalTagSearchCompleteEventClass);
 // WorkingCacheCompleteEventClass: an editor's working cache was built; id = the builder's event id.
 wxDECLARE_EVENT(EVENT_WORKING_CACHE_COMPLETE, WorkingCacheCompleteEventClass);
 // ProjectFileCountEventClass: the files of the projects were counted (the cap and the count).

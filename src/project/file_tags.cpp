@@ -90,6 +90,17 @@ int FileTagSourceId(soci::session& session, const wxString& directory) {
     return session.got_data() && indicator == soci::i_ok ? sourceId : 0;
 }
 
+bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath) {
+    try {
+        std::string path = WxToChar(fullPath);
+        session << "UPDATE file_tags SET is_parsed = 0 WHERE full_path = ?", soci::use(path);
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::FileTagMarkUnparsed " + SqliteErrorText(e));
+    }
+    return false;
+}
+
 bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId) {
     sourceId = 0;
     try {

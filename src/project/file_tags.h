@@ -67,6 +67,12 @@ std::string FileTagCalendarText(const wxDateTime& time);
 // the row cannot be read.
 bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag);
 
+// Marks the path's row (when there is one) as not parsed, so that the next
+// walk reads the file whatever its time says: the times are kept to the
+// second, and a change in the second of the last parse looks like none.
+// False on an SQL error.
+bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath);
+
 // The id of the source root's row, inserting the row when missing. sourceId
 // is 0 on an error.
 bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId);

@@ -216,6 +216,8 @@ void ProjectTagSingleFileActionClass::BackgroundWork() {
     }
     for (const SourceClass& source : Sources) {
         IndexList->BeginSearch(RootOf(source));
+        // Asked for on a change: parsed even when the time looks the same.
+        FileTagMarkUnparsed(IndexList->Session, FileName.GetFullPath());
         IndexList->Walk(FileName.GetFullPath());
         IndexList->EndSearch();
     }
@@ -265,6 +267,9 @@ void ProjectTagSingleFileRenameActionClass::BackgroundWork() {
     for (const SourceClass& source : Project.Sources) {
         if (source.Contains(newPath)) {
             IndexList->BeginSearch(RootOf(source));
+            // A save through a temporary file ends here: new text on a path
+            // the cache may know with a time of the same second.
+            FileTagMarkUnparsed(IndexList->Session, newPath);
             IndexList->Walk(newPath);
             IndexList->EndSearch();
         }

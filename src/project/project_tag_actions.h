@@ -105,7 +105,9 @@ public:
     std::unique_ptr<IndexListClass> IndexList;
 };
 
-// Re-tags one file, once for each source that holds it.
+// Re-tags one file, once for each source that holds it, parsing it again
+// whatever its stored time says: it is asked for on a change (a notification,
+// an editor opened or closed) that a time kept to the second may not show.
 class ProjectTagSingleFileActionClass : public ActionClass {
 public:
     ProjectTagSingleFileActionClass(int eventId, IndexListClass* list);

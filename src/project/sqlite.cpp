@@ -243,6 +243,8 @@ std::string SqliteSqlLikeEscape(const std::string& value, char escapeChar) {
     return escaped;
 }
 
+std::string PrefixRangeEnd(const std::string& prefix) { return prefix + '\xFF'; }
+
 std::string SqliteQuoteIdentifier(const std::string& name) {
     std::string quoted = "\"";
     for (char c : name) {

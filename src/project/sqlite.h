@@ -97,6 +97,12 @@ std::string SqliteSqlInList(const std::vector<int>& ids);
 // parameter value, never spliced into SQL text.
 std::string SqliteSqlLikeEscape(const std::string& value, char escapeChar);
 
+// The upper bound of a prefix range (column BETWEEN prefix AND the result):
+// the prefix followed by the byte 0xFF, which UTF-8 never holds, so the range
+// holds every text that starts with the prefix, whatever bytes follow, and
+// nothing else. Holds under NOCASE as well, which folds ASCII letters only.
+std::string PrefixRangeEnd(const std::string& prefix);
+
 // `name` as an SQL identifier: between double quotes, every double quote inside
 // doubled. For names that come from the database itself (sqlite_master).
 std::string SqliteQuoteIdentifier(const std::string& name);

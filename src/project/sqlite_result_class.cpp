@@ -52,6 +52,14 @@ bool SqliteResultClass::Init(soci::session& session, bool doLimit) {
     return false;
 }
 
+void SqliteResultClass::Unprepare() {
+    Drop();
+    InitSession = nullptr;
+    MustPrepareAgain = false;
+    IsEmpty = true;
+    IsAtEnd = false;
+}
+
 bool SqliteResultClass::IsOk() const {
     return static_cast<bool>(Stmt);
 }

@@ -45,6 +45,11 @@ public:
     // A statement is prepared.
     bool IsOk() const;
 
+    // Drops the prepared statement and forgets the session of the last Init, so
+    // that the session can close: ReExec then fails until an Exec or Init
+    // prepares anew (on whatever session it is given).
+    void Unprepare();
+
     // Init when no statement is prepared yet, then executes and fetches the first
     // row. True when there is a row. No row: Empty() and the result is exhausted.
     bool Exec(soci::session& session, bool doLimit);

@@ -354,9 +354,7 @@ std::unique_ptr<IndexClass> TokenIndexFactoryClass::Create(soci::session& sessio
 
 void TokenResultClass::Set(const std::string& prefix, const std::vector<wxFileName>& sourceDirs) {
     LowerBound = prefix;
-    // The byte 0xFF never occurs in UTF-8: the range holds every word that
-    // starts with the prefix, whatever follows it.
-    UpperBound = prefix + '\xFF';
+    UpperBound = PrefixRangeEnd(prefix);
     SourceDirs.clear();
     for (const wxFileName& dir : sourceDirs) {
         SourceDirs.push_back(WxToChar(FileTagDirectoryForm(dir)));

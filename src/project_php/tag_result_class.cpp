@@ -13,8 +13,6 @@ const char kColumns[] =
     "r.id, r.file_tag_id, r.source_id, key, identifier, class_name, type, namespace_name, signature, return_type, "
     "comment, f.full_path, is_protected, is_private, is_static, is_dynamic, is_native, has_variable_args, is_new ";
 
-const char kKeyRangeEnd[] = "zzzzzzzzzz";
-
 }  // namespace
 
 std::string TagResultClass::SelectFromWhere() {
@@ -124,6 +122,28 @@ std::vector<PhpTagClass> TagResultClass::Matches() {
     return tags;
 }
 
+bool TagResultClass::PrepareKeyQuery(soci::statement& stmt, const KeyQuery& query, bool doLimit,
+                                     const char* where) {
+    const bool byFile = query.FileTagId && *query.FileTagId != 0;
+    std::string sql = SelectFromWhere() + query.KeyCondition + " AND type IN(" +
+                      Placeholders(query.Types->size()) + ")" + DirectoryCondition(*query.SourceDirs) + query.Extra +
+                      (byFile ? " AND f.file_tag_id = ?" : "") + " ORDER BY " + query.OrderBy +
+                      (doLimit ? " LIMIT 100" : "");
+    return PrepareWith(
+        stmt, sql,
+        [&query, byFile](soci::statement& st) {
+            for (std::string* key : query.Keys) {
+                st.exchange(soci::use(*key));
+            }
+            UseAll(st, *query.Types);
+            UseAll(st, *query.SourceDirs);
+            if (byFile) {
+                st.exchange(soci::use(*query.FileTagId));
+            }
+        },
+        where);
+}
+
 bool TagByIdResultClass::DoPrepare(soci::statement& stmt, bool) {
     std::string sql = std::string("SELECT ") + kColumns +
                       "FROM resources r LEFT JOIN file_tags f ON (f.file_tag_id = r.file_tag_id) WHERE r.id = ?";
@@ -144,17 +164,14 @@ void ExactMemberTagResultClass::Set(const std::vector<UnicodeString>& classNames
 }
 
 bool ExactMemberTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = SelectFromWhere() + "key IN (" + Placeholders(Keys.size()) + ") AND type IN(" +
-                      Placeholders(Types.size()) + ")" + DirectoryCondition(SourceDirs) + " ORDER BY key" +
-                      (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            UseAll(st, Keys);
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-        },
-        "qvn::ExactMemberTagResultClass::DoPrepare");
+    KeyQuery query;
+    query.KeyCondition = "key IN (" + Placeholders(Keys.size()) + ")";
+    for (std::string& key : Keys) {
+        query.Keys.push_back(&key);
+    }
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::ExactMemberTagResultClass::DoPrepare");
 }
 
 void NearMatchMemberTagResultClass::SetNearMatchArgs(const std::vector<UnicodeString>& classNames,
@@ -164,7 +181,7 @@ void NearMatchMemberTagResultClass::SetNearMatchArgs(const std::vector<UnicodeSt
     for (const UnicodeString& className : classNames) {
         std::string key = IcuToChar(className + UNICODE_STRING_SIMPLE("::") + memberName);
         Keys.push_back(key);
-        Keys.push_back(key + kKeyRangeEnd);
+        Keys.push_back(PrefixRangeEnd(key));
     }
     KeyCount = static_cast<int>(classNames.size());
     FileItemId = fileItemId;
@@ -173,25 +190,22 @@ void NearMatchMemberTagResultClass::SetNearMatchArgs(const std::vector<UnicodeSt
 
 bool NearMatchMemberTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
     wxASSERT_MSG(!Keys.empty(), "keys cannot be empty");
-    std::string sql = SelectFromWhere() + "((key BETWEEN ? AND ?) ";
+    KeyQuery query;
+    query.KeyCondition = "((key BETWEEN ? AND ?)";
     for (int i = 1; i < KeyCount; ++i) {
-        sql += " OR (key BETWEEN ? AND ?)";
+        query.KeyCondition += " OR (key BETWEEN ? AND ?)";
     }
+    query.KeyCondition += ")";
+    for (std::string& key : Keys) {
+        query.Keys.push_back(&key);
+    }
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    query.FileTagId = &FileItemId;
     // The ranges are searched through the key index; ordering by the plain
     // column would let the planner walk that index in key order instead.
-    sql += ") AND type IN(" + Placeholders(Types.size()) + ")" + DirectoryCondition(SourceDirs) +
-           (FileItemId != 0 ? " AND f.file_tag_id = ? " : "") + " ORDER BY +key" + (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            UseAll(st, Keys);
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-            if (FileItemId != 0) {
-                st.exchange(soci::use(FileItemId));
-            }
-        },
-        "qvn::NearMatchMemberTagResultClass::DoPrepare");
+    query.OrderBy = "+key";
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::NearMatchMemberTagResultClass::DoPrepare");
 }
 
 ExactNonMemberTagResultClass::ExactNonMemberTagResultClass()
@@ -207,40 +221,28 @@ void ExactNonMemberTagResultClass::SetTypeFilter(int type) {
 }
 
 bool ExactNonMemberTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = SelectFromWhere() + "key = ? AND type IN(" + Placeholders(Types.size()) + ")" +
-                      DirectoryCondition(SourceDirs) + (FileItemId != 0 ? " AND f.file_tag_id = ? " : "") +
-                      " ORDER BY key" + (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            st.exchange(soci::use(Key));
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-            if (FileItemId != 0) {
-                st.exchange(soci::use(FileItemId));
-            }
-        },
-        "qvn::ExactNonMemberTagResultClass::DoPrepare");
+    KeyQuery query;
+    query.KeyCondition = "key = ?";
+    query.Keys = {&Key};
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    query.FileTagId = &FileItemId;
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::ExactNonMemberTagResultClass::DoPrepare");
 }
 
 void NearMatchNonMemberTagResultClass::Set(const UnicodeString& key, const std::vector<wxFileName>& sourceDirs) {
     Key = IcuToChar(key);
-    KeyEnd = Key + kKeyRangeEnd;
+    KeyEnd = PrefixRangeEnd(Key);
     AppendDirs(SourceDirs, sourceDirs);
 }
 
 bool NearMatchNonMemberTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = SelectFromWhere() + " key BETWEEN ? AND ?  AND r.type IN(" + Placeholders(Types.size()) +
-                      ")" + DirectoryCondition(SourceDirs) + " ORDER BY key" + (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            st.exchange(soci::use(Key));
-            st.exchange(soci::use(KeyEnd));
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-        },
-        "qvn::NearMatchNonMemberTagResultClass::DoPrepare");
+    KeyQuery query;
+    query.KeyCondition = "key BETWEEN ? AND ?";
+    query.Keys = {&Key, &KeyEnd};
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::NearMatchNonMemberTagResultClass::DoPrepare");
 }
 
 ExactMemberOnlyTagResultClass::ExactMemberOnlyTagResultClass()
@@ -252,39 +254,29 @@ void ExactMemberOnlyTagResultClass::Set(const UnicodeString& memberName, const s
 }
 
 bool ExactMemberOnlyTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = SelectFromWhere() + "key = ? AND identifier = key AND type IN(" + Placeholders(Types.size()) +
-                      ")" + DirectoryCondition(SourceDirs) + (StaticOnly ? " AND is_static = 1" : "") +
-                      " ORDER BY key" + (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            st.exchange(soci::use(Key));
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-        },
-        "qvn::ExactMemberOnlyTagResultClass::DoPrepare");
+    KeyQuery query;
+    query.KeyCondition = "key = ? AND identifier = key";
+    query.Keys = {&Key};
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    query.Extra = StaticOnly ? " AND is_static = 1" : "";
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::ExactMemberOnlyTagResultClass::DoPrepare");
 }
 
 void NearMatchMemberOnlyTagResultClass::Set(const UnicodeString& memberName,
                                             const std::vector<wxFileName>& sourceDirs) {
     Key = IcuToChar(memberName);
-    KeyEnd = Key + kKeyRangeEnd;
+    KeyEnd = PrefixRangeEnd(Key);
     AppendDirs(SourceDirs, sourceDirs);
 }
 
 bool NearMatchMemberOnlyTagResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = SelectFromWhere() + "key BETWEEN ? AND ? AND identifier = key AND type IN(" +
-                      Placeholders(Types.size()) + ")" + DirectoryCondition(SourceDirs) + " ORDER BY key" +
-                      (doLimit ? " LIMIT 100" : "");
-    return PrepareWith(
-        stmt, sql,
-        [this](soci::statement& st) {
-            st.exchange(soci::use(Key));
-            st.exchange(soci::use(KeyEnd));
-            UseAll(st, Types);
-            UseAll(st, SourceDirs);
-        },
-        "qvn::NearMatchMemberOnlyTagResultClass::DoPrepare");
+    KeyQuery query;
+    query.KeyCondition = "key BETWEEN ? AND ? AND identifier = key";
+    query.Keys = {&Key, &KeyEnd};
+    query.Types = &Types;
+    query.SourceDirs = &SourceDirs;
+    return PrepareKeyQuery(stmt, query, doLimit, "qvn::NearMatchMemberOnlyTagResultClass::DoPrepare");
 }
 
 TopLevelTagInFileResultClass::TopLevelTagInFileResultClass()

@@ -3,8 +3,9 @@
 //
 // Every result selects the same nineteen columns; the derived classes add
 // their condition and parameters. Near (prefix) matches are key ranges from
-// the prefix to the prefix followed by ten letters z, never LIKE; keys compare
-// without case (the key column's collation). Texts from the user are always
+// the prefix to PrefixRangeEnd of it (every key that starts with the prefix,
+// whatever bytes follow), never LIKE; keys compare without case (the key
+// column's collation). Texts from the user are always
 // bound parameters. An empty SourceDirs means any source; otherwise a tag is
 // found only when its file is linked to one of the directories.
 //
@@ -55,6 +56,23 @@ protected:
     // Use-bindings of every element, in order.
     static void UseAll(soci::statement& stmt, std::vector<std::string>& values);
     static void UseAll(soci::statement& stmt, std::vector<int>& values);
+
+    // The statement of the key lookups: SelectFromWhere, KeyCondition, the
+    // types, the source directories, Extra (a fixed condition), the file when
+    // FileTagId points to a value other than 0, then " ORDER BY " OrderBy and
+    // the limit. Bound in that order: Keys, Types, SourceDirs, the file id.
+    struct KeyQuery {
+        std::string KeyCondition;
+        std::vector<std::string*> Keys;
+        std::vector<int>* Types = nullptr;
+        std::vector<std::string>* SourceDirs = nullptr;
+        std::string Extra;
+        int* FileTagId = nullptr;
+        const char* OrderBy = "key";
+    };
+    // PrepareWith on the statement of the query; the members it points to must
+    // live as long as the statement.
+    static bool PrepareKeyQuery(soci::statement& stmt, const KeyQuery& query, bool doLimit, const char* where);
 
 private:
     int RowId = 0;

@@ -28,17 +28,22 @@ std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlo
     return DetectedDatabaseTags(sqlGlobals.DetectorSession, sqlGlobals.AppState.AllEnabledSourceDirectories());
 }
 
+void ReplaceDetectedDatabaseTags(std::vector<DatabaseTagClass>& tags, soci::session& detectorSession,
+                                 const std::vector<wxFileName>& sourceDirs) {
+    tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DatabaseTagClass& tag) { return tag.IsDetected; }),
+               tags.end());
+    for (const DatabaseTagClass& tag : DetectedDatabaseTags(detectorSession, sourceDirs)) {
+        tags.push_back(tag);
+    }
+}
+
 SqlMetaDataLoadActionClass::SqlMetaDataLoadActionClass(SqlGlobalsClass& sqlGlobals,
                                                        RunningThreadsClass& runningThreads, int eventId)
     : BlockingSequenceStepClass(runningThreads, eventId), SqlGlobals(sqlGlobals) {}
 
 void SqlMetaDataLoadActionClass::DoExecute() {
-    std::vector<DatabaseTagClass>& tags = SqlGlobals.DatabaseTags;
-    tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DatabaseTagClass& tag) { return tag.IsDetected; }),
-               tags.end());
-    for (const DatabaseTagClass& tag : UsableDetectedDatabaseTags(SqlGlobals)) {
-        tags.push_back(tag);
-    }
+    ReplaceDetectedDatabaseTags(SqlGlobals.DatabaseTags, SqlGlobals.DetectorSession,
+                                SqlGlobals.AppState.AllEnabledSourceDirectories());
 }
 
 }  // namespace qvn

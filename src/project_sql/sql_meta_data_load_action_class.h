@@ -26,6 +26,11 @@ std::vector<DatabaseTagClass> DetectedDatabaseTags(soci::session& detectorSessio
 // detector session.
 std::vector<DatabaseTagClass> UsableDetectedDatabaseTags(SqlGlobalsClass& sqlGlobals);
 
+// Replaces the detected entries of `tags` with DetectedDatabaseTags read on
+// `detectorSession`, after the user-defined ones, which stay as they are.
+void ReplaceDetectedDatabaseTags(std::vector<DatabaseTagClass>& tags, soci::session& detectorSession,
+                                 const std::vector<wxFileName>& sourceDirs);
+
 // Replaces the detected entries of SqlGlobalsClass::DatabaseTags with those
 // read afresh, after the user-defined ones.
 class SqlMetaDataLoadActionClass : public BlockingSequenceStepClass {

@@ -9,10 +9,21 @@ namespace qvn {
 
 namespace {
 
-// Prepares sql on stmt with the given parameters; false (asserting in debug
-// builds) on an SQL error.
-bool PrepareWith(soci::statement& stmt, const std::string& sql, std::vector<std::string*> parameters,
-                 const char* where) {
+// Prepares "SELECT columns FROM table WHERE condition", with
+// " AND connection_label = ?" when connectionHash is given, ordered by the
+// name column and limited to 100 rows when doLimit; the parameters are bound
+// in order, the hash last. False (asserting in debug builds) on an SQL error.
+bool PrepareNameQuery(soci::statement& stmt, const std::string& selectWhere, std::vector<std::string*> parameters,
+                      std::string* connectionHash, const char* nameColumn, bool doLimit, const char* where) {
+    std::string sql = selectWhere + " ";
+    if (connectionHash) {
+        sql += "AND connection_label = ? ";
+        parameters.push_back(connectionHash);
+    }
+    sql += std::string("ORDER BY ") + nameColumn + " ";
+    if (doLimit) {
+        sql += "LIMIT 100";
+    }
     try {
         stmt.prepare(sql);
         for (std::string* parameter : parameters) {
@@ -40,9 +51,26 @@ std::vector<UnicodeString> ReadNames(SqliteFinderClass& finder, Result& result, 
 
 }  // namespace
 
-std::string PrefixRangeEnd(const std::string& prefix) { return prefix + '\xFF'; }
+// ---- tables ---------------------------------------------------------------------
 
-// ---- tables by prefix ---------------------------------------------------------
+bool SqlTableRowResultClass::PrepareTables(soci::statement& stmt, const std::string& nameCondition,
+                                           std::vector<std::string*> parameters, bool doLimit,
+                                           const char* where) {
+    return PrepareNameQuery(stmt, "SELECT table_name, connection_label FROM db_tables WHERE " + nameCondition,
+                            std::move(parameters), ConnectionHash.empty() ? nullptr : &ConnectionHash, "table_name",
+                            doLimit, where);
+}
+
+void SqlTableRowResultClass::DoBind(soci::statement& stmt) {
+    stmt.exchange(soci::into(RowTableName));
+    stmt.exchange(soci::into(RowConnectionLabel));
+}
+
+void SqlTableRowResultClass::Next() {
+    TableName = RowTableName;
+    ConnectionLabel = RowConnectionLabel;
+    Fetch();
+}
 
 void SqlResourceTableResultClass::Set(const wxString& tablePrefix, const std::string& connectionHash) {
     LowerBound = WxToChar(tablePrefix);
@@ -53,31 +81,9 @@ void SqlResourceTableResultClass::Set(const wxString& tablePrefix, const std::st
 }
 
 bool SqlResourceTableResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = "SELECT table_name, connection_label FROM db_tables WHERE table_name BETWEEN ? AND ? ";
-    std::vector<std::string*> parameters = {&LowerBound, &UpperBound};
-    if (!ConnectionHash.empty()) {
-        sql += "AND connection_label = ? ";
-        parameters.push_back(&ConnectionHash);
-    }
-    sql += "ORDER BY table_name ";
-    if (doLimit) {
-        sql += "LIMIT 100";
-    }
-    return PrepareWith(stmt, sql, parameters, "qvn::SqlResourceTableResultClass::DoPrepare");
+    return PrepareTables(stmt, "table_name BETWEEN ? AND ?", {&LowerBound, &UpperBound}, doLimit,
+                         "qvn::SqlResourceTableResultClass::DoPrepare");
 }
-
-void SqlResourceTableResultClass::DoBind(soci::statement& stmt) {
-    stmt.exchange(soci::into(RowTableName));
-    stmt.exchange(soci::into(RowConnectionLabel));
-}
-
-void SqlResourceTableResultClass::Next() {
-    TableName = RowTableName;
-    ConnectionLabel = RowConnectionLabel;
-    Fetch();
-}
-
-// ---- tables by name -----------------------------------------------------------
 
 void ExactSqlResourceTableResultClass::Set(const wxString& tableName, const std::string& connectionHash) {
     ExactName = WxToChar(tableName);
@@ -86,28 +92,8 @@ void ExactSqlResourceTableResultClass::Set(const wxString& tableName, const std:
 }
 
 bool ExactSqlResourceTableResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql = "SELECT table_name, connection_label FROM db_tables WHERE table_name = ? ";
-    std::vector<std::string*> parameters = {&ExactName};
-    if (!ConnectionHash.empty()) {
-        sql += "AND connection_label = ? ";
-        parameters.push_back(&ConnectionHash);
-    }
-    sql += "ORDER BY table_name ";
-    if (doLimit) {
-        sql += "LIMIT 100";
-    }
-    return PrepareWith(stmt, sql, parameters, "qvn::ExactSqlResourceTableResultClass::DoPrepare");
-}
-
-void ExactSqlResourceTableResultClass::DoBind(soci::statement& stmt) {
-    stmt.exchange(soci::into(RowTableName));
-    stmt.exchange(soci::into(RowConnectionLabel));
-}
-
-void ExactSqlResourceTableResultClass::Next() {
-    TableName = RowTableName;
-    ConnectionLabel = RowConnectionLabel;
-    Fetch();
+    return PrepareTables(stmt, "table_name = ?", {&ExactName}, doLimit,
+                         "qvn::ExactSqlResourceTableResultClass::DoPrepare");
 }
 
 // ---- columns by prefix --------------------------------------------------------
@@ -119,14 +105,9 @@ void SqlResourceColumnResultClass::Set(const wxString& columnPrefix, const std::
 }
 
 bool SqlResourceColumnResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
-    std::string sql =
-        "SELECT column_name FROM db_columns WHERE column_name BETWEEN ? AND ? AND connection_label = ? "
-        "ORDER BY column_name ";
-    if (doLimit) {
-        sql += "LIMIT 100";
-    }
-    return PrepareWith(stmt, sql, {&LowerBound, &UpperBound, &ConnectionHash},
-                       "qvn::SqlResourceColumnResultClass::DoPrepare");
+    return PrepareNameQuery(stmt, "SELECT column_name FROM db_columns WHERE column_name BETWEEN ? AND ?",
+                            {&LowerBound, &UpperBound}, &ConnectionHash, "column_name", doLimit,
+                            "qvn::SqlResourceColumnResultClass::DoPrepare");
 }
 
 void SqlResourceColumnResultClass::DoBind(soci::statement& stmt) { stmt.exchange(soci::into(RowColumnName)); }

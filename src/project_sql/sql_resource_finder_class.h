@@ -20,50 +20,53 @@
 
 namespace qvn {
 
-// The end of a prefix range: prefix followed by the byte 0xFF.
-std::string PrefixRangeEnd(const std::string& prefix);
-
-// db_tables rows whose table name starts with a prefix, of one connection
-// (any connection when the hash is empty), by table name.
-class SqlResourceTableResultClass : public SqliteResultClass {
+// The rows of db_tables (table name and connection hash), of one connection
+// (any connection when the hash is empty), by table name; the derived classes
+// give the condition on the name.
+class SqlTableRowResultClass : public SqliteResultClass {
 public:
-    void Set(const wxString& tablePrefix, const std::string& connectionHash);
     void Next() override;
 
     std::string TableName;
     std::string ConnectionLabel;
 
 protected:
-    bool DoPrepare(soci::statement& stmt, bool doLimit) override;
     void DoBind(soci::statement& stmt) override;
+    // Prepares the query with the name condition and its parameters, then the
+    // connection condition when ConnectionHash is not empty.
+    bool PrepareTables(soci::statement& stmt, const std::string& nameCondition,
+                       std::vector<std::string*> parameters, bool doLimit, const char* where);
+
+    std::string ConnectionHash;
 
 private:
-    std::string LowerBound;
-    std::string UpperBound;
-    std::string ConnectionHash;
     std::string RowTableName;
     std::string RowConnectionLabel;
 };
 
-// db_tables rows whose table name equals a name, of one connection (any
-// connection when the hash is empty), by table name.
-class ExactSqlResourceTableResultClass : public SqliteResultClass {
+// db_tables rows whose table name starts with a prefix.
+class SqlResourceTableResultClass : public SqlTableRowResultClass {
 public:
-    void Set(const wxString& tableName, const std::string& connectionHash);
-    void Next() override;
-
-    std::string TableName;
-    std::string ConnectionLabel;
+    void Set(const wxString& tablePrefix, const std::string& connectionHash);
 
 protected:
     bool DoPrepare(soci::statement& stmt, bool doLimit) override;
-    void DoBind(soci::statement& stmt) override;
+
+private:
+    std::string LowerBound;
+    std::string UpperBound;
+};
+
+// db_tables rows whose table name equals a name.
+class ExactSqlResourceTableResultClass : public SqlTableRowResultClass {
+public:
+    void Set(const wxString& tableName, const std::string& connectionHash);
+
+protected:
+    bool DoPrepare(soci::statement& stmt, bool doLimit) override;
 
 private:
     std::string ExactName;
-    std::string ConnectionHash;
-    std::string RowTableName;
-    std::string RowConnectionLabel;
 };
 
 // db_columns rows of one connection whose column name starts with a prefix.

@@ -19,9 +19,11 @@
 #include "project/code_control/code_control_class.h"
 #include "project/sequence_class.h"
 
+using qvn_test::PopupRows;
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Type;
 
 namespace {
 
@@ -36,34 +38,10 @@ qvn::PhpAutoCompletionViewClass* CompletionView() {
     return nullptr;
 }
 
-// Real key presses; the shifted characters of a US keyboard with Shift.
-void Type(const std::string& text) {
-    wxUIActionSimulator simulator;
-    for (char c : text) {
-        const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
-        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
-        RunFor(40);
-    }
-    RunFor(150);
-}
-
 void Press(int key) {
     wxUIActionSimulator simulator;
     simulator.Char(key);
     RunFor(150);
-}
-
-// "label|image" of the popup's rows, or "no popup".
-std::string PopupRows(qvn::CodeControlClass* control) {
-    qvn::AutoCompletionSuggestionListBoxClass* popup = control->GetAutoCompletion().GetPopup();
-    if (!popup || !popup->IsShown()) {
-        return "no popup";
-    }
-    std::string rows;
-    for (const qvn::AutoCompletionSuggestionClass& s : popup->GetSuggestions()) {
-        rows += (rows.empty() ? "" : "; ") + std::string(s.Label.utf8_str()) + "|" + std::to_string(s.ImageIndex);
-    }
-    return rows;
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 // The explorer on the real application with real keys and clicks: New Project
 // on a fixture tree shows its root in the Tools page "Explorer"; a
 // double-click into a sub-directory and Backspace back; F2, a typed name and
-// Enter rename on disk; Ctrl+click on two rows, Delete and Yes delete both; a
-// file made outside appears. Runs after the editor tests and before the tests that close the
-// frame.
+// Enter rename on disk; Ctrl+click on two rows, Delete and Yes delete both;
+// "New PHP File" from the background menu and Enter make a file and open it
+// in an editor; a file made outside appears. Runs after the editor tests and
+// before the tests that close the frame.
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
 #include "features/explorer/explorer_panel_class.h"
+#include "features/explorer/file_listing_widget_class.h"
 #include "main_frame/main_frame_class.h"
+#include "project/code_control/code_control_class.h"
+#include "project/notebook_class.h"
 #include "support/modal_answers.h"
 
 using qvn_test::RunFor;
@@ -62,6 +68,49 @@ bool Exists(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXIST
 void Press(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator().Char(key, modifiers);
     RunFor(150);
+}
+
+// Presses the keys, in order, and runs Then once the condition holds (checked
+// every 100 ms, then one tick more, so that the window that waited is up).
+class KeysWhenClass : public wxTimer {
+public:
+    KeysWhenClass(std::vector<int> keys, std::function<bool()> condition)
+        : Keys(std::move(keys)), Condition(std::move(condition)) {
+        Start(100);
+    }
+    void Notify() override {
+        if (!Condition()) {
+            return;
+        }
+        if (!Seen) {
+            Seen = true;
+            return;
+        }
+        Stop();
+        for (int key : Keys) {
+            wxUIActionSimulator().Char(key);
+        }
+        if (Then) {
+            Then();
+        }
+    }
+    std::vector<int> Keys;
+    std::function<bool()> Condition;
+    std::function<void()> Then;  // after the keys
+    bool Seen = false;
+};
+
+// The editor, in any code notebook, that holds the file.
+qvn::CodeControlClass* OpenEditor(qvn::MainFrameClass* frame, const wxString& path) {
+    for (qvn::NotebookClass* notebook : qvn::AuiAllCodeNotebooks(frame->GetAuiManager())) {
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            qvn::CodeControlClass* page = notebook->GetCodeControl(i);
+            if (page && page->GetFileName() == path) {
+                return page;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -137,6 +186,52 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
         EXPECT_TRUE(Exists(root + "/moved.php"));
         EXPECT_TRUE(Exists(sub + "/inner.php"));
     }
+
+    // A right-click on the list's background, "New PHP File" (the menu's
+    // first item), Enter in the name dialog: created and open in an editor.
+    {
+        // The menu and the dialog run loops of their own, in which these
+        // timers press the keys once the menu, then the name field is up.
+        bool menuOpen = false;
+        auto onMenuOpen = [&](wxMenuEvent& event) {
+            menuOpen = true;
+            event.Skip();
+        };
+        list->Bind(wxEVT_MENU_OPEN, onMenuOpen);
+        KeysWhenClass menuKeys({WXK_DOWN, WXK_RETURN}, [&] { return menuOpen; });
+        wxDialog* shown = nullptr;
+        wxTextCtrl* nameField = nullptr;
+        KeysWhenClass dialogKeys({WXK_RETURN}, [&] { return nameField && nameField->IsShownOnScreen(); });
+        // A dialog the key missed is closed, so that the test fails instead of waiting.
+        KeysWhenClass giveUp({}, [&, ticks = 0]() mutable { return ++ticks > 100; });
+        giveUp.Then = [&] {
+            if (shown && shown->IsModal()) {
+                shown->EndModal(wxID_CANCEL);
+            }
+        };
+        qvn_test::ModalAnswersClass answers;
+        answers.OnDialog = [&](wxDialog* dialog) {
+            auto* newFile = dynamic_cast<qvn::ExplorerNewFileDialogClass*>(dialog);
+            EXPECT_NE(nullptr, newFile);
+            shown = dialog;
+            nameField = newFile ? newFile->FileNameText : nullptr;
+            return wxID_NONE;  // shown, answered by the key
+        };
+        wxRect last;
+        list->GetItemRect(list->GetItemCount() - 1, last);
+        ASSERT_LT(last.GetBottom() + 20, list->GetClientSize().GetHeight());
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(list->ClientToScreen(wxPoint(last.GetLeft() + 20, last.GetBottom() + 15)));
+        RunFor(50);
+        simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+        bool created = RunUntil([&] { return Exists(root + "/New File.php"); }, 8000);
+        list->Unbind(wxEVT_MENU_OPEN, onMenuOpen);
+        ASSERT_TRUE(created);
+        EXPECT_EQ(1, answers.Dialogs);
+        EXPECT_TRUE(answers.Messages.empty());
+    }
+    ASSERT_TRUE(RunUntil([&] { return OpenEditor(frame, root + "/New File.php") != nullptr; }, 8000));
+    EXPECT_GE(list->FindRow("New File.php"), 0);
 
     // A file made outside appears.
     std::ofstream((root + "/outside.php").utf8_string()) << "x";

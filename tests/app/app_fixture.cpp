@@ -4,9 +4,16 @@
 #include <wx/config.h>
 #include <wx/panel.h>
 
+#include <cctype>
+#include <cstring>
+
+#include <wx/uiaction.h>
+
 #include "features/single_project/single_project_view_class.h"
 #include "main/feature_factory_class.h"
 #include "project/app/app_class.h"
+#include "project/code_control/auto_completion_suggestion_list_box_class.h"
+#include "project/code_control/code_control_class.h"
 #include "project/events.h"
 
 namespace qvn_test {
@@ -113,6 +120,28 @@ void TestAppClass::CreateProjectView(qvn::FeatureFactoryClass& factory) {
 bool TestAppClass::AskReloadPreferences() {
     ++ReloadQuestions;
     return ReloadAnswer;
+}
+
+void Type(const std::string& text) {
+    wxUIActionSimulator simulator;
+    for (char c : text) {
+        const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
+        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
+        RunFor(40);
+    }
+    RunFor(150);
+}
+
+std::string PopupRows(qvn::CodeControlClass* control) {
+    qvn::AutoCompletionSuggestionListBoxClass* popup = control->GetAutoCompletion().GetPopup();
+    if (!popup || !popup->IsShown()) {
+        return "no popup";
+    }
+    std::string rows;
+    for (const qvn::AutoCompletionSuggestionClass& s : popup->GetSuggestions()) {
+        rows += (rows.empty() ? "" : "; ") + std::string(s.Label.utf8_str()) + "|" + std::to_string(s.ImageIndex);
+    }
+    return rows;
 }
 
 }  // namespace qvn_test

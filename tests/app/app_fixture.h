@@ -18,6 +18,10 @@
 #include "project/feature_class.h"
 #include "project/sequence_class.h"
 
+namespace qvn {
+class CodeControlClass;
+}
+
 namespace qvn_test {
 
 // Keeps every log record while it lives.
@@ -102,6 +106,12 @@ wxString SettingsFile();
 // Runs the event loop until the condition holds or ms pass.
 bool RunUntil(const std::function<bool()>& condition, int ms = 10000);
 void RunFor(int ms);
+
+// Real key presses into the focused window; the shifted characters of a US
+// keyboard with Shift.
+void Type(const std::string& text);
+// "label|image" of the completion popup's rows of the editor, or "no popup".
+std::string PopupRows(qvn::CodeControlClass* control);
 
 // Set when the probe feature is deleted (the application's teardown).
 extern std::atomic<bool> ProbeDeleted;

@@ -1,12 +1,15 @@
 // The real application keeping its tag cache: the app-start sequence makes
 // tags.db and detectors.db in the settings directory, New Project indexes the
-// project under the status-bar gauge, and F12 on a class name opens the file
-// of its declaration with the declaration selected.
+// project under the status-bar gauge, F12 on a class name opens the file of
+// its declaration with the declaration selected, and a method that another
+// program adds to a project file reaches tags.db and completion.
 #include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 #include <wx/stc/stc.h>
 
 #include "app_fixture.h"
@@ -19,9 +22,11 @@
 #include "project/sequence_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
+using qvn_test::PopupRows;
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Type;
 
 namespace {
 
@@ -120,4 +125,49 @@ TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
     RunFor(100);
     ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
     EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+}
+
+// The file watcher sees the change, re-tags the file after the quiet period,
+// and the method is in tags.db within 6 s and offered after "$obj->".
+TEST(ApplicationTagCache, MethodAddedByAnotherProgramReachesTheCacheAndCompletion) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const wxString site = qvn_test::TempRoot() + "www/watched/";
+    wxFileName::Mkdir(site, 0777, wxPATH_MKDIR_FULL);
+    const std::string alpha = site.ToStdString() + "alpha.php";
+    std::ofstream(alpha) << "<?php\nclass Alpha {\n  function run() {}\n}\n";
+    std::ofstream(site.ToStdString() + "caller.php") << "<?php\n$obj = new Alpha();\n";
+    qvn_test::TestProjectViewClass::ChosenDirectory = qvn_test::TempRoot() + "www/watched";
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    Frame()->ProcessWindowEvent(command);
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.HasFullPath(site + "alpha.php"); }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
+
+    // Another program replaces the closing brace with a method and the brace,
+    // within the second of the indexed time (the file's time is put back, so
+    // that the run does not depend on the clock): the time, kept to the
+    // second, looks unchanged.
+    const std::string time = qvn_test::TempRoot().ToStdString() + "alpha.time";
+    const std::string script = "touch -r '" + alpha + "' '" + time + "' && truncate -s -2 '" + alpha +
+                               "' && printf '  function fresh() {}\\n}\\n' >> '" + alpha + "' && touch -r '" +
+                               time + "' '" + alpha + "'";
+    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    ASSERT_EQ(0, wxExecute(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS));
+    const wxString settings = qvn_test::TempRoot() + "settings/";
+    const std::string query = "SELECT COUNT(*) FROM resources WHERE key = 'Alpha::fresh'";
+    wxStopWatch watch;
+    EXPECT_TRUE(RunUntil([&] { return Sqlite(settings + "tags.db", query) != "0\n"; }, 6000))
+        << "not in tags.db after " << watch.Time() << " ms";
+
+    qvn::PhpTagViewClass* view = TagView();
+    ASSERT_NE(nullptr, view);
+    qvn::CodeControlClass* caller = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(site + "caller.php", caller));
+    ASSERT_NE(nullptr, caller);
+    caller->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.GetWorking(caller->GetIdString()) != nullptr; }, 10000));
+    caller->DocumentEnd();
+    RunFor(100);
+    Type("$obj->");
+    EXPECT_NE(std::string::npos, PopupRows(caller).find("fresh|")) << PopupRows(caller);
 }

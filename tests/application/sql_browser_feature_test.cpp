@@ -105,13 +105,15 @@ TEST_F(SqlBrowserFeatureTest, ReloadKeepsDetectedConnectionsAndSaveWritesTheUser
     EXPECT_TRUE(Log->Records.empty());
 }
 
-TEST_F(SqlBrowserSequenceTest, AppStartChecksOpensAndLoadsWithoutDiscovery) {
+TEST_F(SqlBrowserSequenceTest, AppStartOpensAndLoadsWithoutDiscovery) {
+    // The schema the PHP tag feature's check has put in place before these steps.
+    qvn_test::Sqlite3(TagsDb, ".read '" QVN_SOURCE_DIR "/assets/sql/resources.sql'\n");
     Feature.AddAppStartSequenceSteps();
     Runner.Run();
     // A discovery asked for meanwhile is dropped without a word.
     Feature.DetectMetaData();
     RunToEnd();
-    EXPECT_EQ(EndedSteps(), (std::vector<int>{26012, 26003, 26002}));
+    EXPECT_EQ(EndedSteps(), (std::vector<int>{26003, 26002}));
     EXPECT_EQ(Recorder.Count(qvn::EVENT_SQL_META_DATA_COMPLETE), 0u);
     EXPECT_TRUE(qvn::SqlSessionAnswers(SqlGlobals.ResourceSession));
     EXPECT_EQ(qvn_test::Sqlite3(TagsDb, "SELECT count(*) FROM db_tables;"), "0\n");

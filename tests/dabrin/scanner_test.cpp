@@ -122,4 +122,30 @@ TEST(ScannerTest, LinesCountEveryKindOfLineEnd) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5, 5, 6, 6, 6}));
 }
 
+// Comment and quoted text is passed eight units at a time: its end, a line
+// end and the end of the input at every place within such a group.
+TEST(ScannerTest, CommentAndQuotedTextEndsAtEveryPlaceOfAGroup) {
+    for (int n = 0; n < 18; ++n) {
+        const std::string run(n, 'x');
+        EXPECT_EQ(Brief(LexString("/*" + run + "*/$a", PHP_54)),
+                  "T_COMMENT \"/*" + run + "*/\" T_VARIABLE \"$a\" T_END") << n;
+        EXPECT_EQ(Brief(LexString("/**" + run + "*" + run + "*/$a", PHP_54)),
+                  "T_DOC_COMMENT \"/**" + run + "*" + run + "*/\" T_VARIABLE \"$a\" T_END") << n;
+        // A line comment gives no token; it ends at a close tag.
+        EXPECT_EQ(Brief(LexString("//" + run + "?>", PHP_54)), "T_CLOSE_TAG \"?>\" T_END") << n;
+        EXPECT_EQ(Brief(LexString("'" + run + "\\'" + run + "'$a", PHP_54)),
+                  "T_CONSTANT_ENCAPSED_STRING \"'" + run + "\\\\'" + run + "'\" T_VARIABLE \"$a\" T_END") << n;
+        const auto tokens =
+            LexString("/*" + run + "\r\n" + run + "*/ '" + run + "\n" + run + "' //" + run + "\n$a", PHP_54);
+        std::vector<int> lines;
+        for (const auto& t : tokens) lines.push_back(t.line);
+        EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 4})) << n;
+        for (const char* open : {"/*", "/**", "//", "'"}) {
+            const auto unterminated = LexString(open + run, PHP_54);
+            ASSERT_FALSE(unterminated.empty()) << open << n;
+            EXPECT_TRUE(dabrin::IsTerminatingToken(unterminated.back().token)) << open << n;
+        }
+    }
+}
+
 }  // namespace

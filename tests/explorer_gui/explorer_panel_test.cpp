@@ -132,6 +132,27 @@ TEST_F(ExplorerPanelTest, ShowsDirectoryWithCountsAndFilters) {
     EXPECT_EQ(OpenedFiles, std::vector<wxString>({Dir.Join("b.php")}));
 }
 
+// The column is as wide as the toolkit's own autosize makes it for a small
+// directory; in a large one the longest label decides, wherever it sorts.
+TEST_F(ExplorerPanelTest, ColumnFitsTheLabels) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    ExplorerListCtrlClass* list = panel->List;
+    int fitted = list->GetColumnWidth(0);
+    list->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    EXPECT_EQ(list->GetColumnWidth(0), fitted);
+
+    std::vector<ExplorerListCtrlClass::Row> rows;
+    for (int i = 0; i < 1500; ++i) {
+        rows.push_back({wxString::Format("f%d.php", i), 0, 0});
+    }
+    const wxString longest = wxT("a-much-longer-name-than-all-the-others-around-it.php");
+    rows[750].Label = longest;
+    list->SetRows(std::move(rows));
+    list->FitColumnToRows();
+    EXPECT_GT(list->GetColumnWidth(0), list->GetTextExtent(longest).GetWidth() + 16);
+}
+
 TEST_F(ExplorerPanelTest, DeleteAsksForDirectoriesAndSeveralEntries) {
     ModalExplorerPanelClass* panel = ShowFixture();
     ASSERT_NE(panel, nullptr);

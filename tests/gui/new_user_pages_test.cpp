@@ -133,6 +133,20 @@ TEST_F(NewUserPagesTest, TheAssociationsPageKeepsEveryListNonBlank) {
     EXPECT_EQ("*.php;*.phtml", types.PhpFileExtensions);
 }
 
+TEST(NewUserLicenseTextTest, LinesOfAParagraphFlowAndParagraphsStayApart) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Title\n\nOne line\nand its rest.\n\nNext.\n", "Title\n\nOne line and its rest.\n\nNext."},
+        {"a \r\n  b\r\n\r\n\r\n\nc", "a b\n\nc"},
+        {"\n\n  \n", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qvn::FlowLicenseParagraphs(c.text), wxString(c.shown)) << c.text;
+    }
+}
+
 TEST_F(NewUserPagesTest, TheLicenceGoesOnOnlyWhenAgreedAndExitSaysSo) {
     auto click = [](wxButton* button) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
@@ -153,6 +167,9 @@ TEST_F(NewUserPagesTest, TheLicenceGoesOnOnlyWhenAgreedAndExitSaysSo) {
     {
         qvn::NewUserEulaDialogClass eula(Frame);
         EXPECT_FALSE(eula.LicenseText->GetValue().empty());
+        // The shipped text's paragraphs flow: no break inside a sentence.
+        EXPECT_EQ(eula.LicenseText->GetValue().Find("In no\nevent"), wxNOT_FOUND);
+        EXPECT_NE(eula.LicenseText->GetValue().Find("In no event"), wxNOT_FOUND);
         EXPECT_EQ(wxID_OK, eula.ShowModal());
         EXPECT_TRUE(stillOpenAfterUntickedAgree);
     }

@@ -34,8 +34,7 @@ protected:
         Options.EnableAutoCompletion = true;
         Options.EnableAutomaticLineIndentation = false;
     }
-    // As in the program: the view outlives the editors it registered on, and
-    // goes (with its prepared query) before the cache is closed.
+    // As in the program: the view outlives the editors it registered on.
     ~JsCompletionTest() override {
         Control->CallTipCancel();
         Control->Destroy();
@@ -207,4 +206,23 @@ TEST_F(JsCompletionTest, FileThatIsNotADatabaseReportsAnError) {
     wxString status;
     EXPECT_TRUE(Provide("get", status).empty());
     EXPECT_TRUE(status.StartsWith(wxT("Error: "))) << status;
+}
+
+// The cache closes under a living view (the settings directory moves) and
+// opens again: the view's next Js editor prepares the query on the new session.
+TEST_F(JsCompletionTest, CompletionWorksAgainAfterTheCacheClosedAndOpened) {
+    MakeCache();
+    RunInitStep();
+    Open(FileTypeClass::FILE_TYPE_JS);
+    wxString status;
+    ASSERT_EQ(100u, Provide("getK", status).size());
+
+    Cache->Close();
+    EXPECT_FALSE(View->Provider.IsReady());
+    EXPECT_TRUE(Provide("getK", status).empty());
+    RunInitStep();
+    Open(FileTypeClass::FILE_TYPE_JS);
+    ASSERT_TRUE(View->Provider.IsReady());
+    EXPECT_EQ(100u, Provide("getK", status).size());
+    EXPECT_EQ("found 100 matches", status);
 }

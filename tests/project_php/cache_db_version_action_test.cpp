@@ -178,9 +178,8 @@ TEST_F(DetectorDbInitTest, UnopenableEntryEndsTheStepWithTheSessionClosed) {
     EXPECT_FALSE(Globals->UrlTagSession.is_connected());
 }
 
-// The start-up sequence of a first start: two tag-cache checks (one from each
-// feature that adds one), the detector check and the detector step, one after
-// the other on the sequence pool.
+// The start-up sequence of a first start: the tag-cache check, the detector
+// check and the detector step, one after the other on the sequence pool.
 TEST_F(DetectorDbInitTest, FirstStartSequence) {
     EventRecorderClass frame;
     frame.Listen(EVENT_ACTION_COMPLETE);
@@ -188,11 +187,9 @@ TEST_F(DetectorDbInitTest, FirstStartSequence) {
     Pool.AddEventHandler(&frame);
     {
         SequenceRunnerClass runner(Pool);
-        for (int i = 0; i < 2; ++i) {
-            auto tagCheck = new TagCacheDbVersionActionClass(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
-            tagCheck->Init(*Globals);
-            runner.AddAsyncStep(tagCheck);
-        }
+        auto tagCheck = new TagCacheDbVersionActionClass(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
+        tagCheck->Init(*Globals);
+        runner.AddAsyncStep(tagCheck);
         auto detectorCheck = new DetectorCacheDbVersionActionClass(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
         detectorCheck->Init(*Globals);
         runner.AddAsyncStep(detectorCheck);
@@ -206,7 +203,7 @@ TEST_F(DetectorDbInitTest, FirstStartSequence) {
     for (ActionEventClass* event : frame.Of<ActionEventClass>(EVENT_ACTION_COMPLETE)) {
         ids.push_back(event->GetId());
     }
-    EXPECT_EQ(ids, (std::vector<int>{26012, 26012, 26013, 26014}));
+    EXPECT_EQ(ids, (std::vector<int>{26012, 26013, 26014}));
     EXPECT_EQ(Version(Dir.Join("tags.db")), 32);
     ASSERT_TRUE(Globals->UrlTagSession.is_connected());
     EXPECT_EQ(SqliteSchemaVersion(Globals->UrlTagSession), 9);

@@ -115,6 +115,29 @@ TEST_F(JsTagCacheTest, InitStepKeepsAnOpenSession) {
     EXPECT_TRUE(Cache->Session.is_connected());
 }
 
+// Completion's query stays prepared on the session while the program runs:
+// Close drops it before closing (else the connection stays open behind a
+// statement whose session is gone), and the next opening prepares it again.
+TEST_F(JsTagCacheTest, CloseDropsThePreparedCompletionQueryAndTheNextOpeningPreparesIt) {
+    MakeCache();
+    RunStep();
+    Cache->PrepareCompletion();
+    ASSERT_TRUE(Cache->Completion.IsOk());
+    Cache->Close();
+    EXPECT_FALSE(Cache->Session.is_connected());
+    EXPECT_FALSE(Cache->IsCompletionPrepared());
+    EXPECT_FALSE(Cache->Completion.IsOk());
+    wxString error;
+    EXPECT_FALSE(Cache->Completion.ReExec(error));
+
+    RunStep();
+    ASSERT_TRUE(Cache->Session.is_connected());
+    Cache->PrepareCompletion();
+    Cache->Completion.Set(UNICODE_STRING_SIMPLE("getEl"), {});
+    ASSERT_TRUE(Cache->Completion.ReExec(error)) << error;
+    EXPECT_EQ(Keys(Cache->Completion).size(), 4u);
+}
+
 TEST_F(JsTagCacheTest, PrefixFindsTopLevelTagsInKeyOrder) {
     MakeCache();
     RunStep();

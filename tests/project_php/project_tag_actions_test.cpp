@@ -316,4 +316,38 @@ TEST_F(ProjectTagActionsTest, EditorTextIsIndexedUnderItsFileOrItsIdentifier) {
     EXPECT_FALSE(wxFileName::FileExists(Dir.Join("none.db")));
 }
 
+// Typing re-tags the editor's text again and again: each run replaces the
+// file's rows, so a method has its three keys once (short, Class::name,
+// \\Class::name), whatever the earlier texts held, and a walk of the saved
+// file leaves the same rows.
+TEST_F(ProjectTagActionsTest, ReTaggingABufferLeavesOneRowPerTag) {
+    State.Projects = {Project("Src", Dir.Join("src"))};
+    wxString file = Dir.Write("src/alpha.php", "<?php\nclass Alpha {\n  function run() {}\n}\n");
+    auto* walk = new ProjectTagSingleFileActionClass(1, List().release());
+    walk->SetFileToParse(file);
+    ASSERT_TRUE(walk->Init(State));
+    RunInPool(walk);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM resources WHERE identifier = 'run'"), 3);
+
+    const std::string typed = "<?php\nclass Alpha {\n  function run() {}\n  function fresh() {}\n}\n";
+    for (const std::string& text : {std::string("<?php\nclass Alpha {\n  function run() {}\n  function fr() {}\n}\n"),
+                                    typed, typed}) {
+        auto* update = new ProjectTagFileContentsUpdatedIndexActionClass(2, List().release());
+        update->Init(State.Projects, DbFile, file, "", CharToIcu(text.c_str()), false);
+        RunInPool(update);
+    }
+    // The key column compares without ASCII case: "\\" sorts before "a".
+    const std::vector<std::string> fresh = {"\\Alpha::fresh", "Alpha::fresh", "fresh"};
+    EXPECT_EQ(Rows("SELECT key FROM resources WHERE identifier = 'fresh' ORDER BY key"), fresh);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE identifier IN ('fr', 'run')"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%alpha.php'"), 1);
+
+    std::ofstream(file.ToStdString()) << typed;
+    auto* saved = new ProjectTagSingleFileActionClass(3, List().release());
+    saved->SetFileToParse(file);
+    ASSERT_TRUE(saved->Init(State));
+    RunInPool(saved);
+    EXPECT_EQ(Rows("SELECT key FROM resources WHERE identifier = 'fresh' ORDER BY key"), fresh);
+}
+
 }  // namespace

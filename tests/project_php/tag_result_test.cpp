@@ -77,7 +77,7 @@ TEST_F(TagResultTest, ExactMembersOfSeveralClasses) {
 TEST_F(TagResultTest, NearMembersAreOneRangePerClass) {
     NearMatchMemberTagResultClass result;
     result.SetNearMatchArgs(Names({"A", "B"}), CharToIcu("fo"), 0, {});
-    EXPECT_EQ(result.Keys, (std::vector<std::string>{"A::fo", "A::fozzzzzzzzzz", "B::fo", "B::fozzzzzzzzzz"}));
+    EXPECT_EQ(result.Keys, (std::vector<std::string>{"A::fo", "A::fo\xFF", "B::fo", "B::fo\xFF"}));
     EXPECT_EQ(result.KeyCount, 2);
     EXPECT_EQ(Found(result, Session), (std::vector<std::string>{"A::foo|3|a.php", "A::fooBar|1|a.php",
                                                                  "A::fork|1|a.php", "A::FOX|5|a.php",
@@ -174,6 +174,32 @@ TEST_F(TagResultTest, TopLevelTagsOfAFileAndTheLookupById) {
     TagByIdResultClass missing;
     missing.Id = 99999;
     EXPECT_FALSE(missing.Exec(Session, true));
+}
+
+// Names whose bytes after the prefix sort above "z" (UTF-8 letters, a long run
+// of "z") are inside every prefix range, and a longer prefix still bounds it.
+TEST_F(TagResultTest, PrefixRangesHoldEveryByteAfterThePrefix) {
+    wxString file = Dir.Write("src/u.php",
+                              "<?php\nclass U { function \xC3\xA9t\xC3\xA9() {} function zzzzzzzzzzzzz() {} }\n"
+                              "function z\xC3\xB6gern() {}\nfunction zzzzzzzzzzzzzend() {}\n");
+    WalkFiles(Src, {AFile, LibFile, file});
+
+    NearMatchMemberTagResultClass member;
+    member.SetNearMatchArgs(Names({"U"}), CharToIcu(""), 0, {});
+    EXPECT_EQ(Found(member, Session),
+              (std::vector<std::string>{"U::zzzzzzzzzzzzz|1|u.php", "U::\xC3\xA9t\xC3\xA9|1|u.php"}));
+
+    NearMatchNonMemberTagResultClass nonMember;
+    nonMember.Set(CharToIcu("z"), {});
+    EXPECT_EQ(Found(nonMember, Session),
+              (std::vector<std::string>{"zzzzzzzzzzzzzend|2|u.php", "z\xC3\xB6gern|2|u.php"}));
+
+    NearMatchMemberOnlyTagResultClass memberOnly;
+    memberOnly.Set(CharToIcu("\xC3\xA9"), {});
+    EXPECT_EQ(Found(memberOnly, Session), (std::vector<std::string>{"\xC3\xA9t\xC3\xA9|1|u.php"}));
+    NearMatchMemberOnlyTagResultClass longer;
+    longer.Set(CharToIcu("zzzzzzzzzzzzzz"), {});
+    EXPECT_TRUE(Found(longer, Session).empty());
 }
 
 TEST_F(TagResultTest, HostileTextsMatchLiterally) {

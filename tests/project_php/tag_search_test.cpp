@@ -61,8 +61,8 @@ TEST(TagSearchParseTest, KeysOfTheBuiltResults) {
     std::unique_ptr<TagResultClass> near(member.CreateNearMatchResults());
     auto* nearMember = dynamic_cast<NearMatchMemberTagResultClass*>(near.get());
     ASSERT_NE(nearMember, nullptr);
-    EXPECT_EQ(nearMember->Keys, (std::vector<std::string>{"P::bar", "P::barzzzzzzzzzz", "Foo::bar",
-                                                          "Foo::barzzzzzzzzzz", "T::bar", "T::barzzzzzzzzzz"}));
+    EXPECT_EQ(nearMember->Keys, (std::vector<std::string>{"P::bar", "P::bar\xFF", "Foo::bar",
+                                                          "Foo::bar\xFF", "T::bar", "T::bar\xFF"}));
 
     TagSearchClass anyClass(CharToIcu("::bar"));
     anyClass.SetParentClasses({CharToIcu("P")});

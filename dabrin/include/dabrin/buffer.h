@@ -13,7 +13,9 @@
 #include <unicode/umachine.h>
 #include <unicode/unistr.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 struct UFILE;
@@ -122,6 +124,15 @@ public:
     void Close() override;                    // frees the window and closes the file
 
 private:
+    // A run over many files opens one after the other: the whole-file form
+    // keeps the blocks of the last file (up to a limit) for the next one
+    // instead of allocating, and faulting in, two fresh blocks per file.
+    std::unique_ptr<char[]> SpareBytes;  // the bytes read
+    size_t SpareBytesSize = 0;
+    std::unique_ptr<UChar[]> SpareWindow;  // a window to decode into
+    size_t SpareWindowSize = 0;
+    size_t WindowBlockSize = 0;  // units of Buffer's block when it may be kept; 0: never kept
+
     bool OpenFile(UFILE* file, int startingCapacity, bool dropSignature);
     bool OpenBytes(const char* bytes, size_t length, const char* charset, bool detect);
     void DropSignature();

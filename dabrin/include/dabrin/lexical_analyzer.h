@@ -20,6 +20,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace dabrin {
@@ -154,6 +155,9 @@ public:
 private:
     BufferClass* Buffer = nullptr;        // the open input, owned; null when closed
     bool IsFile = false;                  // Buffer is a UCharBufferedFileClass
+    // The file buffer of the last file input, closed, kept with its blocks for
+    // the next file open.
+    std::unique_ptr<UCharBufferedFileClass> SpareFile;
     std::string FileName;
     int Condition = CONDITION_INLINE_HTML;
     Versions Version = PHP_53;

@@ -1,5 +1,6 @@
 #include <dabrin/buffer.h>
 
+#include "lexer/scanners.h"
 #include "lexer/text_decoding.h"
 
 #include <unicode/ucnv.h>
@@ -17,6 +18,15 @@
 
 namespace dabrin {
 
+namespace {
+
+// Room behind the text's NUL for the scanners' lookahead, which never
+// passes the NUL by more than a token's longest fixed tail, and for their
+// skips, which read eight units at a time.
+constexpr size_t kPadding = kWholeInputPadding;
+
+}  // namespace
+
 void BufferClass::Close() {}
 
 // ---------------------------------------------------------------------------
@@ -28,9 +38,10 @@ bool UCharBufferClass::OpenString(const icu::UnicodeString& text) {
     Close();
     if (text.isEmpty()) return false;
     const int32_t length = text.length();
-    Buffer = new UChar[length + 1];
+    Buffer = new UChar[length + 1 + kPadding];
     text.extract(0, length, Buffer);
-    Buffer[length] = 0;
+    // The NUL and the zeros behind it, which the scanners' skips may read.
+    std::fill(Buffer + length, Buffer + length + 1 + kPadding, 0);
     LineNumber = 1;
     Current = TokenStart = Marker = Buffer;
     Limit = Buffer + length + 1;
@@ -111,7 +122,13 @@ std::string DetectWithIcu(const char* bytes, size_t length) {
 struct Bytes {
     std::unique_ptr<char[]> data;
     size_t size;
+    size_t capacity = 0;  // of data
 };
+
+// The largest blocks a file buffer keeps for its next open (a source file of
+// about a megabyte); larger ones go back at once.
+constexpr size_t kSpareBytes = size_t(1) << 20;
+constexpr size_t kSpareUnits = size_t(1) << 20;
 
 // Reads the rest of a stream.
 Bytes ReadAll(FILE* stream) {
@@ -138,14 +155,19 @@ Bytes ReadAll(FILE* stream) {
 
 // Reads a whole file by path with plain system calls: the size first, so that
 // a regular file takes one buffer and one read. A read error ends the text
-// (a directory reads as nothing). False when the file cannot be opened.
+// (a directory reads as nothing). False when the file cannot be opened. The
+// block bytes holds is reused when it is large enough.
 bool ReadFile(const char* path, Bytes& bytes) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
     size_t capacity = 65536;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) capacity = static_cast<size_t>(info.st_size) + 1;
-    bytes.data.reset(new char[capacity]);
+    if (!bytes.data || bytes.capacity < capacity) {
+        bytes.data.reset(new char[capacity]);
+    } else {
+        capacity = bytes.capacity;
+    }
     bytes.size = 0;
     for (;;) {
         if (bytes.size == capacity) {
@@ -154,6 +176,7 @@ bool ReadFile(const char* path, Bytes& bytes) {
             bytes.data = std::move(grown);
             capacity *= 2;
         }
+        bytes.capacity = capacity;
         const ssize_t got = read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
@@ -172,14 +195,12 @@ const char* UnicodeSignature(const char* bytes, size_t length) {
     return U_SUCCESS(status) ? signature : nullptr;
 }
 
-// Room behind the text's NUL for the scanners' lookahead, which never
-// passes the NUL by more than a token's longest fixed tail.
-constexpr size_t kPadding = 32;
 
 // The bytes as well-formed UTF-8 with the padding behind; false when they are
-// not well-formed.
+// not well-formed. Decodes into the block text.units holds when there is one
+// (the caller made sure it is large enough).
 bool DecodeUtf8Text(const char* bytes, size_t length, DecodedTextClass& text, bool& hasSpecial) {
-    text.units.reset(new UChar[length + 1 + kPadding]);
+    if (!text.units) text.units.reset(new UChar[length + 1 + kPadding]);
     const ptrdiff_t units = DecodeWellFormedUtf8(bytes, length, text.units.get(), hasSpecial);
     if (units < 0) return false;
     text.length = static_cast<size_t>(units);
@@ -277,8 +298,16 @@ void UCharBufferedFileClass::DropSignature() {
 bool UCharBufferedFileClass::OpenWholeFile(const char* path, const char* charset) {
     Close();
     Bytes bytes;
+    bytes.data = std::move(SpareBytes);
+    bytes.capacity = SpareBytesSize;
+    SpareBytesSize = 0;
     if (!path || !ReadFile(path, bytes)) return false;
-    return OpenBytes(bytes.data.get(), bytes.size, charset, true);
+    const bool opened = OpenBytes(bytes.data.get(), bytes.size, charset, true);
+    if (bytes.capacity <= kSpareBytes) {
+        SpareBytes = std::move(bytes.data);
+        SpareBytesSize = bytes.capacity;
+    }
+    return opened;
 }
 
 bool UCharBufferedFileClass::OpenWholeFile(FILE* file, const char* charset) {
@@ -298,8 +327,15 @@ bool UCharBufferedFileClass::OpenBytes(const char* bytes, size_t length, const c
     DecodedTextClass text;
     bool decoded = false;
     std::string detected;
+    size_t block = 0;  // units of the block text.units holds, when known
     if (!charset || IsUtf8Name(charset)) {
         bool hasSpecial = false;
+        block = length + 1 + kPadding;
+        if (SpareWindow && SpareWindowSize >= block) {
+            text.units = std::move(SpareWindow);
+            block = SpareWindowSize;
+            SpareWindowSize = 0;
+        }
         decoded = DecodeUtf8Text(bytes, length, text, hasSpecial);
         if (!charset && (!decoded || hasSpecial)) {
             // Not plainly UTF-8: the full detection decides.
@@ -309,8 +345,17 @@ bool UCharBufferedFileClass::OpenBytes(const char* bytes, size_t length, const c
             decoded = decoded && IsUtf8Name(charset);
         }
     }
-    if (!decoded && !DecodeWithCharset(bytes, length, charset, kPadding, text)) return false;
+    if (!decoded) {
+        // The converter makes its own block, of a size only it knows.
+        if (text.units && block <= kSpareUnits) {
+            SpareWindow = std::move(text.units);
+            SpareWindowSize = block;
+        }
+        block = 0;
+        if (!DecodeWithCharset(bytes, length, charset, kPadding, text)) return false;
+    }
     if (text.capacity > static_cast<size_t>(INT_MAX)) return false;
+    WindowBlockSize = block;
     Buffer = text.units.release();
     BufferCapacity = static_cast<int>(text.capacity);
     File = nullptr;
@@ -375,9 +420,15 @@ int UCharBufferedFileClass::GetCharacterPosition() const {
 }
 
 void UCharBufferedFileClass::CleanupBuffer() {
-    delete[] Buffer;
+    if (Buffer && WindowBlockSize > 0 && WindowBlockSize <= kSpareUnits) {
+        SpareWindow.reset(Buffer);
+        SpareWindowSize = WindowBlockSize;
+    } else {
+        delete[] Buffer;
+    }
     Buffer = nullptr;
     BufferCapacity = 0;
+    WindowBlockSize = 0;
 }
 
 void UCharBufferedFileClass::Close() {

@@ -47,9 +47,9 @@ void LexicalAnalyzerClass::ResetForOpen(int condition) {
 bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* charset) {
     ResetForOpen(CONDITION_INLINE_HTML);
     FileName = fileName;
-    auto* buffer = new UCharBufferedFileClass();
+    UCharBufferedFileClass* buffer = SpareFile ? SpareFile.release() : new UCharBufferedFileClass();
     if (!buffer->OpenWholeFile(fileName.c_str(), charset)) {
-        delete buffer;
+        SpareFile.reset(buffer);
         return false;
     }
     Buffer = buffer;
@@ -59,9 +59,9 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
 
 bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
     ResetForOpen(CONDITION_INLINE_HTML);
-    auto* buffer = new UCharBufferedFileClass();
+    UCharBufferedFileClass* buffer = SpareFile ? SpareFile.release() : new UCharBufferedFileClass();
     if (!buffer->OpenWholeFile(file, charset)) {
-        delete buffer;
+        SpareFile.reset(buffer);
         return false;
     }
     Buffer = buffer;
@@ -84,7 +84,11 @@ bool LexicalAnalyzerClass::OpenString(const icu::UnicodeString& code) {
 void LexicalAnalyzerClass::Close() {
     if (!Buffer) return;
     Buffer->Close();
-    delete Buffer;
+    if (IsFile && !SpareFile) {
+        SpareFile.reset(static_cast<UCharBufferedFileClass*>(Buffer));
+    } else {
+        delete Buffer;
+    }
     Buffer = nullptr;
 }
 

@@ -27,7 +27,7 @@ constexpr int kConditionCount = sizeof(kToGenerated) / sizeof(kToGenerated[0]);
 #define CONTINUE(X) { condition = CONDITION_##X; continue; }
 // Go on in comment condition X after PASS went over the comment's text by
 // hand, which a whole input allows.
-#define COMMENT(X, PASS) { condition = CONDITION_##X; if (HoldsWholeInput(b)) PASS(b); continue; }
+#define COMMENT(X, PASS) { condition = CONDITION_##X; if (kWholeInput || HoldsWholeInput(b)) PASS(b); continue; }
 // Read the same text again in condition X.
 #define RESCAN(X) { b.Current = b.TokenStart; condition = CONDITION_##X; continue; }
 // End of input inside a comment: the token has no text and the NUL stays unread.
@@ -36,16 +36,22 @@ constexpr int kConditionCount = sizeof(kToGenerated) / sizeof(kToGenerated[0]);
 namespace {
 
 // One scanner body for every buffer type, so that calls on the final buffer
-// classes need no virtual dispatch.
-template <class BufferT>
+// classes need no virtual dispatch. kWholeInput: the buffer holds the whole
+// input, which ends in a NUL and padding, so nothing is ever refilled and the
+// automaton's fill checks fall away.
+template <bool kWholeInput, class BufferT>
 __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
     if (b.HasReachedEnd()) return TokenClass::T_END;
     if (condition < 0 || condition >= kConditionCount) condition = CONDITION_SCRIPT;
     b.MarkTokenStart();
     for (;;) {
         // Whitespace between tokens by hand, before the automaton's dispatch.
-        if (condition == CONDITION_SCRIPT && b.Current == b.TokenStart && HoldsWholeInput(b)) {
+        if (condition == CONDITION_SCRIPT && b.Current == b.TokenStart && (kWholeInput || HoldsWholeInput(b))) {
             SkipScriptWhitespace(b);
+        } else if (condition == CONDITION_SINGLE_QUOTES && (kWholeInput || HoldsWholeInput(b))) {
+            // The plain text of a quoted string, eight units at a time; the
+            // automaton reads on from the first unit that needs it.
+            b.Current = const_cast<UChar*>(SkipPlainUnits(b.Current, '\r', '\'', '\\'));
         }
         /*!re2c
             re2c:api:style = free-form;
@@ -53,7 +59,7 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
             re2c:define:YYCURSOR = b.Current;
             re2c:define:YYMARKER = b.Marker;
             re2c:define:YYLIMIT = b.Limit;
-            re2c:define:YYFILL = "b.AppendToLexeme(@@);";
+            re2c:define:YYFILL = "if (!kWholeInput) b.AppendToLexeme(@@);";
             re2c:define:YYFILL:naked = 1;
             re2c:define:YYGETCONDITION = "kToGenerated[condition]";
             re2c:define:YYSETCONDITION = "";
@@ -76,8 +82,10 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
 
 }  // namespace
 
-int ScanPhp54(BufferClass& buffer, int& condition) { return Scan(buffer, condition); }
-int ScanPhp54(UCharBufferClass& buffer, int& condition) { return Scan(buffer, condition); }
-int ScanPhp54(UCharBufferedFileClass& buffer, int& condition) { return Scan(buffer, condition); }
+int ScanPhp54(BufferClass& buffer, int& condition) { return Scan<false>(buffer, condition); }
+int ScanPhp54(UCharBufferClass& buffer, int& condition) { return Scan<true>(buffer, condition); }
+int ScanPhp54(UCharBufferedFileClass& buffer, int& condition) {
+    return HoldsWholeInput(buffer) ? Scan<true>(buffer, condition) : Scan<false>(buffer, condition);
+}
 
 }  // namespace dabrin

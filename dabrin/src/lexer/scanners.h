@@ -8,6 +8,11 @@
 
 #include <unicode/unistr.h>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define DABRIN_SCAN_SSE2 1
+#endif
+
 namespace dabrin {
 
 // Internal to the library: hidden, so that calls from the analyzer go
@@ -77,6 +82,40 @@ inline void SkipScriptWhitespace(BufferT& buffer) {
     buffer.MarkTokenStart();
 }
 
+// The whole-input buffers keep at least this many zero units after the
+// text's NUL, so that the skips below may read eight units at a time up to it.
+constexpr int kWholeInputPadding = 32;
+
+// From p, in a text that ends with a NUL and the padding above: the first
+// unit up to `last` or equal to `a` or `b` (with compilers other than GCC and
+// Clang, the start of its eight-unit group). Without SSE2, p.
+inline const UChar* SkipPlainUnits(const UChar* p, UChar last, UChar a, UChar b) {
+#ifdef DABRIN_SCAN_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(static_cast<short>(last));
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    for (;; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A unit up to `last` saturates to zero when `last` is taken from it.
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(units, low), zero),
+                                          _mm_or_si128(_mm_cmpeq_epi16(units, va), _mm_cmpeq_epi16(units, vb)));
+        const int mask = _mm_movemask_epi8(hits);
+#ifdef __GNUC__
+        // Two mask bits a unit: straight to the first unit found.
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+#else
+        if (mask != 0) return p;
+#endif
+    }
+#else
+    (void)last;
+    (void)a;
+    (void)b;
+    return p;
+#endif
+}
+
 // Passes over the body of a block or doc comment from Current, in a buffer that
 // holds the whole input, up to its "*/" or a NUL, adding the line ends passed as
 // NEWLINE counts them: the automaton then reads the "*/" or the NUL by its own
@@ -86,6 +125,8 @@ inline void SkipCommentBody(BufferT& buffer) {
     const UChar* p = buffer.Current;
     int lines = 0;
     for (;; ++p) {
+        // Runs without a star, a line end or a NUL, eight units at a time.
+        p = SkipPlainUnits(p, '\r', '*', '*');
         const UChar c = *p;
         if (c == '*') {
             if (p[1] == '/') break;
@@ -105,7 +146,12 @@ inline void SkipCommentBody(BufferT& buffer) {
 template <class BufferT>
 inline void SkipLineCommentText(BufferT& buffer) {
     const UChar* p = buffer.Current;
-    while (*p > '?' || (*p != 0 && *p != '\n' && *p != '\r' && *p != '?')) ++p;
+    for (;; ++p) {
+        // Runs without a line end, "?" or NUL, eight units at a time.
+        p = SkipPlainUnits(p, '\r', '?', '?');
+        const UChar c = *p;
+        if (c == 0 || c == '\n' || c == '\r' || c == '?') break;
+    }
     buffer.Current = const_cast<UChar*>(p);
     buffer.MarkTokenStart();
 }

@@ -361,6 +361,12 @@ private:
         void Restart(unsigned sweep);
         // Next, growing the pool at the end.
         T* Take();
+        // Hands the blocks to this thread's spares, which Grow takes first,
+        // so that the next parse neither builds nor destroys them again (up to
+        // kSpareBlocks; a block's objects are emptied when handed out again).
+        void Recycle();
+        static constexpr size_t kSpareBlocks = 8;
+        static std::vector<std::unique_ptr<T[]>>& Spares();
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;

@@ -27,7 +27,11 @@ FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserv
       VariableObserver(variableObserver),
       ExpressionObserver(expressionObserver) {}
 
-FullParserObserverClass::~FullParserObserverClass() { SemanticValueFree(); }
+FullParserObserverClass::~FullParserObserverClass() {
+    SemanticValueFree();
+    TokenPool.Recycle();
+    ListPool.Recycle();
+}
 
 // ---------------------------------------------------------------- pools
 
@@ -59,9 +63,32 @@ T* FullParserObserverClass::PoolClass<T>::Next() {
 }
 
 template <typename T>
+std::vector<std::unique_ptr<T[]>>& FullParserObserverClass::PoolClass<T>::Spares() {
+    thread_local std::vector<std::unique_ptr<T[]>> spares;
+    return spares;
+}
+
+template <typename T>
 void FullParserObserverClass::PoolClass<T>::Grow() {
-    Blocks.emplace_back(new T[kBlock]);
+    std::vector<std::unique_ptr<T[]>>& spares = Spares();
+    if (spares.empty()) {
+        Blocks.emplace_back(new T[kBlock]);
+    } else {
+        Blocks.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
     Marks.resize(Size(), 0);
+}
+
+template <typename T>
+void FullParserObserverClass::PoolClass<T>::Recycle() {
+    std::vector<std::unique_ptr<T[]>>& spares = Spares();
+    for (std::unique_ptr<T[]>& block : Blocks) {
+        if (spares.size() >= kSpareBlocks) break;
+        spares.push_back(std::move(block));
+    }
+    Blocks.clear();
+    Marks.clear();
 }
 
 template <typename T>

@@ -18,8 +18,10 @@ namespace {
 // character on; a differing ASCII character before that settles it.
 bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
     const char16_t* p = word;
-    for (int32_t i = 0; i < text.length(); ++i, ++p) {
-        char16_t c = text[i];
+    const char16_t* units = text.getBuffer();
+    const int32_t length = units ? text.length() : 0;
+    for (int32_t i = 0; i < length; ++i, ++p) {
+        char16_t c = units[i];
         if (c >= 0x80) return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
         if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
         if (*p == 0 || c != *p) return false;
@@ -41,7 +43,7 @@ bool IsPropertySymbol(const StatementClass* node) {
 
 StatementListClass* SymbolParserObserverClass::ListOf(StatementClass* statement) {
     if (!statement || statement == &ThisMarkerSymbol) return nullptr;
-    return Own(new StatementListClass())->Push(statement);
+    return Own(new (Arena) StatementListClass())->Push(statement);
 }
 
 StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {
@@ -67,20 +69,20 @@ StatementListClass* SymbolParserObserverClass::ElseIf(StatementListClass* list, 
 }
 
 QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
-    QualifiedNameClass* name = Own(new QualifiedNameClass());
+    QualifiedNameClass* name = Own(new (Arena) QualifiedNameClass());
     name->Init(segment);
     return name;
 }
 
 QualifiedNameClass* SymbolParserObserverClass::TypeName(const char16_t* word) {
-    QualifiedNameClass* name = Own(new QualifiedNameClass());
+    QualifiedNameClass* name = Own(new (Arena) QualifiedNameClass());
     name->Init(icu::UnicodeString(word), 0, 0);
     return name;
 }
 
 StatementListClass* SymbolParserObserverClass::NamespaceStatement(QualifiedNameClass* name,
                                                                   const TokenPositionClass& keyword) {
-    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    NamespaceDeclarationClass* declaration = Own(new (Arena) NamespaceDeclarationClass());
     declaration->Init(name, keyword);
     SetDeclaredNamespace(name);
     return ListOf(declaration);
@@ -89,7 +91,7 @@ StatementListClass* SymbolParserObserverClass::NamespaceStatement(QualifiedNameC
 StatementListClass* SymbolParserObserverClass::NamespaceBlock(QualifiedNameClass* name,
                                                               const TokenPositionClass& keyword,
                                                               StatementListClass* body) {
-    NamespaceDeclarationClass* declaration = Own(new NamespaceDeclarationClass());
+    NamespaceDeclarationClass* declaration = Own(new (Arena) NamespaceDeclarationClass());
     if (name) {
         declaration->Init(name, keyword);
     } else {
@@ -100,14 +102,14 @@ StatementListClass* SymbolParserObserverClass::NamespaceBlock(QualifiedNameClass
 }
 
 NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias) {
-    NamespaceUseClass* use = Own(new NamespaceUseClass());
+    NamespaceUseClass* use = Own(new (Arena) NamespaceUseClass());
     use->Init(name, alias);
     NamespaceAliasAdd(use);
     return use;
 }
 
 StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, int lineNumber) {
-    ConstantStatementClass* constant = Own(new ConstantStatementClass());
+    ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
     constant->Init(name, lineNumber, DeclaredNamespace);
     return constant;
 }
@@ -125,7 +127,7 @@ StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, Sta
                                                    int lineNumber) {
     ConstantStatementClass* constant = nullptr;
     if (IsPlainName(name, u"define")) {
-        constant = Own(new ConstantStatementClass());
+        constant = Own(new (Arena) ConstantStatementClass());
         constant->Init(name, arguments, lineNumber);
     }
     CollectScalars = false;
@@ -135,18 +137,18 @@ StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, Sta
 
 StatementListClass* SymbolParserObserverClass::FirstArgument(StatementClass* argument) {
     if (!CollectCallArguments) return nullptr;
-    return Own(new StatementListClass())->Push(argument);
+    return Own(new (Arena) StatementListClass())->Push(argument);
 }
 
 StatementClass* SymbolParserObserverClass::Scalar(SemanticValueClass* literal) {
     if (!CollectScalars) return nullptr;
-    ScalarExpressionClass* scalar = Own(new ScalarExpressionClass(Scope));
+    ScalarExpressionClass* scalar = Own(new (Arena) ScalarExpressionClass(Scope));
     scalar->Init(literal);
     return scalar;
 }
 
 StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int lineNumber) {
-    IncludeExpressionClass* include = Own(new IncludeExpressionClass(Scope));
+    IncludeExpressionClass* include = Own(new (Arena) IncludeExpressionClass(Scope));
     include->Init(argument, lineNumber);
     CollectScalars = false;
     return include;
@@ -167,7 +169,7 @@ StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, Se
                                                         bool isCall) {
     // A member named by a variable ($this->$name) declares nothing.
     if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
-    return Own(new ClassMemberSymbolClass())
+    return Own(new (Arena) ClassMemberSymbolClass())
         ->MakeVariable(member, member, false, member->LineNumber, Scope, DeclaredNamespace);
 }
 
@@ -178,7 +180,7 @@ StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination,
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
                                                           SemanticValueClass* name, bool isReference,
                                                           bool hasDefault) {
-    if (!list) list = Own(new ParametersListClass());
+    if (!list) list = Own(new (Arena) ParametersListClass());
     list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
 }
@@ -196,7 +198,7 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValue
                                                                    const TokenPositionClass& open,
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
-    ClassMemberSymbolClass* function = Own(new ClassMemberSymbolClass());
+    ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
     function->MakeFunction(name, isReference, keyword, parameters, open, close, Scope, DeclaredNamespace,
                            HasVariableArguments);
     SetCurrentMemberName(nullptr);
@@ -206,15 +208,15 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValue
 
 ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal,
                                                          bool isInterface, bool isTrait) {
-    return Own(new ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
+    return Own(new (Arena) ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
 }
 
 ClassSymbolClass* SymbolParserObserverClass::Extends(QualifiedNameClass* name) {
-    return Own(new ClassSymbolClass())->SetExtends(name, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassSymbolClass())->SetExtends(name, Scope, DeclaredNamespace);
 }
 
 ClassSymbolClass* SymbolParserObserverClass::Implements(ClassSymbolClass* list, QualifiedNameClass* name) {
-    if (!list) list = Own(new ClassSymbolClass());
+    if (!list) list = Own(new (Arena) ClassSymbolClass());
     return list->AddToImplements(name, Scope, DeclaredNamespace);
 }
 
@@ -223,9 +225,9 @@ StatementListClass* SymbolParserObserverClass::ClassDeclaration(SemanticValueCla
                                                                 ClassSymbolClass* implementsPart,
                                                                 const TokenPositionClass& close,
                                                                 StatementListClass* body) {
-    ClassSymbolClass* symbol = Own(new ClassSymbolClass());
+    ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
     symbol->SetAll(name, header, extendsPart, implementsPart, close, DeclaredNamespace);
-    if (!body) body = Own(new StatementListClass());
+    if (!body) body = Own(new (Arena) StatementListClass());
     body->PushFront(symbol);
     RemoveDuplicateProperties(body);
     CreateMagicMethodsAndProperties(body, symbol);
@@ -238,7 +240,7 @@ StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SemanticValu
                                                                     ClassSymbolClass* extendsList,
                                                                     const TokenPositionClass& close,
                                                                     StatementListClass* body) {
-    ClassSymbolClass* symbol = Own(new ClassSymbolClass());
+    ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
     symbol->SetAll(name, header, nullptr, extendsList, close, DeclaredNamespace);
     SetCurrentClassName(nullptr);
     if (!body) return ListOf(symbol);
@@ -246,11 +248,11 @@ StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SemanticValu
 }
 
 ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SemanticValueClass* modifier) {
-    return Own(new ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
 }
 
 ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SemanticValueClass* keyword) {
-    return Own(new ClassMemberSymbolClass())->MakeAsPublicVariable(keyword, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(keyword, Scope, DeclaredNamespace);
 }
 
 StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* properties,
@@ -259,12 +261,12 @@ StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* pr
 }
 
 StatementClass* SymbolParserObserverClass::Property(SemanticValueClass* name, int lineNumber) {
-    return Own(new ClassMemberSymbolClass())->MakeVariable(name, name, false, lineNumber, Scope, DeclaredNamespace);
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeVariable(name, name, false, lineNumber, Scope, DeclaredNamespace);
 }
 
 StatementClass* SymbolParserObserverClass::ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource,
                                                          int lineNumber) {
-    return Own(new ClassMemberSymbolClass())
+    return Own(new (Arena) ClassMemberSymbolClass())
         ->MakeVariable(name, commentSource, true, lineNumber, Scope, DeclaredNamespace);
 }
 
@@ -276,7 +278,7 @@ void SymbolParserObserverClass::BeginMethod(SemanticValueClass* name) {
 ClassMemberSymbolClass* SymbolParserObserverClass::Body(StatementListClass* statements,
                                                         const TokenPositionClass& open,
                                                         const TokenPositionClass& close) {
-    return Own(new ClassMemberSymbolClass())->MakeBody(statements, open, close);
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeBody(statements, open, close);
 }
 
 StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueClass* name,
@@ -284,7 +286,7 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueCl
                                                                  bool isReference, SemanticValueClass* keyword,
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
-    ClassMemberSymbolClass* method = Own(new ClassMemberSymbolClass());
+    ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
     method->MakeMethod(name, modifiers, isReference, keyword, parameters, body, Scope, DeclaredNamespace,
                        HasVariableArguments);
     StatementListClass* list = ListOf(method);
@@ -295,20 +297,20 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueCl
 
 TraitUseClass* SymbolParserObserverClass::TraitUse(TraitUseClass* list, QualifiedNameClass* trait) {
     if (list) return list->AppendUse(trait, Scope, DeclaredNamespace);
-    list = Own(new TraitUseClass());
+    list = Own(new (Arena) TraitUseClass());
     list->Init(trait, Scope, DeclaredNamespace);
     return list;
 }
 
 TraitInsteadOfClass* SymbolParserObserverClass::InsteadOfList(TraitInsteadOfClass* list, QualifiedNameClass* trait) {
     if (list) return list->AppendInsteadOf(trait, Scope, DeclaredNamespace);
-    list = Own(new TraitInsteadOfClass());
+    list = Own(new (Arena) TraitInsteadOfClass());
     list->Init(trait, Scope, DeclaredNamespace);
     return list;
 }
 
 TraitAliasClass* SymbolParserObserverClass::MethodReference(SemanticValueClass* method, QualifiedNameClass* trait) {
-    TraitAliasClass* reference = Own(new TraitAliasClass());
+    TraitAliasClass* reference = Own(new (Arena) TraitAliasClass());
     reference->SetMethodReference(method, trait, Scope, DeclaredNamespace);
     return reference;
 }

@@ -130,17 +130,48 @@ SymbolParserObserverClass::SymbolParserObserverClass(ClassObserverClass* classOb
     ThisMarkerSymbol.Type = StatementClass::PROPERTY_DECLARATION;
 }
 
+namespace {
+
+// Record blocks of the last scans on this thread, for the next ones: a fresh
+// block costs building and destroying its records. At most this many are kept.
+constexpr size_t kSpareRecordBlocks = 16;
+
+std::vector<std::unique_ptr<SemanticValueClass[]>>& SpareRecordBlocks() {
+    thread_local std::vector<std::unique_ptr<SemanticValueClass[]>> spares;
+    return spares;
+}
+
+}  // namespace
+
 SemanticValueClass* SymbolParserObserverClass::NewRecord() {
     if (RecordsUsed == RECORD_BLOCK_SIZE) {
-        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+        std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
+        if (spares.empty()) {
+            RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+        } else {
+            RecordBlocks.push_back(std::move(spares.back()));
+            spares.pop_back();
+        }
         RecordsUsed = 0;
     }
-    return &RecordBlocks.back()[RecordsUsed++];
+    SemanticValueClass* record = &RecordBlocks.back()[RecordsUsed++];
+    // A record of a spare block still holds what an earlier scan gave it.
+    record->Lexeme.remove();
+    record->Comment.remove();
+    record->Token = 0;
+    record->Pos = 0;
+    record->LineNumber = 0;
+    return record;
 }
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {
     for (AstItemClass* item : OwnedItems) delete item;
     OwnedItems.clear();
+    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
+    for (std::unique_ptr<SemanticValueClass[]>& block : RecordBlocks) {
+        if (spares.size() >= kSpareRecordBlocks) break;
+        spares.push_back(std::move(block));
+    }
 }
 
 void SymbolParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {

@@ -22,6 +22,7 @@
 #include <dabrin/symbols.h>
 
 #include "lint_parsers.h"
+#include "../tree/node_arena.h"
 
 #include <atomic>
 #include <memory>
@@ -195,6 +196,7 @@ public:
 private:
     static constexpr size_t RECORD_BLOCK_SIZE = 256;
 
+    NodeArenaClass Arena;  // where the actions' nodes live
     std::vector<AstItemClass*> OwnedItems;
     std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block

@@ -1,5 +1,7 @@
 #include <dabrin/expression.h>
 
+#include <utility>
+
 namespace dabrin {
 
 ExpressionClass::ExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
@@ -95,6 +97,16 @@ void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vec
     VariablePropertyClass link;
     link.Name = name;
     link.CallArguments = arguments;
+    link.IsFunction = isFunction;
+    link.IsStatic = isStatic;
+    AppendLink(ChainList, std::move(link));
+}
+
+void VariableClass::AppendToChain(const icu::UnicodeString& name, std::vector<ExpressionClass*>&& arguments,
+                                  bool isFunction, bool isStatic) {
+    VariablePropertyClass link;
+    link.Name = name;
+    link.CallArguments = std::move(arguments);
     link.IsFunction = isFunction;
     link.IsStatic = isStatic;
     AppendLink(ChainList, std::move(link));

@@ -142,6 +142,31 @@ void AddMethodParameter(const icu::UnicodeString& piece, const ScopeClass& scope
     parameters.SetName(&nameValue, isReference, hasDefault);
 }
 
+// Whether type is one of PHPDOC_BUILT_IN_TYPES under Unicode case folding.
+// The table is lower-case ASCII and ASCII folds by A-Z alone, which keeps the
+// length, so an ASCII type is compared by hand; ICU folds any other.
+bool IsBuiltInType(const icu::UnicodeString& type) {
+    const UChar* text = type.getBuffer();
+    const int32_t length = type.length();
+    bool ascii = text != nullptr;
+    for (int32_t i = 0; ascii && i < length; ++i) ascii = text[i] < 0x80;
+    for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
+        if (!ascii) {
+            // A read-only alias of the table's word: no copy for each comparison.
+            if (type.caseCompare(icu::UnicodeString(true, word, -1), U_FOLD_CASE_DEFAULT) == 0) return true;
+            continue;
+        }
+        int32_t i = 0;
+        for (; i < length && word[i] != 0; ++i) {
+            UChar c = text[i];
+            if (c >= u'A' && c <= u'Z') c = static_cast<UChar>(c - u'A' + u'a');
+            if (c != word[i]) break;
+        }
+        if (i == length && word[i] == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- types
@@ -170,11 +195,8 @@ icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const Sco
     if (type.isEmpty()) {
         return type;
     }
-    for (const char16_t* word : PHPDOC_BUILT_IN_TYPES) {
-        // A read-only alias of the table's word: no copy for each comparison.
-        if (type.caseCompare(icu::UnicodeString(true, word, -1), U_FOLD_CASE_DEFAULT) == 0) {
-            return type;
-        }
+    if (IsBuiltInType(type)) {
+        return type;
     }
     SemanticValueClass value;
     value.Lexeme = type;

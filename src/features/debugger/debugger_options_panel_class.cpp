@@ -6,14 +6,11 @@
 
 #include "widgets/control_utilities.h"
 #include "widgets/validators.h"
-
-#ifndef QVN_DOCUMENTATION_URL
-#define QVN_DOCUMENTATION_URL "https://docs.quorvin.org"
-#endif
+#include "widgets/web_browser_launch.h"
 
 namespace qvn {
 
-const char* const DEBUGGER_HELP_URL = QVN_DOCUMENTATION_URL "/debugger/";
+wxString DebuggerHelpUrl() { return wxString(ONLINE_MANUAL_URL) + "debugger/"; }
 
 namespace {
 
@@ -50,7 +47,7 @@ DebuggerOptionsPanelGeneratedClass::DebuggerOptionsPanelGeneratedClass(wxWindow*
                                  "you can configure a few Xdebug settings.");
     HelpLabel->Wrap(450);
     sizer->Add(HelpLabel, 0, wxALL, 5);
-    HelpLink = new wxHyperlinkCtrl(this, wxID_ANY, "Debugger Help Page", DEBUGGER_HELP_URL);
+    HelpLink = new wxHyperlinkCtrl(this, wxID_ANY, "Debugger Help Page", DebuggerHelpUrl());
     sizer->Add(HelpLink, 0, wxALL, 5);
     auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
     PortSpin = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,

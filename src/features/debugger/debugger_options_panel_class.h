@@ -26,7 +26,7 @@
 namespace qvn {
 
 // The online manual's page on the debugger.
-extern const char* const DEBUGGER_HELP_URL;
+wxString DebuggerHelpUrl();
 
 class DebuggerOptionsPanelGeneratedClass : public wxPanel {
 public:

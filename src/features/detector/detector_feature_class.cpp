@@ -1,7 +1,5 @@
 #include "features/detector/detector_feature_class.h"
 
-#include <algorithm>
-
 #include <soci/soci.h>
 #include <wx/config.h>
 
@@ -101,14 +99,9 @@ void DetectorFeatureClass::AddProjectsWipeSequenceSteps(const std::vector<Projec
 }
 
 void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) {
-    auto& tags = SqlGlobals.DatabaseTags;
-    tags.erase(std::remove_if(tags.begin(), tags.end(), [](const DatabaseTagClass& tag) { return tag.IsDetected; }),
-               tags.end());
     soci::session session;
     SqliteOpen(session, Globals.DetectorCacheDbFileName.GetFullPath());
-    for (const DatabaseTagClass& tag : DetectedDatabaseTags(session, Globals.AppState->AllEnabledSourceDirectories())) {
-        tags.push_back(tag);
-    }
+    ReplaceDetectedDatabaseTags(SqlGlobals.DatabaseTags, session, Globals.AppState->AllEnabledSourceDirectories());
     event.Skip();
 }
 

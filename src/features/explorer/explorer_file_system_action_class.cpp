@@ -111,16 +111,37 @@ bool ExplorerFileSystemActionClass::ReadEntries(std::vector<wxFileName>& files, 
     return !cancelled;
 }
 
+namespace {
+
+// Sorts names by the key of each, computed once per name (not once per
+// comparison); equal keys keep no particular order.
+template <typename Key>
+void SortByKey(std::vector<wxFileName>& names, Key key) {
+    std::vector<std::pair<wxString, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        keys.emplace_back(key(names[i]), i);
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const std::pair<wxString, size_t>& a, const std::pair<wxString, size_t>& b) {
+                  return a.first.compare(b.first) < 0;
+              });
+    std::vector<wxFileName> sorted;
+    sorted.reserve(names.size());
+    for (const auto& entry : keys) {
+        sorted.push_back(std::move(names[entry.second]));
+    }
+    names = std::move(sorted);
+}
+
+}  // namespace
+
 void SortExplorerFiles(std::vector<wxFileName>& files) {
-    std::sort(files.begin(), files.end(), [](const wxFileName& a, const wxFileName& b) {
-        return a.GetFullName().compare(b.GetFullName()) < 0;
-    });
+    SortByKey(files, [](const wxFileName& file) { return file.GetFullName(); });
 }
 
 void SortExplorerDirs(std::vector<wxFileName>& dirs) {
-    auto last = [](const wxFileName& dir) { return dir.GetDirCount() ? dir.GetDirs().Last() : wxString(); };
-    std::sort(dirs.begin(), dirs.end(),
-              [&](const wxFileName& a, const wxFileName& b) { return last(a).compare(last(b)) < 0; });
+    SortByKey(dirs, [](const wxFileName& dir) { return dir.GetDirCount() ? dir.GetDirs().Last() : wxString(); });
 }
 
 void ExplorerFileSystemActionClass::BackgroundWork() {

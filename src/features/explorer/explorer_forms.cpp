@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -87,6 +89,49 @@ long ExplorerListCtrlClass::FindRow(const wxString& label, long start) const {
     }
     return -1;
 }
+
+namespace {
+
+// The toolkit's margins of an autosized report column: after the image, and
+// around the widest item.
+constexpr int FIT_IMAGE_MARGIN = 5;
+constexpr int FIT_COLUMN_MARGIN = 10;
+
+}  // namespace
+
+int ExplorerListCtrlClass::FittedColumnWidth() const {
+    std::vector<size_t> longest(Rows.size());
+    for (size_t i = 0; i < longest.size(); ++i) {
+        longest[i] = i;
+    }
+    if (longest.size() > FIT_MEASURED) {
+        std::nth_element(longest.begin(), longest.begin() + FIT_MEASURED, longest.end(), [this](size_t a, size_t b) {
+            return Rows[a].Label.length() > Rows[b].Label.length();
+        });
+        longest.resize(FIT_MEASURED);
+    }
+    int imageWidth = 0, imageHeight = 0;
+    wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL);
+    if (images) {
+        images->GetSize(0, imageWidth, imageHeight);
+    }
+    wxClientDC dc(const_cast<ExplorerListCtrlClass*>(this));
+    dc.SetFont(GetFont());
+    int widest = FIT_COLUMN_MARGIN;
+    for (size_t i : longest) {
+        int width = 0;
+        if (Rows[i].Image != -1 && images) {
+            width += imageWidth + FIT_IMAGE_MARGIN;
+        }
+        if (!Rows[i].Label.empty()) {
+            width += dc.GetTextExtent(Rows[i].Label).GetWidth();
+        }
+        widest = std::max(widest, width);
+    }
+    return widest + FIT_COLUMN_MARGIN;
+}
+
+void ExplorerListCtrlClass::FitColumnToRows() { SetColumnWidth(0, FittedColumnWidth()); }
 
 wxString ExplorerListCtrlClass::OnGetItemText(long item, long) const {
     return IsRow(item) ? Rows[item].Label : wxString();

@@ -53,6 +53,14 @@ public:
     wxUIntPtr RowData(long row) const;
     // The first row from start on whose label is exactly label, or -1.
     long FindRow(const wxString& label, long start = 0) const;
+    // Sets the column to the width the toolkit's autosize gives for the
+    // widest labels: the measuring costs a device context per row there, so
+    // only the FIT_MEASURED rows with the longest labels are measured here.
+    void FitColumnToRows();
+    // The width FitColumnToRows sets.
+    int FittedColumnWidth() const;
+
+    static constexpr size_t FIT_MEASURED = 200;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;

@@ -12,10 +12,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project/file_types.h"
-
-#ifndef QVN_DOCUMENTATION_URL
-#define QVN_DOCUMENTATION_URL "https://docs.quorvin.org"
-#endif
+#include "widgets/web_browser_launch.h"
 
 namespace qvn {
 
@@ -26,7 +23,7 @@ const int ID_FILTER_CSS = wxNewId();
 const int ID_FILTER_SQL = wxNewId();
 const int ID_FILTER_JS = wxNewId();
 
-wxString ExplorerHelpUrl() { return wxT(QVN_DOCUMENTATION_URL "/explorer/"); }
+wxString ExplorerHelpUrl() { return wxString(ONLINE_MANUAL_URL) + "explorer/"; }
 
 namespace {
 

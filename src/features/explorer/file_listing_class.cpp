@@ -75,8 +75,12 @@ void FileListingClass::OnExplorerComplete(ExplorerEventClass& event) {
     if (ListingsWaiting > 0) {
         ListingsWaiting--;
     }
-    Files = event.Files;
-    SubDirs = event.SubDirs;
+    // The lists move here, and the handler hears of the listing without them:
+    // a copy of tens of thousands of names would hold the GUI up.
+    Files = std::move(event.Files);
+    SubDirs = std::move(event.SubDirs);
+    event.Files.clear();
+    event.SubDirs.clear();
     TotalFiles = event.TotalFiles;
     TotalSubDirs = event.TotalSubDirs;
     if (Watcher && !event.Dir.SameAs(WorkingDir)) {

@@ -2,7 +2,8 @@
 // a one-thread pool of its own (listings, renames and deletions run one after
 // another, in the order asked), the last listing's result, and a watcher of
 // the listed directory. Results and the watcher's relevant events are passed
-// on, as queued copies, to the owning panel.
+// on, as queued copies, to the owning panel; a listing's event goes on with
+// its directory, error and counts, its lists are in the fields here.
 //
 // GUI thread only. The fields are read directly by the panel and its list.
 #pragma once

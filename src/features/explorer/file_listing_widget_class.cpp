@@ -68,7 +68,59 @@ bool SelectUpToExtension(wxTextCtrl* text, const wxString& name) {
     return true;
 }
 
+// "*.EXT" with no wildcard or dot in EXT: it matches exactly the names whose
+// last dot is followed by EXT.
+bool IsExtensionPattern(const wxString& pattern) {
+    if (pattern.length() < 3 || !pattern.StartsWith(wxT("*."))) {
+        return false;
+    }
+    wxString extension = pattern.Mid(2);
+    return extension.find_first_of(wxT("*?.[")) == wxString::npos;
+}
+
 }  // namespace
+
+ExplorerFileImagesClass::ExplorerFileImagesClass(const FileTypeClass& fileTypes) {
+    for (FileTypeClass::FileType type : FILE_TYPE_CLASSIFICATION_ORDER) {
+        TypeClass entry{SplitWildcards(fileTypes.ListOf(type)), FileTypeImageId(type)};
+        for (const wxString& pattern : entry.Patterns) {
+            if (!IsExtensionPattern(pattern)) {
+                OtherPatterns.push_back(pattern);
+            }
+        }
+        Types.push_back(std::move(entry));
+    }
+}
+
+int ExplorerFileImagesClass::Classify(const wxString& fullName) const {
+    for (const TypeClass& type : Types) {
+        for (const wxString& pattern : type.Patterns) {
+            if (wxMatchWild(pattern, fullName, false)) {
+                return type.Image;
+            }
+        }
+    }
+    return 15;  // the blank document, as for a name no list matches
+}
+
+int ExplorerFileImagesClass::ImageOf(const wxString& fullName) {
+    for (const wxString& pattern : OtherPatterns) {
+        if (wxMatchWild(pattern, fullName, false)) {
+            return Classify(fullName);
+        }
+    }
+    // Only extension patterns can match: the answer is the extension's (a
+    // name without a dot has the key "/", which no extension can be).
+    size_t dot = fullName.rfind(wxT('.'));
+    wxString key = dot == wxString::npos ? wxString(wxT("/")) : fullName.substr(dot + 1);
+    auto found = ByExtension.find(key);
+    if (found != ByExtension.end()) {
+        return found->second;
+    }
+    int image = Classify(fullName);
+    ByExtension.emplace(key, image);
+    return image;
+}
 
 FileListingWidgetClass::FileListingWidgetClass(ExplorerListCtrlClass* list, FileListingClass* listing, wxWindow* panel,
                                                ExplorerFeatureClass* feature)
@@ -126,9 +178,11 @@ void FileListingWidgetClass::ShowDir() {
     for (const wxFileName& sub : Listing->SubDirs) {
         rows.push_back({sub.GetDirs().Last(), EXPLORER_IMAGE_DIRECTORY, 0});
     }
-    const FileTypeClass& fileTypes = Feature->App.AppState.FileTypes;
+    ExplorerFileImagesClass images(Feature->App.AppState.FileTypes);
     for (const wxFileName& file : Listing->Files) {
-        rows.push_back({file.GetFullName(), FileTypeImageIdFromFullPath(fileTypes, file), 0});
+        wxString name = file.GetFullName();
+        int image = images.ImageOf(name);
+        rows.push_back({std::move(name), image, 0});
     }
     long count = static_cast<long>(rows.size());
     List->SetRows(std::move(rows));
@@ -137,8 +191,7 @@ void FileListingWidgetClass::ShowDir() {
         List->SetItemState(focus, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    // A virtual list measures only the rows in view.
-    List->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    List->FitColumnToRows();
     List->SetFocus();
 }
 

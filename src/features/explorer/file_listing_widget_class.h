@@ -7,13 +7,17 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include <wx/hashmap.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
 #include "features/explorer/explorer_feature_class.h"
 #include "features/explorer/explorer_forms.h"
 #include "features/explorer/file_listing_class.h"
+#include "project/file_types.h"
 
 namespace qvn {
 
@@ -38,6 +42,29 @@ enum { EXPLORER_ROW_RENAMING = 1 };
 // A name typed for an entry of the shown directory: not empty, none of the
 // platform's forbidden characters, no separator or NUL, not "." or "..".
 bool IsValidExplorerName(const wxString& name);
+
+// The file-type image of each row of a listing, as FileTypeImageIdFromFullPath
+// gives it, at a fraction of the cost: the lists are split once, and a name
+// that no pattern other than "*.EXT" could match takes the image found for
+// its extension before.
+class ExplorerFileImagesClass {
+public:
+    explicit ExplorerFileImagesClass(const FileTypeClass& fileTypes);
+
+    // fullName is a bare file name (name and extension).
+    int ImageOf(const wxString& fullName);
+
+private:
+    int Classify(const wxString& fullName) const;
+
+    struct TypeClass {
+        std::vector<wxString> Patterns;
+        int Image;
+    };
+    std::vector<TypeClass> Types;       // in classification order
+    std::vector<wxString> OtherPatterns;  // the patterns not of the form "*.EXT"
+    std::unordered_map<wxString, int, wxStringHash, wxStringEqual> ByExtension;
+};
 
 class FileListingWidgetClass : public wxEvtHandler {
 public:

@@ -12,31 +12,28 @@ bool JsCodeCompletionProviderClass::DoesSupport(int fileType) {
 }
 
 void JsCodeCompletionProviderClass::Init() {
-    if (IsInit || !JsTagCache->FileName.FileExists()) {
-        return;
+    if (JsTagCache->FileName.FileExists()) {
+        JsTagCache->PrepareCompletion();
     }
-    // A file that does not prepare (no tables, not a database) still makes
-    // the provider ready: each request then reports the failure.
-    JsTagCache->Finder.Prepare(Result, true);
-    IsInit = true;
 }
 
 void JsCodeCompletionProviderClass::Provide(const CodeCompletionRequestClass& request,
                                             std::vector<AutoCompletionSuggestionClass>& suggestions,
                                             wxString& statusText) {
-    if (!IsInit) {
+    if (!IsReady()) {
         return;
     }
-    Result.Set(request.Word, JsTagCache->AppState.AllEnabledSourceDirectories());
+    NearMatchJsTagResultClass& result = JsTagCache->Completion;
+    result.Set(request.Word, JsTagCache->AppState.AllEnabledSourceDirectories());
     wxString error;
-    if (!Result.ReExec(error) && !error.empty()) {
+    if (!result.ReExec(error) && !error.empty()) {
         statusText = _("Error: ") + error;
         return;
     }
     int count = 0;
-    while (Result.More()) {
-        Result.Next();
-        const wxString identifier = IcuToWx(Result.Tag.Identifier);
+    while (result.More()) {
+        result.Next();
+        const wxString identifier = IcuToWx(result.Tag.Identifier);
         suggestions.emplace_back(identifier, identifier);
         ++count;
     }

@@ -18,8 +18,9 @@ public:
     // JavaScript editors only.
     bool DoesSupport(int fileType) override;
 
-    // Once js_tags.db exists: prepares the prefix query (with the limit of
-    // 100) and becomes ready. Until then, and after it was done, nothing.
+    // Once js_tags.db exists: prepares the cache's prefix query (with the
+    // limit of 100) and becomes ready. Until then, and after it was done,
+    // nothing; after the cache was closed, it prepares again.
     void Init();
 
     // Nothing before Init. Then one suggestion per row (label and insert
@@ -28,12 +29,10 @@ public:
     void Provide(const CodeCompletionRequestClass& request, std::vector<AutoCompletionSuggestionClass>& suggestions,
                  wxString& statusText) override;
 
-    bool IsReady() const { return IsInit; }
+    bool IsReady() const { return JsTagCache->IsCompletionPrepared(); }
 
 private:
     JsTagCacheClass* JsTagCache;
-    NearMatchJsTagResultClass Result;
-    bool IsInit = false;
 };
 
 }  // namespace qvn

@@ -133,12 +133,38 @@ NewUserAssociationsPanelClass::NewUserAssociationsPanelClass(wxWindow* parent, F
     TransferDataToWindow();
 }
 
+wxString FlowLicenseParagraphs(const wxString& text) {
+    wxString flowed;
+    bool inParagraph = false;
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find('\n', start);
+        if (end == wxString::npos) {
+            end = text.length();
+        }
+        // Trimming also drops the carriage return of a CRLF line.
+        wxString line = text.substr(start, end - start);
+        start = end + 1;
+        line.Trim(true).Trim(false);
+        if (line.empty()) {
+            inParagraph = false;
+        } else {
+            if (!flowed.empty()) {
+                flowed += inParagraph ? " " : "\n\n";
+            }
+            flowed += line;
+            inParagraph = true;
+        }
+    }
+    return flowed;
+}
+
 NewUserEulaDialogClass::NewUserEulaDialogClass(wxWindow* parent) : NewUserEulaDialogGeneratedClass(parent) {
     wxString text;
     wxLogNull quiet;
     wxFFile file(LicenseFileAsset().GetFullPath(), "r");
     if (file.IsOpened() && file.ReadAll(&text, wxConvAuto())) {
-        LicenseText->SetValue(text);
+        LicenseText->SetValue(FlowLicenseParagraphs(text));
     }
     AgreeButton->Enable(false);
     Agree->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {

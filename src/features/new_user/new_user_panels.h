@@ -57,6 +57,11 @@ private:
 
 // The licence text; ends the modal loop with wxID_OK on "I Agree" while the
 // box is ticked, with wxID_EXIT on "Exit".
+// The licence text as the dialog shows it: the lines of each paragraph joined
+// by one blank so that the text control wraps them to its width; paragraphs
+// (separated by blank lines) stay apart, one empty line between them.
+wxString FlowLicenseParagraphs(const wxString& text);
+
 class NewUserEulaDialogClass : public NewUserEulaDialogGeneratedClass {
 public:
     explicit NewUserEulaDialogClass(wxWindow* parent);

@@ -258,8 +258,6 @@ void PhpTagViewClass::OpenTag(const wxString& searchText, const PhpTagClass& tag
     if (search.GetSearchType() != TagSearchClass::FILE_NAME &&
         PhpTagFindPosition(tag, control->GetSafeText(), position, length)) {
         control->SetSelectionAndEnsureVisible(position, position + length);
-        // The scroll above leaves the caret alone at the start; select again.
-        control->SetSelectionByCharacterPosition(position, position + length, false);
     }
 }
 

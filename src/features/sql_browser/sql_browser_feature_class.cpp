@@ -43,9 +43,6 @@ void SqlBrowserFeatureClass::SavePreferences() {
 }
 
 void SqlBrowserFeatureClass::AddAppStartSequenceSteps() {
-    auto* check = new TagCacheDbVersionActionClass(ID_EVENT_TAG_CACHE_DB_VERSION_CHECK);
-    check->Init(Globals);
-    App.SequenceRunner.AddAsyncStep(check);
     App.SequenceRunner.AddStep(
         new SqlMetaDataInitActionClass(SqlGlobals, App.SequenceRunningThreads, ID_EVENT_SQL_META_DATA));
     App.SequenceRunner.AddStep(

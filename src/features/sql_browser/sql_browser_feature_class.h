@@ -30,8 +30,9 @@ public:
     // that the write is not taken for a change made outside the program.
     void SavePreferences();
 
-    // The tag cache schema check (26012), the metadata init step (26003) and
-    // the metadata load step (26002), in that order; no discovery.
+    // The metadata init step (26003) and the metadata load step (26002), in
+    // that order; no discovery. The tag cache's schema check (26012) is the
+    // PHP tag feature's, whose steps come before these.
     void AddAppStartSequenceSteps() override;
 
     // The metadata load step (26002), then a discovery (26003).

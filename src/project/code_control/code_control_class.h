@@ -182,10 +182,12 @@ public:
     void SetSaveSystem(CodeControlSaveSystemClass* system);
     CodeControlSaveSystemClass& GetSaveSystem() const { return *SaveSystem; }
 
-protected:
-    // While ColouriseAll runs: the size read when it began, and no repaint.
-    void DoGetClientSize(int* width, int* height) const override;
+    // No repaint while ColouriseAll runs.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+
+protected:
+    // While ColouriseAll runs: the size read when it began.
+    void DoGetClientSize(int* width, int* height) const override;
 
 private:
     void OnMarginClick(wxStyledTextEvent& event);
