@@ -65,6 +65,10 @@ public:
     // then.
     UrlTagClass CurrentUrl;
 
+    // The name of the web browser that opens a chosen URL; empty until the
+    // PHP menu is built.
+    wxString ChosenBrowser;
+
     // The tag cache "tags.db" of the hub (not owned).
     wxFileName* TagCacheDbFileName;
 

@@ -80,8 +80,9 @@ TEST(Application, ShowsTheFrameWithItsMenusNotebooksAndSettings) {
             labels.push_back(menuBar->GetMenuLabel(i));
         }
     }
-    EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "&Help"}));
-    EXPECT_EQ(9u, menuBar->GetMenuCount());
+    EXPECT_EQ(labels, (std::vector<wxString>{"&File", "&Edit", "&View", "&Search", "PHP", "Detectors",
+                                             "Project Configs", "&Help"}));
+    EXPECT_EQ(11u, menuBar->GetMenuCount());
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("CLI"));
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("SQL"));
     EXPECT_NE(wxNOT_FOUND, menuBar->FindMenu("Debug"));

@@ -158,7 +158,8 @@ TEST(Preferences, PagesComeInOrderAndCancelChangesNothing) {
     // The views add their pages in view order.
     std::vector<wxString> expected = {"Keyboard Shortcuts", "Settings Directory", "Editor Behavior",
                                       "Editor Shortcuts",   "Web Browsers",       "Apache",
-                                      "PHP Executable",     "PHP Lint Check",     "File Watcher",
+                                      "PHP Executable",     "PHP Lint Check",     "PHP Detectors",
+                                      "File Watcher",
                                       "Explorer",           "Check for updates",  "Styles & Colors",
                                       "Debugger",           "Tag Indexing",       "Probe Page"};
     EXPECT_EQ(expected, pages);

@@ -67,8 +67,9 @@ TEST(WholeWindow, MenusPreferencesPagesPanelsToolBarAndGaugeAllWork) {
         wxMenuEvent open(wxEVT_MENU_OPEN, 0, menu);
         frame->ProcessWindowEvent(open);
         wxString title = bar->GetMenuLabel(i);
-        // Search and PHP are filled by the find and PHP features only.
-        if (title != "&Search" && title != "PHP") {
+        // Search and PHP are filled by the find and PHP features only;
+        // Project Configs holds the detected files of the projects (none here).
+        if (title != "&Search" && title != "PHP" && title != "Project Configs") {
             EXPECT_GT(menu->GetMenuItemCount(), 0u) << title;
         }
         wxMenuEvent close(wxEVT_MENU_CLOSE, 0, menu);

@@ -46,6 +46,14 @@ DetectorClass::~DetectorClass() = default;
 
 void SetDetectorMessageHandler(std::function<void(const wxString&)> handler) { MessageHandler() = std::move(handler); }
 
+void ShowDetectorMessage(const wxString& message) {
+    if (MessageHandler()) {
+        MessageHandler()(message);
+    } else {
+        wxMessageBox(message, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+    }
+}
+
 bool UrlTagDetectorClass::CanTest(GlobalsClass& globals, const ProjectClass& project) {
     const wxString root = RootPath(project);
     if (!globals.Environment.Apache.GetUrl(root).empty()) {
@@ -53,11 +61,7 @@ bool UrlTagDetectorClass::CanTest(GlobalsClass& globals, const ProjectClass& pro
     }
     const wxString message = _("Cannot determine the root URL of the selected project. Please add a virtual host mapping for ") +
                              root + _(" under Edit -> Preferences -> Apache");
-    if (MessageHandler()) {
-        MessageHandler()(message);
-    } else {
-        wxMessageBox(message, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
-    }
+    ShowDetectorMessage(message);
     return false;
 }
 wxString UrlTagDetectorClass::TestCommandLine(GlobalsClass& globals, const ProjectClass& project,

@@ -30,6 +30,8 @@ public:
 
 // Shows CanTest's message; a message box by default, replaced by tests.
 void SetDetectorMessageHandler(std::function<void(const wxString&)> handler);
+// Shows a message of the detector windows through that handler.
+void ShowDetectorMessage(const wxString& message);
 
 #define QVN_DETECTOR_KIND(NAME)                                                                    \
     class NAME : public DetectorClass {                                                            \

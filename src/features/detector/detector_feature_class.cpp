@@ -15,6 +15,11 @@
 #include "project_php/tag_finder_list_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_globals_class.h"
+#include "project_php/call_stack_action_class.h"
+#include "project/errors.h"
+#include "project/string_conversions.h"
+#include "features/detector/detector_class.h"
+#include <wx/intl.h>
 #include "project_sql/sql_meta_data_discover_action_class.h"
 #include "project_sql/sql_meta_data_load_action_class.h"
 
@@ -109,6 +114,70 @@ void DetectorFeatureClass::OnDatabaseDetectionComplete(ActionEventClass& event) 
     SqliteOpen(session, Globals.DetectorCacheDbFileName.GetFullPath());
     ReplaceDetectedDatabaseTags(SqlGlobals.DatabaseTags, session, Globals.AppState->AllEnabledSourceDirectories());
     event.Skip();
+}
+
+CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals) {
+    auto* callStack = new CallStackActionClass(ID_EVENT_ACTION_CALL_STACK);
+    callStack->SetCallStackStart(url.FileName, WxToIcu(url.ClassName), WxToIcu(url.MethodName),
+                                 globals.DetectorCacheDbFileName);
+    callStack->Init(globals);
+    return callStack;
+}
+
+bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals) {
+    if (app.SequenceRunner.IsRunning()) {
+        return false;
+    }
+    CallStackActionClass* callStack = NewCallStackAction(globals.CurrentUrl, globals);
+    auto* templates =
+        new TemplateFileTagsDetectorActionClass(app.SequenceRunningThreads, ID_EVENT_ACTION_TEMPLATE_FILE_DETECTOR);
+    templates->Init(globals);
+    return app.SequenceRunner.Build({new AsyncSequenceStepClass(app.SequenceRunningThreads, callStack), templates});
+}
+
+bool DetectorFeatureClass::RunnerIsFree() {
+    if (App.SequenceRunner.IsRunning()) {
+        ShowDetectorMessage(_("Please wait for the current background task to finish"));
+        return false;
+    }
+    return true;
+}
+
+template <class Action>
+void DetectorFeatureClass::RunOne(int eventId) {
+    if (!RunnerIsFree()) {
+        return;
+    }
+    auto* action = new Action(App.SequenceRunningThreads, eventId);
+    action->Init(Globals);
+    App.SequenceRunner.Build({action});
+}
+
+void DetectorFeatureClass::RunUrlDetectors() { RunOne<UrlTagDetectorActionClass>(ID_EVENT_ACTION_URL_DETECTOR); }
+
+void DetectorFeatureClass::RunTagDetectors() { RunOne<TagDetectorActionClass>(ID_EVENT_ACTION_TAG_DETECTOR); }
+
+void DetectorFeatureClass::RunDatabaseDetectors() {
+    RunOne<DatabaseTagDetectorActionClass>(ID_EVENT_ACTION_DATABASE_DETECTOR);
+}
+
+void DetectorFeatureClass::RunConfigDetectors() {
+    RunOne<ConfigTagDetectorActionClass>(ID_EVENT_ACTION_CONFIG_DETECTOR);
+}
+
+void DetectorFeatureClass::RunTemplateFileDetectors() {
+    if (!RunnerIsFree()) {
+        return;
+    }
+    const UrlTagClass url = Globals.CurrentUrl;
+    const bool usable = !url.Url.GetServer().empty() && url.FileName.IsOk() && !url.FileName.GetFullName().empty() &&
+                        !url.ClassName.empty() && !url.MethodName.empty();
+    if (!usable) {
+        EditorLogWarningFix(_("Template Error"), _("Need to choose a URL to detect templates for. Template files "
+                                                   "feature depends on the URL detectors feature."));
+        return;
+    }
+    BuildTemplateFileDetection(App, Globals);
 }
 
 }  // namespace qvn

@@ -17,8 +17,17 @@ class wxCommandEvent;
 namespace qvn {
 
 class ActionEventClass;
+class CallStackActionClass;
+class UrlTagClass;
 class GlobalsClass;
 class SqlGlobalsClass;
+
+// The template-file detection of globals' CurrentUrl as a sequence on the
+// application's runner: the route's call stack (26005), then the template-file
+// scripts (26006). False when another sequence runs.
+bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals);
+// The call-stack build (26005) of the route into globals' detector database.
+CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals);
 
 class DetectorFeatureClass : public FeatureClass {
 public:
@@ -44,11 +53,25 @@ public:
     // registered before the first start had made that file, open it too.
     void OnDetectorDbInitComplete(ActionEventClass& event);
 
+    // The detector menu's runs, each in a sequence of its own whatever the
+    // switch says. While a sequence runs, each says "Please wait for the
+    // current background task to finish" and runs nothing. The template-file
+    // run builds the call stack of CurrentUrl first and needs a usable URL.
+    void RunUrlDetectors();
+    void RunTemplateFileDetectors();
+    void RunTagDetectors();
+    void RunDatabaseDetectors();
+    void RunConfigDetectors();
+
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
 
 private:
     void AddDetectorSteps();
+    // False, with the message, while the runner is busy.
+    bool RunnerIsFree();
+    template <class Action>
+    void RunOne(int eventId);
 };
 
 }  // namespace qvn
