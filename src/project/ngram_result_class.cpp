@@ -37,11 +37,13 @@ std::string NgramPieceCondition(size_t count) {
     return sql + ") ";
 }
 
+// "+n.item_id": grouped by the plain column, SQLite would walk the whole
+// table in item order on its item index instead of looking the pieces up.
 std::string NgramCountedItems(const std::string& tableName, size_t pieceCount, int precision, int typeId) {
     return "(SELECT n.item_id, COUNT(*) AS c, MAX(n.item_piece_count) AS m, ((COUNT(*) * 1.0) / "
            "(MAX(n.item_piece_count) + " +
            std::to_string(pieceCount) + ")) AS jaccard_coefficient FROM " + tableName + " n WHERE n.type_id = ? " +
-           NgramPieceCondition(pieceCount) + "GROUP BY n.item_id " + NgramHavingClause(precision, typeId) + ") g ";
+           NgramPieceCondition(pieceCount) + "GROUP BY +n.item_id " + NgramHavingClause(precision, typeId) + ") g ";
 }
 
 bool NgramCountPieces(soci::session& session, const std::string& tableName, int typeId,
