@@ -15,9 +15,6 @@
 //                        one "rg -i --type php '(class|interface|trait)\s+PREFIX'"
 //                        process per query over the roots
 // Prints "queries N", "p50_ms N", "p99_ms N" and, for ours, "found N".
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -29,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "features/outline/file_search_dialog_class.h"
 #include "project/file_types.h"
 #include "project/projects.h"
@@ -36,27 +34,17 @@
 #include "project_php/tag_cache_class.h"
 #include "project_php/tag_finder_list_class.h"
 
-extern char** environ;
-
 using namespace qvn;
 
 namespace {
+
+using qvn_bench::Percentile;
+using qvn_bench::Run;
 
 using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The value at fraction q of the sorted samples (nearest rank).
-double Percentile(std::vector<double> samples, double q) {
-    if (samples.empty()) {
-        return 0;
-    }
-    std::sort(samples.begin(), samples.end());
-    size_t rank = static_cast<size_t>(q * static_cast<double>(samples.size()) + 0.5);
-    rank = std::min(samples.size(), std::max<size_t>(rank, 1));
-    return samples[rank - 1];
 }
 
 void PrintFigures(const std::vector<double>& millis) {
@@ -196,28 +184,6 @@ int Ours(int argc, char** argv) {
     std::printf("found %zu\n", found);
     tagCache.Clear();
     return 0;
-}
-
-// Runs the command with its output thrown away and waits for it; false when
-// it could not be started.
-bool Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return true;
 }
 
 // The text with the characters that mean something in a regular expression escaped.
