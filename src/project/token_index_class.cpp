@@ -10,6 +10,7 @@
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace qvn {
@@ -152,23 +153,55 @@ void TokenIndexClass::EndIndex() {
 }
 
 static const char kInsertHead[] = "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id)";
+// Held words in key order: by token bytes, then file and source. The first 8
+// bytes of a token, big-endian in one integer, decide most comparisons
+// without reading the strings.
+struct WordOrderClass {
+    uint64_t Prefix;
+    uint32_t Index;
+};
+
+static uint64_t TokenPrefix(const std::string& token) {
+    uint64_t prefix = 0;
+    size_t n = std::min<size_t>(token.size(), 8);
+    for (size_t i = 0; i < 8; ++i) {
+        prefix <<= 8;
+        if (i < n) {
+            prefix |= static_cast<unsigned char>(token[i]);
+        }
+    }
+    return prefix;
+}
 
 void TokenIndexClass::WriteHeldWords() {
     if (HeldWords.empty()) {
         return;
     }
-    std::vector<HeldWordClass> words;
-    words.swap(HeldWords);
+    std::vector<HeldWordClass> held;
+    held.swap(HeldWords);
     HeldFiles.clear();
     // In key order: consecutive inserts land on the same pages of the table.
-    std::sort(words.begin(), words.end(), [](const HeldWordClass& a, const HeldWordClass& b) {
-        int order = a.Token.compare(b.Token);
-        return order != 0 ? order < 0 : std::tie(a.FileTagId, a.SourceId) < std::tie(b.FileTagId, b.SourceId);
+    std::vector<WordOrderClass> order(held.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        order[i] = {TokenPrefix(held[i].Token), static_cast<uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end(), [&held](const WordOrderClass& x, const WordOrderClass& y) {
+        if (x.Prefix != y.Prefix) {
+            return x.Prefix < y.Prefix;
+        }
+        const HeldWordClass& a = held[x.Index];
+        const HeldWordClass& b = held[y.Index];
+        int compared = a.Token.compare(b.Token);
+        return compared != 0 ? compared < 0 : std::tie(a.FileTagId, a.SourceId) < std::tie(b.FileTagId, b.SourceId);
     });
-    auto bind = [](SqliteStatementClass& stmt, int first, const HeldWordClass& word) {
-        stmt.BindText(first, word.Token);
-        stmt.BindInt(first + 1, word.SourceId);
-        stmt.BindInt(first + 2, word.FileTagId);
+    std::vector<const HeldWordClass*> words(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        words[i] = &held[order[i].Index];
+    }
+    auto bind = [](SqliteStatementClass& stmt, int first, const HeldWordClass* word) {
+        stmt.BindText(first, word->Token);
+        stmt.BindInt(first + 1, word->SourceId);
+        stmt.BindInt(first + 2, word->FileTagId);
     };
     try {
         size_t next = 0;
@@ -195,8 +228,8 @@ void TokenIndexClass::WriteHeldWords() {
         wxFAIL_MSG("qvn::TokenIndexClass::WriteHeldWords " + SqliteErrorText(e));
         // The files lose the words not written: the next walk reads them again.
         std::vector<int> files;
-        for (const HeldWordClass& word : words) {
-            files.push_back(word.FileTagId);
+        for (const HeldWordClass* word : words) {
+            files.push_back(word->FileTagId);
         }
         std::sort(files.begin(), files.end());
         files.erase(std::unique(files.begin(), files.end()), files.end());
