@@ -10,6 +10,7 @@
 //                                    cold LintString of the same text
 // Prints rows per table, seconds and the peak resident size.
 #include <sys/resource.h>
+#include <time.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
         }
         task.BackgroundWork();
         std::printf("seconds %.6f\n", Seconds(start));
+        timespec cpu {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        std::printf("writer-cpu-seconds %.6f\n", static_cast<double>(cpu.tv_sec) + cpu.tv_nsec / 1e9);
         PrintRows(db);
     } else if (mode == "typing") {
         std::ifstream in(argv[3], std::ios::binary);

@@ -33,6 +33,66 @@ void IndexClass::BeginBulk() {}
 
 void IndexClass::EndBulk() {}
 
+IndexWorkPoolClass& IndexWorkPoolClass::Shared() {
+    static IndexWorkPoolClass pool([] {
+        int processors = static_cast<int>(std::thread::hardware_concurrency());
+        return std::max(1, std::min(kMaxSharedThreads, processors - 1));
+    }());
+    return pool;
+}
+
+IndexWorkPoolClass::IndexWorkPoolClass(int threads) {
+    for (int i = 0; i < threads; ++i) {
+        try {
+            Threads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads, or none: Submit then runs jobs itself
+        }
+    }
+}
+
+IndexWorkPoolClass::~IndexWorkPoolClass() {
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Stopping = true;
+    }
+    Wake.notify_all();
+    for (std::thread& thread : Threads) {
+        thread.join();
+    }
+}
+
+std::future<void> IndexWorkPoolClass::Submit(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::future<void> done = task.get_future();
+    if (Threads.empty()) {
+        task();
+        return done;
+    }
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Jobs.push_back(std::move(task));
+    }
+    Wake.notify_one();
+    return done;
+}
+
+void IndexWorkPoolClass::Work() {
+    for (;;) {
+        std::packaged_task<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(Mutex);
+            Wake.wait(lock, [this] { return Stopping || !Jobs.empty(); });
+            if (Jobs.empty()) {
+                return;
+            }
+            task = std::move(Jobs.front());
+            Jobs.pop_front();
+        }
+        task();
+    }
+}
+
 IndexFactoryClass::~IndexFactoryClass() = default;
 
 void IndexFactoryListClass::AddFactory(IndexFactoryClass* factory) {

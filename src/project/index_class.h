@@ -18,7 +18,13 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "project/directory.h"
@@ -45,6 +51,81 @@ public:
 
     // Waits while marked writers exist, at most kIndexWriterBusyTimeoutMs.
     static void YieldToWaiting();
+};
+
+// A few threads that run the work of a walk that needs no database (reading
+// and splitting or parsing files) beside the thread that writes the rows.
+// Jobs run in any order; whoever submits one waits for its future before
+// using or dropping what the job touches. Any thread.
+class IndexWorkPoolClass {
+public:
+    // The process's pool, started on first use.
+    static IndexWorkPoolClass& Shared();
+    explicit IndexWorkPoolClass(int threads);
+    // Runs the jobs still queued, then joins the threads.
+    ~IndexWorkPoolClass();
+    IndexWorkPoolClass(const IndexWorkPoolClass&) = delete;
+    IndexWorkPoolClass& operator=(const IndexWorkPoolClass&) = delete;
+
+    // Queues the job (it must not throw); on a pool without threads it runs here.
+    std::future<void> Submit(std::function<void()> job);
+    int ThreadCount() const { return static_cast<int>(Threads.size()); }
+
+    // Threads of the shared pool: the processors but one, at most this many.
+    static constexpr int kMaxSharedThreads = 4;
+
+private:
+    void Work();
+
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::deque<std::packaged_task<void()>> Jobs;
+    std::vector<std::thread> Threads;
+    bool Stopping = false;
+};
+
+// The jobs of one index in walk order: each runs on the shared pool, and the
+// owner finishes them (writes their rows) on its own thread in the order it
+// queued them. Job is a class with a member `std::future<void> Done`.
+template <typename Job>
+class IndexJobQueueClass {
+public:
+    ~IndexJobQueueClass() { Discard(); }
+
+    // Queues the job and starts `work(job)` on the pool.
+    template <typename Work>
+    void Submit(std::unique_ptr<Job> job, Work work) {
+        Job* raw = job.get();
+        Pending.push_back(std::move(job));
+        Pending.back()->Done = IndexWorkPoolClass::Shared().Submit([raw, work] { work(*raw); });
+    }
+    // Finishes the oldest jobs, waiting for each, until at most `left` remain.
+    // A `finish` that throws loses its job; the rest stay queued.
+    template <typename Finish>
+    void FinishUntil(size_t left, Finish finish) {
+        while (Pending.size() > left) {
+            std::unique_ptr<Job> job = std::move(Pending.front());
+            Pending.pop_front();
+            job->Done.wait();
+            finish(*job);
+        }
+    }
+    // Waits for the queued jobs and forgets them unfinished.
+    void Discard() {
+        for (auto& job : Pending) {
+            if (job->Done.valid()) {
+                job->Done.wait();
+            }
+        }
+        Pending.clear();
+    }
+    size_t Size() const { return Pending.size(); }
+
+    // Jobs a walk keeps queued before it finishes the oldest one.
+    static constexpr size_t kMaxPending = 16;
+
+private:
+    std::deque<std::unique_ptr<Job>> Pending;
 };
 
 // One index of the tag cache. Operations with a bool result give true on

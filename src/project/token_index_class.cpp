@@ -43,11 +43,15 @@ bool WordTokenizerClass::OpenString(const UnicodeString& text) {
 }
 
 bool WordTokenizerClass::OpenFile(const wxString& path) {
+    return OpenFile(static_cast<const char*>(path.fn_str()));
+}
+
+bool WordTokenizerClass::OpenFile(const char* path) {
     Close();
     // The whole text in one window: a refilled window doubles at every refill,
     // so reading it whole costs no more memory and no copies.
     auto buffer = std::make_unique<dabrin::UCharBufferedFileClass>();
-    if (!buffer->OpenWholeFile(static_cast<const char*>(path.fn_str()))) {
+    if (!buffer->OpenWholeFile(path)) {
         return false;
     }
     Buffer = std::move(buffer);
@@ -144,10 +148,12 @@ void TokenIndexClass::BeginIndex(const wxString& sourceRoot) {
 }
 
 void TokenIndexClass::EndBatch() {
+    FinishFiles(0);
     WriteHeldWords();
 }
 
 void TokenIndexClass::EndIndex() {
+    FinishFiles(0);
     WriteHeldWords();
     Reset();
 }
@@ -248,6 +254,7 @@ void TokenIndexClass::PrepareInsert() {
 }
 
 void TokenIndexClass::Reset() {
+    FileJobs.Discard();
     HeldWords.clear();
     HeldFiles.clear();
     SeenTokens.clear();
@@ -300,33 +307,82 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
         }
         SetCurrentFile(sourceId, tag.FileId);
         if (tag.NeedsToBeParsed(modified)) {
-            IndexFile(fullPath, modified);
+            QueueFile(fullPath, modified);
         }
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    FinishFiles(FileJobs.kMaxPending);
 }
 
-void TokenIndexClass::IndexFile(const wxString& fullPath, const wxDateTime& modified) {
-    if (!Tokenizer.OpenFile(fullPath)) {
+void TokenIndexClass::QueueFile(const wxString& fullPath, const wxDateTime& modified) {
+    auto job = std::make_unique<FileJobClass>();
+    job->Path = static_cast<const char*>(fullPath.fn_str());
+    job->FileTagId = FileTagId;
+    job->SourceId = SourceId;
+    job->Modified = modified;
+    FileJobs.Submit(std::move(job), &TokenIndexClass::ReadWords);
+}
+
+// The words of the tokenizer's text to its end, each once, those of fewer
+// than 3 bytes left out; closes it.
+static void CollectWordsOf(WordTokenizerClass& tokenizer, std::string& token, std::unordered_set<std::string>& seen) {
+    while (tokenizer.More()) {
+        if (tokenizer.NextWord(token) && token.size() > 2) {
+            seen.insert(token);
+        }
+    }
+    tokenizer.Close();
+}
+
+void TokenIndexClass::ReadWords(FileJobClass& job) {
+    try {
+        WordTokenizerClass tokenizer;
+        if (!tokenizer.OpenFile(job.Path.c_str())) {
+            return;
+        }
+        std::unordered_set<std::string> seen;
+        std::string token;
+        CollectWordsOf(tokenizer, token, seen);
+        job.Words.reserve(seen.size());
+        for (auto node = seen.begin(); node != seen.end();) {
+            job.Words.push_back(std::move(seen.extract(node++).value()));
+        }
+        job.Opened = true;
+    } catch (...) {
+        // Out of memory: the file keeps its old words.
+        job.Opened = false;
+        job.Words.clear();
+    }
+}
+
+void TokenIndexClass::FinishFiles(size_t left) {
+    FileJobs.FinishUntil(left, [this](FileJobClass& job) { FinishFile(job); });
+}
+
+void TokenIndexClass::FinishFile(FileJobClass& job) {
+    if (!job.Opened) {
         return;  // the old words stay until the file can be read
     }
-    if (HeldFiles.count(FileTagId)) {
-        WriteHeldWords();  // before the file's stored words are deleted
+    try {
+        if (HeldFiles.count(job.FileTagId)) {
+            WriteHeldWords();  // before the file's stored words are deleted
+        }
+        DeleteWords(job.FileTagId);
+        for (std::string& token : job.Words) {
+            HeldWords.push_back({std::move(token), job.FileTagId, job.SourceId});
+        }
+        HeldFiles.insert(job.FileTagId);
+        if (!ParsedStatement.IsPrepared()) {
+            ParsedStatement.Prepare(Session,
+                                    "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
+        }
+        ParsedStatement.BindText(1, FileTagCalendarText(job.Modified));
+        ParsedStatement.BindInt(2, job.FileTagId);
+        ParsedStatement.Run();
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
     }
-    DeleteWords(FileTagId);
-    CollectWords();
-    for (const std::string& token : SeenTokens) {
-        HeldWords.push_back({token, FileTagId, SourceId});
-    }
-    SeenTokens.clear();
-    HeldFiles.insert(FileTagId);
-    if (!ParsedStatement.IsPrepared()) {
-        ParsedStatement.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
-    }
-    ParsedStatement.BindText(1, FileTagCalendarText(modified));
-    ParsedStatement.BindInt(2, FileTagId);
-    ParsedStatement.Run();
 }
 
 void TokenIndexClass::DeleteWords(int fileTagId) {
@@ -340,12 +396,7 @@ void TokenIndexClass::DeleteWords(int fileTagId) {
 
 void TokenIndexClass::CollectWords() {
     SeenTokens.clear();
-    while (Tokenizer.More()) {
-        if (Tokenizer.NextWord(Token) && Token.size() > 2) {
-            SeenTokens.insert(Token);
-        }
-    }
-    Tokenizer.Close();
+    CollectWordsOf(Tokenizer, Token, SeenTokens);
 }
 
 bool TokenIndexClass::WipeAll() {

@@ -49,6 +49,7 @@ public:
     // Reads a file (its charset detected as the editor does); false when it
     // cannot be opened or read.
     bool OpenFile(const wxString& path);
+    bool OpenFile(const char* path);
     // Input is left.
     bool More() const;
     // The next word; false when no word is left.
@@ -115,8 +116,23 @@ private:
         int FileTagId;
         int SourceId;
     };
+    // A file whose words are read on the work pool.
+    struct FileJobClass {
+        std::string Path;  // in the file system's encoding
+        int FileTagId = 0;
+        int SourceId = 0;
+        wxDateTime Modified;
+        bool Opened = false;
+        std::vector<std::string> Words;  // each once
+        std::future<void> Done;
+    };
+    // On the pool: the words of the job's file.
+    static void ReadWords(FileJobClass& job);
+    // Replaces the file's words by the job's (unless it could not be read).
+    void FinishFile(FileJobClass& job);
+    void FinishFiles(size_t left);
 
-    void IndexFile(const wxString& fullPath, const wxDateTime& modified);
+    void QueueFile(const wxString& fullPath, const wxDateTime& modified);
     void DeleteWords(int fileTagId);
     // Reads the tokenizer's words to its end into SeenTokens (each once,
     // those of fewer than 3 bytes left out) and closes it.
@@ -139,6 +155,7 @@ private:
     bool Prepared = false;
     UnicodeString PreparedText;
     std::unordered_set<int> HeldFiles;
+    IndexJobQueueClass<FileJobClass> FileJobs;
 };
 
 // Makes token indexes over the non-PHP wildcards of the file types at the
