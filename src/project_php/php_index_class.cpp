@@ -30,6 +30,11 @@ PhpIndexClass::~PhpIndexClass() {
 }
 
 void PhpIndexClass::SetVersion(dabrin::Versions version) {
+    Version = version;
+    {
+        std::lock_guard<std::mutex> lock(CollectorsMutex);
+        FreeCollectors.clear();
+    }
     Parser.SetVersion(version);
     LintParser.SetVersion(version);
 }
@@ -411,6 +416,7 @@ void PhpIndexClass::Walk(const wxString& fullPath) {
         SetCurrentFile(sourceId, FileTagId);
     }
     BuildResourceCache(fullPath);
+    FinishFiles(FileJobs.kMaxPending);
 }
 
 void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
@@ -434,6 +440,78 @@ void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
         return;
     }
     SetCurrentFile(SourceId, file.FileId);
+    auto job = std::make_unique<FileJobClass>();
+    job->Path = static_cast<const char*>(fullPath.fn_str());
+    job->IcuPath = WxToIcu(fullPath);
+    job->FileTagId = FileTagId;
+    job->Modified = modified;
+    FileJobs.Submit(std::move(job), [this](FileJobClass& queued) { ScanJob(queued); });
+}
+
+void PhpIndexClass::ScanJob(FileJobClass& job) {
+    std::unique_ptr<PhpIndexClass> collector;
+    try {
+        {
+            std::lock_guard<std::mutex> lock(CollectorsMutex);
+            if (!FreeCollectors.empty()) {
+                collector = std::move(FreeCollectors.back());
+                FreeCollectors.pop_back();
+            }
+        }
+        if (!collector) {
+            collector = std::make_unique<PhpIndexClass>(Session);
+            collector->SetVersion(Version);
+        }
+        collector->CollectFile(job);
+        std::lock_guard<std::mutex> lock(CollectorsMutex);
+        FreeCollectors.push_back(std::move(collector));
+    } catch (...) {
+        // Out of memory: the file is left as unreadable files are.
+        job.Opened = false;
+        job.Rows.clear();
+        job.Traits.clear();
+    }
+}
+
+void PhpIndexClass::CollectFile(FileJobClass& job) {
+    ClearCaches();
+    Collected.clear();
+    CollectedKeys.clear();
+    FILE* handle = std::fopen(job.Path.c_str(), "rb");
+    if (!handle) {
+        return;
+    }
+    job.Opened = true;
+    Collecting = true;
+    dabrin::LintResultsClass results;
+    try {
+        Parser.ScanFile(handle, job.IcuPath, results);
+    } catch (...) {
+        std::fclose(handle);
+        Collecting = false;
+        throw;
+    }
+    std::fclose(handle);
+    Collecting = false;
+    job.Rows = std::move(Collected);
+    job.Traits = std::move(TraitCache);
+    Collected.clear();
+    CollectedKeys.clear();
+    ClearCaches();
+}
+
+void PhpIndexClass::FinishFiles(size_t left) {
+    FileJobs.FinishUntil(left, [this](FileJobClass& job) { FinishFile(job); });
+}
+
+void PhpIndexClass::FinishFile(FileJobClass& job) {
+    int walkedFileTagId = FileTagId;
+    SetCurrentFile(SourceId, job.FileTagId);
+    struct RestoreClass {
+        PhpIndexClass& Index;
+        int FileTagId;
+        ~RestoreClass() { Index.SetCurrentFile(Index.SourceId, FileTagId); }
+    } restore{*this, walkedFileTagId};
     NamespaceCache.clear();
     TraitCache.clear();
     if (HeldNgramFiles.count(FileTagId)) {
@@ -454,19 +532,23 @@ void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
             stmt->Run();
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::BuildResourceCache " + SqliteErrorText(e));
+        wxFAIL_MSG("qvn::PhpIndexClass::FinishFile " + SqliteErrorText(e));
         return;
     }
-    FILE* handle = std::fopen(static_cast<const char*>(fullPath.fn_str()), "rb");
-    if (!handle) {
+    if (!job.Opened) {
         return;  // the old rows are gone, the file is parsed again next time
     }
-    dabrin::LintResultsClass results;
-    Parser.ScanFile(handle, WxToIcu(fullPath), results);
-    std::fclose(handle);
+    // The rows in the order the scan reported them, as a scan writing them
+    // at once would have; an n-gram error passes out.
+    for (CollectedRowClass& row : job.Rows) {
+        if (PersistResource(row.Tag) && row.HasNgrams) {
+            PersistNgrams(row.Tag);
+        }
+    }
+    TraitCache = std::move(job.Traits);
     PersistTraits();
     // With or without a syntax error this text is done until the file changes.
-    MarkParsed(modified, true);
+    MarkParsed(job.Modified, true);
 }
 
 void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
@@ -492,6 +574,7 @@ void PhpIndexClass::EndBulk() {
 }
 
 void PhpIndexClass::EndBatch() {
+    FinishFiles(0);
     NgramIndex.WriteHeldRows();
     HeldNgramFiles.clear();
 }
@@ -507,6 +590,7 @@ void PhpIndexClass::EndIndex() {
 }
 
 void PhpIndexClass::Release() {
+    FileJobs.Discard();
     NgramIndex.DiscardHeldRows();
     NgramIndex.HoldRows(false);
     HeldNgramFiles.clear();

@@ -28,6 +28,8 @@
 #include <dabrin/parser_class.h>
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +152,25 @@ private:
         PhpTagClass Tag;
         bool HasNgrams;  // the row is the last key of its declaration
     };
+    // A walked file scanned on the work pool: its rows and trait uses,
+    // collected as an editor's text is, written by FinishFile in walk order.
+    struct FileJobClass {
+        std::string Path;  // in the file system's encoding
+        UnicodeString IcuPath;
+        int FileTagId = 0;
+        wxDateTime Modified;
+        bool Opened = false;
+        std::vector<CollectedRowClass> Rows;
+        std::map<UnicodeString, std::vector<TraitTagClass>> Traits;
+        std::future<void> Done;
+    };
+    // On the pool: scans the job's file with a collector no other job uses.
+    void ScanJob(FileJobClass& job);
+    // The collector's part of ScanJob: fills the job's rows and trait uses.
+    void CollectFile(FileJobClass& job);
+    // Replaces the file's rows by the job's; see BuildResourceCache.
+    void FinishFile(FileJobClass& job);
+    void FinishFiles(size_t left);
 
     // Stores the rows of a declaration under the keys in order; the n-grams of
     // the last key when its row was stored.
@@ -184,6 +205,12 @@ private:
     SqliteStatementClass ItemsDeleteStmt;
     SqliteStatementClass ResourcesDeleteStmt;
     SqliteStatementClass TraitsDeleteStmt;
+    dabrin::Versions Version = dabrin::PHP_53;
+    // Indexes that only collect (they never touch the session), one for each
+    // job running at once; made on demand.
+    std::mutex CollectorsMutex;
+    std::vector<std::unique_ptr<PhpIndexClass>> FreeCollectors;
+    IndexJobQueueClass<FileJobClass> FileJobs;
 };
 
 // Makes PHP tag indexes with the PHP wildcards of the file types at the time
