@@ -169,11 +169,13 @@ void NgramIndexClass::WriteHeldRows() {
                    std::tie(b.TypeId, b.Piece, b.ItemId, b.PieceCount, b.SourceId);
         });
     }
-    std::string piece(2, ' ');
-    auto bind = [&piece](SqliteStatementClass& stmt, int first, const HeldRowClass& row) {
+    // One piece text for each row of a statement, bound without a copy.
+    std::vector<std::string> pieces(kRowsPerInsert, std::string(2, ' '));
+    auto bind = [&pieces](SqliteStatementClass& stmt, int first, const HeldRowClass& row) {
+        std::string& piece = pieces[static_cast<size_t>(first / 5)];
         piece[0] = static_cast<char>(row.Piece >> 8);
         piece[1] = static_cast<char>(row.Piece & 0xFF);
-        stmt.BindText(first, piece);
+        stmt.BindStaticText(first, piece);
         stmt.BindInt(first + 1, row.ItemId);
         stmt.BindInt(first + 2, row.SourceId);
         stmt.BindInt(first + 3, row.PieceCount);

@@ -67,6 +67,13 @@ void SqliteStatementClass::BindText(int index, const std::string& value) {
     }
 }
 
+void SqliteStatementClass::BindStaticText(int index, const std::string& value) {
+    if (sqlite_api::sqlite3_bind_text(Stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC) !=
+        SQLITE_OK) {
+        Throw("bind");
+    }
+}
+
 bool SqliteStatementClass::Step() {
     if (!Stmt) {
         throw std::runtime_error("statement is not prepared");

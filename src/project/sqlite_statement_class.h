@@ -45,6 +45,9 @@ public:
     // Parameters count from 1, as in SQLite. A text is copied by SQLite.
     void BindInt(int index, long long value);
     void BindText(int index, const std::string& value);
+    // The same without a copy: the bytes of `value` must stay as they are
+    // until the statement has been stepped and reset, or bound again.
+    void BindStaticText(int index, const std::string& value);
 
     // Steps once: true when a row is waiting (read it with the Column calls,
     // then call Step again or Reset), false when the statement is done (it is

@@ -205,7 +205,7 @@ void TokenIndexClass::WriteHeldWords() {
         words[i] = &held[order[i].Index];
     }
     auto bind = [](SqliteStatementClass& stmt, int first, const HeldWordClass* word) {
-        stmt.BindText(first, word->Token);
+        stmt.BindStaticText(first, word->Token);  // held until the statement ran
         stmt.BindInt(first + 1, word->SourceId);
         stmt.BindInt(first + 2, word->FileTagId);
     };

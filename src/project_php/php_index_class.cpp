@@ -110,20 +110,35 @@ bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
         Collected.push_back({tag, false});
         return true;
     }
+    RowTextsClass texts;
+    RowTexts(tag, texts);
+    return InsertRow(tag, texts);
+}
+
+void PhpIndexClass::RowTexts(const PhpTagClass& tag, RowTextsClass& texts) {
+    const UnicodeString* columns[] = {&tag.Key,       &tag.Identifier, &tag.ClassName, &tag.NamespaceName,
+                                      &tag.Signature, &tag.ReturnType, &tag.Comment};
+    for (size_t i = 0; i < 7; ++i) {
+        texts.Texts[i] = IcuToChar(*columns[i]);
+    }
+}
+
+bool PhpIndexClass::InsertRow(PhpTagClass& tag, const RowTextsClass& texts) {
     if (!InsertStmt.IsPrepared()) {
         return false;
     }
     try {
+        // The texts outlive the run: bound without copies.
         InsertStmt.BindInt(1, FileTagId);
         InsertStmt.BindInt(2, SourceId);
-        InsertStmt.BindText(3, IcuToChar(tag.Key));
-        InsertStmt.BindText(4, IcuToChar(tag.Identifier));
-        InsertStmt.BindText(5, IcuToChar(tag.ClassName));
+        InsertStmt.BindStaticText(3, texts.Texts[0]);
+        InsertStmt.BindStaticText(4, texts.Texts[1]);
+        InsertStmt.BindStaticText(5, texts.Texts[2]);
         InsertStmt.BindInt(6, tag.Type);
-        InsertStmt.BindText(7, IcuToChar(tag.NamespaceName));
-        InsertStmt.BindText(8, IcuToChar(tag.Signature));
-        InsertStmt.BindText(9, IcuToChar(tag.ReturnType));
-        InsertStmt.BindText(10, IcuToChar(tag.Comment));
+        InsertStmt.BindStaticText(7, texts.Texts[3]);
+        InsertStmt.BindStaticText(8, texts.Texts[4]);
+        InsertStmt.BindStaticText(9, texts.Texts[5]);
+        InsertStmt.BindStaticText(10, texts.Texts[6]);
         InsertStmt.BindInt(11, tag.IsProtected ? 1 : 0);
         InsertStmt.BindInt(12, tag.IsPrivate ? 1 : 0);
         InsertStmt.BindInt(13, tag.IsStatic ? 1 : 0);
@@ -172,8 +187,11 @@ void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeStrin
 }
 
 void PhpIndexClass::PersistNgrams(const PhpTagClass& tag) {
+    PersistNgrams(tag, IcuToChar(tag.Key));
+}
+
+void PhpIndexClass::PersistNgrams(const PhpTagClass& tag, const std::string& key) {
     // Not caught: an n-gram error ends the walk.
-    std::string key = IcuToChar(tag.Key);
     NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeLetters);
     NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeInitials);
     HeldNgramFiles.insert(FileTagId);
@@ -494,6 +512,10 @@ void PhpIndexClass::CollectFile(FileJobClass& job) {
     std::fclose(handle);
     Collecting = false;
     job.Rows = std::move(Collected);
+    job.RowTexts.resize(job.Rows.size());
+    for (size_t i = 0; i < job.Rows.size(); ++i) {
+        RowTexts(job.Rows[i].Tag, job.RowTexts[i]);
+    }
     job.Traits = std::move(TraitCache);
     Collected.clear();
     CollectedKeys.clear();
@@ -540,9 +562,11 @@ void PhpIndexClass::FinishFile(FileJobClass& job) {
     }
     // The rows in the order the scan reported them, as a scan writing them
     // at once would have; an n-gram error passes out.
-    for (CollectedRowClass& row : job.Rows) {
-        if (PersistResource(row.Tag) && row.HasNgrams) {
-            PersistNgrams(row.Tag);
+    for (size_t i = 0; i < job.Rows.size(); ++i) {
+        CollectedRowClass& row = job.Rows[i];
+        const RowTextsClass& texts = job.RowTexts[i];
+        if (InsertRow(row.Tag, texts) && row.HasNgrams) {
+            PersistNgrams(row.Tag, texts.Texts[0]);
         }
     }
     TraitCache = std::move(job.Traits);

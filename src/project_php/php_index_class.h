@@ -152,6 +152,14 @@ private:
         PhpTagClass Tag;
         bool HasNgrams;  // the row is the last key of its declaration
     };
+    // The text columns of a row as UTF-8: key, identifier, class name,
+    // namespace, signature, return type, comment.
+    struct RowTextsClass {
+        std::string Texts[7];
+    };
+    static void RowTexts(const PhpTagClass& tag, RowTextsClass& texts);
+    // PersistResource with the row's texts converted already.
+    bool InsertRow(PhpTagClass& tag, const RowTextsClass& texts);
     // A walked file scanned on the work pool: its rows and trait uses,
     // collected as an editor's text is, written by FinishFile in walk order.
     struct FileJobClass {
@@ -161,6 +169,7 @@ private:
         wxDateTime Modified;
         bool Opened = false;
         std::vector<CollectedRowClass> Rows;
+        std::vector<RowTextsClass> RowTexts;  // of each row, converted on the pool
         std::map<UnicodeString, std::vector<TraitTagClass>> Traits;
         std::future<void> Done;
     };
@@ -176,6 +185,7 @@ private:
     // the last key when its row was stored.
     void PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier);
     void PersistNgrams(const PhpTagClass& tag);
+    void PersistNgrams(const PhpTagClass& tag, const std::string& key);
     // Makes the current file's stored rows those of Collected: deletes the
     // stored rows that no collected row equals (with their n-grams) and the
     // file's trait rows, inserts the collected rows not stored. False when
