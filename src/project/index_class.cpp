@@ -65,12 +65,14 @@ IndexWorkPoolClass::~IndexWorkPoolClass() {
 std::future<void> IndexWorkPoolClass::Submit(std::function<void()> job) {
     std::packaged_task<void()> task(std::move(job));
     std::future<void> done = task.get_future();
-    if (Threads.empty()) {
-        task();
-        return done;
-    }
     {
-        std::lock_guard<std::mutex> lock(Mutex);
+        std::unique_lock<std::mutex> lock(Mutex);
+        // Without threads, or once the process ends and they stop: here.
+        if (Threads.empty() || Stopping) {
+            lock.unlock();
+            task();
+            return done;
+        }
         Jobs.push_back(std::move(task));
     }
     Wake.notify_one();

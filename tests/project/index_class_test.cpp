@@ -3,8 +3,11 @@
 // the one transaction of each call outside a walk.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "project/index_class.h"
 #include "project/string_conversions.h"
@@ -253,6 +256,58 @@ TEST_F(IndexListTest, AListWhoseSessionDidNotOpenFailsItsFirstBeginSearch) {
     EXPECT_ANY_THROW(list->BeginSearch(Dir.Path() + "/"));
     EXPECT_EQ(list->Transaction, nullptr);
     EXPECT_FALSE(list->UpdateFileContents(1, 1, "text"));
+}
+
+}  // namespace
+
+namespace {
+
+struct NumberedJobClass {
+    int Number = 0;
+    int Ran = 0;
+    std::future<void> Done;
+};
+
+// The jobs of a walk end in any order on the pool; their rows are written in
+// the order the walk queued them, and a discarded job is waited for, never finished.
+TEST(IndexJobQueueTest, FinishesInQueueOrderWhateverOrderTheJobsEndIn) {
+    std::vector<int> finished;
+    auto finish = [&finished](NumberedJobClass& job) {
+        EXPECT_EQ(job.Ran, 1);
+        finished.push_back(job.Number);
+    };
+    std::atomic<int> ran{0};
+    {
+        IndexJobQueueClass<NumberedJobClass> queue;
+        for (int i = 0; i < 8; ++i) {
+            auto job = std::make_unique<NumberedJobClass>();
+            job->Number = i;
+            queue.Submit(std::move(job), [&ran](NumberedJobClass& queued) {
+                // The first jobs take longest.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 * (8 - queued.Number)));
+                ++queued.Ran;
+                ++ran;
+            });
+        }
+        queue.FinishUntil(3, finish);
+        EXPECT_EQ(queue.Size(), 3u);
+        EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4}));
+        queue.Discard();
+        EXPECT_EQ(queue.Size(), 0u);
+        EXPECT_EQ(ran.load(), 8);
+        queue.FinishUntil(0, finish);
+    }
+    EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(IndexJobQueueTest, APoolWithoutThreadsRunsEachJobWhenItIsSubmitted) {
+    IndexWorkPoolClass pool(0);
+    EXPECT_EQ(pool.ThreadCount(), 0);
+    int ran = 0;
+    std::future<void> done = pool.Submit([&ran] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_GE(IndexWorkPoolClass::Shared().ThreadCount(), 1);
 }
 
 }  // namespace
