@@ -10,7 +10,9 @@
 //
 // Threads: factories and the registry live on the GUI thread; an index list,
 // its session and its indexes are used by one thread at a time (the worker of
-// the task that owns the list) and take no lock.
+// the task that owns the list) and take no lock; an index may hand the work
+// of a walked file that needs no database to the shared work pool and waits
+// for it before it writes.
 #pragma once
 
 #include <soci/soci.h>

@@ -10,8 +10,10 @@
 //
 // A walked file is read again only when NeedsToBeParsed says it changed since
 // its words were stored; storing them sets its last_modified and is_parsed.
-// A walk holds a batch's words back and writes them in key order at EndBatch
-// and EndIndex; an editor's text writes only the words that came or went.
+// A walk reads and splits the files that changed on the work pool
+// (IndexWorkPoolClass) and takes their words in walk order on its own thread;
+// it holds a batch's words back and writes them in key order at EndBatch and
+// EndIndex. An editor's text writes only the words that came or went.
 //
 // Errors: every operation catches its SQL errors (debug assertion) and goes
 // on or returns false; a file that cannot be opened keeps its old words.
@@ -75,8 +77,9 @@ public:
     // A file whose name matches Wildcards gets its file_tags row when it has
     // none; when it changed since its words were stored, its words are replaced.
     void Walk(const wxString& fullPath) override;
-    // Writes the held words. A write error is reported (debug assertion) and
-    // the held files are marked unparsed, so that the next walk reads them.
+    // Takes the queued files' words and writes the held words. A write error
+    // is reported (debug assertion) and the held files are marked unparsed,
+    // so that the next walk reads them.
     void EndBatch() override;
     // Writes the held words, then Reset.
     void EndIndex() override;
@@ -98,7 +101,8 @@ public:
     bool PreparesFileContents() const override;
     void PrepareFileContents(const UnicodeString& contents) override;
 
-    // Clears the per-source state (held words unwritten) and releases the statements.
+    // Clears the per-source state (queued files and held words unwritten)
+    // and releases the statements.
     void Reset();
 
     // Whether the file name matches a wildcard ('*' or '?', a leading dot not

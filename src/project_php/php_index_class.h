@@ -11,8 +11,11 @@
 // next walk skips it. dabrin reports declarations only for a text that parses:
 // a file with a syntax error keeps no tags.
 //
-// A walk holds a batch's n-grams back and writes them, sorted, at EndBatch and
-// EndIndex. An editor's text is parsed into rows first; only the rows that
+// A walk scans the files that changed on the work pool (IndexWorkPoolClass),
+// each into collected rows as an editor's text is, and writes their rows in
+// walk order on its own thread, at the latest at EndBatch and EndIndex, so
+// that ids and rows are those of one scan after the other. It holds a batch's
+// n-grams back and writes them, sorted, at EndBatch and EndIndex. An editor's text is parsed into rows first; only the rows that
 // differ from the stored ones are deleted and inserted (an unchanged row keeps
 // its id and n-grams).
 //
@@ -22,7 +25,8 @@
 // (debug assertion) and return false.
 //
 // Threads: the thread that owns the session (an index list's worker, or a
-// deletion task's own session).
+// deletion task's own session); a walk's scans run on the work pool with
+// collector indexes of their own that never touch the session.
 #pragma once
 
 #include <dabrin/parser_class.h>
@@ -89,12 +93,13 @@ public:
     void BeginIndex(const wxString& sourceRoot) override;
     // Parses a PHP file (PhpFileExtensions) that changed since its last parse.
     void Walk(const wxString& fullPath) override;
-    // Writes the held n-grams.
+    // Writes the queued files' rows and the held n-grams.
     void EndBatch() override;
     // Drop and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
     void BeginBulk() override;
     void EndBulk() override;
-    // Writes the held n-grams, releases the statements and empties the caches.
+    // Writes the queued files' rows and the held n-grams, releases the
+    // statements and empties the caches.
     void EndIndex() override;
     bool WipeAll() override;
     // Deletes the rows of the files only this source holds; the rows of a
@@ -125,7 +130,8 @@ public:
     bool IsNewNamespace(const UnicodeString& namespaceName);
     // Stores and empties TraitCache.
     void PersistTraits();
-    // Re-parses one file when it changed; see Walk.
+    // Queues one file's scan when it changed; see Walk. Its rows are written
+    // by a later Walk, EndBatch or EndIndex.
     void BuildResourceCache(const wxString& fullPath);
     // Deletes the resources, trait_resources and ngram_resources rows of the
     // files. False for an empty list or on an SQL error.
