@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -88,35 +89,53 @@ private:
 
 // The jobs of one index in walk order: each runs on the shared pool, and the
 // owner finishes them (writes their rows) on its own thread in the order it
-// queued them. Job is a class with a member `std::future<void> Done`.
+// queued them. A job that no pool thread has started yet when its turn comes
+// runs on the owner's thread instead, so that a busy machine never leaves the
+// owner waiting for a job that nobody runs.
 template <typename Job>
 class IndexJobQueueClass {
 public:
     ~IndexJobQueueClass() { Discard(); }
 
     // Queues the job and starts `work(job)` on the pool.
-    template <typename Work>
-    void Submit(std::unique_ptr<Job> job, Work work) {
+    void Submit(std::unique_ptr<Job> job, std::function<void(Job&)> work) {
+        EntryClass entry;
+        entry.Claimed = std::make_shared<std::atomic<bool>>(false);
+        entry.Work = std::move(work);
         Job* raw = job.get();
-        Pending.push_back(std::move(job));
-        Pending.back()->Done = IndexWorkPoolClass::Shared().Submit([raw, work] { work(*raw); });
+        entry.Item = std::move(job);
+        // The pool's copy runs only when the owner did not take the job: it
+        // never touches a job that the owner may have dropped.
+        std::shared_ptr<std::atomic<bool>> claimed = entry.Claimed;
+        std::function<void(Job&)> run = entry.Work;
+        entry.Done = IndexWorkPoolClass::Shared().Submit([raw, run, claimed] {
+            if (!claimed->exchange(true)) {
+                run(*raw);
+            }
+        });
+        Pending.push_back(std::move(entry));
     }
-    // Finishes the oldest jobs, waiting for each, until at most `left` remain.
-    // A `finish` that throws loses its job; the rest stay queued.
+    // Finishes the oldest jobs until at most `left` remain: runs a job not
+    // started yet here, waits for one that is running. A `finish` that throws
+    // loses its job; the rest stay queued.
     template <typename Finish>
     void FinishUntil(size_t left, Finish finish) {
         while (Pending.size() > left) {
-            std::unique_ptr<Job> job = std::move(Pending.front());
+            EntryClass entry = std::move(Pending.front());
             Pending.pop_front();
-            job->Done.wait();
-            finish(*job);
+            if (!entry.Claimed->exchange(true)) {
+                entry.Work(*entry.Item);
+            } else {
+                entry.Done.wait();
+            }
+            finish(*entry.Item);
         }
     }
-    // Waits for the queued jobs and forgets them unfinished.
+    // Forgets the queued jobs unfinished, after waiting for those running.
     void Discard() {
-        for (auto& job : Pending) {
-            if (job->Done.valid()) {
-                job->Done.wait();
+        for (EntryClass& entry : Pending) {
+            if (entry.Claimed->exchange(true)) {
+                entry.Done.wait();
             }
         }
         Pending.clear();
@@ -127,7 +146,13 @@ public:
     static constexpr size_t kMaxPending = 16;
 
 private:
-    std::deque<std::unique_ptr<Job>> Pending;
+    struct EntryClass {
+        std::unique_ptr<Job> Item;
+        std::function<void(Job&)> Work;
+        std::shared_ptr<std::atomic<bool>> Claimed;
+        std::future<void> Done;
+    };
+    std::deque<EntryClass> Pending;
 };
 
 // One index of the tag cache. Operations with a bool result give true on

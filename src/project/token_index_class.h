@@ -128,7 +128,6 @@ private:
         wxDateTime Modified;
         bool Opened = false;
         std::vector<std::string> Words;  // each once
-        std::future<void> Done;
     };
     // On the pool: the words of the job's file.
     static void ReadWords(FileJobClass& job);

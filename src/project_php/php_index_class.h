@@ -177,7 +177,6 @@ private:
         std::vector<CollectedRowClass> Rows;
         std::vector<RowTextsClass> RowTexts;  // of each row, converted on the pool
         std::map<UnicodeString, std::vector<TraitTagClass>> Traits;
-        std::future<void> Done;
     };
     // On the pool: scans the job's file with a collector no other job uses.
     void ScanJob(FileJobClass& job);

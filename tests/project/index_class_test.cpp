@@ -265,11 +265,10 @@ namespace {
 struct NumberedJobClass {
     int Number = 0;
     int Ran = 0;
-    std::future<void> Done;
 };
 
 // The jobs of a walk end in any order on the pool; their rows are written in
-// the order the walk queued them, and a discarded job is waited for, never finished.
+// the order the walk queued them, and a discarded job is never finished.
 TEST(IndexJobQueueTest, FinishesInQueueOrderWhateverOrderTheJobsEndIn) {
     std::vector<int> finished;
     auto finish = [&finished](NumberedJobClass& job) {
@@ -294,10 +293,42 @@ TEST(IndexJobQueueTest, FinishesInQueueOrderWhateverOrderTheJobsEndIn) {
         EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4}));
         queue.Discard();
         EXPECT_EQ(queue.Size(), 0u);
-        EXPECT_EQ(ran.load(), 8);
         queue.FinishUntil(0, finish);
     }
     EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4}));
+    // Each job ran once at most, and none runs after the queue is gone.
+    int settled = ran.load();
+    EXPECT_GE(settled, 5);
+    EXPECT_LE(settled, 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ran.load(), settled);
+}
+
+// Every pool thread busy: the walk's thread runs its oldest job itself
+// rather than wait for a thread to take it.
+TEST(IndexJobQueueTest, AJobNoThreadHasStartedRunsOnTheWalksThread) {
+    IndexWorkPoolClass& pool = IndexWorkPoolClass::Shared();
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::vector<std::future<void>> busy;
+    for (int i = 0; i < pool.ThreadCount(); ++i) {
+        busy.push_back(pool.Submit([open] { open.wait(); }));
+    }
+    std::thread::id ranOn;
+    IndexJobQueueClass<NumberedJobClass> queue;
+    queue.Submit(std::make_unique<NumberedJobClass>(),
+                 [&ranOn](NumberedJobClass& job) {
+                     ranOn = std::this_thread::get_id();
+                     ++job.Ran;
+                 });
+    int finished = 0;
+    queue.FinishUntil(0, [&finished](NumberedJobClass& job) { finished += job.Ran; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    gate.set_value();
+    for (std::future<void>& done : busy) {
+        done.wait();
+    }
 }
 
 TEST(IndexJobQueueTest, APoolWithoutThreadsRunsEachJobWhenItIsSubmitted) {
