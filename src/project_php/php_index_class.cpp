@@ -102,8 +102,9 @@ static std::string UniqueRowText(const PhpTagClass& tag) {
 
 bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
     if (Collecting) {
-        // As INSERT OR IGNORE would: a row equal on the unique columns is dropped.
-        if (!CollectedKeys.insert(UniqueRowText(tag)).second) {
+        // As INSERT OR IGNORE would: a row equal on the unique columns is
+        // dropped. A walk's collector leaves that to the insert itself.
+        if (DropCollectedDuplicates && !CollectedKeys.insert(UniqueRowText(tag)).second) {
             return false;
         }
         tag.Id = static_cast<int>(Collected.size());
@@ -479,6 +480,9 @@ void PhpIndexClass::ScanJob(FileJobClass& job) {
         if (!collector) {
             collector = std::make_unique<PhpIndexClass>(Session);
             collector->SetVersion(Version);
+            // FinishFile's INSERT OR IGNORE drops a duplicate row, and with
+            // it the n-grams of a last key, as the walk's own inserts would.
+            collector->DropCollectedDuplicates = false;
         }
         collector->CollectFile(job);
         std::lock_guard<std::mutex> lock(CollectorsMutex);

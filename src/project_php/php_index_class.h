@@ -207,6 +207,8 @@ private:
                                           const UnicodeString& traitName);
 
     bool Collecting = false;
+    // Whether collecting drops a row equal to a collected one on the unique columns.
+    bool DropCollectedDuplicates = true;
     // PrepareFileContents ran for PreparedText; whether it linted.
     bool Prepared = false;
     bool PreparedLintOk = false;
