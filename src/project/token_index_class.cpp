@@ -223,19 +223,23 @@ void TokenIndexClass::Reset() {
     ManyInsertStatement.Release();
     DeleteStatement.Release();
     ParsedStatement.Release();
+    FileLookup.Release();
     CurrentSourceDir.clear();
     SetCurrentFile(0, 0);
     DeleteFileTagId = 0;
 }
 
 bool TokenIndexClass::IsTokenFile(const wxString& fullPath) const {
-    wxString name = wxFileName(fullPath).GetFullName();
+    static const wxString wild = "*?";
+    static const wxString separators = wxFileName::GetPathSeparators();
+    const size_t separator = fullPath.find_last_of(separators);
+    const wxString name = separator == wxString::npos ? fullPath : fullPath.substr(separator + 1);
     for (const wxString& wildcard : Wildcards) {
         if (wildcard.empty()) {
             continue;
         }
-        if (wildcard.find_first_of("*?") != wxString::npos) {
-            if (wxMatchWild(wildcard, name, true)) {
+        if (wildcard.find_first_of(wild) != wxString::npos) {
+            if (MatchWild(wildcard, name, true)) {
                 return true;
             }
         } else if (name.CmpNoCase(wildcard) == 0) {
@@ -254,9 +258,9 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
         if (sourceId == 0 && !FileTagPersistSource(Session, CurrentSourceDir, sourceId)) {
             return;
         }
-        wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+        wxDateTime modified = FileModifiedTime(fullPath);
         FileTagClass tag;
-        if (!FileTagByFullPathExact(Session, fullPath, tag)) {
+        if (!FileLookup.Find(Session, fullPath, tag, modified)) {
             tag.FullPath = fullPath;
             tag.DateTime = modified;
             tag.IsNew = false;

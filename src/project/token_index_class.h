@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "project/file_tags.h"
 #include "project/index_class.h"
 #include "project/sqlite_result_class.h"
 #include "project/sqlite_statement_class.h"
@@ -131,6 +132,7 @@ private:
     SqliteStatementClass ManyInsertStatement;
     SqliteStatementClass DeleteStatement;
     SqliteStatementClass ParsedStatement;
+    FileTagLookupClass FileLookup;  // the walk's row of each file
     std::string Token;
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;

@@ -414,12 +414,12 @@ void PhpIndexClass::Walk(const wxString& fullPath) {
 }
 
 void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
-    wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+    wxDateTime modified = FileModifiedTime(fullPath);
     if (!modified.IsValid()) {
         modified = wxDateTime::Now();
     }
     FileTagClass file;
-    if (!FileTagByFullPathExact(Session, fullPath, file)) {
+    if (!FileLookup.Find(Session, fullPath, file, modified)) {
         // Without the file index in the list the file has no row yet: it gets
         // one, unparsed, so that it is parsed now.
         file.FullPath = fullPath;
@@ -518,6 +518,7 @@ void PhpIndexClass::Release() {
     ItemsDeleteStmt.Release();
     ResourcesDeleteStmt.Release();
     TraitsDeleteStmt.Release();
+    FileLookup.Release();
     ClearCaches();
     NgramIndex.ReleaseStatement();
 }

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "project/file_tags.h"
 #include "project/index_class.h"
 #include "project/ngram_index_class.h"
 #include "project/sqlite_statement_class.h"
@@ -184,6 +185,7 @@ private:
     SqliteStatementClass ItemsDeleteStmt;
     SqliteStatementClass ResourcesDeleteStmt;
     SqliteStatementClass TraitsDeleteStmt;
+    FileTagLookupClass FileLookup;  // the walk's row of each file
 };
 
 // Makes PHP tag indexes with the PHP wildcards of the file types at the time
