@@ -224,6 +224,8 @@ void TokenIndexClass::Reset() {
     DeleteStatement.Release();
     ParsedStatement.Release();
     FileLookup.Release();
+    StoredWords.clear();
+    StoredRead = false;
     CurrentSourceDir.clear();
     SetCurrentFile(0, 0);
     DeleteFileTagId = 0;
@@ -414,6 +416,31 @@ void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = true;
 }
 
+// The words stored for the file under the source.
+static std::vector<std::string> StoredWordsOf(soci::session& session, int sourceId, int fileTagId) {
+    SqliteStatementClass select;
+    select.Prepare(session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
+    select.BindInt(1, fileTagId);
+    select.BindInt(2, sourceId);
+    std::vector<std::string> words;
+    while (select.Step()) {
+        words.push_back(select.ColumnText(0));
+    }
+    return words;
+}
+
+void TokenIndexClass::ReadStoredRows(int sourceId, int fileTagId) {
+    StoredRead = false;
+    try {
+        StoredWords = StoredWordsOf(Session, sourceId, fileTagId);
+        StoredSourceId = sourceId;
+        StoredFileTagId = fileTagId;
+        StoredRead = true;
+    } catch (const std::exception&) {
+        StoredWords.clear();  // UpdateFileContents reads them again, and reports its error
+    }
+}
+
 bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     SetCurrentFile(sourceId, fileTagId);
     if (!Prepared || PreparedText != contents) {
@@ -421,17 +448,20 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
     }
     Prepared = false;
     PreparedText.remove();
+    std::vector<std::string> stored;
+    bool haveStored = StoredRead && StoredSourceId == sourceId && StoredFileTagId == fileTagId;
+    stored.swap(StoredWords);
+    StoredRead = false;
+    StoredWords.clear();
     try {
         // Only the words that came or went are written: while typing, nearly none.
-        SqliteStatementClass select;
-        select.Prepare(Session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
-        select.BindInt(1, fileTagId);
-        select.BindInt(2, sourceId);
+        if (!haveStored) {
+            stored = StoredWordsOf(Session, sourceId, fileTagId);
+        }
         std::vector<std::string> gone;
-        while (select.Step()) {
-            std::string token = select.ColumnText(0);
+        for (std::string& token : stored) {
             if (SeenTokens.erase(token) == 0) {
-                gone.push_back(token);
+                gone.push_back(std::move(token));
             }
         }
         if (!gone.empty()) {
