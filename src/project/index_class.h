@@ -26,10 +26,7 @@
 #include <functional>
 #include <future>
 #include <memory>
-<<<<<<< HEAD
 #include <mutex>
-=======
->>>>>>> main
 #include <thread>
 #include <vector>
 
