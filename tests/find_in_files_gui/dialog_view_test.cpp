@@ -114,11 +114,9 @@ TEST_F(DialogViewTest, OkChecksTheRequestAndKeepsTheDialogOpenOnRefusal) {
 }
 
 TEST_F(DialogViewTest, EnterInAnyTextIsOkAndTheDialogOffersTheLastRequest) {
-    FindInFilesDialogClass* dialogs[4] = {};
     for (int text = 0; text < 4; ++text) {
         FindInFilesDialogClass dialog(Frame, Feature);
         wxTextCtrl* texts[] = {dialog.FindText, dialog.ReplaceWithText, dialog.Directory, dialog.FilesFilter};
-        dialogs[text] = &dialog;
         int result = RunDialog(
             dialog,
             [&] {
