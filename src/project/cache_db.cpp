@@ -9,10 +9,31 @@ namespace qvn {
 
 namespace {
 
+// Whether SQLite finds the pages of the file sound (a file damaged past its
+// first pages still shows its schema version). quick_check also reports NULLs
+// in NOT NULL columns, and SQLite 3.40 reports them wrongly for WITHOUT ROWID
+// tables whose key order differs from the column order (token_tags): those
+// lines say nothing about damage and are passed over.
+bool PagesAreSound(soci::session& session) {
+    try {
+        soci::rowset<std::string> lines = session.prepare << "PRAGMA quick_check";
+        for (const std::string& line : lines) {
+            if (line != "ok" && line.rfind("NULL value in ", 0) != 0) {
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 CacheDbCheckResult CheckOpenSession(soci::session& session, const CacheDbCheckClass& check) {
     CacheDbCheckResult result = CACHE_DB_CURRENT;
     int version = SqliteSchemaVersion(session);
-    if (version != check.ExpectedVersion) {
+    // A damaged database is rebuilt like an outdated one; when even that
+    // fails, the user learns of it from SQLite's message.
+    if (version != check.ExpectedVersion || !PagesAreSound(session)) {
         wxString error;
         if (!SqliteSqlScript(check.SchemaScript, session, error)) {
             EditorLogError(ERR_TAG_CACHE_READ, error);

@@ -37,9 +37,10 @@ struct CacheDbCheckClass {
 //    reported elsewhere).
 // 2. Opens `session` on the file with SqliteOpen (busy timeout included);
 //    SQLite creates a missing file, which then shows version 0.
-// 3. When SqliteSchemaVersion differs from the expected one (0 and -1 too), the
-//    script rebuilds the database (SqliteSqlScript); a failed rebuild is logged
-//    for the user with EditorLogError(ERR_TAG_CACHE_READ, SQLite's message).
+// 3. When SqliteSchemaVersion differs from the expected one (0 and -1 too), or
+//    SQLite's quick check finds damaged pages, the script rebuilds the
+//    database (SqliteSqlScript); a failed rebuild is logged for the user with
+//    EditorLogError(ERR_TAG_CACHE_READ, SQLite's message).
 // 4. A current or rebuilt database is switched to write-ahead logging when
 //    asked, so that readers and writers in other connections do not block.
 // 5. Closes the session.

@@ -150,8 +150,10 @@ int CreateSibling(const std::string& target, std::string& siblingPath) {
 
 // Writes the bytes to a sibling and renames it over the target. When the
 // directory takes no new file but the file itself is writable, the file is
-// rewritten in place (the bytes are already converted, so nothing can fail
-// half-way but the disk).
+// rewritten in place: the room for the new bytes is taken first, so that a
+// full disk fails the save before the old bytes are touched instead of
+// leaving a cut file (the bytes are already converted, nothing else can fail
+// half-way).
 bool ReplaceFile(const std::string& target, const std::string& bytes) {
     struct stat original;
     const bool exists = stat(target.c_str(), &original) == 0;
@@ -161,11 +163,12 @@ bool ReplaceFile(const std::string& target, const std::string& bytes) {
         if (!exists || (errno != EACCES && errno != EPERM)) {
             return false;
         }
-        const int inPlace = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        const int inPlace = open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (inPlace < 0) {
             return false;
         }
-        const bool wrote = WriteAll(inPlace, bytes);
+        bool wrote = bytes.empty() || posix_fallocate(inPlace, 0, static_cast<off_t>(bytes.size())) == 0;
+        wrote = wrote && WriteAll(inPlace, bytes) && ftruncate(inPlace, static_cast<off_t>(bytes.size())) == 0;
         return close(inPlace) == 0 && wrote;
     }
     bool ok = WriteAll(fd, bytes);

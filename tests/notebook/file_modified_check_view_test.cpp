@@ -208,6 +208,26 @@ TEST_F(FileModifiedCheckViewTest, DeletedEditedFileBecomesAnUntitledPage) {
     EXPECT_EQ(1u, Hook.Messages.size());
 }
 
+// An untouched page of a deleted file holds the only copy of its text: it
+// becomes modified, so that Save is offered and closing asks, also after undo.
+TEST_F(FileModifiedCheckViewTest, DeletedUntouchedFileLeavesAModifiedPage) {
+    qvn::CodeControlClass* page = Open("vanished.php", "<?php\necho 1;\n");
+    page->GotoPos(8);
+    ASSERT_FALSE(page->GetModify());
+    ASSERT_TRUE(wxRemoveFile(page->GetFileName()));
+    Activate();
+    ASSERT_TRUE(page->IsNew());
+    EXPECT_EQ("<?php\necho 1;\n", page->GetText());
+    EXPECT_EQ(8, page->GetCurrentPos());
+    EXPECT_TRUE(page->GetModify());
+    EXPECT_TRUE(Book(1)->IsPageModified(Book(1)->GetPageCount() - 1));
+    while (page->CanUndo()) {
+        page->Undo();
+    }
+    EXPECT_EQ("<?php\necho 1;\n", page->GetText());
+    EXPECT_TRUE(page->GetModify()) << "undo never brings back a save point the file no longer has";
+}
+
 TEST(FileModifiedReloadDialogTest, LabelCheckAllAndOk) {
     std::vector<wxFileName> out;
     auto* dialog = new qvn::FileModifiedReloadDialogClass(nullptr, wxID_ANY, &out);

@@ -131,6 +131,51 @@ TEST_F(CacheDbCheckTest, TextFileNamedTagsDbLogsOneError) {
     EXPECT_EQ(kept, text);
 }
 
+// A tag cache whose later pages were overwritten still shows version 32: the
+// check finds the damage and tells the user, instead of every lookup failing
+// silently later. A sound cache with words in it stays as it is.
+TEST_F(CacheDbCheckTest, DamagedPagesAreReportedAndSoundWordsAreKept) {
+    CacheDbLogCaptureClass log;
+    ASSERT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
+    {
+        soci::session writer;
+        Open(writer, Dir.Join("tags.db"));
+        soci::transaction transaction(writer);
+        std::string token;
+        int fileTagId = 0;
+        soci::statement insert = (writer.prepare
+            << "INSERT INTO token_tags(token, source_id, file_tag_id) VALUES(:t, 1, :f)",
+            soci::use(token), soci::use(fileTagId));
+        for (; fileTagId < 20000; ++fileTagId) {
+            token = "word" + std::to_string(fileTagId);
+            insert.execute(true);
+        }
+        transaction.commit();
+    }
+    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_CURRENT);
+    EXPECT_TRUE(log.Errors().empty());
+    {
+        soci::session reader;
+        Open(reader, Dir.Join("tags.db"));
+        EXPECT_EQ(Count(reader, "token_tags"), 20000);
+    }
+
+    wxFFile file(Dir.Join("tags.db"), "r+b");
+    ASSERT_TRUE(file.IsOpened());
+    const wxFileOffset length = file.Length();
+    ASSERT_GT(length, 200000);
+    const std::string garbage(length / 2, 'Z');
+    ASSERT_TRUE(file.Seek(length / 4));
+    ASSERT_EQ(file.Write(garbage.data(), garbage.size()), garbage.size());
+    file.Close();
+
+    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_FAILED);
+    std::vector<wxString> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file:")) << errors[0];
+    EXPECT_NE(errors[0].Find("malformed"), wxNOT_FOUND) << errors[0];
+}
+
 TEST_F(CacheDbCheckTest, MissingSettingsDirectoryIsSkippedSilently) {
     CacheDbLogCaptureClass log;
     CacheDbCheckClass check = TagCache();

@@ -9,6 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +195,55 @@ TEST_F(FileContentsTest, MissingFileOrDirectoryIsAReadError) {
 
 TEST_F(FileContentsTest, UnwritablePlaceFailsAndReportsIt) {
     EXPECT_FALSE(WriteFileContents(Dir.Join("no/such/dir/a.php"), "x", "UTF-8", false));
+}
+
+// Sets or clears the immutable flag of a directory (no new file, even for root).
+bool SetImmutable(const wxString& dir, bool on) {
+    const int fd = open(dir.utf8_str().data(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+// A directory that takes no new file makes the save rewrite the file in
+// place; when the disk fills up (here: the file-size limit) the save fails
+// and the old bytes stay whole, never a cut file.
+TEST_F(FileContentsTest, InPlaceSaveThatRunsOutOfRoomKeepsTheOldBytes) {
+    const wxString dir = Dir.Join("locked");
+    ASSERT_TRUE(wxMkdir(dir));
+    const wxString path = dir + "/a.php";
+    const std::string old(6000, 'o');
+    PutBytes(path, old);
+    if (!SetImmutable(dir, true)) {
+        GTEST_SKIP() << "this file system has no immutable directories";
+    }
+    struct UnlockClass {
+        wxString Dir;
+        ~UnlockClass() { SetImmutable(Dir, false); }
+    } unlock{dir};
+
+    EXPECT_TRUE(WriteFileContents(path, "<?php short", "UTF-8", false));
+    EXPECT_EQ(Bytes(path), "<?php short");
+    PutBytes(path, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool wrote = WriteFileContents(path, wxString(20000, 'n'), "UTF-8", false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(wrote);
+    const std::string kept = Bytes(path);
+    EXPECT_TRUE(kept == old) << "the file holds " << kept.size() << " bytes";
 }
 
 }  // namespace

@@ -17,6 +17,25 @@ bool Contains(const std::vector<wxFileName>& files, const wxFileName& file) {
     return std::find(files.begin(), files.end(), file) != files.end();
 }
 
+// The text of a page whose file is gone exists nowhere else: the page leaves
+// its save point for good, so that Save is offered and closing it asks first,
+// even after undoing. A change made after undoing past the save point makes
+// Scintilla forget that point; the text, selection and view end as they were.
+void DetachSavePoint(CodeControlClass* control) {
+    const int anchor = control->GetAnchor();
+    const int caret = control->GetCurrentPos();
+    const int firstLine = control->GetFirstVisibleLine();
+    control->InsertText(0, " ");
+    control->SetSavePoint();
+    control->Undo();
+    control->BeginUndoAction();
+    control->InsertText(0, " ");
+    control->DeleteRange(0, 1);
+    control->EndUndoAction();
+    control->SetSelection(anchor, caret);
+    control->SetFirstVisibleLine(firstLine);
+}
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(FileModifiedCheckViewClass, FeatureViewClass)
@@ -142,6 +161,7 @@ void FileModifiedCheckViewClass::HandleDeletedFiles(const std::map<wxString, Cod
     wxString list;
     for (const auto& entry : deletedOpen) {
         entry.second->TreatAsNew();
+        DetachSavePoint(entry.second);
         list += entry.first + "\n";
         wxCommandEvent deleted(EVENT_FILE_EXTERNALLY_DELETED);
         deleted.SetString(entry.first);
