@@ -96,9 +96,9 @@ std::vector<DbgpPropertyClass> ShownChildren(const DbgpPropertyClass& property) 
 }
 
 // Makes the item show the property as VariableReplaceItem does on an item
-// without children, changing only what differs: children of the same names
-// in the same order are kept (and so stay expanded) and brought up to date,
-// others are replaced. True when something changed.
+// without children, changing only what differs: the leading children whose
+// names match in order are kept (and so stay expanded) and brought up to
+// date, the rest replaced. True when something changed.
 bool SyncItem(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
     bool changed = SyncItemColumns(tree, item, property);
     const std::vector<DbgpPropertyClass> children = ShownChildren(property);
@@ -106,19 +106,20 @@ bool SyncItem(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass
     for (wxTreeListItem child = tree->GetFirstChild(item); child.IsOk(); child = tree->GetNextSibling(child)) {
         items.push_back(child);
     }
-    bool sameNames = items.size() == children.size();
-    for (size_t i = 0; sameNames && i < items.size(); ++i) {
-        sameNames = tree->GetItemText(items[i], 0) == children[i].Name;
+    size_t kept = 0;
+    while (kept < items.size() && kept < children.size() && tree->GetItemText(items[kept], 0) == children[kept].Name) {
+        ++kept;
     }
-    if (!sameNames) {
-        DeleteChildItems(item, tree);
-        for (const DbgpPropertyClass& child : children) {
-            VariableAddItem(tree, item, child);
-        }
-        return true;
+    for (size_t i = kept; i < items.size(); ++i) {
+        tree->DeleteItem(items[i]);
+        changed = true;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < kept; ++i) {
         changed = SyncItem(tree, items[i], children[i]) || changed;
+    }
+    for (size_t i = kept; i < children.size(); ++i) {
+        VariableAddItem(tree, item, children[i]);
+        changed = true;
     }
     return changed;
 }
