@@ -67,32 +67,25 @@ bool SyncItemColumns(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpProper
     return changed;
 }
 
-// The children Xdebug sent, or the "Loading" placeholder when it has more.
-void AddChildrenOrPlaceholder(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
-    if (!property.ChildProperties.empty()) {
-        for (const DbgpPropertyClass& child : property.ChildProperties) {
-            VariableAddItem(tree, item, child);
-        }
-    } else if (property.HasChildren) {
-        DbgpPropertyClass loading;
-        loading.Name = LOADING_TEXT;
-        VariableAddItem(tree, item, loading);
-    }
-}
-
-// The children an item must show: Xdebug's, or the "Loading" placeholder
-// when it has more, or none.
-std::vector<DbgpPropertyClass> ShownChildren(const DbgpPropertyClass& property) {
+// The children an item shows: Xdebug's, or the "Loading" placeholder when it
+// has more, or none.
+const std::vector<DbgpPropertyClass>& ShownChildren(const DbgpPropertyClass& property) {
+    static const std::vector<DbgpPropertyClass> none;
+    static const std::vector<DbgpPropertyClass> loading = [] {
+        DbgpPropertyClass placeholder;
+        placeholder.Name = LOADING_TEXT;
+        return std::vector<DbgpPropertyClass>{placeholder};
+    }();
     if (!property.ChildProperties.empty()) {
         return property.ChildProperties;
     }
-    std::vector<DbgpPropertyClass> children;
-    if (property.HasChildren) {
-        DbgpPropertyClass loading;
-        loading.Name = LOADING_TEXT;
-        children.push_back(loading);
+    return property.HasChildren ? loading : none;
+}
+
+void AddChildrenOrPlaceholder(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    for (const DbgpPropertyClass& child : ShownChildren(property)) {
+        VariableAddItem(tree, item, child);
     }
-    return children;
 }
 
 // Makes the item show the property as VariableReplaceItem does on an item
@@ -101,7 +94,7 @@ std::vector<DbgpPropertyClass> ShownChildren(const DbgpPropertyClass& property) 
 // date, the rest replaced. True when something changed.
 bool SyncItem(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
     bool changed = SyncItemColumns(tree, item, property);
-    const std::vector<DbgpPropertyClass> children = ShownChildren(property);
+    const std::vector<DbgpPropertyClass>& children = ShownChildren(property);
     std::vector<wxTreeListItem> items;
     for (wxTreeListItem child = tree->GetFirstChild(item); child.IsOk(); child = tree->GetNextSibling(child)) {
         items.push_back(child);
