@@ -18,6 +18,7 @@
 #include "features/debugger/debugger_full_view_dialog_class.h"
 #include "features/debugger/debugger_options_panel_class.h"
 #include "features/debugger/debugger_panel_class.h"
+#include "features/debugger/debugger_variable_panel_class.h"
 #include "features/debugger/debugger_view_class.h"
 #include "project/code_control/code_completion_provider_class.h"
 #include "project/code_control/code_control_auto_completion_class.h"
@@ -447,6 +448,94 @@ TEST_F(DebuggerPagesTest, LogKeepsItsNewestWholeLines) {
         EXPECT_TRUE(text.EndsWith("1099" + line + "\n")) << batch;
         Click(log->ClearButton);
     }
+}
+
+qvn::DbgpPropertyClass Variable(const wxString& name, const wxString& value,
+                                std::vector<qvn::DbgpPropertyClass> children = {}) {
+    qvn::DbgpPropertyClass property;
+    property.Name = name;
+    property.FullName = name;
+    property.DataType = children.empty() ? "int" : "array";
+    property.Value = value;
+    property.HasChildren = !children.empty();
+    property.NumChildren = static_cast<int>(children.size());
+    property.ChildProperties = std::move(children);
+    return property;
+}
+
+// The rows below an item: "name=value" each ("name" alone for an array),
+// children in brackets.
+wxString Rows(wxTreeListCtrl* tree, wxTreeListItem item) {
+    wxString rows;
+    for (wxTreeListItem child = tree->GetFirstChild(item); child.IsOk(); child = tree->GetNextSibling(child)) {
+        rows += tree->GetItemText(child, 0);
+        if (tree->GetItemText(child, 1) != "array") {
+            rows += "=" + tree->GetItemText(child, 2);
+        }
+        wxString below = Rows(tree, child);
+        rows += below.empty() ? wxString(" ") : "[" + below + "] ";
+    }
+    return rows;
+}
+
+TEST_F(DebuggerPagesTest, StepsUpdateVariablesAndStackInPlace) {
+    auto* variables = new qvn::DebuggerVariablePanelClass(Frame, wxID_ANY, Feature);
+    Frame->GetSizer()->Add(variables, 1, wxEXPAND);
+    wxTreeListCtrl* tree = variables->VariablesTree;
+    variables->SetLocals({Variable("$i", "1"), Variable("$arr", "", {Variable("$arr[0]", "5")})});
+    variables->SetGlobals({Variable("$i", "7")});
+    wxTreeListItem arr = tree->GetNextSibling(tree->GetFirstChild(variables->LocalVariablesItem));
+    wxTreeListItem element = tree->GetFirstChild(arr);
+    tree->Expand(arr);
+
+    // A step: values change, a child and a variable appear; the rows that
+    // stay keep their identity (and so their expansion).
+    variables->UpdateLocals({Variable("$i", "2"),
+                             Variable("$arr", "", {Variable("$arr[0]", "6"), Variable("$arr[1]", "8")}),
+                             Variable("$new", "3")});
+    EXPECT_EQ(Rows(tree, variables->LocalVariablesItem), "$i=2 $arr[$arr[0]=6 $arr[1]=8 ] $new=3 ");
+    EXPECT_EQ(tree->GetFirstChild(arr), element);
+    EXPECT_TRUE(tree->IsExpanded(arr));
+    // The global of the same name keeps its own row.
+    EXPECT_EQ(Rows(tree, variables->GlobalVariablesItem), "$i=7 ");
+    variables->UpdateGlobals({Variable("$i", "9")});
+    EXPECT_EQ(Rows(tree, variables->GlobalVariablesItem), "$i=9 ");
+    EXPECT_EQ(Rows(tree, variables->LocalVariablesItem), "$i=2 $arr[$arr[0]=6 $arr[1]=8 ] $new=3 ");
+
+    // Other children replace the old ones; more to load shows "Loading".
+    qvn::DbgpPropertyClass unloaded = Variable("$arr", "");
+    unloaded.HasChildren = true;
+    unloaded.NumChildren = 2;
+    unloaded.DataType = "array";
+    variables->UpdateLocals({unloaded});
+    EXPECT_EQ(Rows(tree, arr), "Loading= ");
+    EXPECT_EQ(qvn::VariableFullName(tree, tree->GetFirstChild(arr)), "");
+
+    auto* stack = new qvn::DebuggerStackPanelClass(Frame, wxID_ANY);
+    Frame->GetSizer()->Add(stack, 1, wxEXPAND);
+    auto frame = [](const wxString& where, int line) {
+        qvn::DbgpStackClass record;
+        record.Where = where;
+        record.LineNumber = line;
+        record.FileName = "/tmp/a.php";
+        return record;
+    };
+    auto rows = [&] {
+        wxString text;
+        for (long row = 0; row < stack->StackList->GetItemCount(); ++row) {
+            text += stack->StackList->GetItemText(row, 0) + ":" + stack->StackList->GetItemText(row, 1) + " ";
+        }
+        return text;
+    };
+    stack->ApplyStack({frame("f", 3), frame("{main}", 9)});
+    EXPECT_EQ(rows(), "f:3 {main}:9 ");
+    stack->ApplyStack({frame("f", 4), frame("{main}", 9)});
+    EXPECT_EQ(rows(), "f:4 {main}:9 ");
+    stack->ApplyStack({frame("{main}", 10)});
+    EXPECT_EQ(rows(), "{main}:10 ");
+    stack->ApplyStack({frame("g", 1), frame("f", 5), frame("{main}", 9)});
+    EXPECT_EQ(rows(), "g:1 f:5 {main}:9 ");
+    EXPECT_EQ(stack->StackList->GetItemText(2, 2), "/tmp/a.php");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "features/debugger/dbgp_events.h"
+#include "features/debugger/dbgp_records.h"
 
 namespace qvn {
 
@@ -11,19 +12,19 @@ namespace {
 // Parses the reply as E and posts it when it parsed. The result code stays
 // NONE on success.
 template <class E>
-DbgpParseError ParseAndPost(ActionClass& task, const wxString& reply, bool&) {
+DbgpParseError ParseAndPost(ActionClass& task, const wxXmlDocument& reply, bool&) {
     E event;
     DbgpParseError error = DBGP_PARSE_ERROR_NONE;
-    if (event.FromXml(reply, error)) {
+    if (event.FromDocument(reply, error)) {
         task.PostEvent(event);
     }
     return error;
 }
 
-DbgpParseError ParseContinue(ActionClass& task, const wxString& reply, bool& sessionEnd) {
+DbgpParseError ParseContinue(ActionClass& task, const wxXmlDocument& reply, bool& sessionEnd) {
     DbgpContinueEventClass event;
     DbgpParseError error = DBGP_PARSE_ERROR_NONE;
-    if (event.FromXml(reply, error)) {
+    if (event.FromDocument(reply, error)) {
         task.PostEvent(event);
         sessionEnd = event.Status == DBGP_STATUS_STOPPING;
     }
@@ -32,11 +33,11 @@ DbgpParseError ParseContinue(ActionClass& task, const wxString& reply, bool& ses
 
 // An eval reply that names no value at all is an error reply: that one is
 // tried in its place (and only once).
-DbgpParseError ParseEval(ActionClass& task, const wxString& reply, bool& sessionEnd) {
+DbgpParseError ParseEval(ActionClass& task, const wxXmlDocument& reply, bool& sessionEnd) {
     DbgpEvalEventClass event;
     DbgpParseError error = DBGP_PARSE_ERROR_NONE;
     const DbgpPropertyClass& property = event.Property;
-    if (event.FromXml(reply, error) && (!property.Name.empty() || !property.Value.empty() ||
+    if (event.FromDocument(reply, error) && (!property.Name.empty() || !property.Value.empty() ||
                                         !property.DataType.empty() || property.NumChildren != 0)) {
         task.PostEvent(event);
         return DBGP_PARSE_ERROR_NONE;
@@ -47,7 +48,7 @@ DbgpParseError ParseEval(ActionClass& task, const wxString& reply, bool& session
 
 struct DbgpDispatchEntryClass {
     const char* Word;
-    DbgpParseError (*Parse)(ActionClass& task, const wxString& reply, bool& sessionEnd);
+    DbgpParseError (*Parse)(ActionClass& task, const wxXmlDocument& reply, bool& sessionEnd);
 };
 
 // The command words and the event class each one's reply becomes.
@@ -80,6 +81,16 @@ const DbgpDispatchEntryClass DISPATCH_TABLE[] = {
 }  // namespace
 
 void DbgpDispatchResponse(ActionClass& task, const wxString& reply, const std::string& command, bool& sessionEnd) {
+    // A root of another name still goes on: the error reply is tried too.
+    wxXmlDocument document;
+    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
+    if (DbgpLoadDocument(reply, "response", document, error) || error == DBGP_PARSE_ERROR_STRUCTURE) {
+        DbgpDispatchDocument(task, document, command, sessionEnd);
+    }
+}
+
+void DbgpDispatchDocument(ActionClass& task, const wxXmlDocument& document, const std::string& command,
+                          bool& sessionEnd) {
     std::string word = command.substr(0, command.find(' '));
     for (char& c : word) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,12 +98,12 @@ void DbgpDispatchResponse(ActionClass& task, const wxString& reply, const std::s
     DbgpParseError error = DBGP_PARSE_ERROR_NONE;
     for (const DbgpDispatchEntryClass& entry : DISPATCH_TABLE) {
         if (word == entry.Word) {
-            error = entry.Parse(task, reply, sessionEnd);
+            error = entry.Parse(task, document, sessionEnd);
             break;
         }
     }
     if (error != DBGP_PARSE_ERROR_NONE) {
-        ParseAndPost<DbgpErrorEventClass>(task, reply, sessionEnd);
+        ParseAndPost<DbgpErrorEventClass>(task, document, sessionEnd);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <wx/string.h>
+#include <wx/xml/xml.h>
 
 #include "project/action_class.h"
 
@@ -21,5 +22,9 @@ namespace qvn {
 // step_into, step_over, step_out or stop, sessionEnd is set to whether the
 // status is "stopping"; any other reply leaves it as it is.
 void DbgpDispatchResponse(ActionClass& task, const wxString& reply, const std::string& command, bool& sessionEnd);
+// The same for a message parsed already (DbgpLoadDocument, whatever its
+// root), so that the listener reads each message once.
+void DbgpDispatchDocument(ActionClass& task, const wxXmlDocument& document, const std::string& command,
+                          bool& sessionEnd);
 
 }  // namespace qvn

@@ -191,10 +191,23 @@ bool ReadInto(const wxXmlNode* node, const F& field, std::vector<int>& values, D
 
 template <class E>
 bool DbgpEventClass<E>::FromXml(const wxString& reply, DbgpParseError& error) {
+    wxXmlDocument document;
+    if (!DbgpLoadDocument(reply, E::Table().Root, document, error)) {
+        return false;
+    }
+    return FromDocument(document, error);
+}
+
+template <class E>
+bool DbgpEventClass<E>::FromDocument(const wxXmlDocument& document, DbgpParseError& error) {
     E& event = static_cast<E&>(*this);
     const DbgpFieldTableClass<E>& table = E::Table();
-    wxXmlDocument document;
-    if (!DbgpLoadDocument(reply, table.Root, document, error)) {
+    if (!document.GetRoot()) {
+        error = DBGP_PARSE_ERROR_XML;
+        return false;
+    }
+    if (!document.GetRoot()->GetName().IsSameAs(table.Root, false)) {
+        error = DBGP_PARSE_ERROR_STRUCTURE;
         return false;
     }
     for (const DbgpFieldClass<E>& field : table.Fields) {

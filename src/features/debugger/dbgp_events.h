@@ -68,6 +68,9 @@ public:
     // Parses the reply into the fields. True with error NONE, or false with
     // the failure's code; fields read before a failure stay filled.
     bool FromXml(const wxString& reply, DbgpParseError& error);
+    // The same from a reply parsed already (DbgpLoadDocument), so that the
+    // listener reads each message once.
+    bool FromDocument(const wxXmlDocument& document, DbgpParseError& error);
 
 protected:
     explicit DbgpEventClass(wxEventType type) : wxEvent(wxID_ANY, type) {}

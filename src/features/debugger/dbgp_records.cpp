@@ -75,8 +75,14 @@ wxString DbgpBytesToText(const std::string& bytes) {
 }
 
 wxString DbgpTextFromBytes(const std::string& bytes) {
+    bool isUtf8 = false;
+    return DbgpTextFromBytes(bytes, isUtf8);
+}
+
+wxString DbgpTextFromBytes(const std::string& bytes, bool& isUtf8) {
     wxString text;
-    if (FromValidUtf8(bytes, text)) {
+    isUtf8 = FromValidUtf8(bytes, text);
+    if (isUtf8) {
         return text;
     }
     std::string declared = DeclaredEncoding(bytes);
@@ -95,7 +101,11 @@ wxString DbgpTextFromBytes(const std::string& bytes) {
 
 bool DbgpLoadDocument(const wxString& reply, const wxString& expectedRoot, wxXmlDocument& document,
                       DbgpParseError& error) {
-    std::string bytes = WxToChar(reply);
+    return DbgpLoadDocumentUtf8(WxToChar(reply), expectedRoot, document, error);
+}
+
+bool DbgpLoadDocumentUtf8(std::string bytes, const wxString& expectedRoot, wxXmlDocument& document,
+                          DbgpParseError& error) {
     // The text is UTF-8 now, whatever the declaration says.
     if (bytes.compare(0, 5, "<?xml") == 0) {
         size_t end = bytes.find("?>");

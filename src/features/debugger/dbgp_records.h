@@ -79,12 +79,18 @@ constexpr int DBGP_MAX_PROPERTY_DEPTH = 64;
 // The message bytes as text: UTF-8 when they are valid UTF-8, else in the
 // encoding their XML declaration names, else Latin-1.
 wxString DbgpTextFromBytes(const std::string& bytes);
+// The same; isUtf8 tells whether the bytes were valid UTF-8 (then they are
+// the UTF-8 form of the text as they stand).
+wxString DbgpTextFromBytes(const std::string& bytes, bool& isUtf8);
 
 // Loads the reply as UTF-8, its declaration overridden, with log output
 // suppressed. False with XML when it is no document, with STRUCTURE when the
 // root's name is not expectedRoot (compared without regard to case).
 bool DbgpLoadDocument(const wxString& reply, const wxString& expectedRoot, wxXmlDocument& document,
                       DbgpParseError& error);
+// The same from the reply's UTF-8 bytes.
+bool DbgpLoadDocumentUtf8(std::string bytes, const wxString& expectedRoot, wxXmlDocument& document,
+                          DbgpParseError& error);
 
 // Whether the attribute exists; its value in value (empty when missing).
 bool DbgpTextAttribute(const wxXmlNode* node, const wxString& name, wxString& value);

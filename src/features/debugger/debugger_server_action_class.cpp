@@ -1,6 +1,8 @@
 #include "features/debugger/debugger_server_action_class.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <boost/asio/buffer.hpp>
@@ -32,6 +34,9 @@ namespace {
 // The most digits a length field may have.
 constexpr size_t MAX_LENGTH_DIGITS = 10;
 
+// How long the worker polls after a handler before it blocks (RunIo).
+constexpr std::chrono::microseconds IO_SPIN(2000);
+
 // The value of the command's "-i" argument; empty when it has none.
 std::string TransactionIdOf(const std::string& command) {
     size_t at = command.find(" -i ");
@@ -42,14 +47,9 @@ std::string TransactionIdOf(const std::string& command) {
     return command.substr(at, command.find(' ', at) - at);
 }
 
-// Whether the message is a reply ("response" root) carrying that
-// transaction id; any reply fits an empty id.
-bool IsReplyTo(const wxString& text, const std::string& transactionId) {
-    wxXmlDocument document;
-    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
-    if (!DbgpLoadDocument(text, "response", document, error)) {
-        return false;
-    }
+// Whether the parsed message carries that transaction id; any message fits
+// an empty id.
+bool HasTransactionId(const wxXmlDocument& document, const std::string& transactionId) {
     wxString id;
     DbgpTextAttribute(document.GetRoot(), "transaction_id", id);
     return transactionId.empty() || WxToChar(id) == transactionId;
@@ -120,10 +120,6 @@ void DebuggerServerActionClass::Log(const wxString& label, const wxString& text)
     PostText(EVENT_DEBUGGER_LOG, label + " - " + text);
 }
 
-void DebuggerServerActionClass::DispatchResponse(const wxString& reply, const std::string& command, bool& sessionEnd) {
-    DbgpDispatchResponse(*this, reply, command, sessionEnd);
-}
-
 void DebuggerServerActionClass::PostText(wxEventType type, const wxString& text) {
     wxThreadEvent event(type);
     event.SetString(text);
@@ -177,9 +173,32 @@ void DebuggerServerActionClass::BackgroundWork() {
     } endOfRun{*this};
     if (!IsCancelled()) {
         StartAccept();
-        Io.run();
+        RunIo();
     }
     Log("close", "shutting down io service");
+}
+
+void DebuggerServerActionClass::RunIo() {
+    // A step is a burst of messages a few tens of microseconds apart: the
+    // next command from the GUI, then each reply of the engine. Going to sleep
+    // between them costs a thread wake-up each (tens of microseconds on a
+    // loaded or virtual machine), so the loop keeps polling for a moment
+    // after each handler and only then blocks.
+    auto lastWork = std::chrono::steady_clock::now();
+    while (!Io.stopped()) {
+        if (Io.poll_one() > 0) {
+            lastWork = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - lastWork < IO_SPIN) {
+            std::this_thread::yield();
+            continue;
+        }
+        if (Io.run_one() == 0) {
+            return;
+        }
+        lastWork = std::chrono::steady_clock::now();
+    }
 }
 
 void DebuggerServerActionClass::StartAccept() {
@@ -257,18 +276,27 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    wxString text = DbgpTextFromBytes(TakeUntilNul(connection->Buffer, bytes));
+    std::string utf8 = TakeUntilNul(connection->Buffer, bytes);
+    bool isUtf8 = false;
+    wxString text = DbgpTextFromBytes(utf8, isUtf8);
+    if (!isUtf8) {
+        utf8 = WxToChar(text);
+    }
+    // Parsed once here; the dispatcher reads the same document.
+    wxXmlDocument document;
+    DbgpParseError parse = DBGP_PARSE_ERROR_NONE;
+    const char* root = connection->IsLive ? "response" : "init";
+    bool isExpected = DbgpLoadDocumentUtf8(std::move(utf8), root, document, parse);
     if (connection->IsLive) {
-        OnSessionMessage(connection, text);
+        OnSessionMessage(connection, text, isExpected ? &document : nullptr);
     } else {
-        OnFirstMessage(connection, text);
+        OnFirstMessage(connection, text, isExpected ? &document : nullptr);
     }
 }
 
-void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, const wxString& text) {
-    wxXmlDocument document;
-    DbgpParseError parse = DBGP_PARSE_ERROR_NONE;
-    if (!DbgpLoadDocument(text, "init", document, parse)) {
+void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, const wxString& text,
+                                               const wxXmlDocument* document) {
+    if (!document) {
         Log("response", text);
         Fail(connection, "read error", "the first message is no init packet");
         return;
@@ -278,15 +306,16 @@ void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, 
     // An init that misses a required attribute posts nothing, and the session
     // goes on: the engine still answers commands.
     bool sessionEnd = false;
-    DispatchResponse(text, "init ", sessionEnd);
+    DbgpDispatchDocument(*this, *document, "init ", sessionEnd);
     Log("response", text);
     ReadMessage(connection);
     SendNext(connection);
 }
 
-void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection, const wxString& text) {
-    Log("response", text);
-    if (connection->InFlight.empty() || !IsReplyTo(text, connection->InFlightId)) {
+void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection, const wxString& text,
+                                                 const wxXmlDocument* document) {
+    if (connection->InFlight.empty() || !document || !HasTransactionId(*document, connection->InFlightId)) {
+        Log("response", text);
         Log("skipped", connection->InFlight.empty()
                            ? wxString("no command is waiting for a reply")
                            : "not the reply to: " + CharToWx(connection->InFlight.c_str()));
@@ -297,26 +326,40 @@ void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection
     connection->InFlight.clear();
     connection->InFlightId.clear();
     bool sessionEnd = false;
-    DispatchResponse(text, command, sessionEnd);
+    DbgpDispatchDocument(*this, *document, command, sessionEnd);
     if (sessionEnd) {
+        Log("response", text);
         // The script is stopping: what was queued behind is never sent.
         CloseConnection(connection);
         StartAccept();
         return;
     }
     ReadMessage(connection);
-    SendNext(connection);
+    // The reply's event first, then the next command, and only then the log
+    // lines (in the order of the wire): the log stays off the way of a step.
+    std::string sent = WriteNext(connection);
+    Log("response", text);
+    LogCommand(sent);
 }
 
 void DebuggerServerActionClass::SendNext(const ConnectionPtr& connection) {
+    LogCommand(WriteNext(connection));
+}
+
+void DebuggerServerActionClass::LogCommand(const std::string& command) {
+    if (!command.empty()) {
+        Log("command", CharToWx(command.c_str()));
+    }
+}
+
+std::string DebuggerServerActionClass::WriteNext(const ConnectionPtr& connection) {
     if (!connection || connection != Current || !connection->IsLive || !connection->InFlight.empty()) {
-        return;
+        return std::string();
     }
     std::string command = Queue->PopCommand();
     if (command.empty()) {
-        return;
+        return std::string();
     }
-    Log("command", CharToWx(command.c_str()));
     connection->InFlightId = TransactionIdOf(command);
     connection->InFlight = std::move(command);
     connection->Outgoing = connection->InFlight + '\0';
@@ -324,6 +367,7 @@ void DebuggerServerActionClass::SendNext(const ConnectionPtr& connection) {
                       [this, connection](const boost::system::error_code& error, size_t) {
                           OnWritten(connection, error);
                       });
+    return connection->InFlight;
 }
 
 void DebuggerServerActionClass::OnWritten(const ConnectionPtr& connection, const boost::system::error_code& error) {

@@ -40,6 +40,7 @@
 #include <boost/system/error_code.hpp>
 
 #include <wx/string.h>
+#include <wx/xml/xml.h>
 
 #include "features/debugger/debugger_command_queue_class.h"
 #include "project/action_class.h"
@@ -72,21 +73,28 @@ public:
     // Posts EVENT_DEBUGGER_LOG with "label - text". Any thread while the task
     // lives.
     void Log(const wxString& label, const wxString& text);
-    // The dispatcher (dbgp_dispatch.h) on this task. Worker thread.
-    void DispatchResponse(const wxString& reply, const std::string& command, bool& sessionEnd);
 
 private:
     struct ConnectionClass;
     using ConnectionPtr = std::shared_ptr<ConnectionClass>;
 
+    // Io.run(), polling for a moment after each handler before blocking.
+    void RunIo();
     void StartAccept();
     void OnAccept(const ConnectionPtr& connection, const boost::system::error_code& error);
     void ReadMessage(const ConnectionPtr& connection);
     void OnLengthField(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
     void OnMessage(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
-    void OnFirstMessage(const ConnectionPtr& connection, const wxString& text);
-    void OnSessionMessage(const ConnectionPtr& connection, const wxString& text);
+    // document: the message parsed with the root expected ("init" first,
+    // then "response"), or null when it is not such a document.
+    void OnFirstMessage(const ConnectionPtr& connection, const wxString& text, const wxXmlDocument* document);
+    void OnSessionMessage(const ConnectionPtr& connection, const wxString& text, const wxXmlDocument* document);
+    // Writes the next command and logs it ("command").
     void SendNext(const ConnectionPtr& connection);
+    // Starts writing the next queued command when none is in flight; the
+    // command written, empty when none.
+    std::string WriteNext(const ConnectionPtr& connection);
+    void LogCommand(const std::string& command);
     void OnWritten(const ConnectionPtr& connection, const boost::system::error_code& error);
     // Logs the failure (label "read error" or "write error"), closes the
     // connection and accepts the next one.

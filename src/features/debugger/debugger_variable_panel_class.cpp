@@ -1,6 +1,9 @@
 #include "features/debugger/debugger_variable_panel_class.h"
 
+#include <unordered_map>
+
 #include <wx/clntdata.h>
+#include <wx/hashmap.h>
 #include <wx/filename.h>
 
 #include "features/debugger/debugger_feature_class.h"
@@ -46,17 +49,72 @@ void SetItemColumns(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropert
     tree->SetItemData(item, new wxStringClientData(property.FullName));
 }
 
-// The children Xdebug sent, or the "Loading" placeholder when it has more.
-void AddChildrenOrPlaceholder(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
-    if (!property.ChildProperties.empty()) {
-        for (const DbgpPropertyClass& child : property.ChildProperties) {
-            VariableAddItem(tree, item, child);
+// SetItemColumns for an item shown already: only the cells that differ are
+// written (each write redraws the row). True when something changed.
+bool SyncItemColumns(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    const wxString cells[3] = {property.Name, TypeText(property), RenderPropertyShort(property, SHORT_VALUE_LENGTH)};
+    bool changed = false;
+    for (unsigned column = 0; column < 3; ++column) {
+        if (tree->GetItemText(item, column) != cells[column]) {
+            tree->SetItemText(item, column, cells[column]);
+            changed = true;
         }
-    } else if (property.HasChildren) {
-        DbgpPropertyClass loading;
-        loading.Name = LOADING_TEXT;
-        VariableAddItem(tree, item, loading);
     }
+    auto* data = static_cast<wxStringClientData*>(tree->GetItemData(item));
+    if (!data || data->GetData() != property.FullName) {
+        tree->SetItemData(item, new wxStringClientData(property.FullName));
+    }
+    return changed;
+}
+
+// The children an item shows: Xdebug's, or the "Loading" placeholder when it
+// has more, or none.
+const std::vector<DbgpPropertyClass>& ShownChildren(const DbgpPropertyClass& property) {
+    static const std::vector<DbgpPropertyClass> none;
+    static const std::vector<DbgpPropertyClass> loading = [] {
+        DbgpPropertyClass placeholder;
+        placeholder.Name = LOADING_TEXT;
+        return std::vector<DbgpPropertyClass>{placeholder};
+    }();
+    if (!property.ChildProperties.empty()) {
+        return property.ChildProperties;
+    }
+    return property.HasChildren ? loading : none;
+}
+
+void AddChildrenOrPlaceholder(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    for (const DbgpPropertyClass& child : ShownChildren(property)) {
+        VariableAddItem(tree, item, child);
+    }
+}
+
+// Makes the item show the property as VariableReplaceItem does on an item
+// without children, changing only what differs: the leading children whose
+// names match in order are kept (and so stay expanded) and brought up to
+// date, the rest replaced. True when something changed.
+bool SyncItem(wxTreeListCtrl* tree, wxTreeListItem item, const DbgpPropertyClass& property) {
+    bool changed = SyncItemColumns(tree, item, property);
+    const std::vector<DbgpPropertyClass>& children = ShownChildren(property);
+    std::vector<wxTreeListItem> items;
+    for (wxTreeListItem child = tree->GetFirstChild(item); child.IsOk(); child = tree->GetNextSibling(child)) {
+        items.push_back(child);
+    }
+    size_t kept = 0;
+    while (kept < items.size() && kept < children.size() && tree->GetItemText(items[kept], 0) == children[kept].Name) {
+        ++kept;
+    }
+    for (size_t i = kept; i < items.size(); ++i) {
+        tree->DeleteItem(items[i]);
+        changed = true;
+    }
+    for (size_t i = 0; i < kept; ++i) {
+        changed = SyncItem(tree, items[i], children[i]) || changed;
+    }
+    for (size_t i = kept; i < children.size(); ++i) {
+        VariableAddItem(tree, item, children[i]);
+        changed = true;
+    }
+    return changed;
 }
 
 wxTreeListItem FindBelow(wxTreeListCtrl* tree, wxTreeListItem item, const wxString& fullName) {
@@ -198,16 +256,30 @@ void DebuggerVariablePanelClass::SetGlobals(const std::vector<DbgpPropertyClass>
 }
 
 void DebuggerVariablePanelClass::Update(const std::vector<DbgpPropertyClass>& properties, wxTreeListItem branch) {
+    // Every step sends the whole context again, mostly as it was: the rows
+    // are brought up to date in place, and the columns fitted again only when
+    // a row changed.
+    // A variable is looked up among the rows of its own context only, so a
+    // local and a global of one name keep their own rows.
+    std::unordered_map<wxString, wxTreeListItem, wxStringHash, wxStringEqual> rows;
+    for (wxTreeListItem row = VariablesTree->GetFirstChild(branch); row.IsOk();
+         row = VariablesTree->GetNextSibling(row)) {
+        rows.emplace(VariableFullName(VariablesTree, row), row);
+    }
+    bool changed = false;
     for (const DbgpPropertyClass& property : properties) {
-        wxTreeListItem item = FindVariableItem(VariablesTree, property.FullName);
+        auto found = rows.find(property.FullName);
+        wxTreeListItem item = found == rows.end() ? wxTreeListItem() : found->second;
         if (item.IsOk()) {
-            DeleteChildItems(item, VariablesTree);
-            VariableReplaceItem(item, property, VariablesTree);
+            changed = SyncItem(VariablesTree, item, property) || changed;
         } else {
             VariableAddItem(VariablesTree, branch, property);
+            changed = true;
         }
     }
-    AutoSizeTreeListColumns(VariablesTree);
+    if (changed) {
+        AutoSizeTreeListColumns(VariablesTree);
+    }
 }
 
 void DebuggerVariablePanelClass::UpdateLocals(const std::vector<DbgpPropertyClass>& properties) {
@@ -284,14 +356,38 @@ DebuggerStackPanelClass::DebuggerStackPanelClass(wxWindow* parent, int id)
 }
 
 void DebuggerStackPanelClass::ApplyStack(const std::vector<DbgpStackClass>& stack) {
-    StackList->DeleteAllItems();
-    for (const DbgpStackClass& frame : stack) {
-        long row = StackList->InsertItem(StackList->GetItemCount(), frame.Where);
-        StackList->SetItem(row, 1, wxString::Format("%d", frame.LineNumber));
-        StackList->SetItem(row, 2, wxFileName(frame.FileName).GetFullPath());
+    // Rows are rewritten in place and only the cells that changed: a step
+    // mostly changes the line number alone, and a column is fitted again only
+    // when one of its cells changed.
+    bool changed[3] = {false, false, false};
+    long count = StackList->GetItemCount();
+    long rows = static_cast<long>(stack.size());
+    for (; count > rows; --count) {
+        StackList->DeleteItem(count - 1);
+        changed[0] = changed[1] = changed[2] = true;
+    }
+    for (long row = 0; row < rows; ++row) {
+        const DbgpStackClass& frame = stack[row];
+        const wxString cells[3] = {frame.Where, wxString::Format("%d", frame.LineNumber),
+                                   wxFileName(frame.FileName).GetFullPath()};
+        if (row >= count) {
+            StackList->InsertItem(row, cells[0]);
+            StackList->SetItem(row, 1, cells[1]);
+            StackList->SetItem(row, 2, cells[2]);
+            changed[0] = changed[1] = changed[2] = true;
+            continue;
+        }
+        for (int column = 0; column < 3; ++column) {
+            if (StackList->GetItemText(row, column) != cells[column]) {
+                StackList->SetItem(row, column, cells[column]);
+                changed[column] = true;
+            }
+        }
     }
     for (int column = 0; column < 3; ++column) {
-        StackList->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (changed[column]) {
+            StackList->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        }
     }
     SetSessionStatusLabel(this, true);
 }

@@ -43,8 +43,10 @@ public:
     // Adds the properties under their branch and expands it.
     void SetLocals(const std::vector<DbgpPropertyClass>& properties);
     void SetGlobals(const std::vector<DbgpPropertyClass>& properties);
-    // Replaces each property's item (found by full name) in place, else adds
-    // it under the branch; items no longer reported stay.
+    // Brings each property's item (found by full name among the branch's
+    // rows) up to date in place, else adds it under the branch; items no
+    // longer reported stay. The leading children whose names match in order
+    // are kept (they stay expanded), the others replaced.
     void UpdateLocals(const std::vector<DbgpPropertyClass>& properties);
     void UpdateGlobals(const std::vector<DbgpPropertyClass>& properties);
     void ClearGlobals();
@@ -77,7 +79,8 @@ class DebuggerStackPanelClass : public DebuggerStackPanelGeneratedClass {
 public:
     DebuggerStackPanelClass(wxWindow* parent, int id);
 
-    // One row per frame (function, line, local path); the panel is active.
+    // One row per frame (function, line, local path), rewritten in place;
+    // the panel is active.
     void ApplyStack(const std::vector<DbgpStackClass>& stack);
 };
 

@@ -459,6 +459,19 @@ void DebuggerViewClass::OnDbgpContinue(DbgpContinueEventClass& event) {
     event.Skip();
 }
 
+CodeControlClass* DebuggerViewClass::FrontCodeControlOf(const wxString& fileName) const {
+    CodeControlClass* current = GetCurrentCodeControl();
+    if (!current || current->IsNew() || current->GetFileName() != fileName) {
+        return nullptr;
+    }
+    for (CodeControlClass* codeControl : AllCodeControls()) {
+        if (codeControl != current && !codeControl->IsNew() && codeControl->GetFileName() == fileName) {
+            return nullptr;
+        }
+    }
+    return current;
+}
+
 void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
     if (event.Stack.empty()) {
         return;
@@ -467,10 +480,19 @@ void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
     Feature.LocalizeStackFrames(stack);
     Feature.SetCurrentStack(stack);
     const DbgpStackClass& top = stack.front();
-    OpenFileCommandEventClass open(top.FileName, -1, -1, top.LineNumber);
-    Feature.App.EventSink.Publish(open);
+    // A step mostly stays in the page in front: then only its line changes,
+    // which is all the open command would do, without its round through
+    // every view. Any other file is opened (or brought to front) by it.
+    CodeControlClass* codeControl = FrontCodeControlOf(top.FileName);
+    if (codeControl) {
+        codeControl->GotoLineAndEnsureVisible(top.LineNumber);
+    } else {
+        OpenFileCommandEventClass open(top.FileName, -1, -1, top.LineNumber);
+        Feature.App.EventSink.Publish(open);
+        codeControl = FindCodeControl(top.FileName);
+    }
     // Only the frame's own file gets the marker, never whatever page is current.
-    if (CodeControlClass* codeControl = FindCodeControl(top.FileName)) {
+    if (codeControl) {
         codeControl->ExecutionMarkAt(top.LineNumber);
     }
     DebuggerStackPanelClass* stackPanel = FindStackPanel();

@@ -129,6 +129,9 @@ private:
     // The session is over on the screen: no execution marker, no stack, no
     // variables, pages inactive.
     void ClearSessionWindows();
+    // The current page when it shows that file and no other page does (then
+    // opening the file would only move its line); else null.
+    CodeControlClass* FrontCodeControlOf(const wxString& fileName) const;
     // Binds (or unbinds) every handler.
     void BindAll(bool bind);
 
