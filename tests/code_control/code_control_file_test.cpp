@@ -99,6 +99,15 @@ TEST_F(CodeControlFileTest, TrackFileTakesALongTextWhole) {
         text.append(pair).append(static_cast<UChar>(i % 1000 == 999 ? '\n' : 'a'));
         expected += i % 1000 == 999 ? "\xF0\x9F\x98\x80\n" : "\xF0\x9F\x98\x80" "a";
     }
+    // Pieces of three-byte characters only, with pairs between them.
+    for (int i = 0; i < 600000; ++i) {
+        if (i % 1000 == 0) {
+            text.append(pair);
+            expected += "\xF0\x9F\x98\x80";
+        }
+        text.append(static_cast<UChar>(0x4E2D));
+        expected += "\xE4\xB8\xAD";
+    }
     text.append(static_cast<UChar>(0)).append(static_cast<UChar>(0xDC00)).append(icu::UnicodeString::fromUTF8("\xC3\xA9"));
     expected += std::string("\0", 1) + "\xEF\xBF\xBD\xC3\xA9";
     const wxString path = WriteBytes(Dir, "long.php", "");

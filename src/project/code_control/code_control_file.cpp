@@ -118,7 +118,8 @@ void CodeControlClass::LoadText(const UnicodeString& contents) {
     // characters rather than leaving the old text under the new name. A piece
     // does not start between the two halves of a pair.
     constexpr int32_t PIECE_UNITS = 256 * 1024;
-    std::unique_ptr<char[]> piece(new char[3 * static_cast<size_t>(std::min(length, PIECE_UNITS)) + 1]);
+    // A piece is one unit longer when it starts with the second half of a pair.
+    std::unique_ptr<char[]> piece(new char[3 * (static_cast<size_t>(std::min(length, PIECE_UNITS)) + 1)]);
     // One buffer of the final size instead of a copy each time it fills up.
     Allocate(static_cast<int>(std::min<size_t>(Utf8Length(units, length), INT_MAX - 1)) + 1);
     // The last piece replaces the old text, the others go in before it, last
@@ -129,7 +130,7 @@ void CodeControlClass::LoadText(const UnicodeString& contents) {
     int32_t end = length;
     do {
         int32_t start = std::max(0, end - PIECE_UNITS);
-        if (start > 0 && U16_IS_TRAIL(units[start])) {
+        if (start > 0 && U16_IS_TRAIL(units[start]) && U16_IS_LEAD(units[start - 1])) {
             --start;
         }
         ReplaceTargetRaw(piece.get(), PieceToUtf8(units + start, end - start, piece.get()));
