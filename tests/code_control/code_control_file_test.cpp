@@ -82,6 +82,48 @@ TEST_F(CodeControlFileTest, TrackFileStartsACleanHistory) {
     EXPECT_EQ("<?php\n", Control->GetText());
 }
 
+// A text far longer than the pieces it is converted in, with runs of ASCII
+// and surrogate pairs throughout (so that pieces end inside pairs), a NUL and an unpaired
+// surrogate: every character arrives, the unpaired one as a replacement
+// character, and the page takes edits and undoes them as usual.
+TEST_F(CodeControlFileTest, TrackFileTakesALongTextWhole) {
+    Control->SetText("old text\nold line\n");
+    const icu::UnicodeString pair = icu::UnicodeString::fromUTF8("\xF0\x9F\x98\x80");
+    icu::UnicodeString text;
+    std::string expected;
+    for (int i = 0; i < 300000; ++i) {
+        if (i % 7 == 0) {
+            text.append(icu::UnicodeString("abcdefghij"));
+            expected += "abcdefghij";
+        }
+        text.append(pair).append(static_cast<UChar>(i % 1000 == 999 ? '\n' : 'a'));
+        expected += i % 1000 == 999 ? "\xF0\x9F\x98\x80\n" : "\xF0\x9F\x98\x80" "a";
+    }
+    // Pieces of three-byte characters only, with pairs between them.
+    for (int i = 0; i < 600000; ++i) {
+        if (i % 1000 == 0) {
+            text.append(pair);
+            expected += "\xF0\x9F\x98\x80";
+        }
+        text.append(static_cast<UChar>(0x4E2D));
+        expected += "\xE4\xB8\xAD";
+    }
+    text.append(static_cast<UChar>(0)).append(static_cast<UChar>(0xDC00)).append(icu::UnicodeString::fromUTF8("\xC3\xA9"));
+    expected += std::string("\0", 1) + "\xEF\xBF\xBD\xC3\xA9";
+    const wxString path = WriteBytes(Dir, "long.php", "");
+    Control->TrackFile(path, text, "UTF-8", false);
+    EXPECT_EQ(expected, Utf8Text());
+    EXPECT_EQ(301, Control->GetLineCount());
+    EXPECT_EQ(0, Control->GetCurrentPos());
+    EXPECT_FALSE(Control->CanUndo());
+    EXPECT_FALSE(Control->GetModify());
+    Control->InsertText(0, "x");
+    ASSERT_TRUE(Control->CanUndo());
+    Control->Undo();
+    EXPECT_EQ(expected, Utf8Text());
+    EXPECT_FALSE(Control->GetModify());
+}
+
 TEST_F(CodeControlFileTest, TrimsBeforeSaving) {
     Options.TrimTrailingSpaceBeforeSave = true;
     Options.RemoveTrailingBlankLinesBeforeSave = true;

@@ -61,9 +61,39 @@ void ApplyAutoCompSettings(CodeControlClass* control, const char* stops, int sep
     control->AutoCompSetChooseSingle(true);
 }
 
-void SetLook(CodeControlClass* control, int style, const StylePreferenceClass& look) {
+// wx's StyleSetFont measures a text in the font before it reads the font's
+// attributes, each time it is called (a wxFont of GTK always has its native
+// description, so the measure changes nothing). The records of a list mostly
+// share one font: its attributes are read once, as StyleSetFont reads them,
+// and given to Scintilla directly.
+class StyleFontClass {
+public:
+    void Set(CodeControlClass* control, int style, const wxFont& font) {
+        if (!Font.IsSameAs(font)) {
+            Font = font;
+            Size = font.GetPointSize();
+            FaceName = font.GetFaceName();
+            Bold = font.GetWeight() == wxFONTWEIGHT_BOLD;
+            Italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+            Underlined = font.GetUnderlined();
+            Encoding = font.GetEncoding();
+        }
+        control->StyleSetFontAttr(style, Size, FaceName, Bold, Italic, Underlined, Encoding);
+    }
+
+private:
+    wxFont Font;
+    int Size = 0;
+    wxString FaceName;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underlined = false;
+    wxFontEncoding Encoding = wxFONTENCODING_DEFAULT;
+};
+
+void SetLook(CodeControlClass* control, StyleFontClass& fonts, int style, const StylePreferenceClass& look) {
     if (look.Font.IsOk()) {
-        control->StyleSetFont(style, look.Font);
+        fonts.Set(control, style, look.Font);
     }
     control->StyleSetForeground(style, look.Color);
     control->StyleSetBackground(style, look.BackgroundColor);
@@ -274,9 +304,10 @@ void ApplySpecialStyles(CodeControlClass* control, const std::vector<StylePrefer
 void ApplyStyles(CodeControlClass* control, const std::vector<StylePreferenceClass>& styles,
                  const std::vector<StylePreferenceClass>& phpStyles, int fileType) {
     const StylePreferenceClass& phpDefault = FindByStcStyle(phpStyles, 118);
-    SetLook(control, wxSTC_STYLE_DEFAULT, phpDefault);
+    StyleFontClass fonts;
+    SetLook(control, fonts, wxSTC_STYLE_DEFAULT, phpDefault);
     for (const StylePreferenceClass& record : styles) {
-        SetLook(control, record.StcStyle, fileType == FileTypeClass::FILE_TYPE_TEXT ? phpDefault : record);
+        SetLook(control, fonts, record.StcStyle, fileType == FileTypeClass::FILE_TYPE_TEXT ? phpDefault : record);
     }
     control->IndicatorSetStyle(CODE_CONTROL_INDICATOR_FIND, wxSTC_INDIC_ROUNDBOX);
     control->IndicatorSetForeground(CODE_CONTROL_INDICATOR_FIND,

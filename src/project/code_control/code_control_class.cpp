@@ -403,6 +403,12 @@ void CodeControlClass::SetFirstStatusText(const wxString& text) {
 // of it, and under GTK each ask goes through the theme's border lookups: more
 // time than the lexing itself on a large file. Nothing can resize the window
 // while the lexer runs, so the size is read once and one repaint follows.
+// For each fold level Scintilla also looks up the line's place on screen to
+// repaint the margin below it, unless the fold block highlight is on: then
+// the whole margin is repainted, which the one repaint does anyway. The
+// control never shows that highlight, so it is on only meanwhile.
+// The line states are stored for every line in one step first, so that the
+// store does not grow line by line.
 // Fold levels also count as marker changes: those events are off meanwhile
 // (no marker changes otherwise), so that the features hear none per line.
 void CodeControlClass::ColouriseAll() {
@@ -410,7 +416,11 @@ void CodeControlClass::ColouriseAll() {
     Colourising = true;
     const int mask = GetModEventMask();
     SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
+    const int lastLine = GetLineCount() - 1;
+    SetLineState(lastLine, GetLineState(lastLine));
+    MarkerEnableHighlight(true);
     Colourise(0, -1);
+    MarkerEnableHighlight(false);
     SetModEventMask(mask);
     Colourising = false;
     Refresh();

@@ -213,6 +213,9 @@ private:
     void RefreshFileOpenedDateTime();
     // Replaces the whole text with UTF-8 bytes, caret at the start.
     void ReplaceAllRaw(const std::string& utf8);
+    // Replaces the whole text with a loaded one, caret at the start, and
+    // records nothing in the undo history.
+    void LoadText(const UnicodeString& contents);
     // Scintilla's text length and its contiguous buffer.
     const char* TextPointer(int& length);
 

@@ -1,5 +1,11 @@
 // The file side of the editor control: taking over a file read in its charset,
 // reverting, the clean-ups before saving and the save itself.
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -23,6 +29,59 @@ bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The UTF-8 length of UTF-16 units: exact but for unpaired surrogates, which
+// count 2 bytes where their replacement character takes 3.
+size_t Utf8Length(const UChar* units, int32_t length) {
+    size_t bytes = static_cast<size_t>(length);
+    for (int32_t i = 0; i < length; ++i) {
+        const UChar unit = units[i];
+        bytes += (unit >= 0x80) + (unit >= 0x800) - U16_IS_SURROGATE(unit);
+    }
+    return bytes;
+}
+
+bool IsAsciiBlock(const UChar* units) {
+    UChar any = 0;
+    for (int k = 0; k < 8; ++k) {
+        any |= units[k];
+    }
+    return any < 0x80;
+}
+
+// One piece of UTF-16 as UTF-8 into out, which holds 3 bytes a unit; the
+// bytes written. Blocks of eight ASCII units are narrowed here, the stretches
+// between them go through ICU (unpaired surrogates as replacement
+// characters). A stretch ends before an ASCII block, never inside a pair.
+int32_t PieceToUtf8(const UChar* units, int32_t count, char* out) {
+    int32_t bytes = 0;
+    int32_t i = 0;
+    while (i < count) {
+        if (count - i >= 8 && IsAsciiBlock(units + i)) {
+            for (int k = 0; k < 8; ++k) {
+                out[bytes + k] = static_cast<char>(units[i + k]);
+            }
+            i += 8;
+            bytes += 8;
+            continue;
+        }
+        int32_t end = std::min(count, i + 8);
+        while (count - end >= 8 && !IsAsciiBlock(units + end)) {
+            end += 8;
+        }
+        if (count - end < 8) {
+            end = count;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t written = 0;
+        u_strToUTF8WithSub(out + bytes, 3 * (end - i), &written, units + i, end - i, 0xFFFD, nullptr, &status);
+        if (U_SUCCESS(status)) {
+            bytes += written;
+        }
+        i = end;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& contents, const wxString& charset,
@@ -33,13 +92,7 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
     // not moved by the lines the old text loses.
     const int mask = GetModEventMask();
     SetModEventMask(mask & ~(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT));
-    if (!SetUnicodeText(contents)) {
-        // Unpaired surrogates: shown as replacement characters rather than
-        // leaving the old text under the new name.
-        std::string utf8;
-        contents.toUTF8String(utf8);
-        ReplaceAllRaw(utf8);
-    }
+    LoadText(contents);
     SetModEventMask(mask);
     HadBom = hadBom;
     Charset = charset;
@@ -52,6 +105,41 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
         FileOpenedDateTime = file.GetModificationTime();
     }
     Touched = false;
+}
+
+void CodeControlClass::LoadText(const UnicodeString& contents) {
+    // The history is emptied afterwards: no copy of the text goes into it.
+    const bool collectUndo = GetUndoCollection();
+    SetUndoCollection(false);
+    const UChar* units = contents.getBuffer();
+    const int32_t length = contents.isBogus() ? 0 : contents.length();
+    // Converted a piece at a time into one small buffer rather than into a
+    // second copy of the whole text; unpaired surrogates become replacement
+    // characters rather than leaving the old text under the new name. A piece
+    // does not start between the two halves of a pair.
+    constexpr int32_t PIECE_UNITS = 256 * 1024;
+    // A piece is one unit longer when it starts with the second half of a pair.
+    std::unique_ptr<char[]> piece(new char[3 * (static_cast<size_t>(std::min(length, PIECE_UNITS)) + 1)]);
+    // One buffer of the final size instead of a copy each time it fills up.
+    Allocate(static_cast<int>(std::min<size_t>(Utf8Length(units, length), INT_MAX - 1)) + 1);
+    // The last piece replaces the old text, the others go in before it, last
+    // first: the marks of the old lines end on the last line, as they do when
+    // the whole text replaces the old one in one step.
+    SetTargetStart(0);
+    SetTargetEnd(GetLength());
+    int32_t end = length;
+    do {
+        int32_t start = std::max(0, end - PIECE_UNITS);
+        if (start > 0 && U16_IS_TRAIL(units[start]) && U16_IS_LEAD(units[start - 1])) {
+            --start;
+        }
+        ReplaceTargetRaw(piece.get(), PieceToUtf8(units + start, end - start, piece.get()));
+        SetTargetStart(0);
+        SetTargetEnd(0);
+        end = start;
+    } while (end > 0);
+    SetEmptySelection(0);
+    SetUndoCollection(collectUndo);
 }
 
 bool CodeControlClass::LoadAndTrackFile(const wxString& fullPath) {
