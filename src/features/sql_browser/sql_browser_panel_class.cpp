@@ -346,11 +346,11 @@ void SqlBrowserPanelClass::OnActionComplete(ActionEventClass& event) {
     RenderAllResults();
     Results.clear();
     StopRunning();
-    // The layout pass would paint the grid at once, and the grid paints again
-    // when it is scrolled or shown: frozen meanwhile, it paints once, later.
-    ResultsGrid->Freeze();
-    View.UpdateAuiManager();
-    ResultsGrid->Thaw();
+    // Only a summary adds pages to lay out; after a single result no pane
+    // changed, and the layout pass would cost as much as reading the rows.
+    if (SummaryShown) {
+        View.UpdateAuiManager();
+    }
     if (CodeControl) {
         CodeControl->SetFocus();
     }

@@ -143,12 +143,38 @@ wxString SqlResultGridTableClass::GetRowLabelValue(int row) {
     return wxString::Format("%d", row + 1);
 }
 
+void SqlResultCellRendererClass::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row,
+                                      int col, bool isSelected) {
+    int hAlign = wxALIGN_INVALID;
+    int vAlign = wxALIGN_INVALID;
+    attr.GetAlignment(&hAlign, &vAlign);
+    wxString text = grid.GetCellValue(row, col);
+    if (!attr.GetFitMode().IsClip() || hAlign != wxALIGN_LEFT || vAlign != wxALIGN_TOP ||
+        text.find('\n') != wxString::npos) {
+        wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        return;
+    }
+    // The background, as the stock renderer draws it.
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    if (text.empty()) {
+        return;
+    }
+    SetTextColoursAndFont(grid, attr, dc, isSelected);
+    // The text box is the cell less one pixel all round; the text starts one
+    // pixel inside it.
+    wxRect box = rect;
+    box.Inflate(-1);
+    wxDCClipper clip(dc, box);
+    dc.DrawText(text, box.x + 1, box.y + 1);
+}
+
 SqlResultGridTableClass* SqlResultTable(wxGrid* grid) {
     if (auto* table = dynamic_cast<SqlResultGridTableClass*>(grid->GetTable())) {
         return table;
     }
     auto* table = new SqlResultGridTableClass();
     grid->SetTable(table, true);
+    grid->RegisterDataType(wxGRID_VALUE_STRING, new SqlResultCellRendererClass(), new wxGridCellTextEditor());
     return table;
 }
 

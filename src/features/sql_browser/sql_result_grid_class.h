@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/generic/gridctrl.h>
 
 #include "project_sql/sql_query_class.h"
 
@@ -66,6 +67,17 @@ private:
     int SampledMargin;
 };
 
+// Draws a cell as wxGridCellStringRenderer does, to the pixel. A one-line
+// text aligned left and top, clipped, is drawn without measuring it first
+// (the stock renderer measures every line twice before drawing it); any other
+// cell goes to the stock renderer.
+class SqlResultCellRendererClass : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override;
+    wxGridCellRenderer* Clone() const override { return new SqlResultCellRendererClass(); }
+};
+
 // Values longer than this (UTF-16 units) fix their column at kLongColumnWidth
 // pixels instead of sizing it to its texts.
 constexpr int32_t kLongValueLength = 50;
@@ -74,7 +86,7 @@ constexpr int kLongColumnWidth = 50;
 constexpr int kWidthSampleRows = 200;
 
 // The grid's table as a result table: the grid's own when it is one, else a
-// new one that the grid then owns.
+// new one that the grid then owns, drawn by SqlResultCellRendererClass.
 SqlResultGridTableClass* SqlResultTable(wxGrid* grid);
 
 // Sizes every column to its title and the first kWidthSampleRows rows, each
