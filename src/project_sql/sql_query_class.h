@@ -83,8 +83,9 @@ public:
     // The longest text of the column in UTF-16 units, over every row.
     int32_t LongestValue(size_t column) const;
 
-    // Moves the rows of `other` (of the same width) after these rows; `other`
-    // keeps its width and is left without rows.
+    // Moves the rows of `other` after these rows; `other` keeps its width and
+    // is left without rows. Nothing moves when the widths differ or a row of
+    // these is unfinished.
     void MoveRowsFrom(SqlResultClass& other);
 
     UnicodeString Error;
