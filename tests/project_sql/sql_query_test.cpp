@@ -178,7 +178,8 @@ TEST_F(SqlQueryTest, BatchesJoinToTheWholeResult) {
     EXPECT_GE(batches, 1u);
     joined.MoveRowsFrom(result);
     ASSERT_EQ(joined.RowCount(), 300000u);
-    for (size_t i = 0; i < joined.RowCount(); i += 997) {
+    // Rows cut by the end of a text block moved whole into the next one.
+    for (size_t i = 0; i < joined.RowCount(); ++i) {
         ASSERT_EQ(joined.Cell(i, 0), std::to_string(i + 1));
         ASSERT_EQ(joined.Cell(i, 1), "row");
     }
