@@ -24,14 +24,18 @@ int LexFiles(const char* listPath) {
     for (std::string line; std::getline(list, line);) {
         if (!line.empty()) files.push_back(line);
     }
+    // The sizes are taken before the clock starts: PHP's loop counts the
+    // bytes it has read, without asking the file system.
     long long bytes = 0;
+    for (const std::string& f : files) {
+        struct stat st;
+        if (stat(f.c_str(), &st) == 0) bytes += st.st_size;
+    }
     long long tokens = 0;
     const auto start = std::chrono::steady_clock::now();
     dabrin::LexicalAnalyzerClass lexer;
     lexer.SetVersion(dabrin::PHP_54);
     for (const std::string& f : files) {
-        struct stat st;
-        if (stat(f.c_str(), &st) == 0) bytes += st.st_size;
         if (!lexer.OpenFile(f)) continue;
         while (!dabrin::IsTerminatingToken(lexer.NextToken())) ++tokens;
     }

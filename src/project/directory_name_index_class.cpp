@@ -16,6 +16,7 @@ DirectoryNameIndexClass::~DirectoryNameIndexClass() = default;
 void DirectoryNameIndexClass::BeginIndex(const wxString& sourceRoot) {
     SourceDir = sourceRoot;
     LastPath.clear();
+    LastDirText.clear();
 }
 
 std::string DirectoryNameIndexClass::RelativePath(const std::string& path, const std::string& sourceDir) {
@@ -32,6 +33,13 @@ void DirectoryNameIndexClass::Walk(const wxString& fullPath) {
             throw std::runtime_error("the source directory could not be stored: " + WxToChar(SourceDir));
         }
         SetCurrentFile(sourceId, 0);
+    }
+    // The directory text of the last file stored: that directory is done.
+    static const wxString separators = wxFileName::GetPathSeparators();
+    const size_t separator = fullPath.find_last_of(separators);
+    if (separator != wxString::npos && !LastPath.empty() && LastDirText.length() == separator &&
+        fullPath.compare(0, separator, LastDirText) == 0) {
+        return;
     }
     wxFileName file(fullPath);
     if (file.GetDirCount() == 0) {
@@ -55,11 +63,13 @@ void DirectoryNameIndexClass::Walk(const wxString& fullPath) {
     InsertStmt.BindText(4, Path);
     InsertStmt.Run();
     LastPath = Path;
+    LastDirText = separator == wxString::npos ? wxString() : fullPath.substr(0, separator);
 }
 
 void DirectoryNameIndexClass::EndIndex() {
     InsertStmt.Release();
     LastPath.clear();
+    LastDirText.clear();
     SetCurrentFile(0, 0);
 }
 

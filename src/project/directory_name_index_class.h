@@ -61,6 +61,7 @@ private:
     std::string RelativePathParam;
     std::string Path;
     std::string LastPath;  // the directory stored last in this run
+    wxString LastDirText;  // the text before the last separator of the last path walked
 };
 
 class DirectoryNameIndexFactoryClass : public IndexFactoryClass {

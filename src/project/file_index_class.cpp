@@ -3,6 +3,7 @@
 #include "project/app_state.h"
 #include "project/file_modified_check.h"
 #include "project/file_tags.h"
+#include "project/file_types.h"
 #include "project/sqlite.h"
 #include "project/string_conversions.h"
 
@@ -50,7 +51,7 @@ bool FileTagPathQualifies(const std::vector<wxString>& entries, const wxString& 
             continue;
         }
         if (wxIsWild(entry)) {
-            if (wxMatchWild(entry, fullPath, true)) {
+            if (MatchWild(entry, fullPath, true)) {
                 return true;
             }
             continue;
@@ -75,7 +76,7 @@ void FileIndexClass::Walk(const wxString& fullPath) {
         return;
     }
     bool success = false;
-    FileTagId = PersistFile(wxFileName(fullPath), success);
+    FileTagId = PersistFile(fullPath, success);
 }
 
 void FileIndexClass::BeginBulk() {
@@ -108,6 +109,10 @@ int FileIndexClass::PersistSource(const wxString& sourceRoot, bool& success) {
 }
 
 int FileIndexClass::PersistFile(const wxFileName& fileName, bool& success) {
+    return PersistFile(fileName.GetFullPath(), success);
+}
+
+int FileIndexClass::PersistFile(const wxString& fullPath, bool& success) {
     success = false;
     if (!SelectStmt.IsPrepared() || !InsertStmt.IsPrepared() || !LinkStmt.IsPrepared()) {
         wxFAIL_MSG("the file index walks only between BeginIndex and EndIndex");
@@ -115,7 +120,7 @@ int FileIndexClass::PersistFile(const wxFileName& fileName, bool& success) {
     }
     int fileTagId = 0;
     try {
-        LookupPath = WxToChar(fileName.GetFullPath());
+        LookupPath = WxToChar(fullPath);
         SelectStmt.BindText(1, LookupPath);
         LookupFileTagId = SelectStmt.Step() ? static_cast<int>(SelectStmt.ColumnInt(0)) : 0;
         SelectStmt.Reset();
@@ -126,6 +131,7 @@ int FileIndexClass::PersistFile(const wxFileName& fileName, bool& success) {
             return FileTagId;
         }
         FullPathParam = LookupPath;
+        const wxFileName fileName(fullPath);
         NameParam = WxToChar(fileName.GetFullName());
         IsParsedParam = 0;
         IsNewParam = 0;

@@ -72,6 +72,8 @@ public:
     // missing, and linking it to SourceId. A modification time that cannot
     // be read is stored as the epoch.
     int PersistFile(const wxFileName& fileName, bool& success);
+    // The same for a full path as given (a walk's, stored as it is).
+    int PersistFile(const wxString& fullPath, bool& success);
 
     // Whether a path qualifies: a wildcard entry matches the whole path
     // (case-sensitively, '*' spans separators); any other entry is compared

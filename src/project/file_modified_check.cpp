@@ -62,8 +62,12 @@ bool IsFileTimeModified(const wxDateTime& known, const wxDateTime& now) {
 }
 
 wxDateTime FileModifiedTime(const wxFileName& fileName) {
+    return FileModifiedTime(fileName.GetFullPath());
+}
+
+wxDateTime FileModifiedTime(const wxString& fullPath) {
     struct stat info;
-    if (::stat(fileName.GetFullPath().fn_str(), &info) != 0) {
+    if (::stat(fullPath.fn_str(), &info) != 0) {
         return wxDefaultDateTime;
     }
     long long milliseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;

@@ -54,6 +54,7 @@ bool IsFileTimeModified(const wxDateTime& known, const wxDateTime& now);
 // drops the fraction, which would shift the thresholds above by up to a
 // second); wxDefaultDateTime when it cannot be read. Any thread.
 wxDateTime FileModifiedTime(const wxFileName& fileName);
+wxDateTime FileModifiedTime(const wxString& fullPath);
 
 class FileModifiedCheckActionClass : public ActionClass {
 public:

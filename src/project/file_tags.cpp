@@ -1,6 +1,7 @@
 #include "project/file_tags.h"
 
 #include "project/sqlite.h"
+#include "project/sqlite_statement_class.h"
 #include "project/string_conversions.h"
 
 #include <wx/debug.h>
@@ -55,31 +56,80 @@ static wxDateTime FromCalendarTime(std::tm calendar) {
     return wxDateTime(calendar);
 }
 
-bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag) {
+// The "YYYY-MM-DD HH:MM:SS" (or "YYYY-MM-DD") of last_modified as local time.
+static bool ParseCalendarText(const std::string& text, std::tm& calendar) {
+    calendar = std::tm{};
+    int fields = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &calendar.tm_year, &calendar.tm_mon,
+                             &calendar.tm_mday, &calendar.tm_hour, &calendar.tm_min, &calendar.tm_sec);
+    if (fields != 3 && fields != 6) {
+        return false;
+    }
+    calendar.tm_year -= 1900;
+    calendar.tm_mon -= 1;
+    return true;
+}
+
+FileTagLookupClass::FileTagLookupClass() = default;
+
+FileTagLookupClass::~FileTagLookupClass() = default;
+
+void FileTagLookupClass::Release() {
+    Stmt.reset();
+}
+
+bool FileTagLookupClass::Find(soci::session& session, const wxString& fullPath, FileTagClass& tag,
+                              const wxDateTime& likelyTime) {
     try {
-        std::string path = WxToChar(fullPath);
-        int fileId = 0;
-        std::tm lastModified{};
-        int isParsed = 0;
-        int isNew = 0;
-        soci::indicator timeIndicator = soci::i_null;
-        soci::statement stmt =
-            (session.prepare << "SELECT file_tag_id, last_modified, is_parsed, is_new FROM file_tags WHERE full_path = ?",
-             soci::use(path), soci::into(fileId), soci::into(lastModified, timeIndicator), soci::into(isParsed),
-             soci::into(isNew));
-        if (!stmt.execute(true) || timeIndicator != soci::i_ok) {
+        if (!Stmt) {
+            Stmt = std::make_unique<SqliteStatementClass>();
+            try {
+                Stmt->Prepare(session,
+                              "SELECT file_tag_id, last_modified, is_parsed, is_new FROM file_tags WHERE full_path = ?");
+            } catch (const std::exception&) {
+                Stmt.reset();
+                throw;
+            }
+        }
+        Path = WxToChar(fullPath);
+        Stmt->BindText(1, Path);
+        if (!Stmt->Step()) {
+            return false;
+        }
+        bool haveTime = !Stmt->ColumnIsNull(1);
+        if (haveTime) {
+            std::string text = Stmt->ColumnText(1);
+            if (text != TimeText && likelyTime.IsValid() && text == FileTagCalendarText(likelyTime)) {
+                Time = wxDateTime(static_cast<time_t>(likelyTime.GetTicks()));
+                TimeText = text;
+            } else if (text != TimeText || !Time.IsValid()) {
+                std::tm lastModified{};
+                haveTime = ParseCalendarText(text, lastModified);
+                Time = haveTime ? FromCalendarTime(lastModified) : wxDateTime();
+                TimeText = haveTime ? text : std::string();
+            }
+        }
+        int fileId = static_cast<int>(Stmt->ColumnInt(0));
+        bool isParsed = Stmt->ColumnInt(2) != 0;
+        bool isNew = Stmt->ColumnInt(3) != 0;
+        Stmt->Reset();
+        if (!haveTime) {
             return false;
         }
         tag.FileId = fileId;
-        tag.DateTime = FromCalendarTime(lastModified);
+        tag.DateTime = Time;
         tag.FullPath = fullPath;
-        tag.IsParsed = isParsed != 0;
-        tag.IsNew = isNew != 0;
+        tag.IsParsed = isParsed;
+        tag.IsNew = isNew;
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
     return false;
+}
+
+bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag) {
+    FileTagLookupClass lookup;
+    return lookup.Find(session, fullPath, tag);
 }
 
 int FileTagSourceId(soci::session& session, const wxString& directory) {

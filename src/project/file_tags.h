@@ -21,12 +21,15 @@
 #include <wx/string.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qvn {
 
 using icu::UnicodeString;
+
+class SqliteStatementClass;
 
 // One file_tags row.
 class FileTagClass {
@@ -66,6 +69,31 @@ std::string FileTagCalendarText(const wxDateTime& time);
 // FullPath = the path). False, with tag untouched, when there is no row or
 // the row cannot be read.
 bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag);
+
+// FileTagByFullPathExact on a statement prepared on first use and kept: for
+// a walk, which looks up every file. Released with the lookup (before the
+// session closes) or by Release.
+class FileTagLookupClass {
+public:
+    FileTagLookupClass();
+    ~FileTagLookupClass();
+    FileTagLookupClass(const FileTagLookupClass&) = delete;
+    FileTagLookupClass& operator=(const FileTagLookupClass&) = delete;
+
+    // As FileTagByFullPathExact. likelyTime is what the row's time probably
+    // is (the file's modification time, for a walk): when its local calendar
+    // time is the row's, tag.DateTime is it to the second, and no local time
+    // needs converting (each conversion asks the system for its time zone).
+    bool Find(soci::session& session, const wxString& fullPath, FileTagClass& tag,
+              const wxDateTime& likelyTime = wxDefaultDateTime);
+    void Release();
+
+private:
+    std::unique_ptr<SqliteStatementClass> Stmt;
+    std::string Path;
+    std::string TimeText;  // the last time read and its value
+    wxDateTime Time;
+};
 
 // Marks the path's row (when there is one) as not parsed, so that the next
 // walk reads the file whatever its time says: the times are kept to the

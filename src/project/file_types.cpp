@@ -20,11 +20,30 @@ std::vector<wxString> SplitWildcards(const wxString& list) {
     return pieces;
 }
 
+bool MatchWild(const wxString& pattern, const wxString& text, bool dotSpecial) {
+    if (pattern.empty() || pattern[0] != '*' || text.empty()) {
+        return wxMatchWild(pattern, text, dotSpecial);
+    }
+    const size_t length = pattern.length();
+    for (size_t i = 1; i < length; ++i) {
+        const wxUniChar c = pattern[i];
+        if (c == '*' || c == '?' || c == '\\') {
+            return wxMatchWild(pattern, text, dotSpecial);
+        }
+    }
+    // A star, then a plain text: any text (but a hidden name) that ends so.
+    if (dotSpecial && text[0] == '.') {
+        return false;
+    }
+    const size_t tail = length - 1;
+    return text.length() >= tail && text.compare(text.length() - tail, tail, pattern, 1, tail) == 0;
+}
+
 bool HasWildcardMatch(const wxString& list, const wxString& fullPath) {
     const wxFileName fileName(fullPath);
     const wxString name = fileName.IsOk() ? fileName.GetFullName() : fullPath;
     for (const wxString& piece : SplitWildcards(list)) {
-        if (wxMatchWild(piece, name, false)) {
+        if (MatchWild(piece, name, false)) {
             return true;
         }
     }

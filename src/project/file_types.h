@@ -42,6 +42,10 @@ namespace qvn {
 // Pieces are not trimmed.
 std::vector<wxString> SplitWildcards(const wxString& list);
 
+// wxMatchWild(pattern, text, dotSpecial), answered by a comparison of the
+// ends for the common pattern of a "*" and a plain text ("*.php").
+bool MatchWild(const wxString& pattern, const wxString& text, bool dotSpecial);
+
 // True when a piece of the list matches the file name (name and extension) of
 // the path under wxMatchWild, exactly and case-sensitively, a leading dot not
 // special. The whole text is used when it does not make a valid file name.

@@ -29,6 +29,8 @@ bool IndexClass::PreparesFileContents() const {
 
 void IndexClass::PrepareFileContents(const UnicodeString&) {}
 
+void IndexClass::ReadStoredRows(int, int) {}
+
 void IndexClass::BeginBulk() {}
 
 void IndexClass::EndBulk() {}
@@ -106,6 +108,7 @@ bool IndexListClass::Open() {
 }
 
 IndexListClass::~IndexListClass() {
+    JoinPreparing();
     Indexes.clear();
     // The transaction's destructor rolls back what was not committed.
     Transaction.reset();
@@ -273,31 +276,48 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
     });
 }
 
-bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    Open();
-    std::vector<IndexClass*> preparing;
+void IndexListClass::PrepareFileContents(const UnicodeString& contents) {
+    JoinPreparing();
+    PreparedText = contents;
+    PrepareStarted = true;
+    const UnicodeString& text = PreparedText;
     for (auto& index : Indexes) {
-        if (index->PreparesFileContents()) {
-            preparing.push_back(index.get());
+        if (!index->PreparesFileContents()) {
+            continue;
         }
-    }
-    // The last one on this thread, the others beside it.
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < preparing.size(); ++i) {
-        IndexClass* index = preparing[i];
+        IndexClass* preparing = index.get();
         try {
-            threads.emplace_back([index, &contents] { index->PrepareFileContents(contents); });
+            PreparingThreads.emplace_back([preparing, &text] { preparing->PrepareFileContents(text); });
         } catch (const std::system_error&) {
-            index->PrepareFileContents(contents);  // no thread to be had: here, then
+            preparing->PrepareFileContents(text);  // no thread to be had: here, then
         }
     }
-    if (!preparing.empty()) {
-        preparing.front()->PrepareFileContents(contents);
-    }
-    for (std::thread& thread : threads) {
+}
+
+void IndexListClass::JoinPreparing() {
+    for (std::thread& thread : PreparingThreads) {
         thread.join();
     }
+    PreparingThreads.clear();
+}
+
+bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    Open();
+    if (!PrepareStarted || PreparedText != contents) {
+        PrepareFileContents(contents);
+    }
+    PrepareStarted = false;
+    // The threads are waited for however this ends: they use the indexes.
+    struct JoinAtEnd {
+        IndexListClass& List;
+        ~JoinAtEnd() { List.JoinPreparing(); }
+    } joinAtEnd{*this};
     return InOneTransaction([&] {
+        // The stored rows are read while the text is parsed.
+        for (auto& index : Indexes) {
+            index->ReadStoredRows(sourceId, fileTagId);
+        }
+        JoinPreparing();
         bool any = false;
         for (auto& index : Indexes) {
             any = index->UpdateFileContents(sourceId, fileTagId, contents) || any;

@@ -19,6 +19,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "project/directory.h"
@@ -94,6 +95,11 @@ public:
     // before UpdateFileContents of the same text; touches neither the session
     // nor anything another index uses. Throws nothing. Does nothing by default.
     virtual void PrepareFileContents(const UnicodeString& contents);
+    // Reads what UpdateFileContents of the file compares the text with (its
+    // stored rows), inside that call's transaction, while PrepareFileContents
+    // runs on its threads: so it touches nothing PrepareFileContents uses.
+    // Does nothing by default.
+    virtual void ReadStoredRows(int sourceId, int fileTagId);
 
     int FileTagId = 0;  // file_tags id of the file being indexed
     int SourceId = 0;   // sources id of the source being indexed
@@ -183,9 +189,14 @@ public:
 
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
-    // PrepareFileContents of the indexes that prepare, side by side on
-    // threads, then UpdateFileContents of every index; true when at least one
-    // returned true.
+    // Starts PrepareFileContents of every index that prepares, each on a
+    // thread of its own (on this one when no thread can be had), for the
+    // UpdateFileContents of the same text that follows; the list keeps a copy
+    // of the text, and waits for the threads at the latest in its destructor.
+    void PrepareFileContents(const UnicodeString& contents);
+    // PrepareFileContents (unless started for this text), ReadStoredRows of
+    // every index while the threads run, then UpdateFileContents of every
+    // index, all in one transaction; true when at least one returned true.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.
@@ -204,6 +215,11 @@ public:
 private:
     wxFileName TagCacheDbFileName;
     bool OpenTried = false;
+    std::vector<std::thread> PreparingThreads;
+    UnicodeString PreparedText;  // the text PrepareFileContents was started for
+    bool PrepareStarted = false;
+
+    void JoinPreparing();
 
     void Commit();
     template <typename Call>

@@ -347,6 +347,8 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     if (IsNew) {
         FileName = FileIdentifier;
     }
+    // The text is parsed while the file's rows are found.
+    IndexList->PrepareFileContents(Contents);
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     if (!IndexList->Open()) {

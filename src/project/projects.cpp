@@ -35,9 +35,71 @@ wxString SearchRegEx(const wxString& wildcards) {
     return regex;
 }
 
+// The lower-case texts of a list of plain pieces (see SourceClass::IncludeEnds);
+// false when some piece has a wildcard inside or a character beyond ASCII.
+bool PlainEnds(const wxString& wildcards, std::vector<wxString>& ends) {
+    wxStringTokenizer tokenizer(wildcards, ";", wxTOKEN_STRTOK);
+    while (tokenizer.HasMoreTokens()) {
+        wxString piece = tokenizer.GetNextToken();
+        if (piece.StartsWith("*")) {
+            piece.erase(0, 1);
+        }
+        for (wxUniChar c : piece) {
+            if (c == '*' || c == '?' || !c.IsAscii()) {
+                return false;
+            }
+        }
+        ends.push_back(piece.Lower());
+    }
+    return true;
+}
+
+// Whether the text ends in the lower-case ASCII end, without regard to case:
+// 1 yes, 0 no, -1 when a character beyond ASCII is met (Unicode's case
+// rules, which the expression follows, may then tell otherwise).
+int EndsWithNoCase(const wxString& text, const wxString& end) {
+    if (text.length() < end.length()) {
+        return 0;
+    }
+    wxString::const_iterator t = text.end() - end.length();
+    for (wxString::const_iterator e = end.begin(); e != end.end(); ++e, ++t) {
+        wxUniChar c = *t;
+        if (!c.IsAscii()) {
+            return -1;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c.GetValue() - 'A' + 'a');
+        }
+        if (c != *e) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 // Compiles the list once; a list that does not compile leaves an invalid
 // expression behind, which matches nothing.
-bool Matches(std::unique_ptr<wxRegEx>& cache, const wxString& wildcards, const wxString& fullPath) {
+bool Matches(std::unique_ptr<wxRegEx>& cache, std::unique_ptr<std::vector<wxString>>& ends,
+             const wxString& wildcards, const wxString& fullPath) {
+    if (!ends && !cache && !wildcards.empty()) {
+        auto plain = std::make_unique<std::vector<wxString>>();
+        if (PlainEnds(wildcards, *plain)) {
+            ends = std::move(plain);
+        }
+    }
+    if (ends) {
+        bool undecided = false;
+        for (const wxString& end : *ends) {
+            int match = EndsWithNoCase(fullPath, end);
+            if (match > 0) {
+                return true;
+            }
+            undecided = undecided || match < 0;
+        }
+        if (!undecided) {
+            return false;
+        }
+    }
     if (!cache && !wildcards.empty()) {
         wxLogNull quiet;  // a broken pattern is a non-match, not a message box
         cache.reset(new wxRegEx(SearchRegEx(wildcards), wxRE_ADVANCED | wxRE_ICASE));
@@ -48,6 +110,39 @@ bool Matches(std::unique_ptr<wxRegEx>& cache, const wxString& wildcards, const w
 bool StartsWithRoot(const wxFileName& root, const wxFileName& path) {
     const wxString rootText = root.GetPathWithSep();
     return !rootText.empty() && path.GetPathWithSep().StartsWith(rootText);
+}
+
+// An absolute path that normalising leaves as it is: it starts at the root
+// and has no empty, "." or ".." component, no "~" and no "$". Elsewhere than
+// on Unix-like systems no path counts (their paths never start with '/').
+bool IsPlainAbsolute(const wxString& path) {
+    if (path.empty() || path[0] != '/') {
+        return false;
+    }
+    const size_t length = path.length();
+    for (size_t i = 0; i < length; ++i) {
+        const wxUniChar c = path[i];
+        if (c == '~' || c == '$') {
+            return false;
+        }
+        if (c != '/' || i + 1 == length) {
+            continue;
+        }
+        const wxUniChar next = path[i + 1];
+        if (next == '/') {
+            return false;
+        }
+        if (next == '.') {
+            size_t end = i + 2;
+            if (end < length && path[end] == '.') {
+                ++end;
+            }
+            if (end == length || path[end] == '/') {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 constexpr int NORMALISE_ALL_BUT_CASE = wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE |
@@ -76,11 +171,13 @@ SourceClass::~SourceClass() = default;
 void SourceClass::SetIncludeWildcards(const wxString& list) {
     IncludeWildcards = NormaliseWildcards(list);
     IncludeRegEx.reset();
+    IncludeEnds.reset();
 }
 
 void SourceClass::SetExcludeWildcards(const wxString& list) {
     ExcludeWildcards = NormaliseWildcards(list);
     ExcludeRegEx.reset();
+    ExcludeEnds.reset();
 }
 
 wxString SourceClass::GetIncludeWildcards() const { return IncludeWildcards; }
@@ -88,8 +185,17 @@ wxString SourceClass::GetIncludeWildcards() const { return IncludeWildcards; }
 wxString SourceClass::GetExcludeWildcards() const { return ExcludeWildcards; }
 
 bool SourceClass::IsInRootDirectory(const wxString& fullPath) const {
-    if (fullPath.empty() || RootDirectory.GetPathWithSep().empty()) {
+    if (fullPath.empty()) {
         return false;
+    }
+    const wxString rootText = RootDirectory.GetPathWithSep();
+    if (rootText.empty()) {
+        return false;
+    }
+    // The common case, on every file of a walk for every source: two texts
+    // that normalising would not change are compared as they are.
+    if (IsPlainAbsolute(rootText) && IsPlainAbsolute(fullPath)) {
+        return fullPath.StartsWith(rootText) || fullPath + wxString(wxFILE_SEP_PATH) == rootText;
     }
     wxFileName path;
     path.AssignDir(fullPath);
@@ -106,10 +212,10 @@ bool SourceClass::Contains(const wxString& fullPath) const {
     if (!IsInRootDirectory(fullPath)) {
         return false;
     }
-    if (Matches(ExcludeRegEx, ExcludeWildcards, fullPath)) {
+    if (Matches(ExcludeRegEx, ExcludeEnds, ExcludeWildcards, fullPath)) {
         return false;
     }
-    return Matches(IncludeRegEx, IncludeWildcards, fullPath);
+    return Matches(IncludeRegEx, IncludeEnds, IncludeWildcards, fullPath);
 }
 
 wxString SourceClass::WildcardRegEx(const wxString& list) {

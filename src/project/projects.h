@@ -62,6 +62,11 @@ private:
     wxString IncludeWildcards;
     mutable std::unique_ptr<wxRegEx> ExcludeRegEx;
     wxString ExcludeWildcards;
+    // A list whose every piece is a plain ASCII text after an optional "*"
+    // ("*.php", "crontab") matches the paths that end in one of the texts:
+    // the texts, lower case, stand in for the expression. Built on first use.
+    mutable std::unique_ptr<std::vector<wxString>> IncludeEnds;
+    mutable std::unique_ptr<std::vector<wxString>> ExcludeEnds;
 };
 
 class ProjectClass {

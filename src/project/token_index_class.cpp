@@ -223,19 +223,25 @@ void TokenIndexClass::Reset() {
     ManyInsertStatement.Release();
     DeleteStatement.Release();
     ParsedStatement.Release();
+    FileLookup.Release();
+    StoredWords.clear();
+    StoredRead = false;
     CurrentSourceDir.clear();
     SetCurrentFile(0, 0);
     DeleteFileTagId = 0;
 }
 
 bool TokenIndexClass::IsTokenFile(const wxString& fullPath) const {
-    wxString name = wxFileName(fullPath).GetFullName();
+    static const wxString wild = "*?";
+    static const wxString separators = wxFileName::GetPathSeparators();
+    const size_t separator = fullPath.find_last_of(separators);
+    const wxString name = separator == wxString::npos ? fullPath : fullPath.substr(separator + 1);
     for (const wxString& wildcard : Wildcards) {
         if (wildcard.empty()) {
             continue;
         }
-        if (wildcard.find_first_of("*?") != wxString::npos) {
-            if (wxMatchWild(wildcard, name, true)) {
+        if (wildcard.find_first_of(wild) != wxString::npos) {
+            if (MatchWild(wildcard, name, true)) {
                 return true;
             }
         } else if (name.CmpNoCase(wildcard) == 0) {
@@ -254,9 +260,9 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
         if (sourceId == 0 && !FileTagPersistSource(Session, CurrentSourceDir, sourceId)) {
             return;
         }
-        wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+        wxDateTime modified = FileModifiedTime(fullPath);
         FileTagClass tag;
-        if (!FileTagByFullPathExact(Session, fullPath, tag)) {
+        if (!FileLookup.Find(Session, fullPath, tag, modified)) {
             tag.FullPath = fullPath;
             tag.DateTime = modified;
             tag.IsNew = false;
@@ -410,6 +416,31 @@ void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = true;
 }
 
+// The words stored for the file under the source.
+static std::vector<std::string> StoredWordsOf(soci::session& session, int sourceId, int fileTagId) {
+    SqliteStatementClass select;
+    select.Prepare(session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
+    select.BindInt(1, fileTagId);
+    select.BindInt(2, sourceId);
+    std::vector<std::string> words;
+    while (select.Step()) {
+        words.push_back(select.ColumnText(0));
+    }
+    return words;
+}
+
+void TokenIndexClass::ReadStoredRows(int sourceId, int fileTagId) {
+    StoredRead = false;
+    try {
+        StoredWords = StoredWordsOf(Session, sourceId, fileTagId);
+        StoredSourceId = sourceId;
+        StoredFileTagId = fileTagId;
+        StoredRead = true;
+    } catch (const std::exception&) {
+        StoredWords.clear();  // UpdateFileContents reads them again, and reports its error
+    }
+}
+
 bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     SetCurrentFile(sourceId, fileTagId);
     if (!Prepared || PreparedText != contents) {
@@ -417,17 +448,20 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
     }
     Prepared = false;
     PreparedText.remove();
+    std::vector<std::string> stored;
+    bool haveStored = StoredRead && StoredSourceId == sourceId && StoredFileTagId == fileTagId;
+    stored.swap(StoredWords);
+    StoredRead = false;
+    StoredWords.clear();
     try {
         // Only the words that came or went are written: while typing, nearly none.
-        SqliteStatementClass select;
-        select.Prepare(Session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
-        select.BindInt(1, fileTagId);
-        select.BindInt(2, sourceId);
+        if (!haveStored) {
+            stored = StoredWordsOf(Session, sourceId, fileTagId);
+        }
         std::vector<std::string> gone;
-        while (select.Step()) {
-            std::string token = select.ColumnText(0);
+        for (std::string& token : stored) {
             if (SeenTokens.erase(token) == 0) {
-                gone.push_back(token);
+                gone.push_back(std::move(token));
             }
         }
         if (!gone.empty()) {

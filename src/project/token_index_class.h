@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "project/file_tags.h"
 #include "project/index_class.h"
 #include "project/sqlite_result_class.h"
 #include "project/sqlite_statement_class.h"
@@ -96,6 +97,8 @@ public:
     // True: the words of the text are read before UpdateFileContents writes them.
     bool PreparesFileContents() const override;
     void PrepareFileContents(const UnicodeString& contents) override;
+    // The file's stored words, for the UpdateFileContents that follows.
+    void ReadStoredRows(int sourceId, int fileTagId) override;
 
     // Clears the per-source state (held words unwritten) and releases the statements.
     void Reset();
@@ -131,6 +134,7 @@ private:
     SqliteStatementClass ManyInsertStatement;
     SqliteStatementClass DeleteStatement;
     SqliteStatementClass ParsedStatement;
+    FileTagLookupClass FileLookup;  // the walk's row of each file
     std::string Token;
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;
@@ -138,6 +142,11 @@ private:
     // SeenTokens holds the words of PreparedText.
     bool Prepared = false;
     UnicodeString PreparedText;
+    // What ReadStoredRows read, for StoredSourceId and StoredFileTagId.
+    std::vector<std::string> StoredWords;
+    int StoredSourceId = 0;
+    int StoredFileTagId = 0;
+    bool StoredRead = false;
     std::unordered_set<int> HeldFiles;
 };
 

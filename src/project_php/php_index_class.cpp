@@ -414,12 +414,12 @@ void PhpIndexClass::Walk(const wxString& fullPath) {
 }
 
 void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
-    wxDateTime modified = FileModifiedTime(wxFileName(fullPath));
+    wxDateTime modified = FileModifiedTime(fullPath);
     if (!modified.IsValid()) {
         modified = wxDateTime::Now();
     }
     FileTagClass file;
-    if (!FileTagByFullPathExact(Session, fullPath, file)) {
+    if (!FileLookup.Find(Session, fullPath, file, modified)) {
         // Without the file index in the list the file has no row yet: it gets
         // one, unparsed, so that it is parsed now.
         file.FullPath = fullPath;
@@ -513,11 +513,14 @@ void PhpIndexClass::Release() {
     Collecting = false;
     Collected.clear();
     CollectedKeys.clear();
+    StoredRows.clear();
+    StoredRead = false;
     InsertStmt.Release();
     ParsedStmt.Release();
     ItemsDeleteStmt.Release();
     ResourcesDeleteStmt.Release();
     TraitsDeleteStmt.Release();
+    FileLookup.Release();
     ClearCaches();
     NgramIndex.ReleaseStatement();
 }
@@ -598,9 +601,13 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     return true;
 }
 
-bool PhpIndexClass::ApplyCollected() {
-    // The stored rows of the file (any source), by their comparison text.
-    std::unordered_map<std::string, std::vector<int>> stored;
+void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
+    StoredRows.clear();
+    StoredRead = ReadStored(fileTagId, StoredRows);
+    StoredFileTagId = fileTagId;
+}
+
+bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
     try {
         SqliteStatementClass select;
         select.Prepare(Session,
@@ -609,13 +616,30 @@ bool PhpIndexClass::ApplyCollected() {
                        "has_variable_args, "
                        "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
                        "FROM resources r WHERE file_tag_id = ?");
-        select.BindInt(1, FileTagId);
+        select.BindInt(1, fileTagId);
         while (select.Step()) {
             stored[StoredRowText(select)].push_back(static_cast<int>(select.ColumnInt(0)));
         }
+        return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
-        return false;
+        wxFAIL_MSG("qvn::PhpIndexClass::ReadStored " + SqliteErrorText(e));
+    }
+    return false;
+}
+
+bool PhpIndexClass::ApplyCollected() {
+    // The stored rows of the file (any source), by their comparison text:
+    // read already while the text was parsed, or now.
+    std::unordered_map<std::string, std::vector<int>> stored;
+    bool haveStored = StoredRead && StoredFileTagId == FileTagId;
+    stored.swap(StoredRows);
+    StoredRead = false;
+    StoredRows.clear();
+    if (!haveStored) {
+        stored.clear();
+        if (!ReadStored(FileTagId, stored)) {
+            return false;
+        }
     }
     // A collected row equal to a stored one keeps that row and its n-grams.
     std::vector<size_t> added;

@@ -30,8 +30,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "project/file_tags.h"
 #include "project/index_class.h"
 #include "project/ngram_index_class.h"
 #include "project/sqlite_statement_class.h"
@@ -113,6 +115,8 @@ public:
     // rows of the text run before UpdateFileContents writes them.
     bool PreparesFileContents() const override;
     void PrepareFileContents(const UnicodeString& contents) override;
+    // The file's stored rows, for the UpdateFileContents that follows.
+    void ReadStoredRows(int sourceId, int fileTagId) override;
 
     // Stores one row; true when a row was inserted (Id is then its id). An
     // ignored duplicate or an SQL error stores nothing and leaves Id. While
@@ -160,6 +164,9 @@ private:
     // file's trait rows, inserts the collected rows not stored. False when
     // reading or deleting failed (nothing inserted).
     bool ApplyCollected();
+    // The stored rows of the file (any source) by their comparison text;
+    // false, reported, on an SQL error.
+    bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored);
     // Forgets held and collected rows, releases the statements, empties the caches.
     void Release();
     // Holds the n-grams back and prepares the insert.
@@ -175,6 +182,10 @@ private:
     bool Prepared = false;
     bool PreparedLintOk = false;
     UnicodeString PreparedText;
+    // What ReadStoredRows read, for StoredFileTagId.
+    std::unordered_map<std::string, std::vector<int>> StoredRows;
+    int StoredFileTagId = 0;
+    bool StoredRead = false;
     std::vector<CollectedRowClass> Collected;
     std::set<std::string> CollectedKeys;
     // The files whose n-grams are held.
@@ -184,6 +195,7 @@ private:
     SqliteStatementClass ItemsDeleteStmt;
     SqliteStatementClass ResourcesDeleteStmt;
     SqliteStatementClass TraitsDeleteStmt;
+    FileTagLookupClass FileLookup;  // the walk's row of each file
 };
 
 // Makes PHP tag indexes with the PHP wildcards of the file types at the time

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,33 @@ TEST_F(FileListingTest, BurstOfChangesIsCoalesced) {
     RunEventLoopFor(500);
     EXPECT_EQ(Listing.Files.size(), 1000u);
     EXPECT_LT(Panel.Listings() - before, 50u);
+}
+
+// More changes than the kernel queues at once end in an overflow warning,
+// which arrives while the watcher is still handing out its events: it is
+// rebuilt once that is done, and later changes are seen again.
+TEST_F(FileListingTest, WatcherOverflowEndsInAWorkingWatcher) {
+    long queued = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+    ListAndWait(Dir.Path());
+    int overflows = 0;
+    Listing.Bind(wxEVT_FSWATCHER, [&](wxFileSystemWatcherEvent& event) {
+        overflows += event.GetChangeType() == wxFSW_EVENT_WARNING && event.GetWarningType() == wxFSW_WARNING_OVERFLOW;
+        event.Skip();
+    });
+    // Each pair is two events, none merged with the one before.
+    const std::string churn = (Dir.Root / "churn.php").string();
+    for (long i = 0; i <= queued / 2; ++i) {
+        int fd = open(churn.c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        unlink(churn.c_str());
+    }
+    ASSERT_TRUE(RunEventLoopUntil([&] { return overflows > 0; }));
+    RunEventLoopFor(100);
+    size_t changes = Panel.Changes();
+    Dir.Write("after.php");
+    EXPECT_TRUE(ChangeArrives(changes));
 }
 
 TEST_F(FileListingTest, RenameAndDeleteResultsAreForwarded) {

@@ -46,6 +46,10 @@ protected:
     }
     ~ExplorerPanelTest() override {
         Hub->EventSink.RemoveHandler(&Opened);
+        // The panels go now, not at the frame's deferred deletion, which may
+        // come after this fixture is gone: their watchers would see the
+        // directory removed and relist with the deleted feature.
+        Tools->DeleteAllPages();
         Frame->Destroy();
         WaitFor([] { return false; }, 50);
     }
@@ -300,6 +304,38 @@ TEST_F(ExplorerPanelTest, HelpAndOptionsPage) {
     EXPECT_TRUE(dialog.TransferDataFromWindow());
     EXPECT_EQ(Feature.FileManager.GetFullPath(), "/usr/bin/thunar");
     EXPECT_EQ(Feature.Shell.GetFullPath(), "/bin/bash");
+}
+
+// A panel closed while outside changes are on their way: some still in the
+// kernel's queue, one already forwarded and waiting for the panel. Neither
+// reaches it, and a new panel shows the directory as it is.
+TEST_F(ExplorerPanelTest, ClosedPanelGetsNoWatcherEvents) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    bool seen = false;
+    panel->Listing->Bind(wxEVT_FSWATCHER, [&](wxFileSystemWatcherEvent& event) {
+        seen = true;
+        event.Skip();
+    });
+    Dir.Write("first.php");
+    // The loop alone reads the watcher, which forwards to the panel's queue;
+    // the queue is not run.
+    for (int i = 0; i < 300 && !seen; ++i) {
+        wxEventLoopBase::GetActive()->DispatchTimeout(10);
+    }
+    ASSERT_TRUE(seen);
+    Dir.Write("second.php");
+    Tools->DeletePage(0);
+    Dir.Write("third.php");
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(View.FindToolsWindow(ID_EXPLORER_PANEL), nullptr);
+
+    wxCommandEvent open(EVENT_CMD_DIRECTORY_OPEN);
+    open.SetString(Dir.Path());
+    View.ProcessEvent(open);
+    panel = dynamic_cast<ModalExplorerPanelClass*>(View.FindToolsWindow(ID_EXPLORER_PANEL));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return panel->List->FindRow("third.php") >= 0; }));
 }
 
 TEST_F(ExplorerPanelTest, ViewReusesPanelsAndIgnoresOutOfRangeSources) {

@@ -78,6 +78,33 @@ TEST_F(FileIndexTest, AWalkedFileCarriesItsWholeSecondTime) {
     EXPECT_TRUE(tag.NeedsToBeParsed(tag.DateTime));
 }
 
+TEST_F(FileIndexTest, ALookupReadsTheSameRowWhateverTimeItIsGiven) {
+    FileTagClass record;
+    record.FullPath = "/p/a.php";
+    record.DateTime = wxDateTime(static_cast<time_t>(1600000000));
+    record.IsNew = false;
+    ASSERT_TRUE(FileTagPersist(Session, record, 1));
+    FileTagLookupClass lookup;
+    const wxDateTime hints[] = {wxDefaultDateTime, wxDateTime(wxLongLong(1600000000900LL)),
+                                wxDateTime(static_cast<time_t>(1600000001)), wxDateTime(static_cast<time_t>(5))};
+    for (const wxDateTime& hint : hints) {
+        FileTagClass tag;
+        ASSERT_TRUE(lookup.Find(Session, "/p/a.php", tag, hint));
+        EXPECT_EQ(tag.FileId, record.FileId);
+        EXPECT_EQ(tag.DateTime.GetValue(), wxLongLong(1600000000000LL)) << "whole seconds";
+        EXPECT_FALSE(tag.IsNew);
+        EXPECT_FALSE(lookup.Find(Session, "/p/b.php", tag, hint));
+    }
+    // A row written meanwhile is read on the kept statement.
+    Session << "UPDATE file_tags SET last_modified = '2001-02-03 04:05:06', is_parsed = 1";
+    FileTagClass tag;
+    ASSERT_TRUE(lookup.Find(Session, "/p/a.php", tag, wxDateTime(static_cast<time_t>(1600000000))));
+    EXPECT_EQ(tag.DateTime, wxDateTime(3, wxDateTime::Feb, 2001, 4, 5, 6));
+    EXPECT_TRUE(tag.IsParsed);
+    Session << "UPDATE file_tags SET last_modified = NULL";
+    EXPECT_FALSE(lookup.Find(Session, "/p/a.php", tag));
+}
+
 TEST(FileTagTest, NeedsToBeParsedComparesWholeSeconds) {
     FileTagClass tag;
     tag.IsParsed = true;

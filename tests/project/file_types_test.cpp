@@ -143,6 +143,20 @@ TEST(FileTypeCopyTest, CopiesAreIndependent) {
     }
 }
 
+TEST(MatchWildTest, AnswersAsTheLibrary) {
+    const char* patterns[] = {"*.php", "*", "*.PHP", "*php", "*.p?p", "*.php*", "a*.php", "*\\*", ".htaccess", ""};
+    const char* texts[] = {"/r/a.php", "a.php", ".php", ".hidden.php", "a.PHP", "php", "a.php.bak", "a.pxp", "",
+                           "/r/.htaccess", ".htaccess", "a*"};
+    for (const char* pattern : patterns) {
+        for (const char* text : texts) {
+            for (bool dotSpecial : {false, true}) {
+                EXPECT_EQ(MatchWild(pattern, text, dotSpecial), wxMatchWild(pattern, text, dotSpecial))
+                    << pattern << " / " << text << " / " << dotSpecial;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 #include "project/assets.h"

@@ -46,9 +46,17 @@ public:
         return UpdateResult;
     }
 
+    bool PreparesFileContents() const override { return true; }
+    // On a thread of the list: only this index's own members.
+    void PrepareFileContents(const UnicodeString& contents) override {
+        PreparedFor.push_back(IcuToChar(contents));
+    }
+    void ReadStoredRows(int, int fileTagId) override { Write(Name + " read " + std::to_string(fileTagId)); }
+
     bool UpdateResult = false;
     bool Throws = false;
     int EndBatches = 0;
+    std::vector<std::string> PreparedFor;
 
 private:
     void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
@@ -215,7 +223,7 @@ TEST_F(IndexListTest, UpdateFileContentsIsTrueWhenAnyIndexIsAndCommitsOnce) {
         // Both indexes ran, in one transaction.
         EXPECT_EQ(Counter.FileCounts.size(), 1u);
     }
-    EXPECT_EQ(Walked(), 8);
+    EXPECT_EQ(Walked(), 16);  // each index read and updated, four times
 }
 
 TEST_F(IndexListTest, RenamesCommitOncePerCallOfTheList) {
@@ -229,6 +237,28 @@ TEST_F(IndexListTest, RenamesCommitOncePerCallOfTheList) {
     EXPECT_EQ(Rows("SELECT what FROM walked"), (std::vector<std::string>{"/a/y.php", "/a/y.php", "/b", "/b"}));
 }
 
+TEST_F(IndexListTest, AnUpdateReadsTheStoredRowsInItsTransactionAndUsesTheTextPreparedForIt) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    auto list = MakeList();
+    list->PrepareFileContents("typed");
+    list->UpdateFileContents(1, 2, "typed");
+    EXPECT_EQ(Counter.FileCounts.size(), 1u);
+    EXPECT_EQ(Rows("SELECT what FROM walked"),
+              (std::vector<std::string>{"first read 2", "second read 2", "first update", "second update"}));
+    // A text other than the one prepared is prepared again; without a
+    // preparation beforehand the call prepares itself.
+    list->PrepareFileContents("typed");
+    list->UpdateFileContents(1, 2, "typed more");
+    list->UpdateFileContents(1, 2, "again");
+    for (int i : {0, 1}) {
+        EXPECT_EQ(static_cast<RecordingIndexClass&>(*list->Indexes[i]).PreparedFor,
+                  (std::vector<std::string>{"typed", "typed", "typed more", "again"}));
+    }
+    // A list that ends with its preparation still running waits for it.
+    list->PrepareFileContents("left");
+}
+
 TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
     Factories.AddFactory(&First);
     Factories.AddFactory(&Second);
@@ -240,7 +270,7 @@ TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
     // The list is usable afterwards.
     static_cast<RecordingIndexClass&>(*list->Indexes[1]).Throws = false;
     list->UpdateFileContents(1, 2, "text");
-    EXPECT_EQ(Walked(), 2);
+    EXPECT_EQ(Walked(), 4);  // two reads, two updates
 }
 
 }  // namespace

@@ -60,10 +60,20 @@ TEST(SourceContainsTest, TableOfPaths) {
         {"", "", "/root/a.php", false},  // an empty include list matches nothing
         {"*.php", "", "", false},
         {"*.php;*.inc", "", "/root/lib/a.inc", true},
+        // Plain pieces compare the end of the path; the others go through the expression.
+        {"*.PHP;Capfile", "", "/root/a.php", true},
+        {"*.PHP;Capfile", "", "/root/xCAPFILE", true},
+        {"*.p+p", "", "/root/a.p+p", true},
+        {"*.p+p", "", "/root/a.ppp", false},
+        {"*.php", "", "/root/\u00e9.php", true},
+        {"*.ph\u00e9", "", "/root/a.PH\u00c9", true},
+        {"*.ph\u00e9", "", "/root/a.php", false},
+        {"*.ph?", "", "/root/a.phq", true},
     };
     for (const Case& c : cases) {
-        const SourceClass source = MakeSource("/root/", c.Include, c.Exclude);
-        EXPECT_EQ(source.Contains(c.Path), c.Expected) << c.Include << " / " << c.Exclude << " : " << c.Path;
+        const SourceClass source = MakeSource("/root/", wxString::FromUTF8(c.Include), c.Exclude);
+        EXPECT_EQ(source.Contains(wxString::FromUTF8(c.Path)), c.Expected)
+            << c.Include << " / " << c.Exclude << " : " << c.Path;
     }
 }
 
@@ -74,6 +84,11 @@ TEST(SourceContainsTest, RootAndNormalisedPaths) {
     EXPECT_TRUE(source.IsInRootDirectory("/root/a/../b/c.php"));
     EXPECT_TRUE(source.IsInRootDirectory("/other/../root/c.php"));
     EXPECT_FALSE(source.IsInRootDirectory("/Root/c.php"));
+    EXPECT_FALSE(source.IsInRootDirectory("/rootx/c.php"));
+    EXPECT_FALSE(source.IsInRootDirectory("/ro"));
+    EXPECT_TRUE(source.IsInRootDirectory("/root//c.php"));
+    EXPECT_TRUE(source.IsInRootDirectory("/root/./c.php"));
+    EXPECT_TRUE(MakeSource("/", "*").IsInRootDirectory("/c.php"));
     EXPECT_FALSE(SourceClass().IsInRootDirectory(wxGetCwd() + "/a.php")) << "an empty root holds nothing";
 }
 

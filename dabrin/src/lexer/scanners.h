@@ -60,7 +60,7 @@ inline bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u;
 // Passes over the whitespace from p in a text that ends with a NUL, adding its
 // line ends to lines (a CR counts unless an LF follows; that LF is whitespace
 // too), and returns the first character after it.
-inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+__attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
     for (;; ++p) {
         const UChar c = *p;
         // Spaces, the most of it, take one test.
@@ -73,8 +73,9 @@ inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
 // Passes over the whitespace at Current of a buffer that holds the whole
 // input and marks the next token's start after it: what the SKIPPABLE+ rule of
 // PHP code does, without the automaton's dispatch for every run.
+// Inlined into the scanners, which call it before every token of PHP code.
 template <class BufferT>
-inline void SkipScriptWhitespace(BufferT& buffer) {
+__attribute__((always_inline)) inline void SkipScriptWhitespace(BufferT& buffer) {
     if (!IsSkippable(*buffer.Current)) return;
     int lines = 0;
     buffer.Current = const_cast<UChar*>(SkipWhitespace(buffer.Current, lines));

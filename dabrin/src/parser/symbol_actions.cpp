@@ -13,16 +13,24 @@ namespace dabrin {
 
 namespace {
 
+// text equals word (lower-case ASCII) under Unicode case folding, for text
+// that holds a unit past ASCII.
+__attribute__((noinline)) bool EqualsFoldedPastAscii(const icu::UnicodeString& text, const char16_t* word) {
+    return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+}
+
 // text equals word (lower-case ASCII) under Unicode case folding. ASCII
 // folds by A-Z alone, so ICU's folding is needed only from the first other
-// character on; a differing ASCII character before that settles it.
-bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+// character on; a differing ASCII character before that settles it. Inlined:
+// the actions ask it of most names and variables, and the first unit mostly
+// settles it.
+__attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
     const char16_t* p = word;
     const char16_t* units = text.getBuffer();
     const int32_t length = units ? text.length() : 0;
     for (int32_t i = 0; i < length; ++i, ++p) {
         char16_t c = units[i];
-        if (c >= 0x80) return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+        if (c >= 0x80) return EqualsFoldedPastAscii(text, word);
         if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
         if (*p == 0 || c != *p) return false;
     }
@@ -68,10 +76,45 @@ StatementListClass* SymbolParserObserverClass::ElseIf(StatementListClass* list, 
     return Concat(Push(list, condition), body);
 }
 
+namespace {
+
+// Names of the last scans on this thread, emptied, for Name: the most a
+// scan makes of nodes, and a fresh one costs a block for its segment list.
+constexpr size_t kSpareNames = 4096;
+
+std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
+    thread_local std::vector<std::unique_ptr<QualifiedNameClass>> spares;
+    return spares;
+}
+
+}  // namespace
+
 QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
-    QualifiedNameClass* name = Own(new (Arena) QualifiedNameClass());
+    // The pool is looked up once a scan: a thread's own variable costs a call
+    // in a shared library.
+    if (!NamePool) NamePool = &SpareNames();
+    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = *NamePool;
+    if (spares.empty()) {
+        LentNames.push_back(std::make_unique<QualifiedNameClass>());
+    } else {
+        LentNames.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
+    QualifiedNameClass* name = LentNames.back().get();
     name->Init(segment);
     return name;
+}
+
+void SymbolParserObserverClass::ReturnNames() {
+    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
+    for (std::unique_ptr<QualifiedNameClass>& name : LentNames) {
+        if (spares.size() >= kSpareNames) break;
+        // As a new one: Clear keeps the comment, and the segment list its room.
+        name->Clear();
+        name->Comment.remove();
+        spares.push_back(std::move(name));
+    }
+    LentNames.clear();
 }
 
 QualifiedNameClass* SymbolParserObserverClass::TypeName(const char16_t* word) {

@@ -167,6 +167,7 @@ SemanticValueClass* SymbolParserObserverClass::NewRecord() {
 SymbolParserObserverClass::~SymbolParserObserverClass() {
     for (AstItemClass* item : OwnedItems) delete item;
     OwnedItems.clear();
+    ReturnNames();
     std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
     for (std::unique_ptr<SemanticValueClass[]>& block : RecordBlocks) {
         if (spares.size() >= kSpareRecordBlocks) break;

@@ -8,7 +8,10 @@
 // ScanString make one per scan when no variable or expression observer is set.
 //
 // Ownership: every node an action makes is registered at once in OwnedItems and
-// deleted with this object; nodes only point at each other. The observers are
+// deleted with this object, except the names of Name, which are lent from a
+// pool of this thread and go back to it with this object (so that a name's
+// segment list keeps its room for the next scan); nodes only point at each
+// other. The observers are
 // not owned; null ones are not notified.
 //
 // Threads: one object serves one scan on one thread and is never copied.
@@ -137,6 +140,8 @@ public:
     StatementListClass* ElseIf(StatementListClass* list, StatementClass* condition, StatementListClass* body);
 
     QualifiedNameClass* Name(SemanticValueClass* segment);
+    // Hands the names of Name back to the pool (the destructor does).
+    void ReturnNames();
     QualifiedNameClass* TypeName(const char16_t* name);
     StatementListClass* NamespaceStatement(QualifiedNameClass* name, const TokenPositionClass& keyword);
     StatementListClass* NamespaceBlock(QualifiedNameClass* name, const TokenPositionClass& keyword,
@@ -200,6 +205,8 @@ private:
     std::vector<AstItemClass*> OwnedItems;
     std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
+    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;  // made by Name
+    std::vector<std::unique_ptr<QualifiedNameClass>>* NamePool = nullptr;  // this thread's spares
     // The stand-in for "$this" at the start of a member access: shaped like a
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).

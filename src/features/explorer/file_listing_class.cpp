@@ -25,7 +25,7 @@ wxString ParentWithSep(const wxFileName& entry) {
 }  // namespace
 
 FileListingClass::FileListingClass(wxEvtHandler& handler)
-    : TotalFiles(0), TotalSubDirs(0), Handler(handler), ListingsWaiting(0), ChangeForwarded(false) {
+    : TotalFiles(0), TotalSubDirs(0), Handler(handler), ListingsWaiting(0), ChangeForwarded(false), RebuildQueued(false) {
     RunningThreads.SetMaxThreads(1);
     RunningThreads.AddEventHandler(this);
     Bind(EVENT_EXPLORER_LISTING, &FileListingClass::OnExplorerComplete, this, ID_EXPLORER_LIST_ACTION);
@@ -114,11 +114,19 @@ void FileListingClass::ForwardChange(const wxFileSystemWatcherEvent& event) {
 void FileListingClass::OnFsWatcher(wxFileSystemWatcherEvent& event) {
     int type = event.GetChangeType();
     // An overflow or a failure may carry no path: the watcher is rebuilt
-    // whatever it names.
+    // whatever it names. Not here: the watcher is still handing out the
+    // events it read, so it is replaced once control is back in the loop
+    // (a destroyed listing drops the queued call).
     if ((type == wxFSW_EVENT_WARNING && event.GetWarningType() == wxFSW_WARNING_OVERFLOW) ||
         type == wxFSW_EVENT_ERROR) {
-        if (Watcher) {
-            WatchWorkingDir();
+        if (Watcher && !RebuildQueued) {
+            RebuildQueued = true;
+            CallAfter([this] {
+                RebuildQueued = false;
+                if (Watcher) {
+                    WatchWorkingDir();
+                }
+            });
         }
         return;
     }

@@ -67,6 +67,7 @@ private:
     std::shared_ptr<ExplorerFileOperationsClass> Operations;
     int ListingsWaiting;                   // queued and not yet reported
     bool ChangeForwarded;                  // a change went out and its relisting has not ended
+    bool RebuildQueued;                    // an overflow or failure asked for a new watcher
     std::unique_ptr<wxEvent> ChangeAgain;  // a change seen meanwhile, forwarded after it
 };
 
