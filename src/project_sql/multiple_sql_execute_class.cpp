@@ -91,8 +91,8 @@ void MultipleSqlExecuteClass::RunStatement(const UnicodeString& statement, int l
             batch->ColumnNames = rows.ColumnNames;
             batch->TableNames = rows.TableNames;
             batch->ColumnOrigins = rows.ColumnOrigins;
-            batch->StringResults.swap(rows.StringResults);
-            batch->CellKindResults.swap(rows.CellKindResults);
+            batch->SetWidth(rows.Width());
+            batch->MoveRowsFrom(rows);
             if (!IsCancelled()) {
                 PostResult(EVENT_QUERY_ROWS, batch);
             }

@@ -21,7 +21,10 @@
 #include "project/string_conversions.h"
 #include <wx/longlong.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "project_sql/database_tag_class.h"
@@ -36,7 +39,7 @@ struct SqlColumnOriginClass {
 
 class SqlResultClass {
 public:
-    // What a cell of StringResults holds.
+    // What a cell holds.
     enum CellKinds : unsigned char {
         CELL_VALUE = 0,  // the value as text
         CELL_NULL = 1,   // NULL; the text is "<NULL>"
@@ -46,14 +49,46 @@ public:
     SqlResultClass();
     virtual ~SqlResultClass();
 
+    // ---- the rows ------------------------------------------------------------
+    // Every row has Width() cells, set before the first row (SetWidth, or the
+    // query from its columns). The cells' texts are valid UTF-8, kept in
+    // blocks of contiguous text with one end offset and one kind per cell: a
+    // large result costs a few allocations instead of one string per value,
+    // and a full block is followed by a larger one, never copied.
+
+    // Cells per row; changing it drops the rows.
+    void SetWidth(size_t width);
+    size_t Width() const { return CellWidth; }
+    size_t RowCount() const { return Rows; }
+    bool Empty() const { return Rows == 0; }
+
+    // Adds one cell to the row being built (a new row after Width() cells).
+    // `utf8` must be valid UTF-8 (the query makes it so); `utf16Length` is its
+    // length in UTF-16 units when the caller knows it, else -1.
+    void AddCell(const char* utf8, size_t length, unsigned char kind = CELL_VALUE, int32_t utf16Length = -1);
+    // Adds a whole row: Width() texts (missing ones empty, extra ones dropped),
+    // all CELL_VALUE.
+    void AddRow(const std::vector<UnicodeString>& cells);
+
+    // The cell's UTF-8 text; empty outside the rows. Valid until the rows change.
+    std::string_view Cell(size_t row, size_t column) const;
+    UnicodeString CellText(size_t row, size_t column) const;
     // The kind of a cell; CELL_VALUE outside the rows.
     int CellKind(size_t row, size_t column) const;
+    // The texts and kinds of one row; empty outside the rows.
+    std::vector<UnicodeString> RowTexts(size_t row) const;
+    std::vector<unsigned char> RowKinds(size_t row) const;
+    // Replaces the text of one cell, keeping its kind.
+    void SetCell(size_t row, size_t column, const std::string& utf8);
+    // The longest text of the column in UTF-16 units, over every row.
+    int32_t LongestValue(size_t column) const;
+
+    // Moves the rows of `other` after these rows; `other` keeps its width and
+    // is left without rows. Nothing moves when the widths differ or a row of
+    // these is unfinished.
+    void MoveRowsFrom(SqlResultClass& other);
 
     UnicodeString Error;
-    // Every fetched row, one text per column, in fetch order.
-    std::vector<std::vector<UnicodeString>> StringResults;
-    // One kind per cell of StringResults (CellKinds).
-    std::vector<std::vector<unsigned char>> CellKindResults;
     // The column names, also for a statement that returned no row.
     std::vector<UnicodeString> ColumnNames;
     // The distinct source tables of the columns, in order of first appearance.
@@ -72,6 +107,30 @@ public:
     bool Success;
     // The statement produced at least one row.
     bool HasRows;
+
+private:
+    // Consecutive rows: the texts one after another, Ends[i] the end of cell
+    // i's text (its start the end of cell i - 1, or 0). Text and Ends are
+    // reserved when the block opens and do not grow past that.
+    struct BlockClass {
+        size_t FirstRow = 0;
+        size_t Cells = 0;
+        std::string Text;
+        std::vector<uint32_t> Ends;
+        std::vector<unsigned char> Kinds;
+    };
+
+    // The block holding the row and the cell's index in it; null outside.
+    const BlockClass* Find(size_t row, size_t column, size_t& index) const;
+    // The block with room for one more cell of that length.
+    BlockClass& OpenBlock(size_t length);
+
+    std::vector<BlockClass> Blocks;
+    std::vector<int32_t> Longest;
+    size_t CellWidth;
+    size_t Rows;
+    // Cells of the row being built.
+    size_t PendingCells;
 };
 
 // Receives the rows read so far while a statement runs; it may move them out

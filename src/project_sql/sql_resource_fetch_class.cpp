@@ -117,10 +117,8 @@ bool SqlResourceFetchClass::Fetch(const DatabaseTagClass& connection, UnicodeStr
                 error = result.Error;
                 ok = false;
             }
-            for (const std::vector<UnicodeString>& row : result.StringResults) {
-                if (row.size() > 1) {
-                    columns.push_back(IcuToChar(row[1]));
-                }
+            for (size_t row = 0; result.Width() > 1 && row < result.RowCount(); ++row) {
+                columns.emplace_back(result.Cell(row, 1));
             }
         }
         std::sort(columns.begin(), columns.end());

@@ -91,8 +91,8 @@ TEST_F(MultipleSqlExecuteTest, OneResultPerStatementInOrder) {
     EXPECT_EQ(Utf8(results[1]->Result->Error), "near \"SELEC\": syntax error");
     EXPECT_EQ(results[1]->Result->LineNumber, 2);
     EXPECT_EQ(results[2]->Result->LineNumber, 4);
-    ASSERT_EQ(results[2]->Result->StringResults.size(), 1u);
-    EXPECT_EQ(Utf8(results[2]->Result->StringResults[0][1]), "a;b");
+    ASSERT_EQ(results[2]->Result->RowCount(), 1u);
+    EXPECT_EQ(results[2]->Result->Cell(0, 1), "a;b");
     EXPECT_GE(results[2]->Result->QueryTime.GetValue(), 0);
     // The results all came before the end of the task.
     EXPECT_EQ(Recorder.Events.back()->GetEventType(), EVENT_ACTION_COMPLETE);
@@ -161,14 +161,14 @@ TEST_F(MultipleSqlExecuteTest, RowsComeInBatchesOnRequest) {
     ASSERT_TRUE(WaitForEnd(30000));
     auto batches = Recorder.Of<QueryCompleteEventClass>(EVENT_QUERY_ROWS);
     ASSERT_GE(batches.size(), 1u);
-    EXPECT_EQ(batches[0]->Result->StringResults.size(), SqlQueryClass::kFirstBatchRows);
+    EXPECT_EQ(batches[0]->Result->RowCount(), SqlQueryClass::kFirstBatchRows);
     auto results = Results();
     ASSERT_EQ(results.size(), 1u);
     size_t next = 1;
     auto check = [&](const SqlResultClass& part) {
         EXPECT_EQ(part.ColumnNames.size(), 1u);
-        for (const auto& row : part.StringResults) {
-            ASSERT_EQ(Utf8(row[0]), std::to_string(next++));
+        for (size_t row = 0; row < part.RowCount(); ++row) {
+            ASSERT_EQ(part.Cell(row, 0), std::to_string(next++));
         }
     };
     for (auto* batch : batches) {

@@ -25,6 +25,15 @@ std::vector<std::string> Utf8(const std::vector<icu::UnicodeString>& texts) {
     return out;
 }
 
+// A row's cells as UTF-8.
+std::vector<std::string> Row(const SqlResultClass& result, size_t row) {
+    std::vector<std::string> out;
+    for (size_t column = 0; column < result.Width(); ++column) {
+        out.emplace_back(result.Cell(row, column));
+    }
+    return out;
+}
+
 }  // namespace
 
 class SqlQueryTest : public ::testing::Test {
@@ -60,12 +69,12 @@ TEST_F(SqlQueryTest, ValuesReadAsStored) {
     ASSERT_TRUE(result.Success) << Utf8(result.Error);
     EXPECT_TRUE(result.HasRows);
     EXPECT_EQ(Utf8(result.ColumnNames), (std::vector<std::string>{"id", "name", "price", "big", "at", "data"}));
-    ASSERT_EQ(result.StringResults.size(), 3u);
-    EXPECT_EQ(Utf8(result.StringResults[0]),
+    ASSERT_EQ(result.RowCount(), 3u);
+    EXPECT_EQ(Row(result, 0),
               (std::vector<std::string>{"1", "pen", "3.14159265", "3000000000", "2012-03-04T05:06:07Z", "X'00FF'"}));
-    EXPECT_EQ(Utf8(result.StringResults[1]),
+    EXPECT_EQ(Row(result, 1),
               (std::vector<std::string>{"2", "<NULL>", "1234567.89", "-7", "1330837567", "<NULL>"}));
-    EXPECT_EQ(Utf8(result.StringResults[2]),
+    EXPECT_EQ(Row(result, 2),
               (std::vector<std::string>{"3", "<NULL>", "2.0", "0", "2012-03-04 05:06:07", ""}));
     // NULL and the text "<NULL>" are told apart; a BLOB is flagged.
     EXPECT_EQ(result.CellKind(1, 1), SqlResultClass::CELL_VALUE);
@@ -78,15 +87,20 @@ TEST_F(SqlQueryTest, ValuesReadAsStored) {
 }
 
 // Reals in printf's shortest "%.Ng" (N = 15..17) that reads back; text past
-// ASCII unchanged, also after an ASCII start.
+// ASCII unchanged, also after an ASCII start; broken UTF-8 mended as ICU does.
 TEST_F(SqlQueryTest, RealsAndWideTextReadBackExactly) {
     SqlResultClass result = Run("SELECT 0.1, 0.1 + 0.2, 1e-5, 1e300, 100.0, -2.5, "
-                                "'\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80', 'ab\xc3\xa9" "c', ''");
+                                "'\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80', 'ab\xc3\xa9" "c', '', CAST(x'61ff62c3' AS TEXT)");
     ASSERT_TRUE(result.Success) << Utf8(result.Error);
-    ASSERT_EQ(result.StringResults.size(), 1u);
-    EXPECT_EQ(Utf8(result.StringResults[0]),
+    ASSERT_EQ(result.RowCount(), 1u);
+    EXPECT_EQ(Row(result, 0),
               (std::vector<std::string>{"0.1", "0.30000000000000004", "1e-05", "1e+300", "100.0", "-2.5",
-                                        "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "ab\xc3\xa9" "c", ""}));
+                                        "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "ab\xc3\xa9" "c", "",
+                                        "a\xef\xbf\xbd" "b\xef\xbf\xbd"}));
+    EXPECT_EQ(Utf8(result.CellText(0, 6)), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    // Lengths in UTF-16 units: the emoji takes two.
+    EXPECT_EQ(result.LongestValue(6), 4);
+    EXPECT_EQ(result.LongestValue(1), 19);
 }
 
 TEST_F(SqlQueryTest, ColumnsKeepTheirOrigins) {
@@ -117,7 +131,7 @@ TEST_F(SqlQueryTest, SelectWithoutRowsKeepsItsColumns) {
     EXPECT_TRUE(result.Success);
     EXPECT_FALSE(result.HasRows);
     EXPECT_EQ(Utf8(result.ColumnNames), (std::vector<std::string>{"id", "name"}));
-    EXPECT_TRUE(result.StringResults.empty());
+    EXPECT_TRUE(result.Empty());
 }
 
 TEST_F(SqlQueryTest, FailuresCarrySqlitesText) {
@@ -142,35 +156,35 @@ TEST_F(SqlQueryTest, SecondStatementIsNeverRun) {
 
 TEST_F(SqlQueryTest, EveryRowIsDelivered) {
     SqlResultClass result = Run("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 10000) SELECT i FROM c");
-    ASSERT_EQ(result.StringResults.size(), 10000u);
-    EXPECT_EQ(Utf8(result.StringResults.back()[0]), "10000");
+    ASSERT_EQ(result.RowCount(), 10000u);
+    EXPECT_EQ(result.Cell(9999, 0), "10000");
 }
 
 TEST_F(SqlQueryTest, BatchesJoinToTheWholeResult) {
     const std::string sql = "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 300000) SELECT i, 'row' FROM c";
-    std::vector<std::vector<icu::UnicodeString>> joined;
+    SqlResultClass joined;
+    joined.SetWidth(2);
     size_t batches = 0;
     SqlResultClass result;
     Query.Execute(Session, result, icu::UnicodeString::fromUTF8(sql), [&](SqlResultClass& rows) {
         if (batches++ == 0) {
-            EXPECT_EQ(rows.StringResults.size(), SqlQueryClass::kFirstBatchRows);
+            EXPECT_EQ(rows.RowCount(), SqlQueryClass::kFirstBatchRows);
         }
         EXPECT_EQ(rows.ColumnNames.size(), 2u);
-        for (auto& row : rows.StringResults) {
-            joined.push_back(std::move(row));
-        }
-        rows.StringResults.clear();
-        rows.CellKindResults.clear();
+        joined.MoveRowsFrom(rows);
+        EXPECT_TRUE(rows.Empty());
     });
     ASSERT_TRUE(result.Success);
     EXPECT_GE(batches, 1u);
-    for (auto& row : result.StringResults) {
-        joined.push_back(std::move(row));
+    joined.MoveRowsFrom(result);
+    ASSERT_EQ(joined.RowCount(), 300000u);
+    // Rows cut by the end of a text block moved whole into the next one.
+    for (size_t i = 0; i < joined.RowCount(); ++i) {
+        ASSERT_EQ(joined.Cell(i, 0), std::to_string(i + 1));
+        ASSERT_EQ(joined.Cell(i, 1), "row");
     }
-    ASSERT_EQ(joined.size(), 300000u);
-    for (size_t i = 0; i < joined.size(); i += 997) {
-        ASSERT_EQ(Utf8(joined[i][0]), std::to_string(i + 1));
-    }
+    EXPECT_EQ(joined.Cell(299999, 0), "300000");
+    EXPECT_EQ(joined.LongestValue(0), 6);
 }
 
 TEST(SqlQueryConnectTest, OpensOnlyExistingDatabases) {
@@ -207,4 +221,38 @@ TEST(SqlQueryConnectTest, OpensOnlyExistingDatabases) {
     EXPECT_FALSE(query.Connect(session, error));
     EXPECT_EQ(Utf8(error), "The database file does not exist: " + missing.ToStdString());
     EXPECT_FALSE(wxFileName::FileExists(missing));
+}
+
+// Rows built by hand (summaries) and edited in the grid: short rows padded,
+// an edit moves the following cells, and the kinds stay with their cells.
+TEST(SqlResultTest, RowsAddedAndEdited) {
+    SqlResultClass result;
+    result.SetWidth(3);
+    result.AddRow({"a", "bb"});
+    result.AddCell("x", 1);
+    result.AddCell("<NULL>", 6, SqlResultClass::CELL_NULL);
+    EXPECT_EQ(result.RowCount(), 1u);
+    result.AddCell("z", 1);
+    ASSERT_EQ(result.RowCount(), 2u);
+    EXPECT_EQ(Row(result, 0), (std::vector<std::string>{"a", "bb", ""}));
+    result.SetCell(0, 1, "longer text");
+    result.SetCell(1, 0, "");
+    EXPECT_EQ(Row(result, 0), (std::vector<std::string>{"a", "longer text", ""}));
+    EXPECT_EQ(Row(result, 1), (std::vector<std::string>{"", "<NULL>", "z"}));
+    EXPECT_EQ(result.RowKinds(1), (std::vector<unsigned char>{0, SqlResultClass::CELL_NULL, 0}));
+    EXPECT_EQ(result.LongestValue(1), 11);
+    EXPECT_EQ(result.Cell(2, 0), "");
+    EXPECT_EQ(result.Cell(0, 3), "");
+    EXPECT_TRUE(result.RowTexts(2).empty());
+
+    SqlResultClass more;
+    more.SetWidth(3);
+    more.AddRow({"1", "2", "3"});
+    result.MoveRowsFrom(more);
+    EXPECT_TRUE(more.Empty());
+    ASSERT_EQ(result.RowCount(), 3u);
+    EXPECT_EQ(Utf8(result.RowTexts(2)), (std::vector<std::string>{"1", "2", "3"}));
+    result.SetCell(2, 2, "three");
+    EXPECT_EQ(Row(result, 2), (std::vector<std::string>{"1", "2", "three"}));
+    EXPECT_EQ(Row(result, 1), (std::vector<std::string>{"", "<NULL>", "z"}));
 }

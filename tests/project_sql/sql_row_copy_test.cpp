@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(query.Connect(session, error)) << Utf8(error);
         query.Execute(session, Result, "SELECT * FROM t");
         ASSERT_TRUE(Result.Success) << Utf8(Result.Error);
-        ASSERT_EQ(4u, Result.StringResults.size());
+        ASSERT_EQ(4u, Result.RowCount());
     }
 
     // typeof and quote of every cell of the table, row by row.
@@ -85,8 +85,8 @@ protected:
         }
         insert.TableName = Result.TableNames[0];
         insert.IncludedColumns = insert.Columns;
-        insert.Values = Result.StringResults[row];
-        insert.ValueKinds = Result.CellKindResults[row];
+        insert.Values = Result.RowTexts(row);
+        insert.ValueKinds = Result.RowKinds(row);
         insert.IncludedValues = insert.Values;
         insert.IncludedKinds = insert.ValueKinds;
         insert.LineMode = lineMode;
@@ -103,7 +103,7 @@ TEST_F(SqlRowCopyTest, InsertsRunBackIntoAnEmptyCopyOfTheTable) {
         SCOPED_TRACE(lineMode);
         wxString copy = Dir.Join(wxString::Format("copy%d.db", lineMode));
         std::string script = kTable;
-        for (size_t row = 0; row < Result.StringResults.size(); ++row) {
+        for (size_t row = 0; row < Result.RowCount(); ++row) {
             std::string statement = Utf8(Insert(row, lineMode).CreateStatement(DatabaseTagClass::SQLITE));
             EXPECT_EQ(lineMode == 1 ? "INSERT INTO \"t\" (\n\"i\"" : "INSERT INTO \"t\" (\"i\"",
                       statement.substr(0, lineMode == 1 ? 21 : 20));
@@ -135,13 +135,15 @@ TEST_F(SqlRowCopyTest, InsertTextsOnOneAndOnSeveralLines) {
 
 TEST_F(SqlRowCopyTest, CsvOfAllRowsImportsBackAsTheTexts) {
     std::vector<std::vector<wxString>> rows;
-    for (const auto& values : Result.StringResults) {
+    std::vector<std::vector<unsigned char>> kinds;
+    for (size_t row = 0; row < Result.RowCount(); ++row) {
         rows.emplace_back();
-        for (const UnicodeString& value : values) {
+        for (const UnicodeString& value : Result.RowTexts(row)) {
             rows.back().push_back(IcuToWx(value));
         }
+        kinds.push_back(Result.RowKinds(row));
     }
-    wxString csv = Rows(SqlCopyOptionsClass(), rows, Result.CellKindResults);
+    wxString csv = Rows(SqlCopyOptionsClass(), rows, kinds);
     wxString file = Dir.Join("rows.csv");
     std::ofstream(file.ToStdString(), std::ios::binary) << csv.utf8_string();
     wxString imported = Dir.Join("imported.db");
@@ -149,10 +151,10 @@ TEST_F(SqlRowCopyTest, CsvOfAllRowsImportsBackAsTheTexts) {
                                 ".import --csv '" + file.ToStdString() + "' t\n");
     std::string expected;
     std::string got;
-    for (size_t row = 0; row < Result.StringResults.size(); ++row) {
+    for (size_t row = 0; row < Result.RowCount(); ++row) {
         for (size_t column = 0; column < 5; ++column) {
             bool null = Result.CellKind(row, column) == SqlResultClass::CELL_NULL;
-            expected += (null ? "" : Hex(Utf8(Result.StringResults[row][column]))) + "|";
+            expected += (null ? "" : Hex(std::string(Result.Cell(row, column)))) + "|";
         }
         expected += "\n";
     }
@@ -197,13 +199,13 @@ TEST_F(SqlRowCopyTest, PhpArraysEvaluateBackToTheRow) {
                                            "foreach ($v as $k => $x) { echo bin2hex($k), ':', "
                                            "$x === null ? 'NULL' : bin2hex($x), \"\\n\"; }\n";
     for (int syntax : {0, 1}) {
-        for (size_t row = 0; row < Result.StringResults.size(); ++row) {
+        for (size_t row = 0; row < Result.RowCount(); ++row) {
             SCOPED_TRACE(std::to_string(syntax) + " row " + std::to_string(row));
             RowToPhpClass php;
             php.Columns = Result.ColumnNames;
             php.IncludedColumns = php.Columns;
-            php.Values = Result.StringResults[row];
-            php.ValueKinds = Result.CellKindResults[row];
+            php.Values = Result.RowTexts(row);
+            php.ValueKinds = Result.RowKinds(row);
             php.IncludedValues = php.Values;
             php.IncludedKinds = php.ValueKinds;
             php.ArraySyntax = syntax;
@@ -215,7 +217,7 @@ TEST_F(SqlRowCopyTest, PhpArraysEvaluateBackToTheRow) {
             for (size_t column = 0; column < php.Columns.size(); ++column) {
                 bool null = Result.CellKind(row, column) == SqlResultClass::CELL_NULL;
                 expected += Hex(Utf8(php.Columns[column])) + ":" +
-                            (null ? "NULL" : Hex(Utf8(Result.StringResults[row][column]))) + "\n";
+                            (null ? "NULL" : Hex(std::string(Result.Cell(row, column)))) + "\n";
             }
             EXPECT_EQ(expected, qvn_test::ShellOutput("php -n '" + script.ToStdString() + "' '" + file.ToStdString() + "'")) << text;
         }

@@ -2,6 +2,8 @@
 // and several, the labels, line numbers, column widths and the refresh.
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
+#include <wx/generic/gridctrl.h>
 #include <wx/stattext.h>
 
 #include "sql_browser_gui_fixture.h"
@@ -151,6 +153,44 @@ TEST_F(SqlBrowserPanelTest, LongValuesFixTheirColumnAndShortOnesAreSized) {
     int titleWidth = grid->GetTextExtent("a").GetWidth();
     EXPECT_GT(grid->GetColSize(2), titleWidth);
     EXPECT_LT(grid->GetColSize(2), 100);
+}
+
+// The result grid's own renderer draws each kind of cell, selected or not,
+// whole or clipped, as the stock string renderer does, to the pixel.
+TEST_F(SqlBrowserPanelTest, CellsLookAsTheStockRendererDrawsThem) {
+    qvn::SqlBrowserPanelClass* panel =
+        NewSqlEditor("SELECT 'plain' AS a, 'caf\xc3\xa9 \xf0\x9f\x98\x80 \xd7\xa9\xd7\x9c' AS b, '' AS c, NULL AS d, "
+                     "'two' || char(10) || 'lines' AS e, 'a' || char(9) || 'tab of a long value, cut' AS f;");
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(RunQueries(panel));
+    wxGrid* grid = panel->ResultsGrid;
+    ASSERT_EQ(6, grid->GetNumberCols());
+    auto draw = [&](wxGridCellRenderer& renderer, int col, int width, bool selected) {
+        wxBitmap bitmap(width + 6, grid->GetRowSize(0) + 6);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxRED_BRUSH);
+            dc.Clear();
+            wxGridCellAttrPtr attr = grid->GetOrCreateCellAttrPtr(0, col);
+            renderer.Draw(*grid, *attr, dc, wxRect(3, 3, width, grid->GetRowSize(0)), 0, col, selected);
+        }
+        wxImage image = bitmap.ConvertToImage();
+        return std::string(reinterpret_cast<const char*>(image.GetData()),
+                           static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3);
+    };
+    wxGridCellStringRenderer stock;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        wxGridCellRendererPtr own(grid->GetCellRenderer(0, col));
+        ASSERT_NE(nullptr, dynamic_cast<qvn::SqlResultCellRendererClass*>(own.get()));
+        for (int width : {grid->GetColSize(col), 20}) {
+            for (bool selected : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "column " << col << " width " << width << " selected " << selected);
+                std::string mine = draw(*own, col, width, selected);
+                EXPECT_TRUE(mine == draw(stock, col, width, selected));
+                EXPECT_FALSE(mine == draw(stock, (col + 1) % 6, width, selected)) << "the cells must differ";
+            }
+        }
+    }
 }
 
 TEST_F(SqlBrowserPanelTest, ManyRowsArriveWhileTheStatementRuns) {

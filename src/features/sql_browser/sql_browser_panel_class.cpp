@@ -51,7 +51,7 @@ double Seconds(const SqlResultClass& result) {
 }
 
 int RowCount(const SqlResultClass& result) {
-    return static_cast<int>(result.StringResults.size());
+    return static_cast<int>(result.RowCount());
 }
 
 // What a result without rows says: its changes, or its error.
@@ -304,6 +304,8 @@ void SqlBrowserPanelClass::OnQueryRows(QueryCompleteEventClass& event) {
         ResultsGrid->MakeCellVisible(0, 0);
     } else {
         GridTable()->AppendRows(*event.Result);
+        // The GUI waits for the next rows: the end's sizing is measured now.
+        SampleSqlResultColumns(ResultsGrid, true);
     }
 }
 
@@ -344,11 +346,11 @@ void SqlBrowserPanelClass::OnActionComplete(ActionEventClass& event) {
     RenderAllResults();
     Results.clear();
     StopRunning();
-    // The layout pass would paint the grid at once, and the grid paints again
-    // when it is scrolled or shown: frozen meanwhile, it paints once, later.
-    ResultsGrid->Freeze();
-    View.UpdateAuiManager();
-    ResultsGrid->Thaw();
+    // Only a summary adds pages to lay out; after a single result no pane
+    // changed, and the layout pass would cost as much as reading the rows.
+    if (SummaryShown) {
+        View.UpdateAuiManager();
+    }
     if (CodeControl) {
         CodeControl->SetFocus();
     }
@@ -368,7 +370,7 @@ void SqlBrowserPanelClass::RenderAllResults() {
         return;
     }
     const std::shared_ptr<SqlResultClass>& result = Results.front();
-    bool withRows = result->Success && !result->StringResults.empty();
+    bool withRows = result->Success && !result->Empty();
     if (GridTable()->ShownResult() != result) {
         FillGridWithSqlResult(ResultsGrid, result);
     } else {
@@ -391,8 +393,9 @@ void SqlBrowserPanelClass::RenderSummary() {
     summary->Success = true;
     summary->HasRows = true;
     summary->ColumnNames = {WxToIcu(_("Query Line Number")), WxToIcu(_("Query")), WxToIcu(_("Result"))};
+    summary->SetWidth(summary->ColumnNames.size());
     for (const std::shared_ptr<SqlResultClass>& result : Results) {
-        bool withRows = result->Success && !result->StringResults.empty();
+        bool withRows = result->Success && !result->Empty();
         if (withRows) {
             if (SqlBrowserPanelClass* panel = View.CreateBrowserPanel(CodeControl)) {
                 panel->RenderResult(result);
@@ -404,9 +407,8 @@ void SqlBrowserPanelClass::RenderSummary() {
         } else {
             outcome = withRows ? ReturnedText(*result) : AffectedText(*result);
         }
-        summary->StringResults.push_back({WxToIcu(wxString::Format("%d", result->LineNumber)),
-                                          UnicodeString(result->Query, 0, kSummaryQueryLength), WxToIcu(outcome)});
-        summary->CellKindResults.emplace_back(3, SqlResultClass::CELL_VALUE);
+        summary->AddRow({WxToIcu(wxString::Format("%d", result->LineNumber)),
+                         UnicodeString(result->Query, 0, kSummaryQueryLength), WxToIcu(outcome)});
     }
     SummaryShown = true;
     ResultsGrid->BeginBatch();
@@ -574,13 +576,11 @@ bool SqlBrowserPanelClass::SelectedValues(std::vector<UnicodeString>& values, st
     kinds.clear();
     const std::shared_ptr<SqlResultClass>& shown = GridTable()->ShownResult();
     if (SelectedCol < 0 || SelectedRow < 0 || !shown || SummaryShown || GridTable()->ShowsError() ||
-        SelectedRow >= static_cast<int>(shown->StringResults.size())) {
+        SelectedRow >= static_cast<int>(shown->RowCount())) {
         return false;
     }
-    values = shown->StringResults[SelectedRow];
-    for (size_t column = 0; column < values.size(); ++column) {
-        kinds.push_back(static_cast<unsigned char>(shown->CellKind(SelectedRow, column)));
-    }
+    values = shown->RowTexts(static_cast<size_t>(SelectedRow));
+    kinds = shown->RowKinds(static_cast<size_t>(SelectedRow));
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace qvn {
 
-SqlResultGridTableClass::SqlResultGridTableClass() : RowCount(0), ErrorShown(false) {}
+SqlResultGridTableClass::SqlResultGridTableClass() : RowCount(0), ErrorShown(false), SampledMargin(0) {}
 
 void SqlResultGridTableClass::Notify(int message, int first, int second) {
     bool deleted = message == wxGRIDTABLE_NOTIFY_ROWS_DELETED || message == wxGRIDTABLE_NOTIFY_COLS_DELETED;
@@ -22,62 +22,78 @@ void SqlResultGridTableClass::Show(std::shared_ptr<SqlResultClass> result) {
     int oldColumns = static_cast<int>(Columns.size());
     Result = std::move(result);
     Columns.clear();
-    Longest.clear();
     RowCount = 0;
     ErrorShown = false;
+    SampledRows.clear();
+    SampledWidths.clear();
     Notify(wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, oldRows);
     Notify(wxGRIDTABLE_NOTIFY_COLS_DELETED, 0, oldColumns);
     if (!Result) {
         return;
     }
-    if (!Result->Error.isEmpty() && Result->StringResults.empty()) {
+    if (!Result->Error.isEmpty() && Result->Empty()) {
         ErrorShown = true;
         Columns.push_back(_("Error Message"));
-        Longest.push_back(Result->Error.length());
         RowCount = 1;
     } else {
         for (const UnicodeString& name : Result->ColumnNames) {
             Columns.push_back(IcuToWx(name));
-            Longest.push_back(0);
         }
-        RowCount = Result->StringResults.size();
-        MeasureRows(0);
+        RowCount = Result->RowCount();
     }
     Notify(wxGRIDTABLE_NOTIFY_COLS_APPENDED, static_cast<int>(Columns.size()), 0);
     Notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(RowCount), 0);
 }
 
-void SqlResultGridTableClass::MeasureRows(size_t from) {
-    const auto& rows = Result->StringResults;
-    for (size_t row = from; row < rows.size(); ++row) {
-        size_t n = std::min(rows[row].size(), Longest.size());
-        for (size_t column = 0; column < n; ++column) {
-            Longest[column] = std::max(Longest[column], rows[row][column].length());
-        }
-    }
-}
-
 void SqlResultGridTableClass::AppendRows(SqlResultClass& batch) {
-    if (!Result || ErrorShown || batch.StringResults.empty()) {
+    if (!Result || ErrorShown || batch.Empty()) {
         return;
     }
-    size_t from = Result->StringResults.size();
-    auto& rows = Result->StringResults;
-    rows.insert(rows.end(), std::make_move_iterator(batch.StringResults.begin()),
-                std::make_move_iterator(batch.StringResults.end()));
-    auto& kinds = Result->CellKindResults;
-    kinds.insert(kinds.end(), std::make_move_iterator(batch.CellKindResults.begin()),
-                 std::make_move_iterator(batch.CellKindResults.end()));
-    batch.StringResults.clear();
-    batch.CellKindResults.clear();
+    size_t from = Result->RowCount();
+    Result->MoveRowsFrom(batch);
     Result->HasRows = true;
-    MeasureRows(from);
-    RowCount = rows.size();
+    RowCount = Result->RowCount();
     Notify(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(RowCount - from), 0);
 }
 
 int32_t SqlResultGridTableClass::LongestValue(int column) const {
-    return column >= 0 && column < static_cast<int>(Longest.size()) ? Longest[column] : 0;
+    if (!Result || column < 0 || column >= static_cast<int>(Columns.size())) {
+        return 0;
+    }
+    if (ErrorShown) {
+        return column == 0 ? Result->Error.length() : 0;
+    }
+    return Result->LongestValue(static_cast<size_t>(column));
+}
+
+int SqlResultGridTableClass::SampleWidth(int column, int rows, wxDC& dc, const wxFont& labelFont,
+                                         const wxFont& cellFont, int margin) {
+    if (column < 0 || column >= static_cast<int>(Columns.size())) {
+        return 0;
+    }
+    if (SampledRows.size() != Columns.size() || SampledMargin != margin || SampledLabelFont != labelFont ||
+        SampledCellFont != cellFont) {
+        SampledRows.assign(Columns.size(), -1);
+        SampledWidths.assign(Columns.size(), 0);
+        SampledLabelFont = labelFont;
+        SampledCellFont = cellFont;
+        SampledMargin = margin;
+    }
+    int& done = SampledRows[column];
+    int& width = SampledWidths[column];
+    if (done < 0) {
+        dc.SetFont(labelFont);
+        width = dc.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth() + 2 * margin;
+        done = 0;
+    }
+    rows = std::min(rows, GetNumberRows());
+    if (done < rows) {
+        dc.SetFont(cellFont);
+        for (; done < rows; ++done) {
+            width = std::max(width, dc.GetMultiLineTextExtent(GetValue(done, column)).GetWidth() + margin);
+        }
+    }
+    return width;
 }
 
 int SqlResultGridTableClass::GetNumberRows() {
@@ -95,8 +111,8 @@ wxString SqlResultGridTableClass::GetValue(int row, int col) {
     if (ErrorShown) {
         return col == 0 ? IcuToWx(Result->Error) : wxString();
     }
-    const std::vector<UnicodeString>& values = Result->StringResults[row];
-    return col < static_cast<int>(values.size()) ? IcuToWx(values[col]) : wxString();
+    std::string_view text = Result->Cell(static_cast<size_t>(row), static_cast<size_t>(col));
+    return wxString::FromUTF8(text.data(), text.size());
 }
 
 void SqlResultGridTableClass::SetValue(int row, int col, const wxString& value) {
@@ -109,9 +125,9 @@ void SqlResultGridTableClass::SetValue(int row, int col, const wxString& value) 
         }
         return;
     }
-    std::vector<UnicodeString>& values = Result->StringResults[row];
-    if (col < static_cast<int>(values.size())) {
-        values[col] = WxToIcu(value);
+    Result->SetCell(static_cast<size_t>(row), static_cast<size_t>(col), WxToChar(value));
+    if (col < static_cast<int>(SampledRows.size()) && row < SampledRows[col]) {
+        SampledRows[col] = -1;
     }
 }
 
@@ -127,36 +143,71 @@ wxString SqlResultGridTableClass::GetRowLabelValue(int row) {
     return wxString::Format("%d", row + 1);
 }
 
+void SqlResultCellRendererClass::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row,
+                                      int col, bool isSelected) {
+    int hAlign = wxALIGN_INVALID;
+    int vAlign = wxALIGN_INVALID;
+    attr.GetAlignment(&hAlign, &vAlign);
+    wxString text = grid.GetCellValue(row, col);
+    if (!attr.GetFitMode().IsClip() || hAlign != wxALIGN_LEFT || vAlign != wxALIGN_TOP ||
+        text.find('\n') != wxString::npos) {
+        wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        return;
+    }
+    // The background, as the stock renderer draws it.
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    if (text.empty()) {
+        return;
+    }
+    SetTextColoursAndFont(grid, attr, dc, isSelected);
+    // The text box is the cell less one pixel all round; the text starts one
+    // pixel inside it.
+    wxRect box = rect;
+    box.Inflate(-1);
+    wxDCClipper clip(dc, box);
+    dc.DrawText(text, box.x + 1, box.y + 1);
+}
+
 SqlResultGridTableClass* SqlResultTable(wxGrid* grid) {
     if (auto* table = dynamic_cast<SqlResultGridTableClass*>(grid->GetTable())) {
         return table;
     }
     auto* table = new SqlResultGridTableClass();
     grid->SetTable(table, true);
+    grid->RegisterDataType(wxGRID_VALUE_STRING, new SqlResultCellRendererClass(), new wxGridCellTextEditor());
     return table;
 }
 
-void SizeSqlResultColumns(wxGrid* grid, bool longRule) {
+namespace {
+
+// The widths of SizeSqlResultColumns, set on the grid when `apply`.
+void MeasureSqlResultColumns(wxGrid* grid, bool longRule, bool apply) {
     SqlResultGridTableClass* table = SqlResultTable(grid);
     wxClientDC dc(grid->GetGridWindow());
     const wxFont cellFont = grid->GetDefaultCellFont();
     const wxFont labelFont = grid->GetLabelFont();
-    const int rows = std::min(grid->GetNumberRows(), kWidthSampleRows);
     // The margins wxGrid leaves around a cell's and a label's text.
     const int margin = 10;
     for (int column = 0; column < grid->GetNumberCols(); ++column) {
         int width = kLongColumnWidth;
         if (!longRule || table->LongestValue(column) <= kLongValueLength) {
-            dc.SetFont(labelFont);
-            width = dc.GetMultiLineTextExtent(table->GetColLabelValue(column)).GetWidth() + 2 * margin;
-            dc.SetFont(cellFont);
-            for (int row = 0; row < rows; ++row) {
-                width = std::max(width, dc.GetMultiLineTextExtent(table->GetValue(row, column)).GetWidth() + margin);
-            }
+            width = table->SampleWidth(column, kWidthSampleRows, dc, labelFont, cellFont, margin);
         }
-        grid->SetColMinimalWidth(column, width);
-        grid->SetColSize(column, width);
+        if (apply) {
+            grid->SetColMinimalWidth(column, width);
+            grid->SetColSize(column, width);
+        }
     }
+}
+
+}  // namespace
+
+void SizeSqlResultColumns(wxGrid* grid, bool longRule) {
+    MeasureSqlResultColumns(grid, longRule, true);
+}
+
+void SampleSqlResultColumns(wxGrid* grid, bool longRule) {
+    MeasureSqlResultColumns(grid, longRule, false);
 }
 
 void FillGridWithSqlResult(wxGrid* grid, std::shared_ptr<SqlResultClass> result) {

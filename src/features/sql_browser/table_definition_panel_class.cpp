@@ -196,9 +196,8 @@ void TableDefinitionPanelClass::OnShowSqlQueryComplete(QueryCompleteEventClass& 
     const SqlResultClass& result = *event.Result;
     if (!result.Error.isEmpty()) {
         FillGridWithSqlResult(ColumnsPanel->Grid, event.Result);
-    } else if (!result.StringResults.empty() && result.StringResults[0].size() == 1 &&
-               result.CellKind(0, 0) == SqlResultClass::CELL_VALUE) {
-        View.NewSqlBuffer(IcuToWx(result.StringResults[0][0]));
+    } else if (!result.Empty() && result.Width() == 1 && result.CellKind(0, 0) == SqlResultClass::CELL_VALUE) {
+        View.NewSqlBuffer(IcuToWx(result.CellText(0, 0)));
     }
 }
 
