@@ -44,6 +44,7 @@
 #include "support/sqlite_cli.h"
 #include "widgets/choose_url_dialog_class.h"
 
+using qvn_test::Choose;
 using qvn_test::PopupRows;
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
@@ -85,15 +86,6 @@ void Click(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
-}
-
-void Choose(wxChoice* choice, const wxString& text) {
-    ASSERT_TRUE(choice->SetStringSelection(text)) << text;
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(choice->GetSelection());
-    event.SetString(text);
-    choice->ProcessWindowEvent(event);
 }
 
 wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {

@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 
+#include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/panel.h>
 
@@ -130,6 +132,15 @@ void Type(const std::string& text) {
         RunFor(40);
     }
     RunFor(150);
+}
+
+void Choose(wxChoice* choice, const wxString& text) {
+    ASSERT_TRUE(choice->SetStringSelection(text)) << text;
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(choice->GetSelection());
+    event.SetString(text);
+    choice->ProcessWindowEvent(event);
 }
 
 std::string PopupRows(qvn::CodeControlClass* control) {

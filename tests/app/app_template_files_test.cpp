@@ -18,20 +18,12 @@
 #include "support/sqlite_cli.h"
 
 using qvn_test::RunningApp;
+using qvn_test::Choose;
 using qvn_test::RunUntil;
 
 namespace {
 
 qvn::MainFrameClass* Frame() { return wxDynamicCast(RunningApp().GetTopWindow(), qvn::MainFrameClass); }
-
-void Choose(wxChoice* choice, const wxString& text) {
-    ASSERT_TRUE(choice->SetStringSelection(text)) << text;
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(choice->GetSelection());
-    event.SetString(text);
-    choice->ProcessWindowEvent(event);
-}
 
 }  // namespace
 

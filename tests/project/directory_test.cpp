@@ -1,7 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "project/directory.h"
 #include "support/event_loop.h"
+#include "support/immutable_flag.h"
 #include "support/temp_dir.h"
 
 using namespace qvn;
@@ -255,23 +254,7 @@ TEST(RecursiveRmDirTest, ALinkIsRemovedAndNeverFollowed) {
     }
 }
 
-namespace {
-
-// Sets or clears the immutable flag (even root cannot remove such a file).
-bool SetImmutable(const wxString& path, bool on) {
-    int fd = open(path.fn_str(), O_RDONLY);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
-}  // namespace
+using qvn_test::SetImmutable;
 
 TEST(RecursiveRmDirTest, AFileThatCannotGoLeavesItsDirectoriesAndTheRestGoes) {
     TempDirClass dir("rmdir-stuck");

@@ -1,5 +1,6 @@
 #include "project/file_contents.h"
 
+#include "support/immutable_flag.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,19 +196,7 @@ TEST_F(FileContentsTest, UnwritablePlaceFailsAndReportsIt) {
     EXPECT_FALSE(WriteFileContents(Dir.Join("no/such/dir/a.php"), "x", "UTF-8", false));
 }
 
-// Sets or clears the immutable flag of a directory (no new file, even for root).
-bool SetImmutable(const wxString& dir, bool on) {
-    const int fd = open(dir.utf8_str().data(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        return false;
-    }
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
+using qvn_test::SetImmutable;
 
 // A directory that takes no new file makes the save rewrite the file in
 // place; when the disk fills up (here: the file-size limit) the save fails
