@@ -63,21 +63,9 @@ wxString PosixExpression() {
     return expression;
 }
 
-class BenchAppClass : public wxApp {
+class BenchAppClass : public bench::RunOnceAppClass {
 public:
-    int Result = 1;
-    int Argc = 0;
-    char** Argv = nullptr;
-
-    bool OnInit() override {
-        CallAfter([this]() {
-            Result = Run();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
-    int Run() {
+    int Run() override {
         if (Argc < 2) {
             std::fprintf(stderr, "usage: console_bench FILE | --expression\n");
             return 2;

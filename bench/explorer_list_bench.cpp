@@ -30,6 +30,8 @@
 #include "project/app_state.h"
 #include "project/sequence_class.h"
 
+#include "gui_bench.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -65,21 +67,9 @@ public:
     double Worst = 0;
 };
 
-class BenchAppClass : public wxApp {
+class BenchAppClass : public bench::RunOnceAppClass {
 public:
-    int Result = 1;
-    int Argc = 0;
-    char** Argv = nullptr;
-
-    bool OnInit() override {
-        CallAfter([this]() {
-            Result = Run();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
-    int Run() {
+    int Run() override {
         if (Argc >= 4 && std::strcmp(Argv[1], "--task") == 0) {
             return RunTask(wxString::FromUTF8(Argv[2]), std::atoi(Argv[3]));
         }
@@ -194,15 +184,5 @@ int main(int argc, char** argv) {
     auto* app = new BenchAppClass();
     app->Argc = argc;
     app->Argv = argv;
-    wxApp::SetInstance(app);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->OnRun();
-    const int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
-    return result;
+    return bench::RunGuiBench(app, argv);
 }

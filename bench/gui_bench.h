@@ -20,6 +20,26 @@ inline void Pump() {
     wxEventLoopBase::GetActive()->DispatchTimeout(1);
 }
 
+// An application whose Run() starts once the event loop is up and whose loop
+// ends with it; Run's value is the program's result. The command line is in
+// Argc and Argv.
+class RunOnceAppClass : public wxApp {
+public:
+    int Result = 1;
+    int Argc = 0;
+    char** Argv = nullptr;
+
+    bool OnInit() override {
+        CallAfter([this]() {
+            Result = Run();
+            ExitMainLoop();
+        });
+        return true;
+    }
+
+    virtual int Run() = 0;
+};
+
 // Runs the application (which keeps its result in Result) and returns that
 // result; 2 without a display. The application is handed to wxWidgets.
 template <typename App>

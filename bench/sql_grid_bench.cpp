@@ -53,21 +53,9 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-class BenchAppClass : public wxApp {
+class BenchAppClass : public bench::RunOnceAppClass {
 public:
-    int Result = 1;
-    int Argc = 0;
-    char** Argv = nullptr;
-
-    bool OnInit() override {
-        CallAfter([this]() {
-            Result = Run();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
-    int Run() {
+    int Run() override {
         if (Argc < 2) {
             std::fprintf(stderr, "usage: sql_grid_bench FILE\n");
             return 2;
