@@ -176,14 +176,24 @@ protected:
 };
 
 TEST_F(NeverParsedCompletionTest, OutsideEveryProject) {
-    State.Projects.clear();
     const wxString file = Dir.Write("x/a.php", Typed);
-    // The rows an earlier text of the page left in tags.db.
+    // The rows an earlier text of the page left in tags.db, with no source.
     FileTagClass tag;
     tag.FullPath = file;
     ASSERT_TRUE(FileTagPersist(Session, tag, 0));
     ASSERT_TRUE(PhpIndex.UpdateFileContents(0, tag.FileId, CharToIcu(Greeter.c_str())));
+    // Beside the shop project, then with no project at all.
     ExpectFileLevelCompletes(file);
+    State.Projects.clear();
+    ExpectFileLevelCompletes(file);
+    // A page of the project stays limited to the project's sources.
+    State.Projects.clear();
+    qvn::ProjectClass project;
+    project.AddSource(Root);
+    State.Projects.push_back(project);
+    BuildWorkingCache(qvn_test::ShopSource);
+    EXPECT_EQ(" / status: No matching class, function, define, or keyword for: \"Greet\"",
+              Complete("<?php\nGreet", ShopFile));
 }
 
 TEST_F(NeverParsedCompletionTest, InTheProject) {
