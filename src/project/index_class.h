@@ -79,7 +79,7 @@ public:
     int ThreadCount() const { return static_cast<int>(Threads.size()); }
 
     // Threads of the shared pool: the processors but one, at most this many.
-    static constexpr int kMaxSharedThreads = 4;
+    static constexpr int kMaxSharedThreads = 8;
 
 private:
     void Work();
