@@ -291,7 +291,10 @@ public:
     // Around the walks of a whole task over the projects: BeginBulk and
     // EndBulk of every index, each in a transaction of its own. EndBulk first
     // rolls back a transaction left open (a cancelled walk's batch). Errors
-    // are reported (debug assertion) and swallowed.
+    // are reported (debug assertion) and swallowed. On a write-ahead log, from
+    // BeginBulk to EndBulk a thread with a connection of its own copies the
+    // log into the file (passive checkpoints) while the walk writes on; EndBulk
+    // waits for its last copy.
     void BeginBulk();
     void EndBulk();
 
