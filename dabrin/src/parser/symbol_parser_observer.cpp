@@ -9,44 +9,48 @@ namespace dabrin {
 
 namespace {
 
-// The tokens whose value is a text record; every other token carries its
-// position only.
-bool IsTextRecordToken(int token) {
-    switch (token) {
-        case TokenClass::T_ABSTRACT:
-        case TokenClass::T_CLASS:
-        case TokenClass::T_CONST:
-        case TokenClass::T_FINAL:
-        case TokenClass::T_FUNCTION:
-        case TokenClass::T_INTERFACE:
-        case TokenClass::T_PRIVATE:
-        case TokenClass::T_PROTECTED:
-        case TokenClass::T_PUBLIC:
-        case TokenClass::T_STATIC:
-        case TokenClass::T_STRING:
-        case TokenClass::T_STRING_VARNAME:
-        case TokenClass::T_TRAIT:
-        case TokenClass::T_VAR:
-        case TokenClass::T_VARIABLE:
-            return true;
-        default:
-            return false;
+// What the token source gives a token besides its number.
+enum TokenKindFlags : unsigned char {
+    RECORD_TOKEN = 1,   // a text record: keywords that start declarations, names, variables
+    LITERAL_TOKEN = 2,  // a text record while the grammar collects scalars (define(), include)
+    PLACED_TOKEN = 4,   // its position, which an action reads: braces and semicolons
+                        // around bodies, the namespace and use keywords
+    SKIPPED_TOKEN = 8,  // an open tag or a comment, which the parser never sees
+};
+
+// The kind of every token number from 0 to the last named one, so that the
+// token source tells a token's kind with one load.
+struct TokenKindTableClass {
+    unsigned char Kinds[TOKEN_LAST_NAMED + 1] = {};
+    constexpr TokenKindTableClass() {
+        for (int token : {TokenClass::T_ABSTRACT, TokenClass::T_CLASS, TokenClass::T_CONST, TokenClass::T_FINAL,
+                          TokenClass::T_FUNCTION, TokenClass::T_INTERFACE, TokenClass::T_PRIVATE,
+                          TokenClass::T_PROTECTED, TokenClass::T_PUBLIC, TokenClass::T_STATIC, TokenClass::T_STRING,
+                          TokenClass::T_STRING_VARNAME, TokenClass::T_TRAIT, TokenClass::T_VAR,
+                          TokenClass::T_VARIABLE}) {
+            Kinds[token] = RECORD_TOKEN;
+        }
+        // Literals: their text is read only while the grammar collects the
+        // arguments of define() or the operand of include (otherwise they stay
+        // without a record, which is what the grammar makes of them anyway).
+        for (int token : {TokenClass::T_CONSTANT_ENCAPSED_STRING, TokenClass::T_LNUMBER, TokenClass::T_DNUMBER,
+                          TokenClass::T_ENCAPSED_AND_WHITESPACE}) {
+            Kinds[token] = LITERAL_TOKEN;
+        }
+        for (int token : {int('{'), int('}'), int(';'), int(TokenClass::T_NAMESPACE), int(TokenClass::T_USE)}) {
+            Kinds[token] = PLACED_TOKEN;
+        }
+        for (int token : {TokenClass::T_OPEN_TAG, TokenClass::T_OPEN_TAG_WITH_ECHO, TokenClass::T_COMMENT,
+                          TokenClass::T_DOC_COMMENT, TokenClass::T_CLOSE_TAG}) {
+            Kinds[token] = SKIPPED_TOKEN;
+        }
     }
-}
+};
+constexpr TokenKindTableClass kTokenKinds;
 
-// Literals: their text is read only while the grammar collects the
-// arguments of define() or the operand of include (otherwise they stay
-// without a record, which is what the grammar makes of them anyway).
-bool IsLiteralToken(int token) {
-    return token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_LNUMBER ||
-           token == TokenClass::T_DNUMBER || token == TokenClass::T_ENCAPSED_AND_WHITESPACE;
-}
-
-// The tokens the grammars read a position from: braces and semicolons around
-// bodies, and the namespace and use keywords.
-bool IsPlacedToken(int token) {
-    return token == '{' || token == '}' || token == ';' || token == TokenClass::T_NAMESPACE ||
-           token == TokenClass::T_USE;
+// The kind of token (0 for the lexer's negative error values).
+inline unsigned TokenKind(int token) {
+    return static_cast<unsigned>(token) <= static_cast<unsigned>(TOKEN_LAST_NAMED) ? kTokenKinds.Kinds[token] : 0;
 }
 
 int Visibility(const ClassMemberSymbolClass& member) {
@@ -85,35 +89,44 @@ int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& l
                            SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
     int token = skipArray ? ')' : lexer.NextToken();
-    // Only one open tag in a row is skipped; a second one is a syntax error.
-    if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
-        token = lexer.NextToken();
-    }
+    unsigned kind = TokenKind(token);
     bool hasDocComment = false;
-    while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
-        if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
-        token = lexer.NextToken();
+    if (kind == SKIPPED_TOKEN) {
+        // Only one open tag in a row is skipped; a second one is a syntax error.
+        if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
+            token = lexer.NextToken();
+        }
+        while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
+            if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
+            token = lexer.NextToken();
+        }
+        if (token == TokenClass::T_CLOSE_TAG) token = ';';
+        kind = TokenKind(token);
     }
-    if (token == TokenClass::T_CLOSE_TAG) token = ';';
     context.BeforePreviousToken = context.PreviousToken;
     context.PreviousToken = token;
-    value->Item = nullptr;
-    if (IsTextRecordToken(token) || (context.CollectScalars && IsLiteralToken(token))) {
+    if (kind == RECORD_TOKEN || (kind == LITERAL_TOKEN && context.CollectScalars)) {
         SemanticValueClass* record = context.NewRecord();
         record->Token = token;
         // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes. A record may alias the input: it lives
-        // only as long as this parse, and what the nodes keep is copied.
+        // their quotes and escapes. A record may alias the input, its doc
+        // comment too: it lives only as long as this parse, and what the
+        // nodes keep is copied (copying an alias copies its characters).
         lexer.GetLexemeAlias(record->Lexeme);
         record->Pos = lexer.GetCharacterPosition();
         record->LineNumber = lexer.GetLineNumber();
-        if (hasDocComment) record->Comment = context.DocComment;
+        if (hasDocComment) {
+            record->Comment.fastCopyFrom(context.DocComment);
+        } else if (!record->Comment.isEmpty()) {
+            record->Comment.remove();
+        }
         value->Record = record;
+    } else if (kind == PLACED_TOKEN) {
+        value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
     } else {
-        // A doc comment in front of any other token is dropped. Only the
-        // tokens whose place an action reads get it; the others (literals
-        // outside define() and include among them) carry null.
-        if (IsPlacedToken(token)) value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
+        // A doc comment in front of any other token is dropped; literals
+        // outside define() and include carry null.
+        value->Item = nullptr;
     }
     return token;
 }
@@ -154,14 +167,10 @@ SemanticValueClass* SymbolParserObserverClass::NewRecord() {
         }
         RecordsUsed = 0;
     }
-    SemanticValueClass* record = &RecordBlocks.back()[RecordsUsed++];
-    // A record of a spare block still holds what an earlier scan gave it.
-    record->Lexeme.remove();
-    record->Comment.remove();
-    record->Token = 0;
-    record->Pos = 0;
-    record->LineNumber = 0;
-    return record;
+    // A record of a spare block still holds what an earlier scan gave it: the
+    // token source writes every field of a record (the Lexeme always, the
+    // Comment emptied when there is none).
+    return &RecordBlocks.back()[RecordsUsed++];
 }
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {
