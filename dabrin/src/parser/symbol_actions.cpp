@@ -101,7 +101,21 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment)
         spares.pop_back();
     }
     QualifiedNameClass* name = LentNames.back().get();
-    name->Init(segment);
+    // As name->Init(segment), but the segment aliases the record's text
+    // instead of copying it: a lent name lives only as long as this parse,
+    // and whatever keeps a name copies it (copying an alias copies its text).
+    // Most names are those of called functions, which only BeginCall reads.
+    if (!segment) return name;
+    if (!segment->Comment.isEmpty()) name->Comment = segment->Comment;
+    const icu::UnicodeString& text = segment->Lexeme;
+    if (text.length() > 0 && text.charAt(0) == u'\\') {
+        name->IsAbsolute = true;
+        name->Names.emplace_back(text, 1);
+    } else {
+        name->Names.emplace_back().fastCopyFrom(text);
+    }
+    name->LineNumber = segment->LineNumber;
+    name->Pos = segment->Pos;
     return name;
 }
 
