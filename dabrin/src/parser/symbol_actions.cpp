@@ -211,11 +211,8 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
     return include;
 }
 
-StatementClass* SymbolParserObserverClass::ThisMarker(SemanticValueClass* variable) {
-    if (!variable || !EqualsFolded(variable->Lexeme, u"$this")) {
-        return nullptr;
-    }
-    return &ThisMarkerSymbol;
+StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SemanticValueClass* variable) {
+    return EqualsFolded(variable->Lexeme, u"$this") ? &ThisMarkerSymbol : nullptr;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {

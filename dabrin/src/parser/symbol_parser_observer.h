@@ -156,7 +156,12 @@ public:
     void BeginInclude() { CollectScalars = true; }
     StatementClass* Include(StatementClass* argument, int lineNumber);
 
-    StatementClass* ThisMarker(SemanticValueClass* variable);
+    // The grammar asks this of every variable, so the test that settles most
+    // is inlined: no text but one of five units folds to "$this" (no case
+    // folding turns one unit into several of its letters, or one into none).
+    StatementClass* ThisMarker(SemanticValueClass* variable) {
+        return variable && variable->Lexeme.length() == 5 ? ThisMarkerOfFiveUnits(variable) : nullptr;
+    }
     void BeginMemberAccess(StatementClass* base);
     void EndMemberAccess() { IsThisPropertyAccess = false; }
     SemanticValueClass* MemberName(SemanticValueClass* name) { return IsThisPropertyAccess ? name : nullptr; }
@@ -218,6 +223,9 @@ private:
     FunctionObserverClass* FunctionObserver;
     int AnonymousFunctionCount = -1;
     StatementListClass* AcceptedList = nullptr;
+
+    // ThisMarker for a variable of five units.
+    StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
 
     void NotifyClass(const ClassSymbolClass& symbol);
     void NotifyMethod(const ClassMemberSymbolClass& method);
