@@ -9,55 +9,15 @@ namespace dabrin {
 
 namespace {
 
-// What the token source gives a token besides its number.
-enum TokenKindFlags : unsigned char {
-    RECORD_TOKEN = 1,   // a text record: keywords that start declarations, names, variables
-    LITERAL_TOKEN = 2,  // a text record while the grammar collects scalars (define(), include)
-    PLACED_TOKEN = 4,   // its position, which an action reads: braces and semicolons
-                        // around bodies, the namespace and use keywords
-    SKIPPED_TOKEN = 8,  // an open tag or a comment, which the parser never sees
-};
-
-// The kind of every token number from 0 to the last named one, so that the
-// token source tells a token's kind with one load.
-struct TokenKindTableClass {
-    unsigned char Kinds[TOKEN_LAST_NAMED + 1] = {};
-    constexpr TokenKindTableClass() {
-        for (int token : {TokenClass::T_ABSTRACT, TokenClass::T_CLASS, TokenClass::T_CONST, TokenClass::T_FINAL,
-                          TokenClass::T_FUNCTION, TokenClass::T_INTERFACE, TokenClass::T_PRIVATE,
-                          TokenClass::T_PROTECTED, TokenClass::T_PUBLIC, TokenClass::T_STATIC, TokenClass::T_STRING,
-                          TokenClass::T_STRING_VARNAME, TokenClass::T_TRAIT, TokenClass::T_VAR,
-                          TokenClass::T_VARIABLE}) {
-            Kinds[token] = RECORD_TOKEN;
-        }
-        // Literals: their text is read only while the grammar collects the
-        // arguments of define() or the operand of include (otherwise they stay
-        // without a record, which is what the grammar makes of them anyway).
-        for (int token : {TokenClass::T_CONSTANT_ENCAPSED_STRING, TokenClass::T_LNUMBER, TokenClass::T_DNUMBER,
-                          TokenClass::T_ENCAPSED_AND_WHITESPACE}) {
-            Kinds[token] = LITERAL_TOKEN;
-        }
-        for (int token : {int('{'), int('}'), int(';'), int(TokenClass::T_NAMESPACE), int(TokenClass::T_USE)}) {
-            Kinds[token] = PLACED_TOKEN;
-        }
-        for (int token : {TokenClass::T_OPEN_TAG, TokenClass::T_OPEN_TAG_WITH_ECHO, TokenClass::T_COMMENT,
-                          TokenClass::T_DOC_COMMENT, TokenClass::T_CLOSE_TAG}) {
-            Kinds[token] = SKIPPED_TOKEN;
-        }
-    }
-};
-constexpr TokenKindTableClass kTokenKinds;
-
-// The kind of token (0 for the lexer's negative error values).
-inline unsigned TokenKind(int token) {
-    return static_cast<unsigned>(token) <= static_cast<unsigned>(TOKEN_LAST_NAMED) ? kTokenKinds.Kinds[token] : 0;
-}
-
 int Visibility(const ClassMemberSymbolClass& member) {
     if (member.IsProtected) return TokenClass::PROTECTED;
     if (member.IsPrivate) return TokenClass::PRIVATE;
     return TokenClass::PUBLIC;
 }
+
+}  // namespace
+
+std::atomic<bool> SymbolParserSkipsLiteralArrays{true};
 
 // Passes over the rest of an array literal whose "array (" the parser has
 // just taken, when that rest is literal data only (see
@@ -68,68 +28,13 @@ int Visibility(const ClassMemberSymbolClass& member) {
 // alone. Otherwise (any other token, an error of the lexer, or nesting the
 // parser's stack of `depth` entries might not hold) the scan goes back to
 // where it stood and false is returned.
-bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
+bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
     // Stack entries a level of nesting and a sign may take at most, and the
     // most the parser holds (YYMAXDEPTH) less a margin.
     constexpr int LEVEL_ENTRIES = 6, SPARE_ENTRIES = 4, STACK_LIMIT = 195;
     return lexer.SkipLiteralArrayRest(STACK_LIMIT - SPARE_ENTRIES - LEVEL_ENTRIES - depth, LEVEL_ENTRIES, failedAt);
 }
 
-}  // namespace
-
-std::atomic<bool> SymbolParserSkipsLiteralArrays{true};
-
-int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                          SymbolParserObserverClass& context, int depth) {
-    // Right after "array (" a rest of literals only is passed over. A literal
-    // inside one whose pass failed is not tried again, so that no text is read
-    // by more than one failed pass (which reads it at most twice) and the parser.
-    const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
-                           lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
-                           SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
-                           SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
-    int token = skipArray ? ')' : lexer.NextToken();
-    unsigned kind = TokenKind(token);
-    bool hasDocComment = false;
-    if (kind == SKIPPED_TOKEN) {
-        // Only one open tag in a row is skipped; a second one is a syntax error.
-        if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
-            token = lexer.NextToken();
-        }
-        while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
-            if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
-            token = lexer.NextToken();
-        }
-        if (token == TokenClass::T_CLOSE_TAG) token = ';';
-        kind = TokenKind(token);
-    }
-    context.BeforePreviousToken = context.PreviousToken;
-    context.PreviousToken = token;
-    if (kind == RECORD_TOKEN || (kind == LITERAL_TOKEN && context.CollectScalars)) {
-        SemanticValueClass* record = context.NewRecord();
-        record->Token = token;
-        // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes. A record may alias the input, its doc
-        // comment too: it lives only as long as this parse, and what the
-        // nodes keep is copied (copying an alias copies its characters).
-        lexer.GetLexemeAlias(record->Lexeme);
-        record->Pos = lexer.GetCharacterPosition();
-        record->LineNumber = lexer.GetLineNumber();
-        if (hasDocComment) {
-            record->Comment.fastCopyFrom(context.DocComment);
-        } else if (!record->Comment.isEmpty()) {
-            record->Comment.remove();
-        }
-        value->Record = record;
-    } else if (kind == PLACED_TOKEN) {
-        value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
-    } else {
-        // A doc comment in front of any other token is dropped; literals
-        // outside define() and include carry null.
-        value->Item = nullptr;
-    }
-    return token;
-}
 
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass&, const char* message) {
     // The runtime's messages are ASCII: token names and fixed words.
@@ -156,21 +61,16 @@ std::vector<std::unique_ptr<SemanticValueClass[]>>& SpareRecordBlocks() {
 
 }  // namespace
 
-SemanticValueClass* SymbolParserObserverClass::NewRecord() {
-    if (RecordsUsed == RECORD_BLOCK_SIZE) {
-        std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
-        if (spares.empty()) {
-            RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
-        } else {
-            RecordBlocks.push_back(std::move(spares.back()));
-            spares.pop_back();
-        }
-        RecordsUsed = 0;
+SemanticValueClass* SymbolParserObserverClass::NewRecordBlock() {
+    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
+    if (spares.empty()) {
+        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+    } else {
+        RecordBlocks.push_back(std::move(spares.back()));
+        spares.pop_back();
     }
-    // A record of a spare block still holds what an earlier scan gave it: the
-    // token source writes every field of a record (the Lexeme always, the
-    // Comment emptied when there is none).
-    return &RecordBlocks.back()[RecordsUsed++];
+    RecordsUsed = 1;
+    return &RecordBlocks.back()[0];
 }
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {

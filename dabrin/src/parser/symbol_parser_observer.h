@@ -99,8 +99,13 @@ public:
     void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
 
     // A new text record, owned like the other items; records are made in
-    // blocks because the token source makes one for most tokens.
-    SemanticValueClass* NewRecord();
+    // blocks because the token source makes one for most tokens. A record of
+    // a spare block still holds what an earlier scan gave it: the token
+    // source writes every field (the Lexeme always, the Comment emptied when
+    // there is none).
+    SemanticValueClass* NewRecord() {
+        return RecordsUsed < RECORD_BLOCK_SIZE ? &RecordBlocks.back()[RecordsUsed++] : NewRecordBlock();
+    }
 
     // The scope where the parse stands: also after a syntax error.
     ScopeClass& GetScope() { return Scope; }
@@ -227,6 +232,9 @@ private:
     // ThisMarker for a variable of five units.
     StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
 
+    // Starts a block of records and returns its first.
+    SemanticValueClass* NewRecordBlock();
+
     void NotifyClass(const ClassSymbolClass& symbol);
     void NotifyMethod(const ClassMemberSymbolClass& method);
     void NotifyProperty(const ClassMemberSymbolClass& property);
@@ -251,17 +259,7 @@ GrammarSizesClass Php54SymbolSizes();
 // literal; on, except while a test compares the outcome with the plain scan's.
 extern std::atomic<bool> SymbolParserSkipsLiteralArrays;
 
-// The token source: the lexer's next token with one open tag and every
-// comment skipped (a doc comment is kept for the next text record) and a close
-// tag read as ';'. Text-record tokens (keywords that start declarations, names
-// and variables) get an owned SemanticValueClass; literals get one only while
-// CollectScalars is set; the others carry their position (and a null record).
-// 0 (or a negative lexer error) ends the input. Right after "array (" a rest
-// of the literal that holds literals only is passed over, so that the parser
-// reads "array ( )"; depth is how many entries the parser's stack holds, so
-// that no literal is passed over whose nesting would have exhausted it.
-int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                          SymbolParserObserverClass& context, int depth);
+// The token source is SymbolParserNextToken (symbol_token_source.h).
 
 // The error hook: the message replaces lexer.ParserError.
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context, const char* message);
