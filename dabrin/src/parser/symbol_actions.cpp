@@ -7,6 +7,8 @@
 
 #include <dabrin/token.h>
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 namespace dabrin {
@@ -90,17 +92,15 @@ std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
 }  // namespace
 
 QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
-    // The pool is looked up once a scan: a thread's own variable costs a call
-    // in a shared library.
-    if (!NamePool) NamePool = &SpareNames();
-    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = *NamePool;
-    if (spares.empty()) {
-        LentNames.push_back(std::make_unique<QualifiedNameClass>());
-    } else {
-        LentNames.push_back(std::move(spares.back()));
-        spares.pop_back();
+    // The first name of a scan takes this thread's spares whole (a thread's
+    // own variable costs a call in a shared library); a scan that runs while
+    // this one holds them (from an observer) starts with none.
+    if (!NamesTaken) {
+        LentNames.swap(SpareNames());
+        NamesTaken = true;
     }
-    QualifiedNameClass* name = LentNames.back().get();
+    if (NamesUsed == LentNames.size()) LentNames.push_back(std::make_unique<QualifiedNameClass>());
+    QualifiedNameClass* name = LentNames[NamesUsed++].get();
     // As name->Init(segment), but the segment aliases the record's text
     // instead of copying it: a lent name lives only as long as this parse,
     // and whatever keeps a name copies it (copying an alias copies its text).
@@ -120,13 +120,20 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment)
 }
 
 void SymbolParserObserverClass::ReturnNames() {
-    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
-    for (std::unique_ptr<QualifiedNameClass>& name : LentNames) {
-        if (spares.size() >= kSpareNames) break;
+    if (NamesUsed > kSpareNames) NamesUsed = kSpareNames;
+    LentNames.resize(std::min(LentNames.size(), kSpareNames));
+    for (size_t i = 0; i < NamesUsed; ++i) {
         // As a new one: Clear keeps the comment, and the segment list its room.
-        name->Clear();
-        name->Comment.remove();
-        spares.push_back(std::move(name));
+        QualifiedNameClass& name = *LentNames[i];
+        name.Clear();
+        name.Comment.remove();
+    }
+    NamesUsed = 0;
+    if (NamesTaken) {
+        // The larger set of spares stays, should a scan have run meanwhile.
+        std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
+        if (LentNames.size() > spares.size()) spares.swap(LentNames);
+        NamesTaken = false;
     }
     LentNames.clear();
 }

@@ -215,8 +215,11 @@ private:
     std::vector<AstItemClass*> OwnedItems;
     std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
-    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;  // made by Name
-    std::vector<std::unique_ptr<QualifiedNameClass>>* NamePool = nullptr;  // this thread's spares
+    // The names Name lends: the first NamesUsed are in use, the others empty;
+    // taken from this thread's spares (NamesTaken) by the first Name.
+    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
+    size_t NamesUsed = 0;
+    bool NamesTaken = false;
     // The stand-in for "$this" at the start of a member access: shaped like a
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).
