@@ -159,7 +159,7 @@ void SymbolParserObserverClass::NotifyClass(const ClassSymbolClass& symbol) {
 void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& method) {
     ClassMemberObserver->MethodFound(method.NamespaceName, method.ClassName, method.MemberName,
                                      method.ToMethodSignature(method.Parameters.ToSignature()),
-                                     method.GetReturnType(), method.GetComment(), Visibility(method),
+                                     method.ReturnType, method.Comment, Visibility(method),
                                      method.IsStatic, method.LineNumber, method.HasVariableArguments);
     ClassMemberObserver->MethodScope(method.NamespaceName, method.ClassName, method.MemberName, method.StartingPos,
                                      method.EndingPos);
@@ -167,17 +167,17 @@ void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& metho
 
 void SymbolParserObserverClass::NotifyProperty(const ClassMemberSymbolClass& property) {
     ClassMemberObserver->PropertyFound(property.NamespaceName, property.ClassName, property.MemberName,
-                                       property.GetReturnType(), property.GetComment(), Visibility(property),
+                                       property.ReturnType, property.Comment, Visibility(property),
                                        property.IsConst, property.IsStatic, property.LineNumber);
 }
 
 void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& function) {
-    icu::UnicodeString signature = function.ToMethodSignature(function.Parameters.ToSignature());
-    // Without the modifier words in front of "function".
-    int start = signature.indexOf(UNICODE_STRING_SIMPLE("function"));
-    if (start > 0) signature.remove(0, start);
+    // The method signature without the modifier words in front of "function".
+    icu::UnicodeString signature =
+        function.ReturnsReference ? UNICODE_STRING_SIMPLE("function& ") : UNICODE_STRING_SIMPLE("function ");
+    signature.append(function.MemberName).append(function.Parameters.ToSignature());
     FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, signature,
-                                    function.GetReturnType(), function.GetComment(), function.LineNumber,
+                                    function.ReturnType, function.Comment, function.LineNumber,
                                     function.HasVariableArguments);
     FunctionObserver->FunctionScope(function.NamespaceName, function.MemberName, function.StartingPos,
                                     function.EndingPos);
