@@ -44,6 +44,25 @@ bool IsPlainName(const QualifiedNameClass* name, const char16_t* word) {
     return name && !name->IsAbsolute && name->Names.size() == 1 && EqualsFolded(name->Names[0], word);
 }
 
+// The first unit of a name of one unqualified segment, lower-cased when it is
+// A-Z; 0 for any other name. IsPlainName can hold only when it is the first
+// letter of the word or a unit past ASCII (which only case folding settles).
+char16_t PlainNameStart(const QualifiedNameClass* name) {
+    if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return 0;
+    const char16_t c = name->Names[0].charAt(0);
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Hands the entries of a finished parameter list to the member that declares
+// them instead of copying them: the list is the value of one grammar symbol,
+// which nothing reads after the declaration.
+void TakeParameters(ClassMemberSymbolClass& member, ParametersListClass* parameters) {
+    if (!parameters) return;
+    member.Parameters.Names.swap(parameters->Names);
+    member.Parameters.Types.swap(parameters->Types);
+    member.Parameters.Defaults.swap(parameters->Defaults);
+}
+
 bool IsPropertySymbol(const StatementClass* node) {
     return node && node->Type == StatementClass::PROPERTY_DECLARATION;
 }
@@ -179,10 +198,14 @@ StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, in
 }
 
 void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
-    if (IsPlainName(name, u"define")) {
+    // Most called names start with neither letter.
+    const char16_t start = PlainNameStart(name);
+    const bool pastAscii = start >= 0x80;
+    if ((start == u'd' || pastAscii) && IsPlainName(name, u"define")) {
         CollectScalars = true;
         CollectCallArguments = true;
-    } else if (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args")) {
+    } else if ((start == u'f' || pastAscii) &&
+               (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args"))) {
         HasVariableArguments = true;
     }
 }
@@ -190,7 +213,8 @@ void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
 StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, StatementListClass* arguments,
                                                    int lineNumber) {
     ConstantStatementClass* constant = nullptr;
-    if (IsPlainName(name, u"define")) {
+    const char16_t start = PlainNameStart(name);
+    if ((start == u'd' || start >= 0x80) && IsPlainName(name, u"define")) {
         constant = Own(new (Arena) ConstantStatementClass());
         constant->Init(name, arguments, lineNumber);
     }
@@ -260,8 +284,9 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValue
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
     ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
-    function->MakeFunction(name, isReference, keyword, parameters, open, close, Scope, DeclaredNamespace,
+    function->MakeFunction(name, isReference, keyword, nullptr, open, close, Scope, DeclaredNamespace,
                            HasVariableArguments);
+    TakeParameters(*function, parameters);
     SetCurrentMemberName(nullptr);
     if (!body) return ListOf(function);
     return body->PushFront(function);
@@ -348,8 +373,9 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueCl
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
     ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
-    method->MakeMethod(name, modifiers, isReference, keyword, parameters, body, Scope, DeclaredNamespace,
+    method->MakeMethod(name, modifiers, isReference, keyword, nullptr, body, Scope, DeclaredNamespace,
                        HasVariableArguments);
+    TakeParameters(*method, parameters);
     StatementListClass* list = ListOf(method);
     list->PushAll(&method->Statements);
     SetCurrentMemberName(nullptr);
