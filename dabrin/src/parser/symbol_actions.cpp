@@ -265,7 +265,15 @@ StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination,
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
                                                           SemanticValueClass* name, bool isReference,
                                                           bool hasDefault) {
-    if (!list) list = Own(new (Arena) ParametersListClass());
+    if (!list) {
+        // Room for the usual few parameters at once instead of regrowing
+        // three lists of strings entry by entry.
+        constexpr size_t kUsualParameters = 4;
+        list = Own(new (Arena) ParametersListClass());
+        list->Names.reserve(kUsualParameters);
+        list->Types.reserve(kUsualParameters);
+        list->Defaults.reserve(kUsualParameters);
+    }
     list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
 }
