@@ -31,13 +31,20 @@ icu::UnicodeString WithoutCommentEnd(icu::UnicodeString word) {
     return word;
 }
 
+// u_isWhitespace, with ASCII (U+0009-000D, U+001C-0020) settled inline: the
+// words of doc comments are ASCII almost always.
+inline bool IsWhitespace(UChar c) {
+    if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+    return u_isWhitespace(c);
+}
+
 // The word that starts at or after from (white space skipped); from moves past it.
 icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
-    while (from < text.length() && u_isWhitespace(text.charAt(from))) {
+    while (from < text.length() && IsWhitespace(text.charAt(from))) {
         ++from;
     }
     int32_t start = from;
-    while (from < text.length() && !u_isWhitespace(text.charAt(from))) {
+    while (from < text.length() && !IsWhitespace(text.charAt(from))) {
         ++from;
     }
     return WithoutCommentEnd(icu::UnicodeString(text, start, from - start));
@@ -73,7 +80,7 @@ int32_t FindTag(const icu::UnicodeString& comment, const icu::UnicodeString& tag
         while (i < tagLength && text[at + i] == word[i]) ++i;
         if (i < tagLength) continue;
         int32_t end = at + tagLength;
-        if (end >= length || u_isWhitespace(text[end]) || comment.compare(end, kCommentEnd.length(), kCommentEnd) == 0) {
+        if (end >= length || IsWhitespace(text[end]) || comment.compare(end, kCommentEnd.length(), kCommentEnd) == 0) {
             return end;
         }
         at = end - 1;
