@@ -35,7 +35,6 @@ bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, in
     return lexer.SkipLiteralArrayRest(STACK_LIMIT - SPARE_ENTRIES - LEVEL_ENTRIES - depth, LEVEL_ENTRIES, failedAt);
 }
 
-
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass&, const char* message) {
     // The runtime's messages are ASCII: token names and fixed words.
     lexer.ParserError = icu::UnicodeString(message, -1, US_INV);
