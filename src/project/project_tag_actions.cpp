@@ -369,7 +369,15 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     } catch (const std::system_error&) {
         // No thread to be had: one after the other, then.
     }
-    IndexList->RunCallerPreparation();
+    try {
+        IndexList->RunCallerPreparation();
+    } catch (...) {
+        // Out of memory, say: the writer still ends before this does.
+        if (writer.joinable()) {
+            writer.join();
+        }
+        throw;
+    }
     if (writer.joinable()) {
         writer.join();
     } else {
