@@ -381,10 +381,17 @@ void IndexListClass::RunCallerPreparation() {
     if (!preparing) {
         return;
     }
+    // Whatever leaves the preparation, an update waiting for it goes on.
+    struct DoneClass {
+        IndexListClass& List;
+        IndexClass* Index;
+        ~DoneClass() {
+            std::lock_guard<std::mutex> lock(List.PreparingMutex);
+            List.StillPreparing.erase(std::find(List.StillPreparing.begin(), List.StillPreparing.end(), Index));
+            List.PreparedCondition.notify_all();
+        }
+    } done{*this, preparing};
     preparing->PrepareFileContents(PreparedText);
-    std::lock_guard<std::mutex> lock(PreparingMutex);
-    StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
-    PreparedCondition.notify_all();
 }
 
 void IndexListClass::WaitPrepared(IndexClass* index) {
