@@ -474,8 +474,9 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
     });
 }
 
-void IndexListClass::PrepareFileContents(const UnicodeString& contents) {
+void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool leaveFirstToCaller) {
     JoinPreparing();
+    RunCallerPreparation();
     PreparedText = contents;
     PrepareStarted = true;
     const UnicodeString& text = PreparedText;
@@ -484,11 +485,63 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents) {
             continue;
         }
         IndexClass* preparing = index.get();
-        try {
-            PreparingThreads.emplace_back([preparing, &text] { preparing->PrepareFileContents(text); });
-        } catch (const std::system_error&) {
-            preparing->PrepareFileContents(text);  // no thread to be had: here, then
+        {
+            std::lock_guard<std::mutex> lock(PreparingMutex);
+            StillPreparing.push_back(preparing);
         }
+        if (leaveFirstToCaller) {
+            CallerPreparation = preparing;
+            leaveFirstToCaller = false;
+            continue;
+        }
+        auto prepare = [this, preparing, &text] {
+            preparing->PrepareFileContents(text);
+            std::lock_guard<std::mutex> lock(PreparingMutex);
+            StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
+            PreparedCondition.notify_all();
+        };
+        try {
+            PreparingThreads.emplace_back(prepare);
+        } catch (const std::system_error&) {
+            prepare();  // no thread to be had: here, then
+        }
+    }
+}
+
+void IndexListClass::RunCallerPreparation() {
+    IndexClass* preparing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(PreparingMutex);
+        std::swap(preparing, CallerPreparation);
+    }
+    if (!preparing) {
+        return;
+    }
+    // Whatever leaves the preparation, an update waiting for it goes on.
+    struct DoneClass {
+        IndexListClass& List;
+        IndexClass* Index;
+        ~DoneClass() {
+            std::lock_guard<std::mutex> lock(List.PreparingMutex);
+            List.StillPreparing.erase(std::find(List.StillPreparing.begin(), List.StillPreparing.end(), Index));
+            List.PreparedCondition.notify_all();
+        }
+    } done{*this, preparing};
+    preparing->PrepareFileContents(PreparedText);
+}
+
+void IndexListClass::WaitPrepared(IndexClass* index) {
+    std::unique_lock<std::mutex> lock(PreparingMutex);
+    while (std::find(StillPreparing.begin(), StillPreparing.end(), index) != StillPreparing.end()) {
+        if (CallerPreparation) {
+            // Left to a caller that has not come to it (yet): run it here
+            // rather than wait for what may never start.
+            lock.unlock();
+            RunCallerPreparation();
+            lock.lock();
+            continue;
+        }
+        PreparedCondition.wait(lock);
     }
 }
 
@@ -515,9 +568,9 @@ bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const Unico
         for (auto& index : Indexes) {
             index->ReadStoredRows(sourceId, fileTagId);
         }
-        JoinPreparing();
         bool any = false;
         for (auto& index : Indexes) {
+            WaitPrepared(index.get());
             any = index->UpdateFileContents(sourceId, fileTagId, contents) || any;
         }
         return any;

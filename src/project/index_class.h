@@ -202,9 +202,10 @@ public:
     // Whether PrepareFileContents does any work (false by default).
     virtual bool PreparesFileContents() const;
     // The work on an editor's text that needs no database (parsing it, say),
-    // run on a thread of its own while the other indexes prepare theirs, just
-    // before UpdateFileContents of the same text; touches neither the session
-    // nor anything another index uses. Throws nothing. Does nothing by default.
+    // run on a thread of its own (or the caller's) while the other indexes
+    // prepare theirs or write theirs, just before UpdateFileContents of the
+    // same text; touches neither the session nor anything another index uses.
+    // Throws nothing. Does nothing by default.
     virtual void PrepareFileContents(const UnicodeString& contents);
     // Reads what UpdateFileContents of the file compares the text with (its
     // stored rows), inside that call's transaction, while PrepareFileContents
@@ -308,10 +309,17 @@ public:
     // thread of its own (on this one when no thread can be had), for the
     // UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
-    void PrepareFileContents(const UnicodeString& contents);
+    // With leaveFirstToCaller the first index that prepares is not started:
+    // the caller must run it with RunCallerPreparation (on its own thread,
+    // while another thread calls UpdateFileContents, which waits for it).
+    void PrepareFileContents(const UnicodeString& contents, bool leaveFirstToCaller = false);
+    // The preparation that PrepareFileContents left to the caller, if any.
+    void RunCallerPreparation();
     // PrepareFileContents (unless started for this text), ReadStoredRows of
     // every index while the threads run, then UpdateFileContents of every
     // index, all in one transaction; true when at least one returned true.
+    // An index writes as soon as its own preparation is done, while a later
+    // one may still prepare.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.
@@ -337,6 +345,11 @@ private:
     std::vector<std::thread> PreparingThreads;
     UnicodeString PreparedText;  // the text PrepareFileContents was started for
     bool PrepareStarted = false;
+    // The indexes whose PrepareFileContents still runs on its thread.
+    std::mutex PreparingMutex;
+    std::condition_variable PreparedCondition;
+    std::vector<IndexClass*> StillPreparing;
+    IndexClass* CallerPreparation = nullptr;  // left to RunCallerPreparation
 
     void JoinPreparing();
     // During a bulk walk on a write-ahead log: hands the copying of the log
@@ -348,6 +361,8 @@ private:
 
     std::unique_ptr<WalCheckpointerClass> Checkpointer;
     int WalFrames = 0;
+    // Waits until the index's preparation has ended.
+    void WaitPrepared(IndexClass* index);
 
     void Commit();
     template <typename Call>

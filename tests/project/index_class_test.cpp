@@ -262,6 +262,32 @@ TEST_F(IndexListTest, AnUpdateReadsTheStoredRowsInItsTransactionAndUsesTheTextPr
     list->PrepareFileContents("left");
 }
 
+TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdate) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    const std::vector<std::string> inOrder{"first read 2", "second read 2", "first update", "second update"};
+    // The caller parses while another thread updates, which waits for it.
+    {
+        auto list = MakeList();
+        list->PrepareFileContents("typed", true);
+        std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
+        list->RunCallerPreparation();
+        writer.join();
+        EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+    }
+    Session << "DELETE FROM walked";
+    // A caller that never comes to it leaves it to the update, which does not hang.
+    auto list = MakeList();
+    list->PrepareFileContents("typed", true);
+    list->UpdateFileContents(1, 2, "typed");
+    list->RunCallerPreparation();  // nothing left: returns at once
+    EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(static_cast<RecordingIndexClass&>(*list->Indexes[i]).PreparedFor,
+                  (std::vector<std::string>{"typed"}));
+    }
+}
+
 TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
     Factories.AddFactory(&First);
     Factories.AddFactory(&Second);
