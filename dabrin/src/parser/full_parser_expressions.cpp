@@ -59,6 +59,18 @@ VariablePropertyClass CallLink(const VariablePropertyClass& source) {
     return link;
 }
 
+// What VariableClass::Copy gives, taken from a variable node that the grammar
+// passes to one action only and that no other node points at: its texts and
+// links move instead of being copied.
+void TakeVariable(VariableClass& target, VariableClass& source) {
+    target.ExpressionClass::Copy(source);
+    target.Comment = std::move(source.Comment);
+    target.DeclaredType = std::move(source.DeclaredType);
+    target.ChainList = std::move(source.ChainList);
+    target.IsReference = source.IsReference;
+    target.IsIndirect = source.IsIndirect;
+}
+
 bool IsEmptyExpression(const ExpressionClass* expression) {
     return expression && expression->Type == StatementClass::EXPRESSION &&
            expression->ExpressionType == ExpressionClass::UNKNOWN;
@@ -221,7 +233,9 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->Comment = name->Comment;
     variable->AppendToChain(Qualify(*name), Arguments(args), true, false);
     NoteArgumentListCall(*variable);
-    if (!name->IsAbsolute && name->Names.size() == 1) {
+    // Only a name that qualifying put in a namespace needs the fallback;
+    // CallsGlobalFunction asks for no other (most calls, in global code).
+    if (!name->IsAbsolute && name->Names.size() == 1 && variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
         UnqualifiedCalls.insert(variable);
     }
     return variable;
@@ -432,7 +446,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromExpressionFoun
                                                                                   ExpressionClass* value) {
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, destination);
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->Expression = value;
     return assignment;
 }
@@ -451,7 +465,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
     instance->ClassName = Qualify(*cls);
     instance->AddStatementsAsArguments(args);
     TakePlace(*assignment, destination);
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->Expression = instance;
     return assignment;
 }
@@ -459,9 +473,9 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
 ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(VariableClass* variable) {
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, variable);
-    assignment->Destination.Copy(*variable);
     ExpressionClass* value = Own(new (Arena) ExpressionClass(variable->Scope));
     TakePlace(*value, variable);
+    TakeVariable(assignment->Destination, *variable);
     assignment->Expression = value;
     return assignment;
 }
@@ -487,7 +501,7 @@ ExpressionClass* FullParserObserverClass::ExpressionAssignmentCompoundOperation(
     AssignmentCompoundExpressionClass* assignment = NewNode<AssignmentCompoundExpressionClass>();
     TakePlace(*assignment, destination);
     assignment->Operator = op;
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->RightOperand = value;
     return assignment;
 }
@@ -514,7 +528,7 @@ ExpressionClass* FullParserObserverClass::ExpressionUnaryVariableOperation(int o
     UnaryVariableOperationClass* operation = NewNode<UnaryVariableOperationClass>();
     TakePlace(*operation, variable);
     operation->Operator = op;
-    operation->Variable.Copy(*variable);
+    TakeVariable(operation->Variable, *variable);
     return operation;
 }
 

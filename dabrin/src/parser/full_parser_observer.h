@@ -367,6 +367,8 @@ private:
         void Recycle();
         static constexpr size_t kSpareBlocks = 8;
         static std::vector<std::unique_ptr<T[]>>& Spares();
+        // This thread's room for Marks between parses.
+        static std::vector<unsigned>& SpareMarks();
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;

@@ -69,8 +69,16 @@ std::vector<std::unique_ptr<T[]>>& FullParserObserverClass::PoolClass<T>::Spares
 }
 
 template <typename T>
+std::vector<unsigned>& FullParserObserverClass::PoolClass<T>::SpareMarks() {
+    thread_local std::vector<unsigned> marks;
+    return marks;
+}
+
+template <typename T>
 void FullParserObserverClass::PoolClass<T>::Grow() {
     std::vector<std::unique_ptr<T[]>>& spares = Spares();
+    // The marks of the last parse's pool, for their room.
+    if (Marks.capacity() == 0) Marks.swap(SpareMarks());
     if (spares.empty()) {
         Blocks.emplace_back(new T[kBlock]);
     } else {
@@ -89,6 +97,7 @@ void FullParserObserverClass::PoolClass<T>::Recycle() {
     }
     Blocks.clear();
     Marks.clear();
+    if (Marks.capacity() > SpareMarks().capacity()) Marks.swap(SpareMarks());
 }
 
 template <typename T>
