@@ -219,9 +219,9 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
 VariableClass* FullParserObserverClass::VariableMakeAndAppendFunctionCall(StatementListClass* args,
                                                                           bool isFunction) {
     VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(icu::UnicodeString(), arguments, isFunction, false);
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(icu::UnicodeString(), std::move(arguments), isFunction, false);
     return variable;
 }
 
@@ -246,10 +246,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromAbsoluteName
                                                                                       int) {
     name->MakeAbsolute();
     VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(name->ToSignature(), arguments, true, false);
-    NoteArgumentListCall(*variable);
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(name->ToSignature(), std::move(arguments), true, false);
+    NoteArgumentListCall(*variable);
     return variable;
 }
 
@@ -257,10 +257,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
                                                                                       StatementListClass* args,
                                                                                       int) {
     VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(Qualify(*name), arguments, true, false);
-    NoteArgumentListCall(*variable);
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(Qualify(*name), std::move(arguments), true, false);
+    NoteArgumentListCall(*variable);
     return variable;
 }
 
