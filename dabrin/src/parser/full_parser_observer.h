@@ -14,8 +14,9 @@
 // a successful parse with an expression observer, by that observer. Pointers
 // handed to the observers stay valid until the nodes are deleted.
 //
-// Token values and statement lists are the exception: no node points at them
-// (nodes copy what they need), only the grammar's value stack does. They live
+// Token values, qualified names and statement lists are the exception: no
+// node points at them (nodes copy what they need), only the grammar's value
+// stack does. They live
 // in pools of this object, and the token adapter hands back to the pools those
 // that no stack entry refers to any more, so a large file needs only as many
 // of them as its deepest nesting.
@@ -372,7 +373,10 @@ private:
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
+    PoolClass<QualifiedNameClass> NamePool;
     unsigned Sweeps = 0;
+    // An empty name from the pool.
+    QualifiedNameClass* NewName();
 
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 

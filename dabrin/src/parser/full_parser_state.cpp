@@ -31,6 +31,7 @@ FullParserObserverClass::~FullParserObserverClass() {
     SemanticValueFree();
     TokenPool.Recycle();
     ListPool.Recycle();
+    NamePool.Recycle();
 }
 
 // ---------------------------------------------------------------- pools
@@ -46,6 +47,11 @@ void Reset(SemanticValueClass& token) {
 }
 
 void Reset(StatementListClass& list) { list.Clear(); }
+
+void Reset(QualifiedNameClass& name) {
+    name.Clear();
+    name.Comment.remove();
+}
 
 }  // namespace
 
@@ -143,11 +149,15 @@ void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const Fu
         std::memcpy(&pointer, entry, sizeof pointer);
         TokenPool.Mark(pointer, sweep);
         ListPool.Mark(pointer, sweep);
+        NamePool.Mark(pointer, sweep);
     }
     ListPool.Mark(TopStatements, sweep);
     TokenPool.Restart(sweep);
     ListPool.Restart(sweep);
+    NamePool.Restart(sweep);
 }
+
+QualifiedNameClass* FullParserObserverClass::NewName() { return NamePool.Take(); }
 
 SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
                                                                const FullParserValue* stackTop) {
