@@ -49,11 +49,11 @@ void TakePlace(ExpressionClass& target, const SemanticValueClass* token) {
 }
 
 // A link with the name, arguments and call and static flags of source, without
-// an array access.
-VariablePropertyClass CallLink(const VariablePropertyClass& source) {
+// an array access; takes over source's name and arguments.
+VariablePropertyClass CallLink(VariablePropertyClass& source) {
     VariablePropertyClass link;
-    link.Name = source.Name;
-    link.CallArguments = source.CallArguments;
+    link.Name = std::move(source.Name);
+    link.CallArguments = std::move(source.CallArguments);
     link.IsFunction = source.IsFunction;
     link.IsStatic = source.IsStatic;
     return link;
@@ -148,7 +148,8 @@ void FullParserObserverClass::NoteArgumentListCall(const VariableClass& call) {
 // ---------------------------------------------------------------- variables and chains
 
 VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, bool isReference) {
-    VariableClass* variable = NewNode<VariableClass>();
+    // A name (not a $variable) is a member's, whose link a chain takes over.
+    VariableClass* variable = name && name->Token == TokenClass::T_STRING ? NewPart() : NewNode<VariableClass>();
     if (name) {
         variable->AppendToChain(name->Lexeme);
         variable->Comment = name->Comment;
@@ -185,8 +186,9 @@ VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* var
                                                               SemanticValueClass*) {
     if (variable && callPart && !variable->ChainList.empty() && !callPart->ChainList.empty()) {
         VariablePropertyClass& last = variable->ChainList.back();
-        const VariablePropertyClass& call = callPart->ChainList.front();
-        last.CallArguments = call.CallArguments;
+        // The call part is the grammar's piece of this chain: its arguments move.
+        VariablePropertyClass& call = callPart->ChainList.front();
+        last.CallArguments = std::move(call.CallArguments);
         last.IsFunction = call.IsFunction;
         last.IsArrayAccess = call.IsArrayAccess;
         last.ArrayIndex = call.ArrayIndex;
@@ -200,7 +202,7 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
                                                      VariableClass* callPart, VariableClass* rest) {
     if (property && callPart && !property->ChainList.empty() && !callPart->ChainList.empty()) {
         VariablePropertyClass link = CallLink(callPart->ChainList.front());
-        link.Name = property->ChainList.front().Name;
+        link.Name = std::move(property->ChainList.front().Name);
         // The parts are the grammar's pieces of this one chain: their links move.
         base->ChainList.push_back(std::move(link));
         base->ChainList.insert(base->ChainList.end(), std::make_move_iterator(callPart->ChainList.begin() + 1),
@@ -218,7 +220,8 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
 
 VariableClass* FullParserObserverClass::VariableMakeAndAppendFunctionCall(StatementListClass* args,
                                                                           bool isFunction) {
-    VariableClass* variable = NewNode<VariableClass>();
+    // The call's link goes to the chain it follows.
+    VariableClass* variable = NewPart();
     std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
     variable->AppendToChain(icu::UnicodeString(), std::move(arguments), isFunction, false);

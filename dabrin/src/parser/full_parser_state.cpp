@@ -32,6 +32,7 @@ FullParserObserverClass::~FullParserObserverClass() {
     TokenPool.Recycle();
     ListPool.Recycle();
     NamePool.Recycle();
+    PartPool.Recycle();
 }
 
 // ---------------------------------------------------------------- pools
@@ -51,6 +52,17 @@ void Reset(StatementListClass& list) { list.Clear(); }
 void Reset(QualifiedNameClass& name) {
     name.Clear();
     name.Comment.remove();
+}
+
+// The chain keeps its room for the next use.
+void Reset(VariableClass& part) {
+    part.Comment.remove();
+    part.DeclaredType.remove();
+    part.ChainList.clear();
+    part.IsReference = false;
+    part.IsIndirect = false;
+    part.LineNumber = 0;
+    part.Pos = 0;
 }
 
 }  // namespace
@@ -150,14 +162,18 @@ void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const Fu
         TokenPool.Mark(pointer, sweep);
         ListPool.Mark(pointer, sweep);
         NamePool.Mark(pointer, sweep);
+        PartPool.Mark(pointer, sweep);
     }
     ListPool.Mark(TopStatements, sweep);
     TokenPool.Restart(sweep);
     ListPool.Restart(sweep);
     NamePool.Restart(sweep);
+    PartPool.Restart(sweep);
 }
 
 QualifiedNameClass* FullParserObserverClass::NewName() { return NamePool.Take(); }
+
+VariableClass* FullParserObserverClass::NewPart() { return PartPool.Take(); }
 
 SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
                                                                const FullParserValue* stackTop) {
