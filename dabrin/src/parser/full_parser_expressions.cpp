@@ -137,6 +137,11 @@ bool FullParserObserverClass::HasVariableArguments(StatementListClass* statement
 void FullParserObserverClass::NoteArgumentListCall(const VariableClass& call) {
     if (call.ChainList.empty() || !call.ChainList.front().IsFunction) return;
     const icu::UnicodeString& called = call.ChainList.front().Name;
+    // Most names are too short or end in another letter: no search for them.
+    const int32_t size = called.length();
+    if (size < 12) return;
+    const UChar32 last = u_foldCase(called.charAt(size - 1), U_FOLD_CASE_DEFAULT);
+    if (last != u'g' && last != u's') return;
     static const icu::UnicodeString getArg = UNICODE_STRING_SIMPLE("func_get_arg");
     const int32_t start = called.lastIndexOf(u'\\') + 1;
     const int32_t length = called.length() - start;
@@ -160,6 +165,8 @@ VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, 
 }
 
 VariableClass* FullParserObserverClass::VariableNil() { return NewNode<VariableClass>(); }
+
+VariableClass* FullParserObserverClass::VariablePartNil() { return NewPart(); }
 
 VariableClass* FullParserObserverClass::VariableMakeIndirect(VariableClass* variable) {
     variable->IsIndirect = true;

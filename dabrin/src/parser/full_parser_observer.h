@@ -247,6 +247,8 @@ public:
     // ---- variables and expressions (full_parser_expressions.cpp)
     VariableClass* VariableStart(SemanticValueClass* name, bool isReference);  // name may be null
     VariableClass* VariableNil();
+    // An empty variable whose links, if any come, go to the chain it follows.
+    VariableClass* VariablePartNil();
     VariableClass* VariableMakeIndirect(VariableClass* variable);
     VariableClass* VariableAppendArrayOffset(VariableClass* variable, ExpressionClass* index);
     VariableClass* VariableAppendToChain(VariableClass* variable, VariableClass* tail);
