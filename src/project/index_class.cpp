@@ -97,6 +97,90 @@ void IndexWorkPoolClass::Work() {
     }
 }
 
+// Copies the write-ahead log of a bulk walk into the database file on a thread
+// and connection of its own. Its checkpoints are passive: they never block the
+// walk's writes, and they sync the log and the file as the walk's own
+// checkpoints would; the walk's commits no longer wait for those page writes
+// and syncs.
+class WalCheckpointerClass {
+public:
+    // False when the connection or the thread cannot be had.
+    bool Start(const wxString& dbFileName) {
+        if (!SqliteOpen(Session, dbFileName)) {
+            return false;
+        }
+        try {
+            // A connection checkpoints only once it has read the log's index.
+            int tables = 0;
+            Session << "SELECT COUNT(*) FROM sqlite_master", soci::into(tables);
+            Thread = std::thread([this] { Work(); });
+        } catch (const std::exception&) {
+            Session.close();
+            return false;
+        }
+        return true;
+    }
+    // Runs the pass asked for, then closes the connection.
+    ~WalCheckpointerClass() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stopping = true;
+        }
+        Wake.notify_all();
+        if (Thread.joinable()) {
+            Thread.join();
+        }
+        Session.close();
+    }
+    WalCheckpointerClass() = default;
+    WalCheckpointerClass(const WalCheckpointerClass&) = delete;
+    WalCheckpointerClass& operator=(const WalCheckpointerClass&) = delete;
+
+    // Asks for a pass over the frames committed so far.
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Requested = true;
+        }
+        Wake.notify_all();
+    }
+    // Waits until the passes asked for are done.
+    void WaitIdle() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Idle.wait(lock, [this] { return !Requested && !Running; });
+    }
+
+private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        for (;;) {
+            Wake.wait(lock, [this] { return Stopping || Requested; });
+            if (!Requested) {
+                return;
+            }
+            Requested = false;
+            Running = true;
+            lock.unlock();
+            // A pass that meets another checkpoint or fails leaves the frames
+            // for the next one; the walk's data is in the log either way.
+            sqlite_api::sqlite3_wal_checkpoint_v2(SqliteNativeHandle(Session), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                                  nullptr, nullptr);
+            lock.lock();
+            Running = false;
+            Idle.notify_all();
+        }
+    }
+
+    soci::session Session;
+    std::thread Thread;
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::condition_variable Idle;
+    bool Requested = false;
+    bool Running = false;
+    bool Stopping = false;
+};
+
 IndexFactoryClass::~IndexFactoryClass() = default;
 
 void IndexFactoryListClass::AddFactory(IndexFactoryClass* factory) {
@@ -174,6 +258,7 @@ IndexListClass::~IndexListClass() {
     Indexes.clear();
     // The transaction's destructor rolls back what was not committed.
     Transaction.reset();
+    StopCheckpointer();
     Session.close();
 }
 
@@ -237,6 +322,7 @@ void IndexListClass::Commit() {
         return;
     }
     Transaction.reset();
+    CheckpointAfterCommit();
     IndexWriterTurnClass::YieldToWaiting();
     try {
         Transaction = std::make_unique<WriteTransactionClass>(Session);
@@ -254,10 +340,40 @@ void IndexListClass::EndSearch() {
     }
     try {
         Transaction->commit();
+        CheckpointAfterCommit();
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
     Transaction.reset();
+}
+
+int IndexListClass::CountWalFrames(void* list, sqlite_api::sqlite3*, const char*, int frames) {
+    static_cast<IndexListClass*>(list)->WalFrames = frames;
+    return SQLITE_OK;
+}
+
+void IndexListClass::CheckpointAfterCommit() {
+    if (!Checkpointer || WalFrames < kWalCheckpointPages) {
+        return;
+    }
+    Checkpointer->Request();
+    // A log that the passes never caught up with between two commits starts
+    // again once this pass has copied all of it: it stays bounded.
+    if (WalFrames >= kWalMaxPages) {
+        Checkpointer->WaitIdle();
+    }
+}
+
+void IndexListClass::StopCheckpointer() {
+    if (!Checkpointer) {
+        return;
+    }
+    // The last frames are copied before the walk ends, as its own commits' checkpoints did.
+    Checkpointer->Request();
+    Checkpointer.reset();
+    if (sqlite_api::sqlite3* handle = SqliteNativeHandle(Session)) {
+        sqlite_api::sqlite3_wal_autocheckpoint(handle, kWalCheckpointPages);
+    }
 }
 
 template <typename Call>
@@ -298,6 +414,25 @@ void IndexListClass::BeginBulk() {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    // On a write-ahead log the walk's commits leave its checkpoints to a
+    // thread of their own (without one, the commits checkpoint as before).
+    std::string mode;
+    try {
+        Session << "PRAGMA journal_mode", soci::into(mode);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
+    if (mode != "wal" || !handle || Checkpointer) {
+        return;
+    }
+    auto checkpointer = std::make_unique<WalCheckpointerClass>();
+    if (checkpointer->Start(TagCacheDbFileName.GetFullPath())) {
+        Checkpointer = std::move(checkpointer);
+        WalFrames = 0;
+        // Replaces the session's automatic checkpoints until StopCheckpointer.
+        sqlite_api::sqlite3_wal_hook(handle, &IndexListClass::CountWalFrames, this);
+    }
 }
 
 void IndexListClass::EndBulk() {
@@ -316,6 +451,7 @@ void IndexListClass::EndBulk() {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    StopCheckpointer();
 }
 
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {

@@ -32,6 +32,10 @@
 
 #include "project/directory.h"
 
+namespace sqlite_api {
+struct sqlite3;
+}
+
 namespace qvn {
 
 using icu::UnicodeString;
@@ -75,7 +79,7 @@ public:
     int ThreadCount() const { return static_cast<int>(Threads.size()); }
 
     // Threads of the shared pool: the processors but one, at most this many.
-    static constexpr int kMaxSharedThreads = 4;
+    static constexpr int kMaxSharedThreads = 8;
 
 private:
     void Work();
@@ -221,6 +225,7 @@ public:
 };
 
 class IndexListClass;
+class WalCheckpointerClass;
 
 // The application's factories in registration order (AppClass::IndexFactories).
 // Points at factories that their features own. GUI thread only.
@@ -286,7 +291,10 @@ public:
     // Around the walks of a whole task over the projects: BeginBulk and
     // EndBulk of every index, each in a transaction of its own. EndBulk first
     // rolls back a transaction left open (a cancelled walk's batch). Errors
-    // are reported (debug assertion) and swallowed.
+    // are reported (debug assertion) and swallowed. On a write-ahead log, from
+    // BeginBulk to EndBulk a thread with a connection of its own copies the
+    // log into the file (passive checkpoints) while the walk writes on; EndBulk
+    // waits for its last copy.
     void BeginBulk();
     void EndBulk();
 
@@ -311,8 +319,12 @@ public:
     // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
     static constexpr int kCacheKibibytes = 32768;
     // Pages of the write-ahead log that make the list's commit copy them into
-    // the file (SQLite's default is 1,000).
+    // the file (SQLite's default is 1,000); during a bulk walk, that make the
+    // checkpointer thread copy them.
     static constexpr int kWalCheckpointPages = 8192;
+    // Pages of the log at which a bulk walk's commit waits for the checkpointer
+    // to copy all of them, so that the log starts again from its beginning.
+    static constexpr int kWalMaxPages = 4 * kWalCheckpointPages;
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
@@ -327,6 +339,15 @@ private:
     bool PrepareStarted = false;
 
     void JoinPreparing();
+    // During a bulk walk on a write-ahead log: hands the copying of the log
+    // into the file to the checkpointer, after a commit.
+    void CheckpointAfterCommit();
+    void StopCheckpointer();
+    // Frames in the log after the session's last commit (SQLite's WAL hook).
+    static int CountWalFrames(void* list, sqlite_api::sqlite3*, const char*, int frames);
+
+    std::unique_ptr<WalCheckpointerClass> Checkpointer;
+    int WalFrames = 0;
 
     void Commit();
     template <typename Call>

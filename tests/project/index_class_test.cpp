@@ -280,6 +280,39 @@ TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
 
 namespace {
 
+// Its index writes 64 KiB per walked file: 16 pages of the log each.
+class BlobFactoryClass : public IndexFactoryClass {
+public:
+    std::unique_ptr<IndexClass> Create(soci::session& session) override {
+        struct Index : public RecordingIndexClass {
+            Index(soci::session& s, std::vector<std::string>& log) : RecordingIndexClass(s, log, "blob"), Blobs(s) {}
+            void Walk(const wxString&) override { Blobs << "INSERT INTO blobs(data) VALUES(zeroblob(65536))"; }
+            soci::session& Blobs;
+        };
+        return std::make_unique<Index>(session, Log);
+    }
+    std::vector<std::string> Log;
+};
+
+// A bulk walk on a write-ahead log copies the log into the database file on a
+// thread of its own; when the walk ends its rows are in the file itself.
+TEST_F(IndexListTest, ABulkWalkOnAWriteAheadLogEndsWithItsRowsCopiedIntoTheFile) {
+    wxString error;
+    ASSERT_TRUE(SqliteSetWalMode(Session, error)) << error;
+    Session << "CREATE TABLE blobs(data BLOB)";
+    BlobFactoryClass blobs;
+    Factories.AddFactory(&blobs);
+    // 600 files of 16 pages: more than kWalCheckpointPages after the third batch.
+    wxString root = MakeFiles("p", 600);
+    auto list = MakeList();
+    list->BeginBulk();
+    WalkAll(*list, {Source(root)});
+    list->EndBulk();
+    // Both connections still open: no checkpoint of a closing connection helped.
+    EXPECT_GE(wxFileName::GetSize(DbFile.GetFullPath()), wxULongLong(600 * 65536));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM blobs"), 600);
+}
+
 TEST_F(IndexListTest, AListWhoseSessionDidNotOpenFailsItsFirstBeginSearch) {
     Factories.AddFactory(&First);
     auto list = Factories.CreateIndexList(wxFileName(Dir.Join("missing/dir/tags.db")));
