@@ -121,8 +121,8 @@ public:
     // Appends a link with these arguments and flags (not an array access).
     void AppendToChain(const icu::UnicodeString& name, const std::vector<ExpressionClass*>& arguments,
                        bool isFunction, bool isStatic);
-    // The same, taking over the arguments.
-    void AppendToChain(const icu::UnicodeString& name, std::vector<ExpressionClass*>&& arguments, bool isFunction,
+    // The same, taking over the name and the arguments.
+    void AppendToChain(icu::UnicodeString name, std::vector<ExpressionClass*>&& arguments, bool isFunction,
                        bool isStatic);
 
     // Clear(), then a link for className (when not empty) and a static link for

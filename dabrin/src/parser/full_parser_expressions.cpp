@@ -49,14 +49,26 @@ void TakePlace(ExpressionClass& target, const SemanticValueClass* token) {
 }
 
 // A link with the name, arguments and call and static flags of source, without
-// an array access.
-VariablePropertyClass CallLink(const VariablePropertyClass& source) {
+// an array access; takes over source's name and arguments.
+VariablePropertyClass CallLink(VariablePropertyClass& source) {
     VariablePropertyClass link;
-    link.Name = source.Name;
-    link.CallArguments = source.CallArguments;
+    link.Name = std::move(source.Name);
+    link.CallArguments = std::move(source.CallArguments);
     link.IsFunction = source.IsFunction;
     link.IsStatic = source.IsStatic;
     return link;
+}
+
+// What VariableClass::Copy gives, taken from a variable node that the grammar
+// passes to one action only and that no other node points at: its texts and
+// links move instead of being copied.
+void TakeVariable(VariableClass& target, VariableClass& source) {
+    target.ExpressionClass::Copy(source);
+    target.Comment = std::move(source.Comment);
+    target.DeclaredType = std::move(source.DeclaredType);
+    target.ChainList = std::move(source.ChainList);
+    target.IsReference = source.IsReference;
+    target.IsIndirect = source.IsIndirect;
 }
 
 bool IsEmptyExpression(const ExpressionClass* expression) {
@@ -125,6 +137,11 @@ bool FullParserObserverClass::HasVariableArguments(StatementListClass* statement
 void FullParserObserverClass::NoteArgumentListCall(const VariableClass& call) {
     if (call.ChainList.empty() || !call.ChainList.front().IsFunction) return;
     const icu::UnicodeString& called = call.ChainList.front().Name;
+    // Most names are too short or end in another letter: no search for them.
+    const int32_t size = called.length();
+    if (size < 12) return;
+    const UChar32 last = u_foldCase(called.charAt(size - 1), U_FOLD_CASE_DEFAULT);
+    if (last != u'g' && last != u's') return;
     static const icu::UnicodeString getArg = UNICODE_STRING_SIMPLE("func_get_arg");
     const int32_t start = called.lastIndexOf(u'\\') + 1;
     const int32_t length = called.length() - start;
@@ -136,7 +153,8 @@ void FullParserObserverClass::NoteArgumentListCall(const VariableClass& call) {
 // ---------------------------------------------------------------- variables and chains
 
 VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, bool isReference) {
-    VariableClass* variable = NewNode<VariableClass>();
+    // A name (not a $variable) is a member's, whose link a chain takes over.
+    VariableClass* variable = name && name->Token == TokenClass::T_STRING ? NewPart() : NewNode<VariableClass>();
     if (name) {
         variable->AppendToChain(name->Lexeme);
         variable->Comment = name->Comment;
@@ -147,6 +165,8 @@ VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, 
 }
 
 VariableClass* FullParserObserverClass::VariableNil() { return NewNode<VariableClass>(); }
+
+VariableClass* FullParserObserverClass::VariablePartNil() { return NewPart(); }
 
 VariableClass* FullParserObserverClass::VariableMakeIndirect(VariableClass* variable) {
     variable->IsIndirect = true;
@@ -173,8 +193,9 @@ VariableClass* FullParserObserverClass::VariableAppendToChain(VariableClass* var
                                                               SemanticValueClass*) {
     if (variable && callPart && !variable->ChainList.empty() && !callPart->ChainList.empty()) {
         VariablePropertyClass& last = variable->ChainList.back();
-        const VariablePropertyClass& call = callPart->ChainList.front();
-        last.CallArguments = call.CallArguments;
+        // The call part is the grammar's piece of this chain: its arguments move.
+        VariablePropertyClass& call = callPart->ChainList.front();
+        last.CallArguments = std::move(call.CallArguments);
         last.IsFunction = call.IsFunction;
         last.IsArrayAccess = call.IsArrayAccess;
         last.ArrayIndex = call.ArrayIndex;
@@ -188,7 +209,7 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
                                                      VariableClass* callPart, VariableClass* rest) {
     if (property && callPart && !property->ChainList.empty() && !callPart->ChainList.empty()) {
         VariablePropertyClass link = CallLink(callPart->ChainList.front());
-        link.Name = property->ChainList.front().Name;
+        link.Name = std::move(property->ChainList.front().Name);
         // The parts are the grammar's pieces of this one chain: their links move.
         base->ChainList.push_back(std::move(link));
         base->ChainList.insert(base->ChainList.end(), std::make_move_iterator(callPart->ChainList.begin() + 1),
@@ -206,10 +227,11 @@ VariableClass* FullParserObserverClass::VariableMake(VariableClass* base, Variab
 
 VariableClass* FullParserObserverClass::VariableMakeAndAppendFunctionCall(StatementListClass* args,
                                                                           bool isFunction) {
-    VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(icu::UnicodeString(), arguments, isFunction, false);
+    // The call's link goes to the chain it follows.
+    VariableClass* variable = NewPart();
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(icu::UnicodeString(), std::move(arguments), isFunction, false);
     return variable;
 }
 
@@ -221,7 +243,9 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->Comment = name->Comment;
     variable->AppendToChain(Qualify(*name), Arguments(args), true, false);
     NoteArgumentListCall(*variable);
-    if (!name->IsAbsolute && name->Names.size() == 1) {
+    // Only a name that qualifying put in a namespace needs the fallback;
+    // CallsGlobalFunction asks for no other (most calls, in global code).
+    if (!name->IsAbsolute && name->Names.size() == 1 && variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
         UnqualifiedCalls.insert(variable);
     }
     return variable;
@@ -232,10 +256,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromAbsoluteName
                                                                                       int) {
     name->MakeAbsolute();
     VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(name->ToSignature(), arguments, true, false);
-    NoteArgumentListCall(*variable);
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(name->ToSignature(), std::move(arguments), true, false);
+    NoteArgumentListCall(*variable);
     return variable;
 }
 
@@ -243,10 +267,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
                                                                                       StatementListClass* args,
                                                                                       int) {
     VariableClass* variable = NewNode<VariableClass>();
-    const std::vector<ExpressionClass*> arguments = Arguments(args);
-    variable->AppendToChain(Qualify(*name), arguments, true, false);
-    NoteArgumentListCall(*variable);
+    std::vector<ExpressionClass*> arguments = Arguments(args);
     TakeLastArgumentPlace(*variable, arguments);
+    variable->AppendToChain(Qualify(*name), std::move(arguments), true, false);
+    NoteArgumentListCall(*variable);
     return variable;
 }
 
@@ -432,7 +456,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromExpressionFoun
                                                                                   ExpressionClass* value) {
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, destination);
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->Expression = value;
     return assignment;
 }
@@ -451,7 +475,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
     instance->ClassName = Qualify(*cls);
     instance->AddStatementsAsArguments(args);
     TakePlace(*assignment, destination);
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->Expression = instance;
     return assignment;
 }
@@ -459,9 +483,9 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
 ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(VariableClass* variable) {
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     TakePlace(*assignment, variable);
-    assignment->Destination.Copy(*variable);
     ExpressionClass* value = Own(new (Arena) ExpressionClass(variable->Scope));
     TakePlace(*value, variable);
+    TakeVariable(assignment->Destination, *variable);
     assignment->Expression = value;
     return assignment;
 }
@@ -487,7 +511,7 @@ ExpressionClass* FullParserObserverClass::ExpressionAssignmentCompoundOperation(
     AssignmentCompoundExpressionClass* assignment = NewNode<AssignmentCompoundExpressionClass>();
     TakePlace(*assignment, destination);
     assignment->Operator = op;
-    assignment->Destination.Copy(*destination);
+    TakeVariable(assignment->Destination, *destination);
     assignment->RightOperand = value;
     return assignment;
 }
@@ -514,7 +538,7 @@ ExpressionClass* FullParserObserverClass::ExpressionUnaryVariableOperation(int o
     UnaryVariableOperationClass* operation = NewNode<UnaryVariableOperationClass>();
     TakePlace(*operation, variable);
     operation->Operator = op;
-    operation->Variable.Copy(*variable);
+    TakeVariable(operation->Variable, *variable);
     return operation;
 }
 

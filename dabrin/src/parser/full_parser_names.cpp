@@ -22,7 +22,7 @@ TokenPositionClass PositionOf(const SemanticValueClass* token) {
 // ---------------------------------------------------------------- names
 
 QualifiedNameClass* FullParserObserverClass::QualifiedNameCreate(SemanticValueClass* token) {
-    QualifiedNameClass* name = Own(new (Arena) QualifiedNameClass());
+    QualifiedNameClass* name = NewName();
     name->Init(token);
     return name;
 }
@@ -31,7 +31,7 @@ QualifiedNameClass* FullParserObserverClass::NamespaceNameMake(SemanticValueClas
     return QualifiedNameCreate(token);
 }
 
-QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return Own(new (Arena) QualifiedNameClass()); }
+QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return NewName(); }
 
 QualifiedNameClass* FullParserObserverClass::NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token) {
     return name->AppendName(token);

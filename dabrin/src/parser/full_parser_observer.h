@@ -14,8 +14,10 @@
 // a successful parse with an expression observer, by that observer. Pointers
 // handed to the observers stay valid until the nodes are deleted.
 //
-// Token values and statement lists are the exception: no node points at them
-// (nodes copy what they need), only the grammar's value stack does. They live
+// Token values, qualified names, statement lists and the variables that only
+// carry links into a chain (a member's name, a call's arguments) are the
+// exception: no node points at them (nodes copy or take over what they need),
+// only the grammar's value stack does. They live
 // in pools of this object, and the token adapter hands back to the pools those
 // that no stack entry refers to any more, so a large file needs only as many
 // of them as its deepest nesting.
@@ -245,6 +247,8 @@ public:
     // ---- variables and expressions (full_parser_expressions.cpp)
     VariableClass* VariableStart(SemanticValueClass* name, bool isReference);  // name may be null
     VariableClass* VariableNil();
+    // An empty variable whose links, if any come, go to the chain it follows.
+    VariableClass* VariablePartNil();
     VariableClass* VariableMakeIndirect(VariableClass* variable);
     VariableClass* VariableAppendArrayOffset(VariableClass* variable, ExpressionClass* index);
     VariableClass* VariableAppendToChain(VariableClass* variable, VariableClass* tail);
@@ -367,10 +371,24 @@ private:
         void Recycle();
         static constexpr size_t kSpareBlocks = 8;
         static std::vector<std::unique_ptr<T[]>>& Spares();
+        // This thread's room for Marks between parses.
+        static std::vector<unsigned>& SpareMarks();
     };
     PoolClass<SemanticValueClass> TokenPool;
     PoolClass<StatementListClass> ListPool;
+    PoolClass<QualifiedNameClass> NamePool;
+    // A variable that only carries links: made on the empty scope, which no
+    // one reads of it.
+    class PartClass : public VariableClass {
+    public:
+        PartClass() : VariableClass(SharedScopeClass()) {}
+    };
+    PoolClass<PartClass> PartPool;
     unsigned Sweeps = 0;
+    // An empty name from the pool.
+    QualifiedNameClass* NewName();
+    // An empty variable from the pool, for links that a chain takes over.
+    VariableClass* NewPart();
 
     void Sweep(const FullParserValue* stackBottom, const FullParserValue* stackTop);
 

@@ -31,6 +31,8 @@ FullParserObserverClass::~FullParserObserverClass() {
     SemanticValueFree();
     TokenPool.Recycle();
     ListPool.Recycle();
+    NamePool.Recycle();
+    PartPool.Recycle();
 }
 
 // ---------------------------------------------------------------- pools
@@ -46,6 +48,22 @@ void Reset(SemanticValueClass& token) {
 }
 
 void Reset(StatementListClass& list) { list.Clear(); }
+
+void Reset(QualifiedNameClass& name) {
+    name.Clear();
+    name.Comment.remove();
+}
+
+// The chain keeps its room for the next use.
+void Reset(VariableClass& part) {
+    part.Comment.remove();
+    part.DeclaredType.remove();
+    part.ChainList.clear();
+    part.IsReference = false;
+    part.IsIndirect = false;
+    part.LineNumber = 0;
+    part.Pos = 0;
+}
 
 }  // namespace
 
@@ -69,8 +87,16 @@ std::vector<std::unique_ptr<T[]>>& FullParserObserverClass::PoolClass<T>::Spares
 }
 
 template <typename T>
+std::vector<unsigned>& FullParserObserverClass::PoolClass<T>::SpareMarks() {
+    thread_local std::vector<unsigned> marks;
+    return marks;
+}
+
+template <typename T>
 void FullParserObserverClass::PoolClass<T>::Grow() {
     std::vector<std::unique_ptr<T[]>>& spares = Spares();
+    // The marks of the last parse's pool, for their room.
+    if (Marks.capacity() == 0) Marks.swap(SpareMarks());
     if (spares.empty()) {
         Blocks.emplace_back(new T[kBlock]);
     } else {
@@ -89,6 +115,7 @@ void FullParserObserverClass::PoolClass<T>::Recycle() {
     }
     Blocks.clear();
     Marks.clear();
+    if (Marks.capacity() > SpareMarks().capacity()) Marks.swap(SpareMarks());
 }
 
 template <typename T>
@@ -134,11 +161,19 @@ void FullParserObserverClass::Sweep(const FullParserValue* stackBottom, const Fu
         std::memcpy(&pointer, entry, sizeof pointer);
         TokenPool.Mark(pointer, sweep);
         ListPool.Mark(pointer, sweep);
+        NamePool.Mark(pointer, sweep);
+        PartPool.Mark(pointer, sweep);
     }
     ListPool.Mark(TopStatements, sweep);
     TokenPool.Restart(sweep);
     ListPool.Restart(sweep);
+    NamePool.Restart(sweep);
+    PartPool.Restart(sweep);
 }
+
+QualifiedNameClass* FullParserObserverClass::NewName() { return NamePool.Take(); }
+
+VariableClass* FullParserObserverClass::NewPart() { return PartPool.Take(); }
 
 SemanticValueClass* FullParserObserverClass::SemanticValueInit(const FullParserValue* stackBottom,
                                                                const FullParserValue* stackTop) {

@@ -170,22 +170,24 @@ void FullParserObserverClass::NotifyVariablesFromParameterList(const ClassMember
     scope.ClassName = member.ClassName;
     scope.MethodName = member.MemberName;
     scope.SetIsAnonymous(false, -1);
+    // The parameters' nodes all read one copy of it.
+    const SharedScopeClass shared(scope);
     for (unsigned i = 0; i < params.GetCount(); ++i) {
         icu::UnicodeString name, type;
         params.Param(i, name, type);
         if (name.startsWith(icu::UnicodeString(u'&'))) {
             name.remove(0, 1);
         }
-        VariableClass* variable = Own(new (Arena) VariableClass(scope));
+        VariableClass* variable = Own(new (Arena) VariableClass(shared));
         variable->AppendToChain(name);
         variable->DeclaredType = type;
         ExpressionClass* expression;
         if (!type.isEmpty()) {
-            NewInstanceExpressionClass* instance = Own(new (Arena) NewInstanceExpressionClass(scope));
+            NewInstanceExpressionClass* instance = Own(new (Arena) NewInstanceExpressionClass(shared));
             instance->ClassName = type;
             expression = instance;
         } else {
-            expression = Own(new (Arena) ExpressionClass(scope));
+            expression = Own(new (Arena) ExpressionClass(shared));
         }
         if (VariableObserver) {
             VariableObserver->VariableFound(member.NamespaceName, member.ClassName, member.MemberName, *variable,

@@ -102,10 +102,10 @@ void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vec
     AppendLink(ChainList, std::move(link));
 }
 
-void VariableClass::AppendToChain(const icu::UnicodeString& name, std::vector<ExpressionClass*>&& arguments,
+void VariableClass::AppendToChain(icu::UnicodeString name, std::vector<ExpressionClass*>&& arguments,
                                   bool isFunction, bool isStatic) {
     VariablePropertyClass link;
-    link.Name = name;
+    link.Name = std::move(name);
     link.CallArguments = std::move(arguments);
     link.IsFunction = isFunction;
     link.IsStatic = isStatic;

@@ -390,6 +390,10 @@ void PhpDocAddMagicMembers(std::vector<AstItemClass*>& items, StatementListClass
     PhpDocTokenizerClass tokenizer(comment);
     icu::UnicodeString word;
     while (tokenizer.Next(word)) {
+        // Only a tag can be one of these: the other words need no comparison.
+        if (!StartsWith(word, u'@')) {
+            continue;
+        }
         bool isProperty = word.caseCompare(UNICODE_STRING_SIMPLE("@property"), U_FOLD_CASE_DEFAULT) == 0 ||
                           word.caseCompare(UNICODE_STRING_SIMPLE("@property-read"), U_FOLD_CASE_DEFAULT) == 0 ||
                           word.caseCompare(UNICODE_STRING_SIMPLE("@property-write"), U_FOLD_CASE_DEFAULT) == 0;
