@@ -155,6 +155,7 @@ public:
 private:
     BufferClass* Buffer = nullptr;        // the open input, owned; null when closed
     bool IsFile = false;                  // Buffer is a UCharBufferedFileClass
+    bool WholeInput = false;              // Buffer holds the whole input (every open does)
     // The file buffer of the last file input, closed, kept with its blocks for
     // the next file open.
     std::unique_ptr<UCharBufferedFileClass> SpareFile;
@@ -164,6 +165,8 @@ private:
     bool HasEnded = false;                // a terminating token was returned
 
     void ResetForOpen(int condition);
+    // The most frequent tokens of PHP code by hand; 0 for the scanner's.
+    int ReadCodeToken();
     // In PHP code of a whole input: the literal reads may look ahead.
     bool HoldsScriptText() const;
 };

@@ -54,6 +54,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
     }
     Buffer = buffer;
     IsFile = true;
+    WholeInput = true;
     return true;
 }
 
@@ -66,6 +67,7 @@ bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
     }
     Buffer = buffer;
     IsFile = true;
+    WholeInput = true;
     return true;
 }
 
@@ -78,10 +80,12 @@ bool LexicalAnalyzerClass::OpenString(const icu::UnicodeString& code) {
     }
     Buffer = buffer;
     IsFile = false;
+    WholeInput = true;
     return true;
 }
 
 void LexicalAnalyzerClass::Close() {
+    WholeInput = false;
     if (!Buffer) return;
     Buffer->Close();
     if (IsFile && !SpareFile) {
@@ -94,6 +98,9 @@ void LexicalAnalyzerClass::Close() {
 
 int LexicalAnalyzerClass::NextToken() {
     if (!Buffer || HasEnded) return TokenClass::T_END;
+    if (WholeInput) {
+        if (const int token = ReadCodeToken()) return token;
+    }
     int token;
     if (IsFile) {
         auto& file = static_cast<UCharBufferedFileClass&>(*Buffer);
@@ -413,6 +420,79 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// What a character of PHP code starts, for ReadCodeToken.
+enum CodeStartKinds : unsigned char {
+    CODE_OTHER,      // anything for the scanner
+    CODE_WORD,       // a LABEL: a keyword or a name
+    CODE_VARIABLE,   // "$", a variable when a LABEL follows
+    CODE_SINGLE,     // a token of one character whatever follows
+    CODE_PARENTHESIS,  // "(", alone unless a cast may start there
+    CODE_ASSIGN,     // "=", alone unless "=", ">" follow
+};
+
+struct CodeStartTableClass {
+    CodeStartKinds Kinds[128] = {};
+    CodeStartTableClass() {
+        for (int c = 0; c < 128; ++c) {
+            if (IsLabelStart(static_cast<UChar>(c))) Kinds[c] = CODE_WORD;
+        }
+        for (const char c : {')', ',', ';', '[', ']', '{', '}'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
+        Kinds[static_cast<int>('$')] = CODE_VARIABLE;
+        Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
+        Kinds[static_cast<int>('=')] = CODE_ASSIGN;
+    }
+};
+
+const CodeStartTableClass kCodeStarts;
+
+}  // namespace
+
+// The tokens of PHP code read most (names, keywords, variables and the
+// plain punctuation) by hand, in a whole input: the same token, text, line
+// and condition as the scanner gives, without its dispatch. 0 for any other
+// text: the scan then stands after the whitespace before it (unless that runs
+// to the end), which the scanner would pass over first.
+__attribute__((always_inline)) inline int LexicalAnalyzerClass::ReadCodeToken() {
+    const UChar* p = Buffer->Current;
+    int lines = 0;
+    if (Condition == CONDITION_SCRIPT) {
+        if (IsSkippable(*p)) p = SkipWhitespace(p, lines);
+    } else if (Condition != CONDITION_OBJECT_MEMBER) {
+        return 0;
+    }
+    const UChar c = *p;
+    const int kind = c < 128 ? kCodeStarts.Kinds[c] : CODE_WORD;
+    const UChar* end = p + 1;
+    int token = c;
+    if (kind == CODE_WORD) {
+        end = SkipLabelRest(p + 1);
+        if (Condition == CONDITION_OBJECT_MEMBER) {
+            Condition = CONDITION_SCRIPT;
+            token = TokenClass::T_STRING;
+        } else {
+            token = ScriptWordToken(p, static_cast<int>(end - p), Version != PHP_53);
+        }
+    } else if (Condition == CONDITION_OBJECT_MEMBER) {
+        return 0;
+    } else if (kind == CODE_VARIABLE && IsLabelStart(p[1])) {
+        end = SkipLabelRest(p + 2);
+        token = TokenClass::T_VARIABLE;
+    } else if (!(kind == CODE_SINGLE || (kind == CODE_PARENTHESIS && IsLoneParenthesis(p)) ||
+                 (kind == CODE_ASSIGN && p[1] != '=' && p[1] != '>'))) {
+        if (c != 0) {
+            Buffer->TokenStart = Buffer->Marker = Buffer->Current = const_cast<UChar*>(p);
+            Buffer->LineNumber += lines;
+        }
+        return 0;
+    }
+    Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(p);
+    Buffer->Current = const_cast<UChar*>(end);
+    Buffer->LineNumber += lines;
+    return token;
+}
 
 bool LexicalAnalyzerClass::HoldsScriptText() const {
     // Only a whole input may be read ahead without asking for more.
