@@ -425,12 +425,18 @@ namespace {
 
 // What a character of PHP code starts, for ReadCodeToken.
 enum CodeStartKinds : unsigned char {
-    CODE_OTHER,      // anything for the scanner
-    CODE_WORD,       // a LABEL: a keyword or a name
-    CODE_VARIABLE,   // "$", a variable when a LABEL follows
-    CODE_SINGLE,     // a token of one character whatever follows
-    CODE_PARENTHESIS,  // "(", alone unless a cast may start there
-    CODE_ASSIGN,     // "=", alone unless "=", ">" follow
+    CODE_OTHER,        // anything for the scanner
+    CODE_WORD,         // a LABEL: a keyword or a name
+    CODE_VARIABLE,     // "$": a variable when a LABEL follows
+    CODE_SINGLE,       // a token of one character whatever follows
+    CODE_PARENTHESIS,  // "(": alone unless a cast may start there
+    CODE_DIGIT,        // a number
+    CODE_QUOTE,        // "'": a single-quoted string
+    CODE_EQUALS,       // "=": alone, or "=>"; "==" for the scanner
+    CODE_MINUS,        // "-": alone, or "->"; "--", "-=" for the scanner
+    CODE_DOT,          // ".": alone; ".=", ".5" for the scanner
+    CODE_BANG,         // "!": alone; "!=" for the scanner
+    CODE_COLON,        // ":": alone, or "::"
 };
 
 struct CodeStartTableClass {
@@ -438,23 +444,54 @@ struct CodeStartTableClass {
     CodeStartTableClass() {
         for (int c = 0; c < 128; ++c) {
             if (IsLabelStart(static_cast<UChar>(c))) Kinds[c] = CODE_WORD;
+            if (IsDecimal(static_cast<UChar>(c))) Kinds[c] = CODE_DIGIT;
         }
-        for (const char c : {')', ',', ';', '[', ']', '{', '}'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
+        for (const char c : {')', ',', ';', '[', ']', '{', '}', '~', '@'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
         Kinds[static_cast<int>('$')] = CODE_VARIABLE;
         Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
-        Kinds[static_cast<int>('=')] = CODE_ASSIGN;
+        Kinds[static_cast<int>('\'')] = CODE_QUOTE;
+        Kinds[static_cast<int>('=')] = CODE_EQUALS;
+        Kinds[static_cast<int>('-')] = CODE_MINUS;
+        Kinds[static_cast<int>('.')] = CODE_DOT;
+        Kinds[static_cast<int>('!')] = CODE_BANG;
+        Kinds[static_cast<int>(':')] = CODE_COLON;
     }
 };
 
 const CodeStartTableClass kCodeStarts;
 
+// The end of the single-quoted string whose opening quote is at p, adding
+// its line ends to lines as the scanner counts them; null when the input
+// ends inside it (the scanner reports that).
+DABRIN_LITERAL_INLINE const UChar* SkipQuotedString(const UChar* p, int& lines) {
+    for (++p;;) {
+        // Runs without a quote, a backslash or a control character up to CR.
+        p = SkipPlainUnits(p, '\r', '\'', '\\');
+        const UChar c = *p;
+        if (c == '\'') return p + 1;
+        if (c == 0) return nullptr;
+        if (c == '\\') {
+            p += p[1] == '\'' || p[1] == '\\' ? 2 : 1;
+        } else if (c == '\n') {
+            ++lines;
+            ++p;
+        } else if (c == '\r') {
+            ++lines;
+            p += p[1] == '\n' ? 2 : 1;
+        } else {
+            ++p;
+        }
+    }
+}
+
 }  // namespace
 
-// The tokens of PHP code read most (names, keywords, variables and the
-// plain punctuation) by hand, in a whole input: the same token, text, line
-// and condition as the scanner gives, without its dispatch. 0 for any other
-// text: the scan then stands after the whitespace before it (unless that runs
-// to the end), which the scanner would pass over first.
+// The tokens of PHP code read most (names, keywords, variables, numbers,
+// single-quoted strings and the plainer punctuation) by hand, in a whole
+// input: the same token, text, lines and condition as the scanner gives,
+// without its dispatch. 0 for any other text: the scan then stands after the
+// whitespace before it (unless that runs to the end), which the scanner would
+// pass over first.
 __attribute__((always_inline)) inline int LexicalAnalyzerClass::ReadCodeToken() {
     const UChar* p = Buffer->Current;
     int lines = 0;
@@ -477,16 +514,72 @@ __attribute__((always_inline)) inline int LexicalAnalyzerClass::ReadCodeToken() 
         }
     } else if (Condition == CONDITION_OBJECT_MEMBER) {
         return 0;
-    } else if (kind == CODE_VARIABLE && IsLabelStart(p[1])) {
-        end = SkipLabelRest(p + 2);
-        token = TokenClass::T_VARIABLE;
-    } else if (!(kind == CODE_SINGLE || (kind == CODE_PARENTHESIS && IsLoneParenthesis(p)) ||
-                 (kind == CODE_ASSIGN && p[1] != '=' && p[1] != '>'))) {
-        if (c != 0) {
-            Buffer->TokenStart = Buffer->Marker = Buffer->Current = const_cast<UChar*>(p);
-            Buffer->LineNumber += lines;
+    } else {
+        const UChar next = p[1];
+        switch (kind) {
+            case CODE_VARIABLE:
+                if (!IsLabelStart(next)) goto other;
+                end = SkipLabelRest(p + 2);
+                token = TokenClass::T_VARIABLE;
+                break;
+            case CODE_SINGLE:
+                break;
+            case CODE_PARENTHESIS:
+                if (!IsLoneParenthesis(p)) goto other;
+                break;
+            case CODE_DIGIT:
+                // Decimal digits that nothing longer (".", an exponent, "x",
+                // "b", a name) continues.
+                end = p + 1;
+                while (IsDecimal(*end)) ++end;
+                if (*end == '.' || IsLabelStart(*end)) goto other;
+                token = TokenClass::T_LNUMBER;
+                break;
+            case CODE_QUOTE: {
+                int stringLines = 0;
+                end = SkipQuotedString(p, stringLines);
+                if (!end) goto other;
+                lines += stringLines;
+                token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
+                break;
+            }
+            case CODE_EQUALS:
+                if (next == '>') {
+                    end = p + 2;
+                    token = TokenClass::T_DOUBLE_ARROW;
+                } else if (next == '=') {
+                    goto other;
+                }
+                break;
+            case CODE_MINUS:
+                if (next == '>') {
+                    end = p + 2;
+                    token = TokenClass::T_OBJECT_OPERATOR;
+                    Condition = CONDITION_OBJECT_MEMBER;
+                } else if (next == '-' || next == '=') {
+                    goto other;
+                }
+                break;
+            case CODE_DOT:
+                if (next == '=' || IsDecimal(next)) goto other;
+                break;
+            case CODE_BANG:
+                if (next == '=') goto other;
+                break;
+            case CODE_COLON:
+                if (next == ':') {
+                    end = p + 2;
+                    token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
+                }
+                break;
+            default:
+            other:
+                if (c != 0) {
+                    Buffer->TokenStart = Buffer->Marker = Buffer->Current = const_cast<UChar*>(p);
+                    Buffer->LineNumber += lines;
+                }
+                return 0;
         }
-        return 0;
     }
     Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(p);
     Buffer->Current = const_cast<UChar*>(end);
