@@ -165,6 +165,35 @@ template <class BufferT>
 inline void SkipCommentBody(BufferT& buffer) {
     const UChar* p = buffer.Current;
     int lines = 0;
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    // Eight units at a time while they hold no "*/", CR or NUL, counting
+    // their LFs per lane; the loop below reads on from the first other group.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i counts = zero;
+        int rounds = 0;
+        const auto addCounts = [&]() {
+            const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+            const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+            lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
+            counts = zero;
+            rounds = 0;
+        };
+        for (;; p += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            const __m128i end = _mm_and_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('*')),
+                                              _mm_cmpeq_epi16(after, _mm_set1_epi16('/')));
+            const __m128i stops = _mm_or_si128(
+                end, _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))));
+            if (_mm_movemask_epi8(stops) != 0) break;
+            // A lane counts one at most per group: summed before it could overflow.
+            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+            if (++rounds == 0x7FFF) addCounts();
+        }
+        addCounts();
+    }
+#endif
     for (;; ++p) {
         // Runs without a star, a line end or a NUL, eight units at a time.
         p = SkipPlainUnits(p, '\r', '*', '*');
