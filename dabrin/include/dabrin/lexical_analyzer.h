@@ -165,8 +165,11 @@ private:
     bool HasEnded = false;                // a terminating token was returned
 
     void ResetForOpen(int condition);
-    // The most frequent tokens of PHP code by hand; 0 for the scanner's.
-    int ReadCodeToken();
+    // The next token from the version's scanner, skipping the hand-read
+    // tokens that NextToken tries first (see lexer/code_tokens.h).
+    int ScanToken();
+    int ScanWithScanner();
+    friend class LexicalAnalyzerInsideClass;
     // In PHP code of a whole input: the literal reads may look ahead.
     bool HoldsScriptText() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lexer/code_tokens.h"
 #include "lexer/scanners.h"
 
 namespace dabrin {
@@ -96,11 +97,7 @@ void LexicalAnalyzerClass::Close() {
     Buffer = nullptr;
 }
 
-int LexicalAnalyzerClass::NextToken() {
-    if (!Buffer || HasEnded) return TokenClass::T_END;
-    if (WholeInput) {
-        if (const int token = ReadCodeToken()) return token;
-    }
+__attribute__((always_inline)) inline int LexicalAnalyzerClass::ScanWithScanner() {
     int token;
     if (IsFile) {
         auto& file = static_cast<UCharBufferedFileClass&>(*Buffer);
@@ -111,6 +108,19 @@ int LexicalAnalyzerClass::NextToken() {
     }
     if (IsTerminatingToken(token)) HasEnded = true;
     return token;
+}
+
+int LexicalAnalyzerClass::NextToken() {
+    if (!Buffer || HasEnded) return TokenClass::T_END;
+    if (WholeInput) {
+        if (const int token = ReadCodeToken(*Buffer, Condition, Version != PHP_53)) return token;
+    }
+    return ScanWithScanner();
+}
+
+int LexicalAnalyzerClass::ScanToken() {
+    if (!Buffer || HasEnded) return TokenClass::T_END;
+    return ScanWithScanner();
 }
 
 bool LexicalAnalyzerClass::GetTokenText(icu::UnicodeString& text) const {
@@ -147,7 +157,6 @@ namespace {
 // a data table: they are inlined, so that a table is read in one tight loop.
 #define DABRIN_LITERAL_INLINE __attribute__((always_inline)) inline
 
-DABRIN_LITERAL_INLINE bool IsDecimal(UChar c) { return static_cast<unsigned>(c) - '0' < 10u; }
 DABRIN_LITERAL_INLINE bool IsHexadecimal(UChar c) {
     return IsDecimal(c) || static_cast<unsigned>(c | 0x20) - 'a' < 6u;
 }
@@ -179,28 +188,7 @@ DABRIN_LITERAL_INLINE const UChar* SkipSpace(const UChar* p, int& lines) {
     return IsSkippable(*p) ? SkipWhitespace(p, lines) : p;
 }
 
-bool IsAsciiLetter(UChar c) { return static_cast<unsigned>(c | 0x20) - 'a' < 26u; }
 bool IsLabelCharacter(UChar c) { return IsAsciiLetter(c) || IsDecimal(c) || c == '_' || c >= 0x7F; }
-
-// The end of the single-quoted string whose opening quote is at p, adding its
-// line ends to lines; null when the input ends inside it.
-DABRIN_LITERAL_INLINE const UChar* SkipSingleQuoted(const UChar* p, int& lines) {
-    for (++p;; ++p) {
-        const UChar c = *p;
-        if (c == '\'') return p + 1;
-        // One test keeps the plain characters apart from the special ones.
-        if (c > '\\') continue;
-        if (c == 0) return nullptr;
-        if (c == '\\' && (p[1] == '\'' || p[1] == '\\')) {
-            ++p;
-        } else if (c == '\n') {
-            ++lines;
-        } else if (c == '\r') {
-            ++lines;
-            if (p[1] == '\n') ++p;
-        }
-    }
-}
 
 bool IsArrayKeyword(const UChar* p) {
     static const char word[] = "array";
@@ -208,12 +196,6 @@ bool IsArrayKeyword(const UChar* p) {
         if ((p[i] | 0x20) != word[i]) return false;
     }
     return !IsLabelCharacter(p[5]);
-}
-
-// A "(" at p that the scanner reads alone: no cast such as "( int )" can
-// start there.
-DABRIN_LITERAL_INLINE bool IsLoneParenthesis(const UChar* p) {
-    return !IsAsciiLetter(p[1]) && p[1] != ' ' && p[1] != '\t' && p[1] != '\v' && p[1] != '\f';
 }
 
 // The token of literal data at start (not whitespace) when the scanner reads
@@ -246,7 +228,7 @@ DABRIN_LITERAL_INLINE int ReadLiteralToken(const UChar* start, const UChar*& end
             end = start + 2;
             return TokenClass::T_DOUBLE_ARROW;
         case '\'':
-            end = SkipSingleQuoted(start, lines);
+            end = SkipQuotedString(start, lines);
             return end ? TokenClass::T_CONSTANT_ENCAPSED_STRING : 0;
         case 'a':
         case 'A':
@@ -320,7 +302,7 @@ private:
             // the element to check.
             end = SkipDigits(p, room > 1);
         } else if (c == '\'') {
-            end = SkipSingleQuoted(p, Lines);
+            end = SkipQuotedString(p, Lines);
         } else {
             return NestedArray(p, room, levels);
         }
@@ -420,172 +402,6 @@ private:
 };
 
 }  // namespace
-
-namespace {
-
-// What a character of PHP code starts, for ReadCodeToken.
-enum CodeStartKinds : unsigned char {
-    CODE_OTHER,        // anything for the scanner
-    CODE_WORD,         // a LABEL: a keyword or a name
-    CODE_VARIABLE,     // "$": a variable when a LABEL follows
-    CODE_SINGLE,       // a token of one character whatever follows
-    CODE_PARENTHESIS,  // "(": alone unless a cast may start there
-    CODE_DIGIT,        // a number
-    CODE_QUOTE,        // "'": a single-quoted string
-    CODE_EQUALS,       // "=": alone, or "=>"; "==" for the scanner
-    CODE_MINUS,        // "-": alone, or "->"; "--", "-=" for the scanner
-    CODE_DOT,          // ".": alone; ".=", ".5" for the scanner
-    CODE_BANG,         // "!": alone; "!=" for the scanner
-    CODE_COLON,        // ":": alone, or "::"
-};
-
-struct CodeStartTableClass {
-    CodeStartKinds Kinds[128] = {};
-    CodeStartTableClass() {
-        for (int c = 0; c < 128; ++c) {
-            if (IsLabelStart(static_cast<UChar>(c))) Kinds[c] = CODE_WORD;
-            if (IsDecimal(static_cast<UChar>(c))) Kinds[c] = CODE_DIGIT;
-        }
-        for (const char c : {')', ',', ';', '[', ']', '{', '}', '~', '@'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
-        Kinds[static_cast<int>('$')] = CODE_VARIABLE;
-        Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
-        Kinds[static_cast<int>('\'')] = CODE_QUOTE;
-        Kinds[static_cast<int>('=')] = CODE_EQUALS;
-        Kinds[static_cast<int>('-')] = CODE_MINUS;
-        Kinds[static_cast<int>('.')] = CODE_DOT;
-        Kinds[static_cast<int>('!')] = CODE_BANG;
-        Kinds[static_cast<int>(':')] = CODE_COLON;
-    }
-};
-
-const CodeStartTableClass kCodeStarts;
-
-// The end of the single-quoted string whose opening quote is at p, adding
-// its line ends to lines as the scanner counts them; null when the input
-// ends inside it (the scanner reports that).
-DABRIN_LITERAL_INLINE const UChar* SkipQuotedString(const UChar* p, int& lines) {
-    for (++p;;) {
-        // Runs without a quote, a backslash or a control character up to CR.
-        p = SkipPlainUnits(p, '\r', '\'', '\\');
-        const UChar c = *p;
-        if (c == '\'') return p + 1;
-        if (c == 0) return nullptr;
-        if (c == '\\') {
-            p += p[1] == '\'' || p[1] == '\\' ? 2 : 1;
-        } else if (c == '\n') {
-            ++lines;
-            ++p;
-        } else if (c == '\r') {
-            ++lines;
-            p += p[1] == '\n' ? 2 : 1;
-        } else {
-            ++p;
-        }
-    }
-}
-
-}  // namespace
-
-// The tokens of PHP code read most (names, keywords, variables, numbers,
-// single-quoted strings and the plainer punctuation) by hand, in a whole
-// input: the same token, text, lines and condition as the scanner gives,
-// without its dispatch. 0 for any other text: the scan then stands after the
-// whitespace before it (unless that runs to the end), which the scanner would
-// pass over first.
-__attribute__((always_inline)) inline int LexicalAnalyzerClass::ReadCodeToken() {
-    const UChar* p = Buffer->Current;
-    int lines = 0;
-    if (Condition == CONDITION_SCRIPT) {
-        if (IsSkippable(*p)) p = SkipWhitespace(p, lines);
-    } else if (Condition != CONDITION_OBJECT_MEMBER) {
-        return 0;
-    }
-    const UChar c = *p;
-    const int kind = c < 128 ? kCodeStarts.Kinds[c] : CODE_WORD;
-    const UChar* end = p + 1;
-    int token = c;
-    if (kind == CODE_WORD) {
-        end = SkipLabelRest(p + 1);
-        if (Condition == CONDITION_OBJECT_MEMBER) {
-            Condition = CONDITION_SCRIPT;
-            token = TokenClass::T_STRING;
-        } else {
-            token = ScriptWordToken(p, static_cast<int>(end - p), Version != PHP_53);
-        }
-    } else if (Condition == CONDITION_OBJECT_MEMBER) {
-        return 0;
-    } else {
-        const UChar next = p[1];
-        switch (kind) {
-            case CODE_VARIABLE:
-                if (!IsLabelStart(next)) goto other;
-                end = SkipLabelRest(p + 2);
-                token = TokenClass::T_VARIABLE;
-                break;
-            case CODE_SINGLE:
-                break;
-            case CODE_PARENTHESIS:
-                if (!IsLoneParenthesis(p)) goto other;
-                break;
-            case CODE_DIGIT:
-                // Decimal digits that nothing longer (".", an exponent, "x",
-                // "b", a name) continues.
-                end = p + 1;
-                while (IsDecimal(*end)) ++end;
-                if (*end == '.' || IsLabelStart(*end)) goto other;
-                token = TokenClass::T_LNUMBER;
-                break;
-            case CODE_QUOTE: {
-                int stringLines = 0;
-                end = SkipQuotedString(p, stringLines);
-                if (!end) goto other;
-                lines += stringLines;
-                token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
-                break;
-            }
-            case CODE_EQUALS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_DOUBLE_ARROW;
-                } else if (next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_MINUS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_OBJECT_OPERATOR;
-                    Condition = CONDITION_OBJECT_MEMBER;
-                } else if (next == '-' || next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_DOT:
-                if (next == '=' || IsDecimal(next)) goto other;
-                break;
-            case CODE_BANG:
-                if (next == '=') goto other;
-                break;
-            case CODE_COLON:
-                if (next == ':') {
-                    end = p + 2;
-                    token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
-                }
-                break;
-            default:
-            other:
-                if (c != 0) {
-                    Buffer->TokenStart = Buffer->Marker = Buffer->Current = const_cast<UChar*>(p);
-                    Buffer->LineNumber += lines;
-                }
-                return 0;
-        }
-    }
-    Buffer->TokenStart = Buffer->Marker = const_cast<UChar*>(p);
-    Buffer->Current = const_cast<UChar*>(end);
-    Buffer->LineNumber += lines;
-    return token;
-}
 
 bool LexicalAnalyzerClass::HoldsScriptText() const {
     // Only a whole input may be read ahead without asking for more.

@@ -152,10 +152,6 @@ __attribute__((always_inline)) inline const UChar* SkipLabelRest(const UChar* p)
 #endif
 }
 
-// The token of the word of PHP code (a whole LABEL) at [word, word + length):
-// a keyword's token in any case, as the scanners' keyword rules give it, else
-// T_STRING. php54 adds the keywords of PHP 5.4.
-DABRIN_SCANNER_API int ScriptWordToken(const UChar* word, int length, bool php54);
 
 // Passes over the body of a block or doc comment from Current, in a buffer that
 // holds the whole input, up to its "*/" or a NUL, adding the line ends passed as

@@ -11,6 +11,8 @@
 #include <dabrin/lexical_analyzer.h>
 #include <dabrin/token.h>
 
+#include "../lexer/code_tokens.h"
+
 namespace dabrin {
 
 // Parses the lexer's open input with the PHP 5.3 or 5.4 lint grammar.
@@ -52,10 +54,10 @@ inline bool IsSpecial(int token) {
 
 // The lint grammars' token source: the lexer's next token with one open tag
 // and every comment skipped and a close tag read as ';'. Returns the token
-// number; 0 or a negative lexer error ends the input. Inline, so that the
-// parsers call the lexer directly.
+// number; 0 or a negative lexer error ends the input. Inline, with the
+// lexer's hand-read tokens, so that most tokens take no call.
 inline int LintParserNextToken(LintValueClass*, LexicalAnalyzerClass& lexer) {
-    int token = lexer.NextToken();
+    int token = LexicalAnalyzerInsideClass::NextToken(lexer);
     if (!lint_detail::IsSpecial(token)) return token;
     // Only one open tag in a row is skipped; a second one is a syntax error.
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
