@@ -2,7 +2,10 @@
 // with -f, a breakpoint toggled in the loop, Debug > Start, PHP started with
 // a fixed small environment; then N Step Over commands, each timed from the
 // command to the stack panel showing the new line; the next one is sent
-// once both variable contexts have been shown. Prints
+// once both variable contexts have been shown. The moment the panel shows the
+// line is taken before the next event the loop handles (StackWatchClass), not
+// when the loop has drained its queue: that turn also handles the variables'
+// replies arriving meanwhile. Prints
 //   ours P50_SECONDS P99_SECONDS
 // Usage: debug_step_bench LOOP_SCRIPT [STEPS]   (under xvfb-run -a)
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,39 @@ public:
     }
     int Contexts = 0;
     std::chrono::steady_clock::time_point StackAt, ContinueAt;
+};
+
+// Notes the first moment the stack panel shows a line other than Before.
+// Checked before each event the loop handles once a stack reply has been
+// seen, so that the time does not wait for the rest of the loop's turn.
+class StackWatchClass : public wxEventFilter {
+public:
+    std::function<wxString()> Line;
+    wxString Before;
+    bool IsTiming = false;
+    bool IsArmed = false;
+    bool IsShown = false;
+    std::chrono::steady_clock::time_point ShownAt;
+
+    void Start(const wxString& before) {
+        Before = before;
+        IsTiming = true;
+        IsArmed = IsShown = false;
+    }
+
+    int FilterEvent(wxEvent& event) override {
+        if (!IsTiming || IsShown) {
+            return Event_Skip;
+        }
+        if (event.GetEventType() == qvn::EVENT_DBGP_STACK_GET) {
+            IsArmed = true;
+        }
+        if (IsArmed && Line() != Before) {
+            IsShown = true;
+            ShownAt = std::chrono::steady_clock::now();
+        }
+        return Event_Skip;
+    }
 };
 
 bool PumpUntil(const std::function<bool()>& condition, double seconds) {
@@ -122,27 +159,33 @@ public:
             view->Feature.RunningThreads.RemoveEventHandler(&counter);
             return 1;
         }
+        StackWatchClass watch;
+        watch.Line = [&] { return StackLine(stack); };
+        wxEvtHandler::AddFilter(&watch);
         std::vector<double> times;
         for (int step = 0; step < Steps; ++step) {
             wxString before = StackLine(stack);
             int contexts = counter.Contexts;
+            watch.Start(before);
             auto start = std::chrono::steady_clock::now();
             Menu(qvn::ID_DEBUGGER_STEP_OVER);
             if (!PumpUntil([&] { return StackLine(stack) != before; }, 10)) {
                 std::fprintf(stderr, "step %d did not arrive\n", step);
                 break;
             }
-            times.push_back(bench::Seconds(start));
+            auto end = std::chrono::steady_clock::now();
+            watch.IsTiming = false;
+            times.push_back(std::chrono::duration<double>((watch.IsShown ? watch.ShownAt : end) - start).count());
             if (getenv("QVN_BENCH_DETAIL")) {
-                auto shown = std::chrono::steady_clock::now();
-                std::fprintf(stderr, "continue %.6f stack %.6f shown %.6f\n",
+                std::fprintf(stderr, "continue %.6f stack %.6f shown %.6f drained %.6f\n",
                              std::chrono::duration<double>(counter.ContinueAt - start).count(),
-                             std::chrono::duration<double>(counter.StackAt - start).count(),
-                             std::chrono::duration<double>(shown - start).count());
+                             std::chrono::duration<double>(counter.StackAt - start).count(), times.back(),
+                             std::chrono::duration<double>(end - start).count());
             }
             PumpUntil([&] { return counter.Contexts >= contexts + 2; }, 10);
             bench::Pump();
         }
+        wxEvtHandler::RemoveFilter(&watch);
         view->Feature.RunningThreads.RemoveEventHandler(&counter);
         Menu(qvn::ID_DEBUGGER_STOP);
         php.Kill();

@@ -1,5 +1,6 @@
 // Highlighting a large PHP text on open, in a real window (needs a display).
-//   highlight_bench ours FILE   reads FILE into memory, then times a
+//   highlight_bench ours FILE   reads FILE into memory, opens and closes the
+//       untitled PHP page the main window starts with, then times a
 //       CodeControlClass given the text as TrackFile does, then
 //       SyntaxHighlightViewClass::ApplyPreferences (PHP 5.4), until the whole
 //       text is styled; prints "ours S php_styled_tail YES|NO" (whether the
@@ -96,6 +97,7 @@ public:
         qvn::EventSinkClass sink;
         const icu::UnicodeString text = icu::UnicodeString::fromUTF8(bytes);
 
+        OpenStartUpPage(view, options, fileTypes, sink);
         auto* control = new qvn::CodeControlClass(Frame, options, &fileTypes, sink);
         Frame->SendSizeEvent();
         Pump();
@@ -115,6 +117,21 @@ public:
         Pump();
         globals.Close();
         return seconds;
+    }
+
+    // The main window starts with an untitled PHP page, highlighted and
+    // painted, before any file is opened: the editor's fonts are loaded by
+    // then, as they are when a file is opened in the running application.
+    void OpenStartUpPage(qvn::SyntaxHighlightViewClass& view, qvn::CodeControlOptionsClass& options,
+                         qvn::FileTypeClass& fileTypes, qvn::EventSinkClass& sink) {
+        auto* page = new qvn::CodeControlClass(Frame, options, &fileTypes, sink);
+        page->SetFileType(qvn::FileTypeClass::FILE_TYPE_PHP);
+        Frame->SendSizeEvent();
+        view.ApplyPreferences(page, options);
+        page->Update();
+        Pump();
+        page->Destroy();
+        Pump();
     }
 
     double Peer(const std::string& bytes) {

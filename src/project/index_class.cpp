@@ -97,6 +97,90 @@ void IndexWorkPoolClass::Work() {
     }
 }
 
+// Copies the write-ahead log of a bulk walk into the database file on a thread
+// and connection of its own. Its checkpoints are passive: they never block the
+// walk's writes, and they sync the log and the file as the walk's own
+// checkpoints would; the walk's commits no longer wait for those page writes
+// and syncs.
+class WalCheckpointerClass {
+public:
+    // False when the connection or the thread cannot be had.
+    bool Start(const wxString& dbFileName) {
+        if (!SqliteOpen(Session, dbFileName)) {
+            return false;
+        }
+        try {
+            // A connection checkpoints only once it has read the log's index.
+            int tables = 0;
+            Session << "SELECT COUNT(*) FROM sqlite_master", soci::into(tables);
+            Thread = std::thread([this] { Work(); });
+        } catch (const std::exception&) {
+            Session.close();
+            return false;
+        }
+        return true;
+    }
+    // Runs the pass asked for, then closes the connection.
+    ~WalCheckpointerClass() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Stopping = true;
+        }
+        Wake.notify_all();
+        if (Thread.joinable()) {
+            Thread.join();
+        }
+        Session.close();
+    }
+    WalCheckpointerClass() = default;
+    WalCheckpointerClass(const WalCheckpointerClass&) = delete;
+    WalCheckpointerClass& operator=(const WalCheckpointerClass&) = delete;
+
+    // Asks for a pass over the frames committed so far.
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Requested = true;
+        }
+        Wake.notify_all();
+    }
+    // Waits until the passes asked for are done.
+    void WaitIdle() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Idle.wait(lock, [this] { return !Requested && !Running; });
+    }
+
+private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(Mutex);
+        for (;;) {
+            Wake.wait(lock, [this] { return Stopping || Requested; });
+            if (!Requested) {
+                return;
+            }
+            Requested = false;
+            Running = true;
+            lock.unlock();
+            // A pass that meets another checkpoint or fails leaves the frames
+            // for the next one; the walk's data is in the log either way.
+            sqlite_api::sqlite3_wal_checkpoint_v2(SqliteNativeHandle(Session), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                                  nullptr, nullptr);
+            lock.lock();
+            Running = false;
+            Idle.notify_all();
+        }
+    }
+
+    soci::session Session;
+    std::thread Thread;
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::condition_variable Idle;
+    bool Requested = false;
+    bool Running = false;
+    bool Stopping = false;
+};
+
 IndexFactoryClass::~IndexFactoryClass() = default;
 
 void IndexFactoryListClass::AddFactory(IndexFactoryClass* factory) {
@@ -174,6 +258,7 @@ IndexListClass::~IndexListClass() {
     Indexes.clear();
     // The transaction's destructor rolls back what was not committed.
     Transaction.reset();
+    StopCheckpointer();
     Session.close();
 }
 
@@ -237,6 +322,7 @@ void IndexListClass::Commit() {
         return;
     }
     Transaction.reset();
+    CheckpointAfterCommit();
     IndexWriterTurnClass::YieldToWaiting();
     try {
         Transaction = std::make_unique<WriteTransactionClass>(Session);
@@ -254,10 +340,40 @@ void IndexListClass::EndSearch() {
     }
     try {
         Transaction->commit();
+        CheckpointAfterCommit();
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
     Transaction.reset();
+}
+
+int IndexListClass::CountWalFrames(void* list, sqlite_api::sqlite3*, const char*, int frames) {
+    static_cast<IndexListClass*>(list)->WalFrames = frames;
+    return SQLITE_OK;
+}
+
+void IndexListClass::CheckpointAfterCommit() {
+    if (!Checkpointer || WalFrames < kWalCheckpointPages) {
+        return;
+    }
+    Checkpointer->Request();
+    // A log that the passes never caught up with between two commits starts
+    // again once this pass has copied all of it: it stays bounded.
+    if (WalFrames >= kWalMaxPages) {
+        Checkpointer->WaitIdle();
+    }
+}
+
+void IndexListClass::StopCheckpointer() {
+    if (!Checkpointer) {
+        return;
+    }
+    // The last frames are copied before the walk ends, as its own commits' checkpoints did.
+    Checkpointer->Request();
+    Checkpointer.reset();
+    if (sqlite_api::sqlite3* handle = SqliteNativeHandle(Session)) {
+        sqlite_api::sqlite3_wal_autocheckpoint(handle, kWalCheckpointPages);
+    }
 }
 
 template <typename Call>
@@ -298,6 +414,25 @@ void IndexListClass::BeginBulk() {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    // On a write-ahead log the walk's commits leave its checkpoints to a
+    // thread of their own (without one, the commits checkpoint as before).
+    std::string mode;
+    try {
+        Session << "PRAGMA journal_mode", soci::into(mode);
+    } catch (const std::exception& e) {
+        wxFAIL_MSG(SqliteErrorText(e));
+    }
+    sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
+    if (mode != "wal" || !handle || Checkpointer) {
+        return;
+    }
+    auto checkpointer = std::make_unique<WalCheckpointerClass>();
+    if (checkpointer->Start(TagCacheDbFileName.GetFullPath())) {
+        Checkpointer = std::move(checkpointer);
+        WalFrames = 0;
+        // Replaces the session's automatic checkpoints until StopCheckpointer.
+        sqlite_api::sqlite3_wal_hook(handle, &IndexListClass::CountWalFrames, this);
+    }
 }
 
 void IndexListClass::EndBulk() {
@@ -316,6 +451,7 @@ void IndexListClass::EndBulk() {
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
+    StopCheckpointer();
 }
 
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {
@@ -338,8 +474,9 @@ void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
     });
 }
 
-void IndexListClass::PrepareFileContents(const UnicodeString& contents) {
+void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool leaveFirstToCaller) {
     JoinPreparing();
+    RunCallerPreparation();
     PreparedText = contents;
     PrepareStarted = true;
     const UnicodeString& text = PreparedText;
@@ -348,11 +485,63 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents) {
             continue;
         }
         IndexClass* preparing = index.get();
-        try {
-            PreparingThreads.emplace_back([preparing, &text] { preparing->PrepareFileContents(text); });
-        } catch (const std::system_error&) {
-            preparing->PrepareFileContents(text);  // no thread to be had: here, then
+        {
+            std::lock_guard<std::mutex> lock(PreparingMutex);
+            StillPreparing.push_back(preparing);
         }
+        if (leaveFirstToCaller) {
+            CallerPreparation = preparing;
+            leaveFirstToCaller = false;
+            continue;
+        }
+        auto prepare = [this, preparing, &text] {
+            preparing->PrepareFileContents(text);
+            std::lock_guard<std::mutex> lock(PreparingMutex);
+            StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
+            PreparedCondition.notify_all();
+        };
+        try {
+            PreparingThreads.emplace_back(prepare);
+        } catch (const std::system_error&) {
+            prepare();  // no thread to be had: here, then
+        }
+    }
+}
+
+void IndexListClass::RunCallerPreparation() {
+    IndexClass* preparing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(PreparingMutex);
+        std::swap(preparing, CallerPreparation);
+    }
+    if (!preparing) {
+        return;
+    }
+    // Whatever leaves the preparation, an update waiting for it goes on.
+    struct DoneClass {
+        IndexListClass& List;
+        IndexClass* Index;
+        ~DoneClass() {
+            std::lock_guard<std::mutex> lock(List.PreparingMutex);
+            List.StillPreparing.erase(std::find(List.StillPreparing.begin(), List.StillPreparing.end(), Index));
+            List.PreparedCondition.notify_all();
+        }
+    } done{*this, preparing};
+    preparing->PrepareFileContents(PreparedText);
+}
+
+void IndexListClass::WaitPrepared(IndexClass* index) {
+    std::unique_lock<std::mutex> lock(PreparingMutex);
+    while (std::find(StillPreparing.begin(), StillPreparing.end(), index) != StillPreparing.end()) {
+        if (CallerPreparation) {
+            // Left to a caller that has not come to it (yet): run it here
+            // rather than wait for what may never start.
+            lock.unlock();
+            RunCallerPreparation();
+            lock.lock();
+            continue;
+        }
+        PreparedCondition.wait(lock);
     }
 }
 
@@ -379,9 +568,9 @@ bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const Unico
         for (auto& index : Indexes) {
             index->ReadStoredRows(sourceId, fileTagId);
         }
-        JoinPreparing();
         bool any = false;
         for (auto& index : Indexes) {
+            WaitPrepared(index.get());
             any = index->UpdateFileContents(sourceId, fileTagId, contents) || any;
         }
         return any;

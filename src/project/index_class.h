@@ -32,6 +32,10 @@
 
 #include "project/directory.h"
 
+namespace sqlite_api {
+struct sqlite3;
+}
+
 namespace qvn {
 
 using icu::UnicodeString;
@@ -75,7 +79,7 @@ public:
     int ThreadCount() const { return static_cast<int>(Threads.size()); }
 
     // Threads of the shared pool: the processors but one, at most this many.
-    static constexpr int kMaxSharedThreads = 4;
+    static constexpr int kMaxSharedThreads = 8;
 
 private:
     void Work();
@@ -198,9 +202,10 @@ public:
     // Whether PrepareFileContents does any work (false by default).
     virtual bool PreparesFileContents() const;
     // The work on an editor's text that needs no database (parsing it, say),
-    // run on a thread of its own while the other indexes prepare theirs, just
-    // before UpdateFileContents of the same text; touches neither the session
-    // nor anything another index uses. Throws nothing. Does nothing by default.
+    // run on a thread of its own (or the caller's) while the other indexes
+    // prepare theirs or write theirs, just before UpdateFileContents of the
+    // same text; touches neither the session nor anything another index uses.
+    // Throws nothing. Does nothing by default.
     virtual void PrepareFileContents(const UnicodeString& contents);
     // Reads what UpdateFileContents of the file compares the text with (its
     // stored rows), inside that call's transaction, while PrepareFileContents
@@ -221,6 +226,7 @@ public:
 };
 
 class IndexListClass;
+class WalCheckpointerClass;
 
 // The application's factories in registration order (AppClass::IndexFactories).
 // Points at factories that their features own. GUI thread only.
@@ -286,7 +292,10 @@ public:
     // Around the walks of a whole task over the projects: BeginBulk and
     // EndBulk of every index, each in a transaction of its own. EndBulk first
     // rolls back a transaction left open (a cancelled walk's batch). Errors
-    // are reported (debug assertion) and swallowed.
+    // are reported (debug assertion) and swallowed. On a write-ahead log, from
+    // BeginBulk to EndBulk a thread with a connection of its own copies the
+    // log into the file (passive checkpoints) while the walk writes on; EndBulk
+    // waits for its last copy.
     void BeginBulk();
     void EndBulk();
 
@@ -300,10 +309,17 @@ public:
     // thread of its own (on this one when no thread can be had), for the
     // UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
-    void PrepareFileContents(const UnicodeString& contents);
+    // With leaveFirstToCaller the first index that prepares is not started:
+    // the caller must run it with RunCallerPreparation (on its own thread,
+    // while another thread calls UpdateFileContents, which waits for it).
+    void PrepareFileContents(const UnicodeString& contents, bool leaveFirstToCaller = false);
+    // The preparation that PrepareFileContents left to the caller, if any.
+    void RunCallerPreparation();
     // PrepareFileContents (unless started for this text), ReadStoredRows of
     // every index while the threads run, then UpdateFileContents of every
     // index, all in one transaction; true when at least one returned true.
+    // An index writes as soon as its own preparation is done, while a later
+    // one may still prepare.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.
@@ -311,8 +327,12 @@ public:
     // SQLite's page cache of the list's session, in KiB (SQLite's default is 2,000).
     static constexpr int kCacheKibibytes = 32768;
     // Pages of the write-ahead log that make the list's commit copy them into
-    // the file (SQLite's default is 1,000).
+    // the file (SQLite's default is 1,000); during a bulk walk, that make the
+    // checkpointer thread copy them.
     static constexpr int kWalCheckpointPages = 8192;
+    // Pages of the log at which a bulk walk's commit waits for the checkpointer
+    // to copy all of them, so that the log starts again from its beginning.
+    static constexpr int kWalMaxPages = 4 * kWalCheckpointPages;
 
     soci::session Session;
     std::vector<std::unique_ptr<IndexClass>> Indexes;
@@ -325,8 +345,24 @@ private:
     std::vector<std::thread> PreparingThreads;
     UnicodeString PreparedText;  // the text PrepareFileContents was started for
     bool PrepareStarted = false;
+    // The indexes whose PrepareFileContents still runs on its thread.
+    std::mutex PreparingMutex;
+    std::condition_variable PreparedCondition;
+    std::vector<IndexClass*> StillPreparing;
+    IndexClass* CallerPreparation = nullptr;  // left to RunCallerPreparation
 
     void JoinPreparing();
+    // During a bulk walk on a write-ahead log: hands the copying of the log
+    // into the file to the checkpointer, after a commit.
+    void CheckpointAfterCommit();
+    void StopCheckpointer();
+    // Frames in the log after the session's last commit (SQLite's WAL hook).
+    static int CountWalFrames(void* list, sqlite_api::sqlite3*, const char*, int frames);
+
+    std::unique_ptr<WalCheckpointerClass> Checkpointer;
+    int WalFrames = 0;
+    // Waits until the index's preparation has ended.
+    void WaitPrepared(IndexClass* index);
 
     void Commit();
     template <typename Call>

@@ -9,6 +9,9 @@
 #include <wx/intl.h>
 
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace qvn {
 
@@ -347,8 +350,45 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     if (IsNew) {
         FileName = FileIdentifier;
     }
-    // The text is parsed while the file's rows are found.
-    IndexList->PrepareFileContents(Contents);
+    // The text is parsed while the database is opened and the file's rows
+    // are read and written: the first index's parse runs on this thread (the
+    // task's own, whose memory is warm from earlier tasks), the others' on
+    // threads of their own, the database work on one more.
+    IndexList->PrepareFileContents(Contents, true);
+    std::exception_ptr failure;
+    auto write = [this, &failure] {
+        try {
+            WriteContents();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    std::thread writer;
+    try {
+        writer = std::thread(write);
+    } catch (const std::system_error&) {
+        // No thread to be had: one after the other, then.
+    }
+    try {
+        IndexList->RunCallerPreparation();
+    } catch (...) {
+        // Out of memory, say: the writer still ends before this does.
+        if (writer.joinable()) {
+            writer.join();
+        }
+        throw;
+    }
+    if (writer.joinable()) {
+        writer.join();
+    } else {
+        write();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     if (!IndexList->Open()) {

@@ -170,6 +170,9 @@ public:
               const wxString& fileIdentifier, const UnicodeString& contents, bool isNew);
     void BackgroundWork() override;
     wxString GetLabel() const override;
+    // The database part of BackgroundWork: the file's row, then the indexes'
+    // UpdateFileContents (on a thread of its own beside the first parse).
+    void WriteContents();
 
     wxFileName TagDbFileName;
     UnicodeString Contents;

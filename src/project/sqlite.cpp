@@ -1,5 +1,6 @@
 #include "project/sqlite.h"
 
+#include "project/errors.h"
 #include "project/string_conversions.h"
 
 #include <wx/debug.h>
@@ -58,6 +59,12 @@ wxString SqliteErrorText(const std::exception& e) {
         return wxString::FromUTF8(sociError->get_error_message());
     }
     return wxString::FromUTF8(e.what());
+}
+
+void SqliteLookupFailed(const wxString& where, const std::exception& e) {
+    const wxString text = where.empty() ? SqliteErrorText(e) : where + " " + SqliteErrorText(e);
+    wxFAIL_MSG(text);
+    EditorLogError(ERR_TAG_CACHE_READ, text);
 }
 
 std::string SqliteConnectString(const wxString& fileName) {

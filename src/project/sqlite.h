@@ -115,4 +115,10 @@ long long SqliteLastInsertId(soci::statement& stmt);
 // else what().
 wxString SqliteErrorText(const std::exception& e);
 
+// A query of a lookup failed: the debug assertion with `where` and the error
+// text, and the error ERR_TAG_CACHE_READ with the same text in the user's
+// error log, so that a broken cache database does not just look empty. Any
+// thread.
+void SqliteLookupFailed(const wxString& where, const std::exception& e);
+
 }  // namespace qvn

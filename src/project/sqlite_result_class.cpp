@@ -47,7 +47,7 @@ bool SqliteResultClass::Init(soci::session& session, bool doLimit) {
         MustPrepareAgain = false;
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteLookupFailed(wxString(), e);
     }
     return false;
 }
@@ -78,7 +78,7 @@ bool SqliteResultClass::Exec(soci::session& session, bool doLimit) {
         IsAtEnd = true;
         Release();
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteLookupFailed(wxString(), e);
         Drop();
     }
     return false;
@@ -135,7 +135,7 @@ bool SqliteResultClass::Fetch() {
         }
         return gotRow;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteLookupFailed(wxString(), e);
         IsAtEnd = true;
         Drop();
     }

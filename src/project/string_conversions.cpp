@@ -69,6 +69,16 @@ std::string IcuToChar(const UnicodeString& text) {
     if (text.isBogus() || text.isEmpty()) {
         return std::string();
     }
+    // Names and keys are mostly ASCII: those are their own UTF-8.
+    const UChar* units = text.getBuffer();
+    const int32_t count = text.length();
+    int32_t ascii = 0;
+    while (ascii < count && units[ascii] < 0x80) {
+        ++ascii;
+    }
+    if (ascii == count) {
+        return std::string(units, units + count);
+    }
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
     u_strToUTF8(nullptr, 0, &length, text.getBuffer(), text.length(), &status);

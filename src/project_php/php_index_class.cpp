@@ -51,15 +51,16 @@ static void AppendColumn(std::string& text, const std::string& value) {
     text += value;
 }
 
-static std::string CollectedRowText(int sourceId, const PhpTagClass& tag, bool hasNgrams) {
+std::string PhpIndexClass::CollectedRowText(int sourceId, const PhpTagClass& tag, const RowTextsClass& texts,
+                                            bool hasNgrams) {
     std::string text;
     AppendColumn(text, std::to_string(sourceId));
-    for (const UnicodeString* column : {&tag.Key, &tag.Identifier, &tag.ClassName}) {
-        AppendColumn(text, IcuToChar(*column));
+    for (size_t column : {0, 1, 2}) {  // key, identifier, class name
+        AppendColumn(text, texts.Texts[column]);
     }
     AppendColumn(text, std::to_string(tag.Type));
-    for (const UnicodeString* column : {&tag.NamespaceName, &tag.Signature, &tag.ReturnType, &tag.Comment}) {
-        AppendColumn(text, IcuToChar(*column));
+    for (size_t column : {3, 4, 5, 6}) {  // namespace, signature, return type, comment
+        AppendColumn(text, texts.Texts[column]);
     }
     for (bool flag : {tag.IsProtected, tag.IsPrivate, tag.IsStatic, tag.IsDynamic, tag.IsNative, tag.HasVariableArgs,
                       hasNgrams}) {
@@ -84,8 +85,8 @@ static std::string StoredRowText(const SqliteStatementClass& stmt) {
 
 // The part of a row that the table's UNIQUE constraint compares (key without
 // regard to ASCII case, as SQLite's NOCASE does), within one file and source.
-static std::string UniqueRowText(const PhpTagClass& tag) {
-    std::string key = IcuToChar(tag.Key);
+std::string PhpIndexClass::UniqueRowText(const PhpTagClass& tag, const RowTextsClass& texts) {
+    std::string key = texts.Texts[0];
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -93,20 +94,30 @@ static std::string UniqueRowText(const PhpTagClass& tag) {
     }
     std::string text;
     AppendColumn(text, key);
-    AppendColumn(text, IcuToChar(tag.Identifier));
+    AppendColumn(text, texts.Texts[1]);
     AppendColumn(text, std::to_string(tag.Type));
-    AppendColumn(text, IcuToChar(tag.ClassName));
-    AppendColumn(text, IcuToChar(tag.NamespaceName));
+    AppendColumn(text, texts.Texts[2]);
+    AppendColumn(text, texts.Texts[3]);
     return text;
 }
 
 bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
-    if (Collecting) {
-        // As INSERT OR IGNORE would: a row equal on the unique columns is
-        // dropped. A walk's collector leaves that to the insert itself.
-        if (DropCollectedDuplicates && !CollectedKeys.insert(UniqueRowText(tag)).second) {
+    if (Collecting && DropCollectedDuplicates) {
+        // An editor's text: as INSERT OR IGNORE would, a row equal on the
+        // unique columns is dropped. The texts converted here serve that
+        // check, the comparison with the stored rows and the insert.
+        RowTextsClass texts;
+        RowTexts(tag, texts);
+        if (!CollectedKeys.insert(UniqueRowText(tag, texts)).second) {
             return false;
         }
+        tag.Id = static_cast<int>(Collected.size());
+        Collected.push_back({tag, false});
+        CollectedTexts.push_back(std::move(texts));
+        return true;
+    }
+    if (Collecting) {
+        // A walk's collector leaves duplicates to the insert itself.
         tag.Id = static_cast<int>(Collected.size());
         Collected.push_back({tag, false});
         return true;
@@ -624,6 +635,7 @@ void PhpIndexClass::Release() {
     HeldNgramFiles.clear();
     Collecting = false;
     Collected.clear();
+    CollectedTexts.clear();
     CollectedKeys.clear();
     StoredRows.clear();
     StoredRead = false;
@@ -645,6 +657,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = false;
     ClearCaches();
     Collected.clear();
+    CollectedTexts.clear();
     CollectedKeys.clear();
     // The lint, which alone decides whether the text parses, beside the scan
     // that collects its rows.
@@ -666,6 +679,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     } catch (...) {
         // Collecting writes nothing that could throw; nothing is kept.
         Collected.clear();
+        CollectedTexts.clear();
     }
     Collecting = false;
     if (lintThread.joinable()) {
@@ -756,7 +770,8 @@ bool PhpIndexClass::ApplyCollected() {
     // A collected row equal to a stored one keeps that row and its n-grams.
     std::vector<size_t> added;
     for (size_t i = 0; i < Collected.size(); ++i) {
-        auto found = stored.find(CollectedRowText(SourceId, Collected[i].Tag, Collected[i].HasNgrams));
+        const CollectedRowClass& row = Collected[i];
+        auto found = stored.find(CollectedRowText(SourceId, row.Tag, CollectedTexts[i], row.HasNgrams));
         if (found != stored.end() && !found->second.empty()) {
             found->second.pop_back();
         } else {
@@ -781,8 +796,9 @@ bool PhpIndexClass::ApplyCollected() {
     // Not caught: an n-gram error passes out as it does from a walk.
     for (size_t i : added) {
         CollectedRowClass& row = Collected[i];
-        if (PersistResource(row.Tag) && row.HasNgrams) {
-            PersistNgrams(row.Tag);
+        const RowTextsClass& texts = CollectedTexts[i];
+        if (InsertRow(row.Tag, texts) && row.HasNgrams) {
+            PersistNgrams(row.Tag, texts.Texts[0]);
         }
     }
     return true;

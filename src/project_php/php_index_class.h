@@ -37,6 +37,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "project/file_tags.h"
@@ -168,6 +169,12 @@ private:
         std::string Texts[7];
     };
     static void RowTexts(const PhpTagClass& tag, RowTextsClass& texts);
+    // The text that tells two resources rows apart (see ReadStored), of a
+    // collected row under the source.
+    static std::string CollectedRowText(int sourceId, const PhpTagClass& tag, const RowTextsClass& texts,
+                                        bool hasNgrams);
+    // The part of a row that the table's UNIQUE constraint compares.
+    static std::string UniqueRowText(const PhpTagClass& tag, const RowTextsClass& texts);
     // PersistResource with the row's texts converted already.
     bool InsertRow(PhpTagClass& tag, const RowTextsClass& texts);
     // A walked file scanned on the work pool: its rows and trait uses,
@@ -225,7 +232,9 @@ private:
     int StoredFileTagId = 0;
     bool StoredRead = false;
     std::vector<CollectedRowClass> Collected;
-    std::set<std::string> CollectedKeys;
+    // The texts of each collected row of an editor's text, converted once.
+    std::vector<RowTextsClass> CollectedTexts;
+    std::unordered_set<std::string> CollectedKeys;
     // The files whose n-grams are held.
     std::set<int> HeldNgramFiles;
     SqliteStatementClass InsertStmt;

@@ -4,7 +4,40 @@
 
 #include <unicode/uchar.h>
 
+#include <utility>
+
 namespace qvn {
+
+PhpTagClass::PhpTagClass(PhpTagClass&& other) noexcept {
+    *this = std::move(other);
+}
+
+PhpTagClass& PhpTagClass::operator=(PhpTagClass&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    Identifier = std::move(other.Identifier);
+    ClassName = std::move(other.ClassName);
+    NamespaceName = std::move(other.NamespaceName);
+    Signature = std::move(other.Signature);
+    ReturnType = std::move(other.ReturnType);
+    Comment = std::move(other.Comment);
+    Id = other.Id;
+    FileIsNew = other.FileIsNew;
+    Type = other.Type;
+    IsProtected = other.IsProtected;
+    IsPrivate = other.IsPrivate;
+    IsStatic = other.IsStatic;
+    IsDynamic = other.IsDynamic;
+    IsNative = other.IsNative;
+    HasVariableArgs = other.HasVariableArgs;
+    Key = std::move(other.Key);
+    // wxString has no move of its own; a swap allocates nothing.
+    FullPath.swap(other.FullPath);
+    FileTagId = other.FileTagId;
+    SourceId = other.SourceId;
+    return *this;
+}
 
 bool PhpTagClass::operator<(const PhpTagClass& other) const {
     return Key.caseCompare(other.Key, U_FOLD_CASE_DEFAULT) < 0;

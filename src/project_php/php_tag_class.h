@@ -34,6 +34,9 @@ public:
     PhpTagClass() = default;
     PhpTagClass(const PhpTagClass& other) = default;
     PhpTagClass& operator=(const PhpTagClass& other) = default;
+    // Moves never throw, so that a growing vector of tags moves them.
+    PhpTagClass(PhpTagClass&& other) noexcept;
+    PhpTagClass& operator=(PhpTagClass&& other) noexcept;
     void Copy(const PhpTagClass& other) { *this = other; }
 
     // Orders by Key, compared case-insensitively (ICU full case folding).

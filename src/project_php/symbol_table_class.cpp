@@ -211,9 +211,73 @@ bool SymbolTableClass::CreateSymbols(const UnicodeString& code, const SymbolTabl
     bool parsed = Parser.ScanString(code, results);
     // The tree goes now: nothing in the table points into it.
     CleanupStatements();
-    if (!parsed && Lexer.OpenString(code)) {
-        CreateSymbolsFromTokens(previous);
+    if (parsed) {
+        return true;
+    }
+    // Without an earlier build, what parses of the text before the error
+    // stands in for one: a page opened with a statement still being typed
+    // keeps its classes, methods and variables.
+    const bool seeded = (&previous == this || previous.Symbols.empty()) && ScanBeforeError(code, results);
+    if (Lexer.OpenString(code)) {
+        CreateSymbolsFromTokens(seeded ? *this : previous);
         Lexer.Close();
+    }
+    return false;
+}
+
+bool SymbolTableClass::ScanBeforeError(const UnicodeString& code, const dabrin::LintResultsClass& failed) {
+    if (!Lexer.OpenString(code)) {
+        return false;
+    }
+    // The end of the last statement or block opening before the token that
+    // failed, and how many blocks are open there.
+    int32_t cut = -1;
+    int cutDepth = 0;
+    int32_t pending = -1;
+    int pendingDepth = 0;
+    int depth = 0;
+    bool reachedError = false;
+    for (int token = Lexer.NextToken(); !dabrin::IsTerminatingToken(token); token = Lexer.NextToken()) {
+        const int32_t at = Lexer.GetCharacterPosition();
+        if (at >= failed.CharacterPosition) {
+            reachedError = true;
+            break;
+        }
+        if (pending >= 0) {
+            cut = pending;
+            cutDepth = pendingDepth;
+        }
+        pending = -1;
+        if (token == '{' || token == dabrin::TokenClass::T_CURLY_OPEN ||
+            token == dabrin::TokenClass::T_DOLLAR_OPEN_CURLY_BRACES) {
+            ++depth;
+        } else if (token == '}' && depth > 0) {
+            --depth;
+        }
+        if (token == ';' || token == '{' || token == '}') {
+            pending = at + 1;
+            pendingDepth = depth;
+        }
+    }
+    Lexer.Close();
+    // Up to the end of the input every token came before the error.
+    if (!reachedError && pending >= 0) {
+        cut = pending;
+        cutDepth = pendingDepth;
+    }
+    if (cut <= 0) {
+        return false;
+    }
+    UnicodeString repaired(code, 0, cut);
+    for (int i = 0; i < cutDepth; ++i) {
+        repaired.append(u'}');
+    }
+    Symbols.clear();
+    dabrin::LintResultsClass results;
+    bool parsed = Parser.ScanString(repaired, results);
+    CleanupStatements();
+    if (!parsed) {
+        Symbols.clear();
     }
     return parsed;
 }
@@ -239,7 +303,7 @@ bool SymbolTableClass::CreateSymbolsFromFile(const wxString& fullPath, const Sym
 }
 
 void SymbolTableClass::CreateSymbolsFromTokens(const SymbolTableClass& previous) {
-    Symbols.clear();
+    // Previous is this table when it was seeded from the text before the error.
     if (&previous != this) {
         Symbols = previous.Symbols;
     }

@@ -94,7 +94,11 @@ public:
     void SetVersion(dabrin::Versions version);
 
     // True when the text parsed; on a syntax error the token fallback keeps
-    // the symbols of previous and adds the variable names it sees.
+    // the symbols of previous and adds the variable names it sees. When
+    // previous has no symbols (or is this table), the fallback starts instead
+    // from the text before the error: up to the last statement end or block
+    // opening before the failing token, with the blocks open there closed,
+    // when that parses.
     bool CreateSymbols(const UnicodeString& code, const SymbolTableClass& previous);
     // The same from a file; false and an empty table when there is no file.
     bool CreateSymbolsFromFile(const wxString& fullPath, const SymbolTableClass& previous);
@@ -146,6 +150,9 @@ private:
     };
 
     void CreateSymbolsFromTokens(const SymbolTableClass& previous);
+    // Fills the table from the text before the error of a failed scan; false
+    // (table empty) when nothing of it parses.
+    bool ScanBeforeError(const UnicodeString& code, const dabrin::LintResultsClass& failed);
     static void AddSuperGlobals(std::vector<SymbolClass>& symbols);
     const std::vector<SymbolClass>* FindScopeSymbols(const dabrin::ScopeClass& scope) const;
 

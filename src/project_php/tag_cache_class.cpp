@@ -1,6 +1,7 @@
 #include "project_php/tag_cache_class.h"
 
 #include "project/assets.h"
+#include "project/projects.h"
 #include "project_php/detected_tag_result_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/scope_finder_class.h"
@@ -11,6 +12,24 @@
 #include <algorithm>
 
 namespace qvn {
+
+namespace {
+
+// The directories that limit the lookups of one page (see the header).
+std::vector<wxFileName> PageSourceDirs(const WorkingCacheClass& cache, const std::vector<wxFileName>& sourceDirs) {
+    if (!cache.IsANewFile) {
+        SourceClass source;
+        for (const wxFileName& dir : sourceDirs) {
+            source.RootDirectory = dir;
+            if (source.IsInRootDirectory(cache.FileName)) {
+                return sourceDirs;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 TagCacheClass::TagCacheClass() = default;
 
@@ -220,28 +239,30 @@ void TagCacheClass::VariableMatches(const wxString& fileIdentifier, const dabrin
                                     std::vector<UnicodeString>& variableMatches,
                                     std::vector<PhpTagClass>& resourceMatches, bool doDuckTyping,
                                     SymbolTableMatchErrorClass& error) {
-    SymbolTableClass* table = GetWorking(fileIdentifier);
-    if (!table) {
+    auto found = WorkingCaches.find(fileIdentifier);
+    if (found == WorkingCaches.end()) {
         error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
         return;
     }
     TagFinderListClass none;
-    table->VariableMatches(parsedVariable, scope, sourceDirs, TagFinderList ? *TagFinderList : none,
-                           variableMatches, resourceMatches, doDuckTyping, error);
+    found->second->SymbolTable.VariableMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
+                                               TagFinderList ? *TagFinderList : none, variableMatches,
+                                               resourceMatches, doDuckTyping, error);
 }
 
 void TagCacheClass::ResourceMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
                                     const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                                     std::vector<PhpTagClass>& matches, bool doDuckTyping, bool doExactMatch,
                                     SymbolTableMatchErrorClass& error) {
-    SymbolTableClass* table = GetWorking(fileIdentifier);
-    if (!table) {
+    auto found = WorkingCaches.find(fileIdentifier);
+    if (found == WorkingCaches.end()) {
         error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
         return;
     }
     TagFinderListClass none;
-    table->ResourceMatches(parsedVariable, scope, sourceDirs, TagFinderList ? *TagFinderList : none, matches,
-                           doDuckTyping, doExactMatch, error);
+    found->second->SymbolTable.ResourceMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
+                                               TagFinderList ? *TagFinderList : none, matches, doDuckTyping,
+                                               doExactMatch, error);
 }
 
 std::vector<PhpTagClass> TagCacheClass::GetTagsAtPosition(const wxString& fileIdentifier, const UnicodeString& code,

@@ -83,7 +83,10 @@ public:
     SymbolTableClass* GetWorking(const wxString& fileIdentifier);
 
     // Resolution against the identifier's working cache; without one the
-    // error is NO_WORKING_CACHE and nothing is found.
+    // error is NO_WORKING_CACHE and nothing is found. The source directories
+    // limit the search only for a saved file that lies in one of them: an
+    // untitled page or a file outside every project searches everything, as
+    // without projects, since the rows its editor stored carry no source.
     void VariableMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
                          const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                          std::vector<UnicodeString>& variableMatches, std::vector<PhpTagClass>& resourceMatches,

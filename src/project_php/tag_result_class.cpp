@@ -47,7 +47,7 @@ bool TagResultClass::PrepareWith(soci::statement& stmt, const std::string& sql,
         bind(stmt);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(wxString(where) + " " + SqliteErrorText(e));
+        SqliteLookupFailed(where, e);
     }
     return false;
 }

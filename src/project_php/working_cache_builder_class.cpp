@@ -51,9 +51,15 @@ void WorkingCacheBuilderClass::Update(GlobalsClass& globals, const wxString& fil
     if (globals.TagCacheDbFileName) {
         TagCacheDbFileName.Assign(DeepCopy(globals.TagCacheDbFileName->GetFullPath()));
     }
+    HadWorkingCache = false;
     if (SymbolTableClass* current = globals.TagCache.GetWorking(fileIdentifier)) {
         PreviousSymbolTable.Copy(*current);
+        HadWorkingCache = true;
     }
+}
+
+bool WorkingCacheBuilderClass::IsHandedOver(bool parsed) {
+    return (parsed || !HadWorkingCache) && !IsCancelled();
 }
 
 void WorkingCacheBuilderClass::BackgroundWork() {
@@ -65,8 +71,7 @@ void WorkingCacheBuilderClass::BackgroundWork() {
     }
     auto cache = std::make_unique<WorkingCacheClass>();
     cache->Init(FileName, FileIdentifier, IsNew, Version, true, PreviousSymbolTable);
-    bool ok = cache->Update(Code, PreviousSymbolTable);
-    if (ok && !IsCancelled()) {
+    if (IsHandedOver(cache->Update(Code, PreviousSymbolTable))) {
         WorkingCacheCompleteEventClass event(-1, FileName, FileIdentifier, cache.release());
         PostEvent(event);
     }

@@ -52,6 +52,12 @@ public:
     void Update(GlobalsClass& globals, const wxString& fileName, const wxString& fileIdentifier,
                 const UnicodeString& code, bool isNew, int version);
 
+    // Whether a build is handed over: a text that parsed always; one with a
+    // syntax error only while the editor has no working cache at all, so that
+    // a page opened with an unfinished statement still completes (the table
+    // keeps what the parser saw before the error). Worker thread.
+    bool IsHandedOver(bool parsed);
+
     void BackgroundWork() override;
     wxString GetLabel() const override;
 
@@ -62,6 +68,8 @@ public:
     int Version = 0;
     bool IsNew = true;
     SymbolTableClass PreviousSymbolTable;
+    // The editor had a working cache when the task was queued.
+    bool HadWorkingCache = false;
 };
 
 }  // namespace qvn

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -18,6 +19,8 @@
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/sequence_class.h"
+#include "project_php/globals_class.h"
+#include "project_php/tag_cache_class.h"
 
 using qvn_test::PopupRows;
 using qvn_test::RunFor;
@@ -117,4 +120,59 @@ TEST(ApplicationCompletion, TypingInTheIndexedShopCompletesAndShowsTips) {
     qvn::DocCommentPanelClass* panel = qvn::DocCommentViewClass::FindPanel(shop);
     ASSERT_NE(nullptr, panel);
     EXPECT_NE(wxNOT_FOUND, panel->Text->GetValue().Find("Shop::save"));
+}
+
+// A file outside every project opened with an unfinished statement at its
+// end: the page still gets a working cache, and Ctrl+Space after "$g->" at
+// file level and after a bare "Gree" completes from the rows an earlier text
+// of the file left in tags.db.
+TEST(ApplicationCompletion, FileOutsideProjectsOpenedWithUnfinishedStatementCompletes) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const wxString dir = qvn_test::TempRoot() + "outside/";
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    const wxString file = dir + "a.php";
+    const std::string greeter = "<?php\nclass Greeter { public function hello() {} public $name; }\n"
+                                "function GreetAll() {}\n$g = new Greeter();\n";
+    ASSERT_FALSE(app.App.AppState.IsAPhpSourceFile(file));
+
+    // An earlier session of the file stored its tags.
+    std::ofstream(file.ToStdString()) << greeter;
+    qvn::PhpAutoCompletionViewClass* view = CompletionView();
+    ASSERT_NE(nullptr, view);
+    qvn::CodeControlClass* page = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(file, page));
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            std::unique_ptr<qvn::TagResultClass> found(
+                app.Globals.TagCache.ExactTags(UNICODE_STRING_SIMPLE("Greeter"), {}));
+            return !found->Matches().empty();
+        },
+        10000));
+    view->CloseCodeControl(page);
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
+
+    std::ofstream(file.ToStdString()) << greeter << "$g->";
+    page = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(file, page));
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.GetWorking(page->GetIdString()) != nullptr; }, 10000));
+    page->SetFocus();
+    page->GotoPos(page->GetLength());
+    RunFor(100);
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_SPACE, wxMOD_CONTROL);
+    RunFor(300);
+    EXPECT_EQ("hello|6; name|9", PopupRows(page)) << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    Press(WXK_ESCAPE);
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    Press(WXK_BACK);
+    Type("Gree");
+    simulator.Char(WXK_SPACE, wxMOD_CONTROL);
+    RunFor(300);
+    EXPECT_EQ("GreetAll|2; Greeter|3", PopupRows(page)) << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    Press(WXK_ESCAPE);
 }

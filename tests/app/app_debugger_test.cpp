@@ -484,3 +484,38 @@ TEST_F(ApplicationDebuggerView, TheStackMarksOnlyTheFramesOwnFile) {
         EXPECT_FALSE(HasMarker(control, 2, EXECUTION_MARKER)) << control->GetFileName();
     }
 }
+
+TEST_F(ApplicationDebuggerView, TheStackLineComesIntoViewWithTheCaretAtItsStart) {
+    // A line off the screen scrolls into view; the next one, on the screen
+    // already, moves the caret alone; a line far above scrolls back.
+    ASSERT_NE(nullptr, View->FindCodeControlAndSelect(qvn_test::DebuggerScript()));
+    const wxString original = Script->GetText();
+    wxString text = "<?php\n";
+    for (int line = 2; line <= 300; ++line) {
+        text += wxString::Format("$a%d = %d;\n", line, line);
+    }
+    Script->SetText(text);
+    Script->ScrollToLine(0);
+    auto stack = Reply<qvn::DbgpStackGetEventClass>("stack_get.xml");
+    stack.Stack[0].FileName = "file://" + qvn_test::DebuggerScript();
+    int firstShown = -1;
+    for (int line : {250, 251, 5}) {
+        stack.Stack[0].LineNumber = line;
+        View->ProcessEvent(stack);
+        EXPECT_EQ(Script->PositionFromLine(line - 1), Script->GetCurrentPos()) << line;
+        EXPECT_EQ(Script->GetCurrentPos(), Script->GetAnchor()) << line;
+        const int display = Script->VisibleFromDocLine(line - 1);
+        EXPECT_GE(display, Script->GetFirstVisibleLine()) << line;
+        EXPECT_LT(display, Script->GetFirstVisibleLine() + Script->LinesOnScreen()) << line;
+        EXPECT_TRUE(HasMarker(Script, line, EXECUTION_MARKER)) << line;
+        if (line == 251) {
+            EXPECT_EQ(firstShown, Script->GetFirstVisibleLine());
+        }
+        firstShown = Script->GetFirstVisibleLine();
+    }
+    EXPECT_EQ(5, Script->MarkerNext(0, 1 << EXECUTION_MARKER) + 1);
+    EXPECT_EQ(-1, Script->MarkerNext(5, 1 << EXECUTION_MARKER));
+    Script->ExecutionMarkRemove();
+    Script->SetText(original);
+    Script->SetSavePoint();
+}

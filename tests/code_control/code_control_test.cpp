@@ -206,6 +206,11 @@ TEST_F(CodeControlTest, MarkersComeAndGoByLine) {
     EXPECT_TRUE(Control->ExecutionMarkAt(2));
     EXPECT_EQ(1, Control->MarkerNext(0, 1 << qvn::CODE_CONTROL_EXECUTION_MARKER));
     EXPECT_EQ(-1, Control->MarkerNext(2, 1 << qvn::CODE_CONTROL_EXECUTION_MARKER));
+    // The same line again keeps one marker there.
+    EXPECT_TRUE(Control->ExecutionMarkAt(2));
+    Control->MarkerDelete(1, qvn::CODE_CONTROL_EXECUTION_MARKER);
+    EXPECT_FALSE(HasMarker(2, qvn::CODE_CONTROL_EXECUTION_MARKER));
+    EXPECT_TRUE(Control->ExecutionMarkAt(2));
     Control->ExecutionMarkRemove();
     EXPECT_FALSE(HasMarker(2, qvn::CODE_CONTROL_EXECUTION_MARKER));
 

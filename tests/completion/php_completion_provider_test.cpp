@@ -151,6 +151,57 @@ TEST_F(PhpCompletionTest, TemplateVariablesNeverMakeADatabase) {
     EXPECT_TRUE(Globals.AllTemplateFileTags().empty());
 }
 
+// A page whose text has never parsed (opened with an unfinished statement at
+// its end) completes at file level: the variable's class comes from the text
+// before the error, the bare names from the rows of tags.db. For a file
+// outside every project (none defined) and for one in the project's source.
+class NeverParsedCompletionTest : public qvn_test::CompletionFixtureClass {
+protected:
+    const std::string Greeter = "<?php\nclass Greeter { public function hello() {} public $name; }\n"
+                                "function GreetAll() {}\n$g = new Greeter();\n";
+    const std::string Typed = Greeter + "$g->";
+
+    // The working cache as the builder makes it for the page opened on file.
+    void ExpectFileLevelCompletes(const wxString& file) {
+        auto* cache = new WorkingCacheClass;
+        SymbolTableClass none;
+        cache->Init(file, "File_1_1", false, dabrin::PHP_54, true, none);
+        EXPECT_FALSE(cache->Update(CharToIcu(Typed.c_str()), none));
+        Globals.TagCache.ReplaceWorking("File_1_1", cache);
+        EXPECT_EQ("hello|hello()|6; name|name|9", Complete(Typed, file));
+        EXPECT_EQ("GreetAll|GreetAll()|2; Greeter|Greeter|3", Complete(Greeter + "Gree", file));
+        EXPECT_EQ("hello|hello()|6; name|name|9",
+                  Complete("<?php\nclass Greeter {\n  public function hello() { $this->", file));
+    }
+};
+
+TEST_F(NeverParsedCompletionTest, OutsideEveryProject) {
+    const wxString file = Dir.Write("x/a.php", Typed);
+    // The rows an earlier text of the page left in tags.db, with no source.
+    FileTagClass tag;
+    tag.FullPath = file;
+    ASSERT_TRUE(FileTagPersist(Session, tag, 0));
+    ASSERT_TRUE(PhpIndex.UpdateFileContents(0, tag.FileId, CharToIcu(Greeter.c_str())));
+    // Beside the shop project, then with no project at all.
+    ExpectFileLevelCompletes(file);
+    State.Projects.clear();
+    ExpectFileLevelCompletes(file);
+    // A page of the project stays limited to the project's sources.
+    State.Projects.clear();
+    qvn::ProjectClass project;
+    project.AddSource(Root);
+    State.Projects.push_back(project);
+    BuildWorkingCache(qvn_test::ShopSource);
+    EXPECT_EQ(" / status: No matching class, function, define, or keyword for: \"Greet\"",
+              Complete("<?php\nGreet", ShopFile));
+}
+
+TEST_F(NeverParsedCompletionTest, InTheProject) {
+    const wxString file = Dir.Write("src/greeter.php", Greeter);
+    WalkFiles(Root, {ShopFile, file});
+    ExpectFileLevelCompletes(file);
+}
+
 TEST(TemplateVariablesTest, Split) {
     EXPECT_EQ((std::vector<wxString>{"$a", "", "$c"}), SplitTemplateVariables("$a,,$c,"));
     EXPECT_TRUE(SplitTemplateVariables("").empty());

@@ -262,6 +262,32 @@ TEST_F(IndexListTest, AnUpdateReadsTheStoredRowsInItsTransactionAndUsesTheTextPr
     list->PrepareFileContents("left");
 }
 
+TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdate) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    const std::vector<std::string> inOrder{"first read 2", "second read 2", "first update", "second update"};
+    // The caller parses while another thread updates, which waits for it.
+    {
+        auto list = MakeList();
+        list->PrepareFileContents("typed", true);
+        std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
+        list->RunCallerPreparation();
+        writer.join();
+        EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+    }
+    Session << "DELETE FROM walked";
+    // A caller that never comes to it leaves it to the update, which does not hang.
+    auto list = MakeList();
+    list->PrepareFileContents("typed", true);
+    list->UpdateFileContents(1, 2, "typed");
+    list->RunCallerPreparation();  // nothing left: returns at once
+    EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(static_cast<RecordingIndexClass&>(*list->Indexes[i]).PreparedFor,
+                  (std::vector<std::string>{"typed"}));
+    }
+}
+
 TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
     Factories.AddFactory(&First);
     Factories.AddFactory(&Second);
@@ -279,6 +305,39 @@ TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {
 }  // namespace
 
 namespace {
+
+// Its index writes 64 KiB per walked file: 16 pages of the log each.
+class BlobFactoryClass : public IndexFactoryClass {
+public:
+    std::unique_ptr<IndexClass> Create(soci::session& session) override {
+        struct Index : public RecordingIndexClass {
+            Index(soci::session& s, std::vector<std::string>& log) : RecordingIndexClass(s, log, "blob"), Blobs(s) {}
+            void Walk(const wxString&) override { Blobs << "INSERT INTO blobs(data) VALUES(zeroblob(65536))"; }
+            soci::session& Blobs;
+        };
+        return std::make_unique<Index>(session, Log);
+    }
+    std::vector<std::string> Log;
+};
+
+// A bulk walk on a write-ahead log copies the log into the database file on a
+// thread of its own; when the walk ends its rows are in the file itself.
+TEST_F(IndexListTest, ABulkWalkOnAWriteAheadLogEndsWithItsRowsCopiedIntoTheFile) {
+    wxString error;
+    ASSERT_TRUE(SqliteSetWalMode(Session, error)) << error;
+    Session << "CREATE TABLE blobs(data BLOB)";
+    BlobFactoryClass blobs;
+    Factories.AddFactory(&blobs);
+    // 600 files of 16 pages: more than kWalCheckpointPages after the third batch.
+    wxString root = MakeFiles("p", 600);
+    auto list = MakeList();
+    list->BeginBulk();
+    WalkAll(*list, {Source(root)});
+    list->EndBulk();
+    // Both connections still open: no checkpoint of a closing connection helped.
+    EXPECT_GE(wxFileName::GetSize(DbFile.GetFullPath()), wxULongLong(600 * 65536));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM blobs"), 600);
+}
 
 TEST_F(IndexListTest, AListWhoseSessionDidNotOpenFailsItsFirstBeginSearch) {
     Factories.AddFactory(&First);

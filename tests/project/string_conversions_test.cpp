@@ -59,6 +59,9 @@ TEST(IcuWxConversionTest, RoundTripsThroughUtf8) {
     EXPECT_EQ(CharToWx("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 <?php"), original);
     EXPECT_TRUE(IcuToWx(UnicodeString()).empty());
     EXPECT_TRUE(CharToIcu(nullptr).isEmpty());
+    // ASCII alone, and ASCII up to a last character that is not.
+    EXPECT_EQ(IcuToChar(CharToIcu("\\App\\K::run\x7F")), "\\App\\K::run\x7F");
+    EXPECT_EQ(IcuToChar(CharToIcu("abc\xC3\xA9")), "abc\xC3\xA9");
 }
 
 TEST(IcuWxConversionTest, UnpairedSurrogateBecomesReplacementNotEmpty) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "project/string_conversions.h"
 #include "project_php/php_tag_class.h"
@@ -42,6 +45,41 @@ TEST(PhpTagClassTest, DefaultsAndCopies) {
     EXPECT_EQ(other.Type, PhpTagClass::NAMESPACE);
     ns.SetFullPath("/tmp/a.php");
     EXPECT_EQ(ns.FileName().GetFullName(), "a.php");
+
+    // A move keeps every field (a growing vector of tags moves them).
+    PhpTagClass full;
+    full.Identifier = U("run");
+    full.ClassName = U("K");
+    full.NamespaceName = U("\\App");
+    full.Signature = U("run($a)");
+    full.ReturnType = U("int");
+    full.Comment = U("/** doc */");
+    full.Key = U("K::run");
+    full.SetFullPath("/tmp/k.php");
+    full.Id = 7;
+    full.Type = PhpTagClass::METHOD;
+    full.FileTagId = 3;
+    full.SourceId = 4;
+    full.FileIsNew = full.IsProtected = full.IsPrivate = full.IsStatic = full.IsDynamic = full.IsNative =
+        full.HasVariableArgs = true;
+    std::vector<PhpTagClass> moved;
+    moved.push_back(PhpTagClass(full));
+    moved.resize(40);  // the first one moves on growing
+    const PhpTagClass& kept = moved[0];
+    for (const auto& pair : {std::make_pair(&kept.Identifier, "run"), std::make_pair(&kept.ClassName, "K"),
+                             std::make_pair(&kept.NamespaceName, "\\App"), std::make_pair(&kept.Signature, "run($a)"),
+                             std::make_pair(&kept.ReturnType, "int"), std::make_pair(&kept.Comment, "/** doc */"),
+                             std::make_pair(&kept.Key, "K::run")}) {
+        EXPECT_EQ(IcuToChar(*pair.first), pair.second);
+    }
+    EXPECT_EQ(kept.GetFullPath(), "/tmp/k.php");
+    EXPECT_EQ(std::make_tuple(kept.Id, kept.Type, kept.FileTagId, kept.SourceId), std::make_tuple(7, 1, 3, 4));
+    EXPECT_TRUE(kept.FileIsNew && kept.IsProtected && kept.IsPrivate && kept.IsStatic && kept.IsDynamic &&
+                kept.IsNative && kept.HasVariableArgs);
+    PhpTagClass assigned;
+    assigned = std::move(moved[0]);
+    EXPECT_EQ(IcuToChar(assigned.Key), "K::run");
+    EXPECT_EQ(assigned.GetFullPath(), "/tmp/k.php");
 }
 
 // The cases of names, parameters, order and lists, one row each.

@@ -91,6 +91,39 @@ TEST(SymbolTableTest, TokenFallbackKeepsThePreviousBuild) {
     EXPECT_EQ("$old 3 [Foo]; $fresh 1", Dump(table, "", ""));
 }
 
+// Without a previous build the text before the failing token stands in for
+// one: up to the last statement end or block opening, with the open blocks
+// closed. Names the tokens add on top are primitives of the last class and
+// function seen.
+TEST(SymbolTableTest, WithoutPreviousBuildTheTextBeforeTheErrorCounts) {
+    const char* greeter = "<?php\nclass Greeter { public function hello() {} public $name; }\n"
+                          "function GreetAll() {}\n$g = new Greeter();\n";
+    const std::string atEnd = std::string(greeter) + "$g->";
+    const std::string inMethod = "<?php\nclass Greeter {\n  function hello() { $a = new Foo(); $this->\n  }\n}\n";
+    const std::string inString = "<?php\n$a = new Foo(); $b = \"{$a->x}\" . $a->";
+    const TableCase cases[] = {
+        {atEnd.c_str(), "", "", "$g 3 [Greeter]"},
+        {atEnd.c_str(), "Greeter", "hello", "$this 3 [Greeter]; $name 1"},
+        {inMethod.c_str(), "Greeter", "hello", "$this 3 [Greeter]; $a 3 [Foo]"},
+        {"<?php $user = new User(); $us", "", "", "$user 3 [User]"},
+        // The braces of an interpolation end no statement.
+        {inString.c_str(), "", "", "$a 3 [Foo]; $b 1"},
+        // Nothing before the error to keep: the tokens alone.
+        {"<?php\nforeach ($x as $y", "", "", "$x 1"},
+        {"<?php $", "", "", ""},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        SymbolTableClass table;
+        SymbolTableClass empty;
+        EXPECT_FALSE(table.CreateSymbols(UnicodeString::fromUTF8(c.Code), empty));
+        EXPECT_EQ(c.Expected, Dump(table, c.ClassName, c.MethodName));
+        // The table itself as previous (as a working cache passes it) is the same.
+        EXPECT_FALSE(table.CreateSymbols(UnicodeString::fromUTF8(c.Code), table));
+        EXPECT_EQ(c.Expected, Dump(table, c.ClassName, c.MethodName));
+    }
+}
+
 TEST(SymbolTableTest, MissingFileGivesAnEmptyTable) {
     SymbolTableClass table;
     SymbolTableClass previous;

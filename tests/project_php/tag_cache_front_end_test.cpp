@@ -1,6 +1,7 @@
 // The tag cache front end: tags at a position through a registered working
 // cache on a real tags.db and php.db, and the messages for empty lookups.
 #include "php_tag_fixture.h"
+#include "project/cache_db_log_capture.h"
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/sqlite.h"
@@ -61,6 +62,20 @@ TEST_F(TagCacheFrontEndTest, TagsAtPosition) {
     EXPECT_EQ("run", At(inClass, "<?php\nnamespace Foo;\nclass Bar {\n function m() { $b = new Bar(); $this->run"));
     EXPECT_EQ("status: Cannot use object operator for primitive variable \"$a\"",
               At(fileLevel, "<?php\nnamespace Other;\n$a = 1;\n$a->b"));
+}
+
+// A lookup on a tags.db that lost its tables finds nothing and says so in the
+// error log, by the query's name and SQLite's message.
+TEST_F(TagCacheFrontEndTest, BrokenDatabaseLookupIsLogged) {
+    Session << "DROP TABLE resources";
+    CacheDbLogCaptureClass log;
+    std::unique_ptr<TagResultClass> result(Globals.TagCache.ExactTags(UNICODE_STRING_SIMPLE("Bar"), SourceDirs));
+    EXPECT_TRUE(result->Matches().empty());
+    const std::vector<wxString> errors = log.Errors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file:")) << errors[0];
+    EXPECT_NE(wxNOT_FOUND, errors[0].Find("ExactNonMemberTagResultClass::DoPrepare")) << errors[0];
+    EXPECT_NE(wxNOT_FOUND, errors[0].Find("no such table: resources")) << errors[0];
 }
 
 TEST_F(TagCacheFrontEndTest, NoWorkingCache) {

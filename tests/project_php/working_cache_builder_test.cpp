@@ -98,6 +98,19 @@ TEST_F(WorkingCacheBuilderTest, HandsOverTheTextThatParsed) {
     EXPECT_EQ("$user,$cart", FileLevel("File_1_1"));
 }
 
+// A page opened with an unfinished statement has no cache to keep: it gets
+// the one of the text before the error; after that, texts that do not parse
+// leave the cache as it is.
+TEST_F(WorkingCacheBuilderTest, FirstTextWithSyntaxErrorStillGivesACache) {
+    wxString file = Dir.Write("open.php", "<?php $user = new User();\n$user->");
+    Build(file, "File_5_1", "<?php $user = new User();\n$user->", false);
+    EXPECT_EQ(1, Taker.Received);
+    EXPECT_EQ("$user", FileLevel("File_5_1"));
+    Build(file, "File_5_1", "<?php $cart = 1;\n$cart->", false);
+    EXPECT_EQ(1, Taker.Received);
+    EXPECT_EQ("$user", FileLevel("File_5_1"));
+}
+
 TEST_F(WorkingCacheBuilderTest, EmptyTextKeepsTheFileOnDisk) {
     wxString file = Dir.Write("a.php", "<?php $fromDisk = 1;");
     Build(file, "File_2_1", "", false);

@@ -7,6 +7,8 @@
 
 #include <dabrin/token.h>
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 namespace dabrin {
@@ -40,6 +42,25 @@ __attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString
 // name is one unqualified segment equal to word, ignoring case.
 bool IsPlainName(const QualifiedNameClass* name, const char16_t* word) {
     return name && !name->IsAbsolute && name->Names.size() == 1 && EqualsFolded(name->Names[0], word);
+}
+
+// The first unit of a name of one unqualified segment, lower-cased when it is
+// A-Z; 0 for any other name. IsPlainName can hold only when it is the first
+// letter of the word or a unit past ASCII (which only case folding settles).
+char16_t PlainNameStart(const QualifiedNameClass* name) {
+    if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return 0;
+    const char16_t c = name->Names[0].charAt(0);
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Hands the entries of a finished parameter list to the member that declares
+// them instead of copying them: the list is the value of one grammar symbol,
+// which nothing reads after the declaration.
+void TakeParameters(ClassMemberSymbolClass& member, ParametersListClass* parameters) {
+    if (!parameters) return;
+    member.Parameters.Names.swap(parameters->Names);
+    member.Parameters.Types.swap(parameters->Types);
+    member.Parameters.Defaults.swap(parameters->Defaults);
 }
 
 bool IsPropertySymbol(const StatementClass* node) {
@@ -90,29 +111,48 @@ std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
 }  // namespace
 
 QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
-    // The pool is looked up once a scan: a thread's own variable costs a call
-    // in a shared library.
-    if (!NamePool) NamePool = &SpareNames();
-    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = *NamePool;
-    if (spares.empty()) {
-        LentNames.push_back(std::make_unique<QualifiedNameClass>());
-    } else {
-        LentNames.push_back(std::move(spares.back()));
-        spares.pop_back();
+    // The first name of a scan takes this thread's spares whole (a thread's
+    // own variable costs a call in a shared library); a scan that runs while
+    // this one holds them (from an observer) starts with none.
+    if (!NamesTaken) {
+        LentNames.swap(SpareNames());
+        NamesTaken = true;
     }
-    QualifiedNameClass* name = LentNames.back().get();
-    name->Init(segment);
+    if (NamesUsed == LentNames.size()) LentNames.push_back(std::make_unique<QualifiedNameClass>());
+    QualifiedNameClass* name = LentNames[NamesUsed++].get();
+    // As name->Init(segment), but the segment aliases the record's text
+    // instead of copying it: a lent name lives only as long as this parse,
+    // and whatever keeps a name copies it (copying an alias copies its text).
+    // Most names are those of called functions, which only BeginCall reads.
+    if (!segment) return name;
+    if (!segment->Comment.isEmpty()) name->Comment = segment->Comment;
+    const icu::UnicodeString& text = segment->Lexeme;
+    if (text.length() > 0 && text.charAt(0) == u'\\') {
+        name->IsAbsolute = true;
+        name->Names.emplace_back(text, 1);
+    } else {
+        name->Names.emplace_back().fastCopyFrom(text);
+    }
+    name->LineNumber = segment->LineNumber;
+    name->Pos = segment->Pos;
     return name;
 }
 
 void SymbolParserObserverClass::ReturnNames() {
-    std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
-    for (std::unique_ptr<QualifiedNameClass>& name : LentNames) {
-        if (spares.size() >= kSpareNames) break;
+    if (NamesUsed > kSpareNames) NamesUsed = kSpareNames;
+    LentNames.resize(std::min(LentNames.size(), kSpareNames));
+    for (size_t i = 0; i < NamesUsed; ++i) {
         // As a new one: Clear keeps the comment, and the segment list its room.
-        name->Clear();
-        name->Comment.remove();
-        spares.push_back(std::move(name));
+        QualifiedNameClass& name = *LentNames[i];
+        name.Clear();
+        name.Comment.remove();
+    }
+    NamesUsed = 0;
+    if (NamesTaken) {
+        // The larger set of spares stays, should a scan have run meanwhile.
+        std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
+        if (LentNames.size() > spares.size()) spares.swap(LentNames);
+        NamesTaken = false;
     }
     LentNames.clear();
 }
@@ -158,10 +198,14 @@ StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, in
 }
 
 void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
-    if (IsPlainName(name, u"define")) {
+    // Most called names start with neither letter.
+    const char16_t start = PlainNameStart(name);
+    const bool pastAscii = start >= 0x80;
+    if ((start == u'd' || pastAscii) && IsPlainName(name, u"define")) {
         CollectScalars = true;
         CollectCallArguments = true;
-    } else if (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args")) {
+    } else if ((start == u'f' || pastAscii) &&
+               (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args"))) {
         HasVariableArguments = true;
     }
 }
@@ -169,7 +213,8 @@ void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
 StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, StatementListClass* arguments,
                                                    int lineNumber) {
     ConstantStatementClass* constant = nullptr;
-    if (IsPlainName(name, u"define")) {
+    const char16_t start = PlainNameStart(name);
+    if ((start == u'd' || start >= 0x80) && IsPlainName(name, u"define")) {
         constant = Own(new (Arena) ConstantStatementClass());
         constant->Init(name, arguments, lineNumber);
     }
@@ -197,11 +242,8 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
     return include;
 }
 
-StatementClass* SymbolParserObserverClass::ThisMarker(SemanticValueClass* variable) {
-    if (!variable || !EqualsFolded(variable->Lexeme, u"$this")) {
-        return nullptr;
-    }
-    return &ThisMarkerSymbol;
+StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SemanticValueClass* variable) {
+    return EqualsFolded(variable->Lexeme, u"$this") ? &ThisMarkerSymbol : nullptr;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
@@ -223,7 +265,15 @@ StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination,
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
                                                           SemanticValueClass* name, bool isReference,
                                                           bool hasDefault) {
-    if (!list) list = Own(new (Arena) ParametersListClass());
+    if (!list) {
+        // Room for the usual few parameters at once instead of regrowing
+        // three lists of strings entry by entry.
+        constexpr size_t kUsualParameters = 4;
+        list = Own(new (Arena) ParametersListClass());
+        list->Names.reserve(kUsualParameters);
+        list->Types.reserve(kUsualParameters);
+        list->Defaults.reserve(kUsualParameters);
+    }
     list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
 }
@@ -242,8 +292,9 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValue
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
     ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
-    function->MakeFunction(name, isReference, keyword, parameters, open, close, Scope, DeclaredNamespace,
+    function->MakeFunction(name, isReference, keyword, nullptr, open, close, Scope, DeclaredNamespace,
                            HasVariableArguments);
+    TakeParameters(*function, parameters);
     SetCurrentMemberName(nullptr);
     if (!body) return ListOf(function);
     return body->PushFront(function);
@@ -330,8 +381,9 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueCl
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
     ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
-    method->MakeMethod(name, modifiers, isReference, keyword, parameters, body, Scope, DeclaredNamespace,
+    method->MakeMethod(name, modifiers, isReference, keyword, nullptr, body, Scope, DeclaredNamespace,
                        HasVariableArguments);
+    TakeParameters(*method, parameters);
     StatementListClass* list = ListOf(method);
     list->PushAll(&method->Statements);
     SetCurrentMemberName(nullptr);

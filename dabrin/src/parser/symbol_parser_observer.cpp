@@ -9,51 +9,15 @@ namespace dabrin {
 
 namespace {
 
-// The tokens whose value is a text record; every other token carries its
-// position only.
-bool IsTextRecordToken(int token) {
-    switch (token) {
-        case TokenClass::T_ABSTRACT:
-        case TokenClass::T_CLASS:
-        case TokenClass::T_CONST:
-        case TokenClass::T_FINAL:
-        case TokenClass::T_FUNCTION:
-        case TokenClass::T_INTERFACE:
-        case TokenClass::T_PRIVATE:
-        case TokenClass::T_PROTECTED:
-        case TokenClass::T_PUBLIC:
-        case TokenClass::T_STATIC:
-        case TokenClass::T_STRING:
-        case TokenClass::T_STRING_VARNAME:
-        case TokenClass::T_TRAIT:
-        case TokenClass::T_VAR:
-        case TokenClass::T_VARIABLE:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Literals: their text is read only while the grammar collects the
-// arguments of define() or the operand of include (otherwise they stay
-// without a record, which is what the grammar makes of them anyway).
-bool IsLiteralToken(int token) {
-    return token == TokenClass::T_CONSTANT_ENCAPSED_STRING || token == TokenClass::T_LNUMBER ||
-           token == TokenClass::T_DNUMBER || token == TokenClass::T_ENCAPSED_AND_WHITESPACE;
-}
-
-// The tokens the grammars read a position from: braces and semicolons around
-// bodies, and the namespace and use keywords.
-bool IsPlacedToken(int token) {
-    return token == '{' || token == '}' || token == ';' || token == TokenClass::T_NAMESPACE ||
-           token == TokenClass::T_USE;
-}
-
 int Visibility(const ClassMemberSymbolClass& member) {
     if (member.IsProtected) return TokenClass::PROTECTED;
     if (member.IsPrivate) return TokenClass::PRIVATE;
     return TokenClass::PUBLIC;
 }
+
+}  // namespace
+
+std::atomic<bool> SymbolParserSkipsLiteralArrays{true};
 
 // Passes over the rest of an array literal whose "array (" the parser has
 // just taken, when that rest is literal data only (see
@@ -64,58 +28,11 @@ int Visibility(const ClassMemberSymbolClass& member) {
 // alone. Otherwise (any other token, an error of the lexer, or nesting the
 // parser's stack of `depth` entries might not hold) the scan goes back to
 // where it stood and false is returned.
-bool SkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
+bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, int& failedAt) {
     // Stack entries a level of nesting and a sign may take at most, and the
     // most the parser holds (YYMAXDEPTH) less a margin.
     constexpr int LEVEL_ENTRIES = 6, SPARE_ENTRIES = 4, STACK_LIMIT = 195;
     return lexer.SkipLiteralArrayRest(STACK_LIMIT - SPARE_ENTRIES - LEVEL_ENTRIES - depth, LEVEL_ENTRIES, failedAt);
-}
-
-}  // namespace
-
-std::atomic<bool> SymbolParserSkipsLiteralArrays{true};
-
-int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                          SymbolParserObserverClass& context, int depth) {
-    // Right after "array (" a rest of literals only is passed over. A literal
-    // inside one whose pass failed is not tried again, so that no text is read
-    // by more than one failed pass (which reads it at most twice) and the parser.
-    const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
-                           lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
-                           SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
-                           SkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
-    int token = skipArray ? ')' : lexer.NextToken();
-    // Only one open tag in a row is skipped; a second one is a syntax error.
-    if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
-        token = lexer.NextToken();
-    }
-    bool hasDocComment = false;
-    while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
-        if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
-        token = lexer.NextToken();
-    }
-    if (token == TokenClass::T_CLOSE_TAG) token = ';';
-    context.BeforePreviousToken = context.PreviousToken;
-    context.PreviousToken = token;
-    value->Item = nullptr;
-    if (IsTextRecordToken(token) || (context.CollectScalars && IsLiteralToken(token))) {
-        SemanticValueClass* record = context.NewRecord();
-        record->Token = token;
-        // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes. A record may alias the input: it lives
-        // only as long as this parse, and what the nodes keep is copied.
-        lexer.GetLexemeAlias(record->Lexeme);
-        record->Pos = lexer.GetCharacterPosition();
-        record->LineNumber = lexer.GetLineNumber();
-        if (hasDocComment) record->Comment = context.DocComment;
-        value->Record = record;
-    } else {
-        // A doc comment in front of any other token is dropped. Only the
-        // tokens whose place an action reads get it; the others (literals
-        // outside define() and include among them) carry null.
-        if (IsPlacedToken(token)) value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
-    }
-    return token;
 }
 
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass&, const char* message) {
@@ -143,25 +60,16 @@ std::vector<std::unique_ptr<SemanticValueClass[]>>& SpareRecordBlocks() {
 
 }  // namespace
 
-SemanticValueClass* SymbolParserObserverClass::NewRecord() {
-    if (RecordsUsed == RECORD_BLOCK_SIZE) {
-        std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
-        if (spares.empty()) {
-            RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
-        } else {
-            RecordBlocks.push_back(std::move(spares.back()));
-            spares.pop_back();
-        }
-        RecordsUsed = 0;
+SemanticValueClass* SymbolParserObserverClass::NewRecordBlock() {
+    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
+    if (spares.empty()) {
+        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+    } else {
+        RecordBlocks.push_back(std::move(spares.back()));
+        spares.pop_back();
     }
-    SemanticValueClass* record = &RecordBlocks.back()[RecordsUsed++];
-    // A record of a spare block still holds what an earlier scan gave it.
-    record->Lexeme.remove();
-    record->Comment.remove();
-    record->Token = 0;
-    record->Pos = 0;
-    record->LineNumber = 0;
-    return record;
+    RecordsUsed = 1;
+    return &RecordBlocks.back()[0];
 }
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {
@@ -250,7 +158,7 @@ void SymbolParserObserverClass::NotifyClass(const ClassSymbolClass& symbol) {
 void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& method) {
     ClassMemberObserver->MethodFound(method.NamespaceName, method.ClassName, method.MemberName,
                                      method.ToMethodSignature(method.Parameters.ToSignature()),
-                                     method.GetReturnType(), method.GetComment(), Visibility(method),
+                                     method.ReturnType, method.Comment, Visibility(method),
                                      method.IsStatic, method.LineNumber, method.HasVariableArguments);
     ClassMemberObserver->MethodScope(method.NamespaceName, method.ClassName, method.MemberName, method.StartingPos,
                                      method.EndingPos);
@@ -258,17 +166,17 @@ void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& metho
 
 void SymbolParserObserverClass::NotifyProperty(const ClassMemberSymbolClass& property) {
     ClassMemberObserver->PropertyFound(property.NamespaceName, property.ClassName, property.MemberName,
-                                       property.GetReturnType(), property.GetComment(), Visibility(property),
+                                       property.ReturnType, property.Comment, Visibility(property),
                                        property.IsConst, property.IsStatic, property.LineNumber);
 }
 
 void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& function) {
-    icu::UnicodeString signature = function.ToMethodSignature(function.Parameters.ToSignature());
-    // Without the modifier words in front of "function".
-    int start = signature.indexOf(UNICODE_STRING_SIMPLE("function"));
-    if (start > 0) signature.remove(0, start);
+    // The method signature without the modifier words in front of "function".
+    icu::UnicodeString signature =
+        function.ReturnsReference ? UNICODE_STRING_SIMPLE("function& ") : UNICODE_STRING_SIMPLE("function ");
+    signature.append(function.MemberName).append(function.Parameters.ToSignature());
     FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, signature,
-                                    function.GetReturnType(), function.GetComment(), function.LineNumber,
+                                    function.ReturnType, function.Comment, function.LineNumber,
                                     function.HasVariableArguments);
     FunctionObserver->FunctionScope(function.NamespaceName, function.MemberName, function.StartingPos,
                                     function.EndingPos);

@@ -99,8 +99,13 @@ public:
     void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
 
     // A new text record, owned like the other items; records are made in
-    // blocks because the token source makes one for most tokens.
-    SemanticValueClass* NewRecord();
+    // blocks because the token source makes one for most tokens. A record of
+    // a spare block still holds what an earlier scan gave it: the token
+    // source writes every field (the Lexeme always, the Comment emptied when
+    // there is none).
+    SemanticValueClass* NewRecord() {
+        return RecordsUsed < RECORD_BLOCK_SIZE ? &RecordBlocks.back()[RecordsUsed++] : NewRecordBlock();
+    }
 
     // The scope where the parse stands: also after a syntax error.
     ScopeClass& GetScope() { return Scope; }
@@ -156,7 +161,12 @@ public:
     void BeginInclude() { CollectScalars = true; }
     StatementClass* Include(StatementClass* argument, int lineNumber);
 
-    StatementClass* ThisMarker(SemanticValueClass* variable);
+    // The grammar asks this of every variable, so the test that settles most
+    // is inlined: no text but one of five units folds to "$this" (no case
+    // folding turns one unit into several of its letters, or one into none).
+    StatementClass* ThisMarker(SemanticValueClass* variable) {
+        return variable && variable->Lexeme.length() == 5 ? ThisMarkerOfFiveUnits(variable) : nullptr;
+    }
     void BeginMemberAccess(StatementClass* base);
     void EndMemberAccess() { IsThisPropertyAccess = false; }
     SemanticValueClass* MemberName(SemanticValueClass* name) { return IsThisPropertyAccess ? name : nullptr; }
@@ -205,8 +215,11 @@ private:
     std::vector<AstItemClass*> OwnedItems;
     std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
-    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;  // made by Name
-    std::vector<std::unique_ptr<QualifiedNameClass>>* NamePool = nullptr;  // this thread's spares
+    // The names Name lends: the first NamesUsed are in use, the others empty;
+    // taken from this thread's spares (NamesTaken) by the first Name.
+    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
+    size_t NamesUsed = 0;
+    bool NamesTaken = false;
     // The stand-in for "$this" at the start of a member access: shaped like a
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).
@@ -218,6 +231,12 @@ private:
     FunctionObserverClass* FunctionObserver;
     int AnonymousFunctionCount = -1;
     StatementListClass* AcceptedList = nullptr;
+
+    // ThisMarker for a variable of five units.
+    StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
+
+    // Starts a block of records and returns its first.
+    SemanticValueClass* NewRecordBlock();
 
     void NotifyClass(const ClassSymbolClass& symbol);
     void NotifyMethod(const ClassMemberSymbolClass& method);
@@ -243,17 +262,7 @@ GrammarSizesClass Php54SymbolSizes();
 // literal; on, except while a test compares the outcome with the plain scan's.
 extern std::atomic<bool> SymbolParserSkipsLiteralArrays;
 
-// The token source: the lexer's next token with one open tag and every
-// comment skipped (a doc comment is kept for the next text record) and a close
-// tag read as ';'. Text-record tokens (keywords that start declarations, names
-// and variables) get an owned SemanticValueClass; literals get one only while
-// CollectScalars is set; the others carry their position (and a null record).
-// 0 (or a negative lexer error) ends the input. Right after "array (" a rest
-// of the literal that holds literals only is passed over, so that the parser
-// reads "array ( )"; depth is how many entries the parser's stack holds, so
-// that no literal is passed over whose nesting would have exhausted it.
-int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                          SymbolParserObserverClass& context, int depth);
+// The token source is SymbolParserNextToken (symbol_token_source.h).
 
 // The error hook: the message replaces lexer.ParserError.
 void SymbolParserError(LexicalAnalyzerClass& lexer, SymbolParserObserverClass& context, const char* message);

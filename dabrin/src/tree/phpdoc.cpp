@@ -4,7 +4,12 @@
 
 #include <unicode/uchar.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <memory>
+#include <string>
 
 namespace dabrin {
 
@@ -26,13 +31,20 @@ icu::UnicodeString WithoutCommentEnd(icu::UnicodeString word) {
     return word;
 }
 
+// u_isWhitespace, with ASCII (U+0009-000D, U+001C-0020) settled inline: the
+// words of doc comments are ASCII almost always.
+inline bool IsWhitespace(UChar c) {
+    if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+    return u_isWhitespace(c);
+}
+
 // The word that starts at or after from (white space skipped); from moves past it.
 icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
-    while (from < text.length() && u_isWhitespace(text.charAt(from))) {
+    while (from < text.length() && IsWhitespace(text.charAt(from))) {
         ++from;
     }
     int32_t start = from;
-    while (from < text.length() && !u_isWhitespace(text.charAt(from))) {
+    while (from < text.length() && !IsWhitespace(text.charAt(from))) {
         ++from;
     }
     return WithoutCommentEnd(icu::UnicodeString(text, start, from - start));
@@ -40,17 +52,66 @@ icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
 
 // Where the first whole occurrence of tag ends ("@var" does not match inside
 // "@variable"); -1 when there is none.
+// The tag starts with "@": the comment's units are searched for that one
+// first, which is quicker than ICU's general search on the long comments of
+// documented code.
 int32_t FindTag(const icu::UnicodeString& comment, const icu::UnicodeString& tag) {
-    int32_t at = comment.indexOf(tag);
-    while (at >= 0) {
-        int32_t end = at + tag.length();
-        if (end >= comment.length() || u_isWhitespace(comment.charAt(end)) ||
-            comment.compare(end, kCommentEnd.length(), kCommentEnd) == 0) {
+    const UChar* text = comment.getBuffer();
+    const UChar* word = tag.getBuffer();
+    const int32_t length = comment.length(), tagLength = tag.length();
+    if (!text || !word || tagLength == 0) return -1;
+    for (int32_t at = 0; at + tagLength <= length; ++at) {
+#if defined(__SSE2__)
+        // Eight units at a time up to the next one that may start the tag.
+        const __m128i first = _mm_set1_epi16(static_cast<short>(word[0]));
+        while (at + 8 <= length) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(v, first));
+            if (mask != 0) {
+                at += __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+                break;
+            }
+            at += 8;
+        }
+        if (at + tagLength > length) break;
+#endif
+        if (text[at] != word[0]) continue;
+        int32_t i = 1;
+        while (i < tagLength && text[at + i] == word[i]) ++i;
+        if (i < tagLength) continue;
+        int32_t end = at + tagLength;
+        if (end >= length || IsWhitespace(text[end]) || comment.compare(end, kCommentEnd.length(), kCommentEnd) == 0) {
             return end;
         }
-        at = comment.indexOf(tag, end);
+        at = end - 1;
     }
     return -1;
+}
+
+// Whether comment may hold a "@property", "@property-read",
+// "@property-write" or "@method" tag (compared under Unicode case folding):
+// an "@" before "prop" or "meth" in either case, or before text past ASCII
+// within those four units, which only ICU's folding can settle. Most class
+// comments hold none, and a comment without one adds no member.
+bool MayHoldMagicTags(const icu::UnicodeString& comment) {
+    const UChar* text = comment.getBuffer();
+    const int32_t length = comment.length();
+    if (!text) return true;
+    for (int32_t at = 0; at < length; ++at) {
+        if (text[at] != u'@') continue;
+        char16_t folded[4] = {};
+        int32_t n = 0;
+        for (; n < 4 && at + 1 + n < length; ++n) {
+            char16_t c = text[at + 1 + n];
+            if (c >= 0x80) return true;
+            folded[n] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        }
+        if (n == 4 && (std::char_traits<char16_t>::compare(folded, u"prop", 4) == 0 ||
+                       std::char_traits<char16_t>::compare(folded, u"meth", 4) == 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A word that ends the words of a tag: the comment's end, the star that opens
@@ -323,7 +384,7 @@ void PhpDocMethodParameters(const ScopeClass& scope, const QualifiedNameClass& d
 
 void PhpDocAddMagicMembers(std::vector<AstItemClass*>& items, StatementListClass* members, const ScopeClass& scope,
                            const QualifiedNameClass& declaredNamespace, const icu::UnicodeString& comment) {
-    if (comment.isEmpty() || !members) {
+    if (comment.isEmpty() || !members || !MayHoldMagicTags(comment)) {
         return;
     }
     PhpDocTokenizerClass tokenizer(comment);

@@ -261,6 +261,10 @@ void ClassMemberSymbolClass::AppendToComment(SemanticValueClass* value, const Sc
     if (value) {
         Comment.append(value->Comment);
     }
+    // An empty comment names no type (most members and accesses have none).
+    if (Comment.isEmpty()) {
+        return;
+    }
     if (ReturnType.isEmpty()) {
         ReturnType = PhpDocTypeFromComment(Comment, false, scope, declaredNamespace);
     }

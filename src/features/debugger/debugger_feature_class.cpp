@@ -244,7 +244,12 @@ void DebuggerFeatureClass::BreakpointEnable(const BreakpointWithHandleClass& bre
 
 void DebuggerFeatureClass::LocalizeStackFrames(std::vector<DbgpStackClass>& stack) const {
     for (DbgpStackClass& frame : stack) {
-        frame.FileName = MapRemoteToLocal(frame.FileName, Options.SourceCodeMappings).GetFullPath();
+        if (frame.FileName != MappedUri || Options.SourceCodeMappings != MappedWith) {
+            MappedPath = MapRemoteToLocal(frame.FileName, Options.SourceCodeMappings).GetFullPath();
+            MappedUri = frame.FileName;
+            MappedWith = Options.SourceCodeMappings;
+        }
+        frame.FileName = MappedPath;
     }
 }
 

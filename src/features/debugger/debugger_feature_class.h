@@ -19,6 +19,7 @@
 // RunningThreads (the feature registers itself there when the app is ready).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,11 @@ private:
 
     // The pool's id of the listener task queued last; -1 when none.
     int ServerActionId;
+    // The frame file mapped last, its local path and the mappings it was
+    // mapped with: a step mostly stays in one file.
+    mutable wxString MappedUri;
+    mutable wxString MappedPath;
+    mutable std::map<wxString, wxString> MappedWith;
 };
 
 }  // namespace qvn

@@ -38,6 +38,25 @@ bool IsLiveStatus(DbgpStatus status) {
     return status == DBGP_STATUS_STARTING || status == DBGP_STATUS_RUNNING || status == DBGP_STATUS_BREAK;
 }
 
+// What opening the file at the 1-based line does to its page: the caret at
+// the line's start, scrolled into view. When the line is on the screen
+// already and nothing is scrolled sideways, no scrolling would happen and the
+// caret alone moves, which spares the editor laying the line out to find
+// where the caret would be.
+void MoveCaretToLine(CodeControlClass& codeControl, int line) {
+    const int index = line - 1;
+    if (index >= 0 && index < codeControl.GetLineCount() && codeControl.GetXOffset() == 0 &&
+        codeControl.GetLineVisible(index)) {
+        const int display = codeControl.VisibleFromDocLine(index);
+        const int first = codeControl.GetFirstVisibleLine();
+        if (display >= first && display < first + codeControl.LinesOnScreen()) {
+            codeControl.SetEmptySelection(codeControl.PositionFromLine(index));
+            return;
+        }
+    }
+    codeControl.GotoLineAndEnsureVisible(line);
+}
+
 }  // namespace
 
 DebuggerViewClass::DebuggerViewClass(DebuggerFeatureClass& feature)
@@ -485,7 +504,7 @@ void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
     // every view. Any other file is opened (or brought to front) by it.
     CodeControlClass* codeControl = FrontCodeControlOf(top.FileName);
     if (codeControl) {
-        codeControl->GotoLineAndEnsureVisible(top.LineNumber);
+        MoveCaretToLine(*codeControl, top.LineNumber);
     } else {
         OpenFileCommandEventClass open(top.FileName, -1, -1, top.LineNumber);
         Feature.App.EventSink.Publish(open);

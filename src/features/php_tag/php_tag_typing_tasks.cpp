@@ -45,7 +45,7 @@ void PhpTagWorkingCacheBuilderClass::BackgroundWork() {
     }
     auto cache = std::make_unique<WorkingCacheClass>();
     cache->Init(FileName, FileIdentifier, IsNew, Version, true, PreviousSymbolTable);
-    if (!cache->Update(Code, PreviousSymbolTable) || IsCancelled()) {
+    if (!IsHandedOver(cache->Update(Code, PreviousSymbolTable))) {
         return;
     }
     // Posting under the lock keeps the order of delivery that of the texts.

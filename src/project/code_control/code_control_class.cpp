@@ -333,10 +333,20 @@ void CodeControlClass::BookmarkClearAll() {
 }
 
 bool CodeControlClass::ExecutionMarkAt(int line) {
-    MarkerDeleteAll(CODE_CONTROL_EXECUTION_MARKER);
-    const int added = MarkerAdd(line - 1, CODE_CONTROL_EXECUTION_MARKER);
+    // A step mostly moves the marker by a line or two: only the lines that
+    // lose or get it change (deleting it everywhere redraws the whole margin).
+    const int mask = 1 << CODE_CONTROL_EXECUTION_MARKER;
+    bool isMarked = (MarkerGet(line - 1) & mask) != 0;
+    for (int at = MarkerNext(0, mask); at != -1; at = MarkerNext(at + 1, mask)) {
+        while (at != line - 1 && (MarkerGet(at) & mask)) {
+            MarkerDelete(at, CODE_CONTROL_EXECUTION_MARKER);
+        }
+    }
+    if (!isMarked) {
+        isMarked = MarkerAdd(line - 1, CODE_CONTROL_EXECUTION_MARKER) != -1;
+    }
     EnsureVisible(line - 1);
-    return added != -1;
+    return isMarked;
 }
 
 void CodeControlClass::ExecutionMarkRemove() {

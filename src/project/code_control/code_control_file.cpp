@@ -4,6 +4,10 @@
 #include <climits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <wx/filename.h>
@@ -48,14 +52,44 @@ bool IsAsciiBlock(const UChar* units) {
     return any < 0x80;
 }
 
+// Narrows blocks of 16 ASCII units in a row into out; the units narrowed.
+#if defined(__SSE2__)
+int32_t NarrowAsciiRun(const UChar* units, int32_t count, char* out) {
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    int32_t done = 0;
+    while (count - done >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done + 8));
+        const __m128i bits = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(bits, _mm_setzero_si128())) != 0xFFFF) {
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(low, high));
+        done += 16;
+    }
+    return done;
+}
+#else
+int32_t NarrowAsciiRun(const UChar*, int32_t, char*) {
+    return 0;
+}
+#endif
+
 // One piece of UTF-16 as UTF-8 into out, which holds 3 bytes a unit; the
-// bytes written. Blocks of eight ASCII units are narrowed here, the stretches
+// bytes written. Blocks of ASCII units are narrowed here (sixteen at a time
+// where the processor has the vector instructions, else eight), the stretches
 // between them go through ICU (unpaired surrogates as replacement
 // characters). A stretch ends before an ASCII block, never inside a pair.
 int32_t PieceToUtf8(const UChar* units, int32_t count, char* out) {
     int32_t bytes = 0;
     int32_t i = 0;
     while (i < count) {
+        const int32_t narrowed = NarrowAsciiRun(units + i, count - i, out + bytes);
+        if (narrowed > 0) {
+            i += narrowed;
+            bytes += narrowed;
+            continue;
+        }
         if (count - i >= 8 && IsAsciiBlock(units + i)) {
             for (int k = 0; k < 8; ++k) {
                 out[bytes + k] = static_cast<char>(units[i + k]);
