@@ -148,4 +148,28 @@ TEST(ScannerTest, CommentAndQuotedTextEndsAtEveryPlaceOfAGroup) {
     }
 }
 
+// Names and variables are also read eight units at a time: their end at
+// every place within a group, keywords only as whole words in any case.
+TEST(ScannerTest, NamesEndAtEveryPlaceOfAGroup) {
+    for (int n = 1; n < 20; ++n) {
+        const std::string name(n, 'a');
+        EXPECT_EQ(Brief(LexString("$" + name + "=" + name + "_9($x->" + name + ")", PHP_54)),
+                  "T_VARIABLE \"$" + name + "\" '=' \"=\" T_STRING \"" + name + "_9\" '(' \"(\" "
+                  "T_VARIABLE \"$x\" T_OBJECT_OPERATOR \"->\" T_STRING \"" + name + "\" ')' \")\" T_END") << n;
+    }
+    EXPECT_EQ(Brief(LexString("classes iF __HALT_COMPILERX \xC3\xA9$\xC3\xA9 $1 $$a", PHP_54)),
+              "T_STRING \"classes\" T_IF \"iF\" T_STRING \"__HALT_COMPILERX\" T_STRING \"\xC3\xA9\" "
+              "T_VARIABLE \"$\xC3\xA9\" '$' \"$\" T_LNUMBER \"1\" '$' \"$\" T_VARIABLE \"$a\" T_END");
+}
+
+// The line ends of long comments and strings are counted a group at a time.
+TEST(ScannerTest, LinesAfterLongCommentsAndStrings) {
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += " * line " + std::to_string(i) + "\n";
+    const auto tokens = LexString("/**\n" + body + " */ $a '" + body + "' $b", PHP_54);
+    ASSERT_EQ(tokens.size(), 5u);
+    EXPECT_EQ(tokens[1].line, 42);
+    EXPECT_EQ(tokens[3].line, 82);
+}
+
 }  // namespace

@@ -155,6 +155,7 @@ public:
 private:
     BufferClass* Buffer = nullptr;        // the open input, owned; null when closed
     bool IsFile = false;                  // Buffer is a UCharBufferedFileClass
+    bool WholeInput = false;              // Buffer holds the whole input (every open does)
     // The file buffer of the last file input, closed, kept with its blocks for
     // the next file open.
     std::unique_ptr<UCharBufferedFileClass> SpareFile;
@@ -164,6 +165,11 @@ private:
     bool HasEnded = false;                // a terminating token was returned
 
     void ResetForOpen(int condition);
+    // The next token from the version's scanner, skipping the hand-read
+    // tokens that NextToken tries first (see lexer/code_tokens.h).
+    int ScanToken();
+    int ScanWithScanner();
+    friend class LexicalAnalyzerInsideClass;
     // In PHP code of a whole input: the literal reads may look ahead.
     bool HoldsScriptText() const;
 };

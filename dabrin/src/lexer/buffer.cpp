@@ -162,7 +162,13 @@ bool ReadFile(const char* path, Bytes& bytes) {
     if (fd < 0) return false;
     struct stat info;
     size_t capacity = 65536;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) capacity = static_cast<size_t>(info.st_size) + 1;
+    // The size a regular file had: once that much is read, the read that
+    // would report its end is spared.
+    size_t expected = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        expected = static_cast<size_t>(info.st_size);
+        capacity = expected + 1;
+    }
     if (!bytes.data || bytes.capacity < capacity) {
         bytes.data.reset(new char[capacity]);
     } else {
@@ -181,6 +187,7 @@ bool ReadFile(const char* path, Bytes& bytes) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         bytes.size += static_cast<size_t>(got);
+        if (expected > 0 && bytes.size == expected) break;
     }
     close(fd);
     return true;

@@ -14,9 +14,6 @@ using Syntax = LanguageDiscoveryClass::Syntax;
 
 bool IsHtmlSpace(UChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsOpenerSpace(UChar c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool IsLabelStart(UChar c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c > 126;
-}
 bool IsLabelCharacter(UChar c) { return IsLabelStart(c) || (c >= '0' && c <= '9'); }
 bool StartsWith(const UChar* p, const char* s) {
     for (; *s; ++p, ++s) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lexer/code_tokens.h"
 #include "lexer/scanners.h"
 
 namespace dabrin {
@@ -54,6 +55,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
     }
     Buffer = buffer;
     IsFile = true;
+    WholeInput = true;
     return true;
 }
 
@@ -66,6 +68,7 @@ bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
     }
     Buffer = buffer;
     IsFile = true;
+    WholeInput = true;
     return true;
 }
 
@@ -78,10 +81,12 @@ bool LexicalAnalyzerClass::OpenString(const icu::UnicodeString& code) {
     }
     Buffer = buffer;
     IsFile = false;
+    WholeInput = true;
     return true;
 }
 
 void LexicalAnalyzerClass::Close() {
+    WholeInput = false;
     if (!Buffer) return;
     Buffer->Close();
     if (IsFile && !SpareFile) {
@@ -92,8 +97,7 @@ void LexicalAnalyzerClass::Close() {
     Buffer = nullptr;
 }
 
-int LexicalAnalyzerClass::NextToken() {
-    if (!Buffer || HasEnded) return TokenClass::T_END;
+__attribute__((always_inline)) inline int LexicalAnalyzerClass::ScanWithScanner() {
     int token;
     if (IsFile) {
         auto& file = static_cast<UCharBufferedFileClass&>(*Buffer);
@@ -104,6 +108,19 @@ int LexicalAnalyzerClass::NextToken() {
     }
     if (IsTerminatingToken(token)) HasEnded = true;
     return token;
+}
+
+int LexicalAnalyzerClass::NextToken() {
+    if (!Buffer || HasEnded) return TokenClass::T_END;
+    if (WholeInput) {
+        if (const int token = ReadCodeToken(*Buffer, Condition, Version != PHP_53)) return token;
+    }
+    return ScanWithScanner();
+}
+
+int LexicalAnalyzerClass::ScanToken() {
+    if (!Buffer || HasEnded) return TokenClass::T_END;
+    return ScanWithScanner();
 }
 
 bool LexicalAnalyzerClass::GetTokenText(icu::UnicodeString& text) const {
@@ -140,7 +157,6 @@ namespace {
 // a data table: they are inlined, so that a table is read in one tight loop.
 #define DABRIN_LITERAL_INLINE __attribute__((always_inline)) inline
 
-DABRIN_LITERAL_INLINE bool IsDecimal(UChar c) { return static_cast<unsigned>(c) - '0' < 10u; }
 DABRIN_LITERAL_INLINE bool IsHexadecimal(UChar c) {
     return IsDecimal(c) || static_cast<unsigned>(c | 0x20) - 'a' < 6u;
 }
@@ -172,28 +188,7 @@ DABRIN_LITERAL_INLINE const UChar* SkipSpace(const UChar* p, int& lines) {
     return IsSkippable(*p) ? SkipWhitespace(p, lines) : p;
 }
 
-bool IsAsciiLetter(UChar c) { return static_cast<unsigned>(c | 0x20) - 'a' < 26u; }
 bool IsLabelCharacter(UChar c) { return IsAsciiLetter(c) || IsDecimal(c) || c == '_' || c >= 0x7F; }
-
-// The end of the single-quoted string whose opening quote is at p, adding its
-// line ends to lines; null when the input ends inside it.
-DABRIN_LITERAL_INLINE const UChar* SkipSingleQuoted(const UChar* p, int& lines) {
-    for (++p;; ++p) {
-        const UChar c = *p;
-        if (c == '\'') return p + 1;
-        // One test keeps the plain characters apart from the special ones.
-        if (c > '\\') continue;
-        if (c == 0) return nullptr;
-        if (c == '\\' && (p[1] == '\'' || p[1] == '\\')) {
-            ++p;
-        } else if (c == '\n') {
-            ++lines;
-        } else if (c == '\r') {
-            ++lines;
-            if (p[1] == '\n') ++p;
-        }
-    }
-}
 
 bool IsArrayKeyword(const UChar* p) {
     static const char word[] = "array";
@@ -201,12 +196,6 @@ bool IsArrayKeyword(const UChar* p) {
         if ((p[i] | 0x20) != word[i]) return false;
     }
     return !IsLabelCharacter(p[5]);
-}
-
-// A "(" at p that the scanner reads alone: no cast such as "( int )" can
-// start there.
-DABRIN_LITERAL_INLINE bool IsLoneParenthesis(const UChar* p) {
-    return !IsAsciiLetter(p[1]) && p[1] != ' ' && p[1] != '\t' && p[1] != '\v' && p[1] != '\f';
 }
 
 // The token of literal data at start (not whitespace) when the scanner reads
@@ -239,7 +228,7 @@ DABRIN_LITERAL_INLINE int ReadLiteralToken(const UChar* start, const UChar*& end
             end = start + 2;
             return TokenClass::T_DOUBLE_ARROW;
         case '\'':
-            end = SkipSingleQuoted(start, lines);
+            end = SkipQuotedString(start, lines);
             return end ? TokenClass::T_CONSTANT_ENCAPSED_STRING : 0;
         case 'a':
         case 'A':
@@ -313,7 +302,7 @@ private:
             // the element to check.
             end = SkipDigits(p, room > 1);
         } else if (c == '\'') {
-            end = SkipSingleQuoted(p, Lines);
+            end = SkipQuotedString(p, Lines);
         } else {
             return NestedArray(p, room, levels);
         }

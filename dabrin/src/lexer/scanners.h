@@ -5,6 +5,8 @@
 // exported: callers go through LexicalAnalyzerClass.
 
 #include <dabrin/buffer.h>
+#include <dabrin/lexical_analyzer.h>
+#include <dabrin/token.h>
 
 #include <unicode/unistr.h>
 
@@ -117,6 +119,40 @@ inline const UChar* SkipPlainUnits(const UChar* p, UChar last, UChar a, UChar b)
 #endif
 }
 
+// The first character of a LABEL: a letter, "_" or any unit from 0x7F.
+__attribute__((always_inline)) inline bool IsLabelStart(UChar c) {
+    return static_cast<unsigned>((c | 0x20) - 'a') < 26u || c == '_' || c >= 0x7F;
+}
+
+// From p, in a text that ends with a NUL and the padding above: the first
+// unit that cannot continue a LABEL (not a letter, digit, "_" or a unit from
+// 0x7F), eight units at a time.
+__attribute__((always_inline)) inline const UChar* SkipLabelRest(const UChar* p) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    // Unsigned range tests as signed ones, with the range moved to the
+    // bottom: x in [low, low + n) when x - low + 0x8000 < n - 0x8000. With
+    // the case bit set, the letters are "a" to "z", "_" becomes 0x7F and
+    // joins the units from 0x7F, and digits are tested on the units as they are.
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (;; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i folded = _mm_or_si128(units, caseBit);
+        const __m128i letter = _mm_cmplt_epi16(_mm_add_epi16(folded, _mm_set1_epi16(static_cast<short>(0x8000 - 'a'))),
+                                               _mm_set1_epi16(static_cast<short>(26 - 0x8000)));
+        const __m128i digit = _mm_cmplt_epi16(_mm_add_epi16(units, _mm_set1_epi16(static_cast<short>(0x8000 - '0'))),
+                                              _mm_set1_epi16(static_cast<short>(10 - 0x8000)));
+        const __m128i high = _mm_cmpgt_epi16(_mm_add_epi16(folded, _mm_set1_epi16(static_cast<short>(0x8000))),
+                                             _mm_set1_epi16(static_cast<short>(0x7E - 0x8000)));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), high));
+        if (mask != 0xFFFF) return p + __builtin_ctz(~static_cast<unsigned>(mask)) / 2;
+    }
+#else
+    while (IsLabelStart(*p) || static_cast<unsigned>(*p - '0') < 10u) ++p;
+    return p;
+#endif
+}
+
+
 // Passes over the body of a block or doc comment from Current, in a buffer that
 // holds the whole input, up to its "*/" or a NUL, adding the line ends passed as
 // NEWLINE counts them: the automaton then reads the "*/" or the NUL by its own
@@ -125,6 +161,35 @@ template <class BufferT>
 inline void SkipCommentBody(BufferT& buffer) {
     const UChar* p = buffer.Current;
     int lines = 0;
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    // Eight units at a time while they hold no "*/", CR or NUL, counting
+    // their LFs per lane; the loop below reads on from the first other group.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i counts = zero;
+        int rounds = 0;
+        const auto addCounts = [&]() {
+            const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+            const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+            lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
+            counts = zero;
+            rounds = 0;
+        };
+        for (;; p += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            const __m128i end = _mm_and_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('*')),
+                                              _mm_cmpeq_epi16(after, _mm_set1_epi16('/')));
+            const __m128i stops = _mm_or_si128(
+                end, _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))));
+            if (_mm_movemask_epi8(stops) != 0) break;
+            // A lane counts one at most per group: summed before it could overflow.
+            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+            if (++rounds == 0x7FFF) addCounts();
+        }
+        addCounts();
+    }
+#endif
     for (;; ++p) {
         // Runs without a star, a line end or a NUL, eight units at a time.
         p = SkipPlainUnits(p, '\r', '*', '*');

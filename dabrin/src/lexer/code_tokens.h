@@ -1,0 +1,370 @@
+#ifndef DABRIN_SRC_LEXER_CODE_TOKENS_H
+#define DABRIN_SRC_LEXER_CODE_TOKENS_H
+
+// The tokens of PHP code that are read by hand before the scanners'
+// automaton, and the analyzer's way in for the library's parsers, which inline
+// that reading. Not exported.
+
+#include <dabrin/lexical_analyzer.h>
+
+#include "scanners.h"
+
+namespace dabrin {
+
+__attribute__((always_inline)) inline bool IsDecimal(UChar c) { return static_cast<unsigned>(c) - '0' < 10u; }
+__attribute__((always_inline)) inline bool IsAsciiLetter(UChar c) {
+    return static_cast<unsigned>(c | 0x20) - 'a' < 26u;
+}
+
+// A "(" at p that the scanner reads alone: no cast such as "( int )" can
+// start there.
+__attribute__((always_inline)) inline bool IsLoneParenthesis(const UChar* p) {
+    return !IsAsciiLetter(p[1]) && p[1] != ' ' && p[1] != '\t' && p[1] != '\v' && p[1] != '\f';
+}
+
+namespace keywords {
+
+// The keywords of PHP code, lower case, each with its token; the scanners'
+// keyword rules match them in any case.
+struct KeywordClass {
+    const char* Word;
+    int Token;
+    bool Php54Only;
+};
+
+inline constexpr KeywordClass kKeywords[] = {
+    {"__class__", TokenClass::T_CLASS_C, false},
+    {"__dir__", TokenClass::T_DIR, false},
+    {"__file__", TokenClass::T_FILE, false},
+    {"__function__", TokenClass::T_FUNC_C, false},
+    {"__halt_compiler", TokenClass::T_HALT_COMPILER, false},
+    {"__line__", TokenClass::T_LINE, false},
+    {"__method__", TokenClass::T_METHOD_C, false},
+    {"__namespace__", TokenClass::T_NS_C, false},
+    {"__trait__", TokenClass::T_TRAIT_C, true},
+    {"abstract", TokenClass::T_ABSTRACT, false},
+    {"and", TokenClass::T_LOGICAL_AND, false},
+    {"array", TokenClass::T_ARRAY, false},
+    {"as", TokenClass::T_AS, false},
+    {"break", TokenClass::T_BREAK, false},
+    {"callable", TokenClass::T_CALLABLE, true},
+    {"case", TokenClass::T_CASE, false},
+    {"catch", TokenClass::T_CATCH, false},
+    {"class", TokenClass::T_CLASS, false},
+    {"clone", TokenClass::T_CLONE, false},
+    {"const", TokenClass::T_CONST, false},
+    {"continue", TokenClass::T_CONTINUE, false},
+    {"declare", TokenClass::T_DECLARE, false},
+    {"default", TokenClass::T_DEFAULT, false},
+    {"die", TokenClass::T_EXIT, false},
+    {"do", TokenClass::T_DO, false},
+    {"echo", TokenClass::T_ECHO, false},
+    {"else", TokenClass::T_ELSE, false},
+    {"elseif", TokenClass::T_ELSEIF, false},
+    {"empty", TokenClass::T_EMPTY, false},
+    {"enddeclare", TokenClass::T_ENDDECLARE, false},
+    {"endfor", TokenClass::T_ENDFOR, false},
+    {"endforeach", TokenClass::T_ENDFOREACH, false},
+    {"endif", TokenClass::T_ENDIF, false},
+    {"endswitch", TokenClass::T_ENDSWITCH, false},
+    {"endwhile", TokenClass::T_ENDWHILE, false},
+    {"eval", TokenClass::T_EVAL, false},
+    {"exit", TokenClass::T_EXIT, false},
+    {"extends", TokenClass::T_EXTENDS, false},
+    {"final", TokenClass::T_FINAL, false},
+    {"for", TokenClass::T_FOR, false},
+    {"foreach", TokenClass::T_FOREACH, false},
+    {"function", TokenClass::T_FUNCTION, false},
+    {"global", TokenClass::T_GLOBAL, false},
+    {"goto", TokenClass::T_GOTO, false},
+    {"if", TokenClass::T_IF, false},
+    {"implements", TokenClass::T_IMPLEMENTS, false},
+    {"include", TokenClass::T_INCLUDE, false},
+    {"include_once", TokenClass::T_INCLUDE_ONCE, false},
+    {"instanceof", TokenClass::T_INSTANCEOF, false},
+    {"insteadof", TokenClass::T_INSTEADOF, true},
+    {"interface", TokenClass::T_INTERFACE, false},
+    {"isset", TokenClass::T_ISSET, false},
+    {"list", TokenClass::T_LIST, false},
+    {"namespace", TokenClass::T_NAMESPACE, false},
+    {"new", TokenClass::T_NEW, false},
+    {"or", TokenClass::T_LOGICAL_OR, false},
+    {"print", TokenClass::T_PRINT, false},
+    {"private", TokenClass::T_PRIVATE, false},
+    {"protected", TokenClass::T_PROTECTED, false},
+    {"public", TokenClass::T_PUBLIC, false},
+    {"require", TokenClass::T_REQUIRE, false},
+    {"require_once", TokenClass::T_REQUIRE_ONCE, false},
+    {"return", TokenClass::T_RETURN, false},
+    {"static", TokenClass::T_STATIC, false},
+    {"switch", TokenClass::T_SWITCH, false},
+    {"throw", TokenClass::T_THROW, false},
+    {"trait", TokenClass::T_TRAIT, true},
+    {"try", TokenClass::T_TRY, false},
+    {"unset", TokenClass::T_UNSET, false},
+    {"use", TokenClass::T_USE, false},
+    {"var", TokenClass::T_VAR, false},
+    {"while", TokenClass::T_WHILE, false},
+    {"xor", TokenClass::T_LOGICAL_XOR, false},
+};
+
+constexpr int kLongestKeyword = 15;  // "__halt_compiler"
+constexpr int kSlots = 256;
+
+__attribute__((always_inline)) inline UChar LowerAscii(UChar c) { return static_cast<unsigned>(c - 'A') < 26u ? static_cast<UChar>(c + 32) : c; }
+
+// The slot a word starts its search at, from its length and its first and
+// last characters, lower case.
+constexpr int Slot(UChar first, UChar last, int length) { return (first * 14 + last * 25 + length * 9) & (kSlots - 1); }
+
+// The keywords in an open-addressed table (the next slot after a taken one),
+// each with its letters in the first bytes of a zero-padded block of 16.
+class KeywordTableClass {
+public:
+    struct Entry {
+        alignas(16) unsigned char Letters[16];
+        int Token;
+        int Length;  // 0: a free slot, which ends a search
+        bool Php54Only;
+    };
+    Entry Entries[kSlots] = {};
+
+    constexpr KeywordTableClass() {
+        for (const KeywordClass& keyword : kKeywords) {
+            int length = 0;
+            while (keyword.Word[length] != 0) ++length;
+            int slot = Slot(static_cast<UChar>(keyword.Word[0]), static_cast<UChar>(keyword.Word[length - 1]), length);
+            while (Entries[slot].Length != 0) slot = (slot + 1) & (kSlots - 1);
+            Entry& entry = Entries[slot];
+            for (int i = 0; i < length; ++i) entry.Letters[i] = static_cast<unsigned char>(keyword.Word[i]);
+            entry.Token = keyword.Token;
+            entry.Length = length;
+            entry.Php54Only = keyword.Php54Only;
+        }
+    }
+};
+
+inline constexpr KeywordTableClass kTable{};
+
+#ifdef DABRIN_SCAN_SSE2
+// The first sixteen bytes from 0xFF on, then sixteen zeros: loaded at
+// 16 - length, the bytes that keep the first `length` of a block.
+alignas(16) inline constexpr unsigned char kKeepBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
+
+}  // namespace keywords
+
+// The token of the word of PHP code (a whole LABEL) at [word, word + length):
+// a keyword's token in any case, as the scanners' keyword rules give it, else
+// T_STRING. php54 adds the keywords of PHP 5.4.
+__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
+    if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
+#ifdef DABRIN_SCAN_SSE2
+    // The word's units as lower-case bytes, zero after its end. Units above
+    // 0xFF saturate to 0xFF or 0, which no keyword has. The sixteen units
+    // read stay within the text's NUL and padding.
+    const __m128i packed = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(word)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 8)));
+    const __m128i upper = _mm_cmplt_epi8(_mm_add_epi8(packed, _mm_set1_epi8(static_cast<char>(0x80 - 'A'))),
+                                         _mm_set1_epi8(static_cast<char>(26 - 0x80)));
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keywords::kKeepBytes + 16 - length));
+    const __m128i lower = _mm_and_si128(_mm_or_si128(packed, _mm_and_si128(upper, _mm_set1_epi8(0x20))), keep);
+#endif
+    int slot = keywords::Slot(keywords::LowerAscii(word[0]), keywords::LowerAscii(word[length - 1]), length);
+    for (;; slot = (slot + 1) & (keywords::kSlots - 1)) {
+        const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
+        if (entry.Length == 0) return TokenClass::T_STRING;
+        if (entry.Length != length) continue;
+#ifdef DABRIN_SCAN_SSE2
+        const __m128i letters = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.Letters));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(letters, lower)) != 0xFFFF) continue;
+#else
+        int i = 0;
+        while (i < length && keywords::LowerAscii(word[i]) == entry.Letters[i]) ++i;
+        if (i < length) continue;
+#endif
+        return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
+    }
+}
+
+// What a character of PHP code starts, for ReadCodeToken.
+enum CodeStartKinds : unsigned char {
+    CODE_OTHER,        // anything for the scanner
+    CODE_WORD,         // a LABEL: a keyword or a name
+    CODE_VARIABLE,     // "$": a variable when a LABEL follows
+    CODE_SINGLE,       // a token of one character whatever follows
+    CODE_PARENTHESIS,  // "(": alone unless a cast may start there
+    CODE_DIGIT,        // a number
+    CODE_QUOTE,        // "'": a single-quoted string
+    CODE_EQUALS,       // "=": alone, or "=>"; "==" for the scanner
+    CODE_MINUS,        // "-": alone, or "->"; "--", "-=" for the scanner
+    CODE_DOT,          // ".": alone; ".=", ".5" for the scanner
+    CODE_BANG,         // "!": alone; "!=" for the scanner
+    CODE_COLON,        // ":": alone, or "::"
+};
+
+// The kind of every ASCII character, for ReadCodeToken.
+struct CodeStartTableClass {
+    CodeStartKinds Kinds[128] = {};
+    constexpr CodeStartTableClass() {
+        for (int c = 0; c < 128; ++c) {
+            const bool letter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
+            if (letter || c == '_' || c == 0x7F) Kinds[c] = CODE_WORD;
+            if (c >= '0' && c <= '9') Kinds[c] = CODE_DIGIT;
+        }
+        for (const char c : {')', ',', ';', '[', ']', '{', '}', '~', '@'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
+        Kinds[static_cast<int>('$')] = CODE_VARIABLE;
+        Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
+        Kinds[static_cast<int>('\'')] = CODE_QUOTE;
+        Kinds[static_cast<int>('=')] = CODE_EQUALS;
+        Kinds[static_cast<int>('-')] = CODE_MINUS;
+        Kinds[static_cast<int>('.')] = CODE_DOT;
+        Kinds[static_cast<int>('!')] = CODE_BANG;
+        Kinds[static_cast<int>(':')] = CODE_COLON;
+    }
+};
+
+inline constexpr CodeStartTableClass kCodeStarts{};
+
+// The end of the single-quoted string whose opening quote is at p, adding
+// its line ends to lines as the scanner counts them; null when the input
+// ends inside it (the scanner reports that).
+__attribute__((always_inline)) inline const UChar* SkipQuotedString(const UChar* p, int& lines) {
+    for (++p;;) {
+        // Runs without a quote, a backslash or a control character up to CR.
+        p = SkipPlainUnits(p, '\r', '\'', '\\');
+        const UChar c = *p;
+        if (c == '\'') return p + 1;
+        if (c == 0) return nullptr;
+        if (c == '\\') {
+            p += p[1] == '\'' || p[1] == '\\' ? 2 : 1;
+        } else if (c == '\n') {
+            ++lines;
+            ++p;
+        } else if (c == '\r') {
+            ++lines;
+            p += p[1] == '\n' ? 2 : 1;
+        } else {
+            ++p;
+        }
+    }
+}
+
+// The tokens of PHP code read most (names, keywords, variables, numbers,
+// single-quoted strings and the plainer punctuation) by hand, from Current of
+// a buffer that holds the whole input, in `condition` (PHP 5.4's keywords with
+// php54): the same token, text, lines and condition as the scanners give,
+// without their dispatch. 0 for any other text: the scan then stands after
+// the whitespace before it (unless that runs to the end), which the scanners
+// would pass over first.
+__attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, bool php54) {
+    const UChar* p = buffer.Current;
+    int lines = 0;
+    if (condition == CONDITION_SCRIPT) {
+        if (IsSkippable(*p)) p = SkipWhitespace(p, lines);
+    } else if (condition != CONDITION_OBJECT_MEMBER) {
+        return 0;
+    }
+    const UChar c = *p;
+    const int kind = c < 128 ? kCodeStarts.Kinds[c] : CODE_WORD;
+    const UChar* end = p + 1;
+    int token = c;
+    if (kind == CODE_WORD) {
+        end = SkipLabelRest(p + 1);
+        if (condition == CONDITION_OBJECT_MEMBER) {
+            condition = CONDITION_SCRIPT;
+            token = TokenClass::T_STRING;
+        } else {
+            token = ScriptWordToken(p, static_cast<int>(end - p), php54);
+        }
+    } else if (condition == CONDITION_OBJECT_MEMBER) {
+        return 0;
+    } else {
+        const UChar next = p[1];
+        switch (kind) {
+            case CODE_VARIABLE:
+                if (!IsLabelStart(next)) goto other;
+                end = SkipLabelRest(p + 2);
+                token = TokenClass::T_VARIABLE;
+                break;
+            case CODE_SINGLE:
+                break;
+            case CODE_PARENTHESIS:
+                if (!IsLoneParenthesis(p)) goto other;
+                break;
+            case CODE_DIGIT:
+                // Decimal digits that nothing longer (".", an exponent, "x",
+                // "b", a name) continues.
+                end = p + 1;
+                while (IsDecimal(*end)) ++end;
+                if (*end == '.' || IsLabelStart(*end)) goto other;
+                token = TokenClass::T_LNUMBER;
+                break;
+            case CODE_QUOTE: {
+                int stringLines = 0;
+                end = SkipQuotedString(p, stringLines);
+                if (!end) goto other;
+                lines += stringLines;
+                token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
+                break;
+            }
+            case CODE_EQUALS:
+                if (next == '>') {
+                    end = p + 2;
+                    token = TokenClass::T_DOUBLE_ARROW;
+                } else if (next == '=') {
+                    goto other;
+                }
+                break;
+            case CODE_MINUS:
+                if (next == '>') {
+                    end = p + 2;
+                    token = TokenClass::T_OBJECT_OPERATOR;
+                    condition = CONDITION_OBJECT_MEMBER;
+                } else if (next == '-' || next == '=') {
+                    goto other;
+                }
+                break;
+            case CODE_DOT:
+                if (next == '=' || IsDecimal(next)) goto other;
+                break;
+            case CODE_BANG:
+                if (next == '=') goto other;
+                break;
+            case CODE_COLON:
+                if (next == ':') {
+                    end = p + 2;
+                    token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
+                }
+                break;
+            default:
+            other:
+                if (c != 0) {
+                    buffer.TokenStart = buffer.Marker = buffer.Current = const_cast<UChar*>(p);
+                    buffer.LineNumber += lines;
+                }
+                return 0;
+        }
+    }
+    buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
+    buffer.Current = const_cast<UChar*>(end);
+    buffer.LineNumber += lines;
+    return token;
+}
+
+// What the library's parsers see of an analyzer: its NextToken, with the
+// hand-read tokens inlined into the caller.
+class LexicalAnalyzerInsideClass {
+public:
+    __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
+        if (lexer.WholeInput && !lexer.HasEnded) {
+            if (const int token = ReadCodeToken(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) return token;
+        }
+        return lexer.ScanToken();
+    }
+};
+
+}  // namespace dabrin
+
+#endif
