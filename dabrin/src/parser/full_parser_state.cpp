@@ -2,6 +2,7 @@
 // token and error adapters, the scope bookkeeping, statement lists and the
 // "@var" hints of plain comments.
 
+#include "lexer/code_tokens.h"
 #include "parser/full_parser_observer.h"
 
 #include <dabrin/phpdoc.h>
@@ -339,10 +340,10 @@ int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, Ful
 
 int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValueClass& value) {
     SemanticValueClass* semantic = &value;
-    int token = lexer.NextToken();
+    int token = LexicalAnalyzerInsideClass::NextToken(lexer);
     // Only one open tag in a row is dropped; a second one is a syntax error.
     if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
-        token = lexer.NextToken();
+        token = LexicalAnalyzerInsideClass::NextToken(lexer);
     }
     // A plain comment's text goes to the hints only when it is the last of a
     // run; most tokens have none, so no string is made for them.
@@ -354,7 +355,7 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
             lexer.GetLexemeAlias(PlainComment);
             hasPlainComment = true;
         }
-        token = lexer.NextToken();
+        token = LexicalAnalyzerInsideClass::NextToken(lexer);
     }
     if (hasPlainComment && !PlainComment.isEmpty()) {
         NotifyLocalVariableTypeHint(PlainComment);

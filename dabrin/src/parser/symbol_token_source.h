@@ -6,6 +6,7 @@
 // and a call with its own entry and exit cost as much as the work for most
 // tokens. Internal to the library.
 
+#include "lexer/code_tokens.h"
 #include "parser/symbol_parser_observer.h"
 
 #include <dabrin/token.h>
@@ -82,18 +83,18 @@ inline int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerC
                            lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
                            SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SymbolParserSkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
-    int token = skipArray ? ')' : lexer.NextToken();
+    int token = skipArray ? ')' : LexicalAnalyzerInsideClass::NextToken(lexer);
     using namespace symbol_token_source;
     unsigned kind = TokenKind(token);
     bool hasDocComment = false;
     if (kind == SKIPPED_TOKEN) {
         // Only one open tag in a row is skipped; a second one is a syntax error.
         if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
-            token = lexer.NextToken();
+            token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
         while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
             if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
-            token = lexer.NextToken();
+            token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
         if (token == TokenClass::T_CLOSE_TAG) token = ';';
         kind = TokenKind(token);
