@@ -6,8 +6,10 @@
 // Usage:
 //   index_bench index DB ROOT...     a fresh DB from resources.sql, then a walk
 //   index_bench reindex DB ROOT...   a walk over an existing DB
-//   index_bench typing DB FILE       the contents task of FILE's text, and a
-//                                    cold LintString of the same text
+//   index_bench typing DB FILE       the contents task of FILE's text, then a
+//                                    LintString of the same text (lint-ok)
+//   index_bench lint FILE            a LintString of FILE's text, first thing
+//                                    in its process: cold, as the task is
 // Prints rows per table, seconds and the peak resident size.
 #include <sys/resource.h>
 #include <time.h>
@@ -53,6 +55,24 @@ void PrintRows(const wxString& db) {
     }
 }
 
+UnicodeString ReadUtf8File(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return UnicodeString::fromUTF8(text.str());
+}
+
+// A fresh PHP 5.4 lint of the text; its time goes to seconds.
+bool TimedLint(const UnicodeString& contents, double& seconds) {
+    auto start = std::chrono::steady_clock::now();
+    dabrin::ParserClass parser;
+    parser.SetVersion(dabrin::PHP_54);
+    dabrin::LintResultsClass results;
+    const bool ok = parser.LintString(contents, results);
+    seconds = Seconds(start);
+    return ok;
+}
+
 long PeakRssKib() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -64,8 +84,15 @@ long PeakRssKib() {
 int main(int argc, char** argv) {
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
+    if (argc == 3 && std::string(argv[1]) == "lint") {
+        const UnicodeString contents = ReadUtf8File(argv[2]);
+        double lint = 0;
+        const bool ok = TimedLint(contents, lint);
+        std::printf("lint %.6f lint-ok %d\n", lint, ok ? 1 : 0);
+        return 0;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s index|reindex|typing DB ROOT...|FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s index|reindex|typing DB ROOT...|FILE, or lint FILE\n", argv[0]);
         return 2;
     }
     std::string mode = argv[1];
@@ -118,21 +145,14 @@ int main(int argc, char** argv) {
         std::printf("writer-cpu-seconds %.6f\n", static_cast<double>(cpu.tv_sec) + cpu.tv_nsec / 1e9);
         PrintRows(db);
     } else if (mode == "typing") {
-        std::ifstream in(argv[3], std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        UnicodeString contents = UnicodeString::fromUTF8(text.str());
+        const UnicodeString contents = ReadUtf8File(argv[3]);
         auto start = std::chrono::steady_clock::now();
         ProjectTagFileContentsUpdatedIndexActionClass task(1, factories.CreateIndexList(wxFileName(db)).release());
         task.Init(state.Projects, wxFileName(db), wxString::FromUTF8(argv[3]), "", contents, false);
         task.BackgroundWork();
         double typing = Seconds(start);
-        start = std::chrono::steady_clock::now();
-        dabrin::ParserClass parser;
-        parser.SetVersion(dabrin::PHP_54);
-        dabrin::LintResultsClass results;
-        bool ok = parser.LintString(contents, results);
-        double lint = Seconds(start);
+        double lint = 0;
+        const bool ok = TimedLint(contents, lint);
         std::printf("typing %.6f lint %.6f lint-ok %d\n", typing, lint, ok ? 1 : 0);
     } else {
         return 2;
