@@ -134,15 +134,6 @@ void Type(const std::string& text) {
     RunFor(150);
 }
 
-void Choose(wxChoice* choice, const wxString& text) {
-    ASSERT_TRUE(choice->SetStringSelection(text)) << text;
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(choice->GetSelection());
-    event.SetString(text);
-    choice->ProcessWindowEvent(event);
-}
-
 std::string PopupRows(qvn::CodeControlClass* control) {
     qvn::AutoCompletionSuggestionListBoxClass* popup = control->GetAutoCompletion().GetPopup();
     if (!popup || !popup->IsShown()) {

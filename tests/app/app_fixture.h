@@ -13,12 +13,11 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-class wxChoice;
-
 #include "features/single_project/single_project_view_class.h"
 #include "main/single_project_app_class.h"
 #include "project/feature_class.h"
 #include "project/sequence_class.h"
+#include "support/choice_events.h"
 
 namespace qvn {
 class CodeControlClass;
@@ -112,9 +111,6 @@ void RunFor(int ms);
 // Real key presses into the focused window; the shifted characters of a US
 // keyboard with Shift.
 void Type(const std::string& text);
-// Selects the text in the choice and sends its selection event, as a user's
-// choice does.
-void Choose(wxChoice* choice, const wxString& text);
 // "label|image" of the completion popup's rows of the editor, or "no popup".
 std::string PopupRows(qvn::CodeControlClass* control);
 

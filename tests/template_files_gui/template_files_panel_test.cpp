@@ -14,6 +14,7 @@
 #include "features/template_files/template_files_panel_class.h"
 #include "features/template_files/template_files_view_class.h"
 #include "notebook/notebook_fixture.h"
+#include "support/choice_events.h"
 #include "project/action_class.h"
 #include "project/cache_db_log_capture.h"
 #include "project/events.h"
@@ -99,15 +100,6 @@ protected:
     }
     TemplateFilesPanelClass* Panel() { return View.FindPanel(); }
 
-    // Selects an item of a choice as the user does, with its event.
-    void Choose(wxChoice* choice, const wxString& text) {
-        ASSERT_TRUE(choice->SetStringSelection(text)) << text;
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetEventObject(choice);
-        event.SetInt(choice->GetSelection());
-        event.SetString(text);
-        choice->ProcessWindowEvent(event);
-    }
     static std::vector<std::string> Items(wxChoice* choice) {
         std::vector<std::string> items;
         for (unsigned i = 0; i < choice->GetCount(); ++i) {
