@@ -29,25 +29,22 @@ namespace {
 using bench::Pump;
 using bench::Seconds;
 
-class BenchAppClass : public wxApp {
+class BenchAppClass : public bench::RunOnceAppClass {
 public:
-    int Result = 1;
-    int Argc = 0;
-    char** Argv = nullptr;
-
     bool OnInit() override {
         Frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
         Control = new qvn::CodeControlClass(Frame, Options, &FileTypes, Sink);
         Frame->Show();
-        CallAfter([this]() {
-            Result = Run();
-            Frame->Destroy();
-            ExitMainLoop();
-        });
-        return true;
+        return RunOnceAppClass::OnInit();
     }
 
-    int Run() {
+    int Run() override {
+        const int result = RunMode();
+        Frame->Destroy();
+        return result;
+    }
+
+    int RunMode() {
         for (int i = 0; i < 20; ++i) {
             Pump();
         }
