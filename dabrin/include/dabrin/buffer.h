@@ -72,7 +72,7 @@ public:
     void AppendToLexeme(int) override {}  // nothing to do: the whole text is there
     void MarkTokenStart() override { TokenStart = Current; }
     bool HasReachedEnd() const override { return Current >= Limit; }  // past the NUL
-    int GetCharacterPosition() const override;
+    int GetCharacterPosition() const override { return Buffer ? static_cast<int>(TokenStart - Buffer) : 0; }
     void Close() override;                     // frees the copy; LineNumber is kept
 };
 
@@ -120,7 +120,9 @@ public:
     void AppendToLexeme(int count) override;  // refill: compact, double, read
     void MarkTokenStart() override { TokenStart = Marker = Current; }
     bool HasReachedEnd() const override { return !Buffer || (HasFileEnded && Current >= DataEnd); }
-    int GetCharacterPosition() const override;
+    int GetCharacterPosition() const override {
+        return Buffer ? static_cast<int>(TokenStart - Buffer) + DiscardedCharacters : 0;
+    }
     void Close() override;                    // frees the window and closes the file
 
 private:

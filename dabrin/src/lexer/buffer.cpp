@@ -48,10 +48,6 @@ bool UCharBufferClass::OpenString(const icu::UnicodeString& text) {
     return true;
 }
 
-int UCharBufferClass::GetCharacterPosition() const {
-    return Buffer ? static_cast<int>(TokenStart - Buffer) : 0;
-}
-
 void UCharBufferClass::Close() {
     delete[] Buffer;
     Buffer = nullptr;
@@ -420,10 +416,6 @@ void UCharBufferedFileClass::GrowBuffer(int newCapacity) {
     delete[] Buffer;
     Buffer = grown;
     BufferCapacity = newCapacity;
-}
-
-int UCharBufferedFileClass::GetCharacterPosition() const {
-    return Buffer ? static_cast<int>(TokenStart - Buffer) + DiscardedCharacters : 0;
 }
 
 void UCharBufferedFileClass::CleanupBuffer() {

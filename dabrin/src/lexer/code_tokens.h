@@ -9,6 +9,8 @@
 
 #include "scanners.h"
 
+#include <algorithm>
+
 namespace dabrin {
 
 __attribute__((always_inline)) inline bool IsDecimal(UChar c) { return static_cast<unsigned>(c) - '0' < 10u; }
@@ -353,10 +355,54 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
     return token;
 }
 
+// Where the text of the buffer's token lies, as GetLexemeRange tells it.
+inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& length) {
+    const UChar* from = buffer.TokenStart;
+    const UChar* to = buffer.Current;
+    if (!from || to <= from || to > buffer.Limit + 1) return 0;
+    if (*from == '\'' || *from == '"') {
+        const UChar quote = *from;
+        const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
+        if (std::find(from + 1, end, u'\\') != end) return -1;
+        text = from + 1;
+        length = static_cast<int32_t>(end - from - 1);
+        return 1;
+    }
+    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') return -1;
+    text = from;
+    length = static_cast<int32_t>(to - from);
+    return 1;
+}
+
 // What the library's parsers see of an analyzer: its NextToken, with the
-// hand-read tokens inlined into the caller.
+// hand-read tokens inlined into the caller, and the position, line and
+// lexeme alias of the last token without a call for each.
 class LexicalAnalyzerInsideClass {
 public:
+    static int Position(const LexicalAnalyzerClass& lexer) {
+        if (!lexer.Buffer) return 0;
+        // The final buffer classes: their positions are inlined.
+        return lexer.IsFile ? static_cast<const UCharBufferedFileClass*>(lexer.Buffer)->GetCharacterPosition()
+                            : static_cast<const UCharBufferClass*>(lexer.Buffer)->GetCharacterPosition();
+    }
+
+    static int Line(const LexicalAnalyzerClass& lexer) { return lexer.Buffer ? lexer.Buffer->GetLineNumber() : 0; }
+
+    // GetLexemeAlias.
+    static bool LexemeAlias(const LexicalAnalyzerClass& lexer, icu::UnicodeString& lexeme) {
+        if (!lexer.Buffer) return false;
+        const UChar* text = nullptr;
+        int32_t length = 0;
+        const int range = LexemeRange(*lexer.Buffer, text, length);
+        if (range < 0) return lexer.GetLexeme(lexeme);
+        if (range == 0) {
+            lexeme.remove();
+            return false;
+        }
+        lexeme.setTo(false, text, length);
+        return true;
+    }
+
     __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
         if (lexer.WholeInput && !lexer.HasEnded) {
             if (const int token = ReadCodeToken(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) return token;

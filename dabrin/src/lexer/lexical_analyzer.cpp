@@ -1,7 +1,5 @@
 #include <dabrin/lexical_analyzer.h>
 
-#include <algorithm>
-
 #include "lexer/code_tokens.h"
 #include "lexer/scanners.h"
 
@@ -515,45 +513,12 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
     HasEnded = mark.HasEnded;
 }
 
-namespace {
-
-// Where the text of the buffer's token lies, as GetLexemeRange tells it.
-inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& length) {
-    const UChar* from = buffer.TokenStart;
-    const UChar* to = buffer.Current;
-    if (!from || to <= from || to > buffer.Limit + 1) return 0;
-    if (*from == '\'' || *from == '"') {
-        const UChar quote = *from;
-        const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
-        if (std::find(from + 1, end, u'\\') != end) return -1;
-        text = from + 1;
-        length = static_cast<int32_t>(end - from - 1);
-        return 1;
-    }
-    if (to - from > 3 && from[0] == '<' && from[1] == '<' && from[2] == '<') return -1;
-    text = from;
-    length = static_cast<int32_t>(to - from);
-    return 1;
-}
-
-}  // namespace
-
 int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
     return Buffer ? LexemeRange(*Buffer, text, length) : 0;
 }
 
 bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {
-    if (!Buffer) return false;
-    const UChar* text = nullptr;
-    int32_t length = 0;
-    const int range = LexemeRange(*Buffer, text, length);
-    if (range < 0) return GetLexeme(lexeme);
-    if (range == 0) {
-        lexeme.remove();
-        return false;
-    }
-    lexeme.setTo(false, text, length);
-    return true;
+    return LexicalAnalyzerInsideClass::LexemeAlias(*this, lexeme);
 }
 
 int LexicalAnalyzerClass::GetLineNumber() const { return Buffer ? Buffer->GetLineNumber() : 0; }

@@ -350,9 +350,9 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
     bool hasPlainComment = false;
     while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
         if (token == TokenClass::T_DOC_COMMENT) {
-            lexer.GetLexemeAlias(semantic->Comment);
+            LexicalAnalyzerInsideClass::LexemeAlias(lexer, semantic->Comment);
         } else {
-            lexer.GetLexemeAlias(PlainComment);
+            LexicalAnalyzerInsideClass::LexemeAlias(lexer, PlainComment);
             hasPlainComment = true;
         }
         token = LexicalAnalyzerInsideClass::NextToken(lexer);
@@ -368,10 +368,10 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
     // what they keep. No action reads the text of a one-character token or of
     // "=>", so those keep the empty text of a fresh value.
     if (token >= 256 && token != TokenClass::T_DOUBLE_ARROW) {
-        lexer.GetLexemeAlias(semantic->Lexeme);
+        LexicalAnalyzerInsideClass::LexemeAlias(lexer, semantic->Lexeme);
     }
-    semantic->Pos = lexer.GetCharacterPosition();
-    semantic->LineNumber = lexer.GetLineNumber();
+    semantic->Pos = LexicalAnalyzerInsideClass::Position(lexer);
+    semantic->LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
     return token;
 }
 
@@ -443,8 +443,8 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
     // The ',' or ')' that ended the last element goes out after the run. The
     // scan stands right after it (back at the mark after a ','), so the
     // lexer still tells its place.
-    Pending.Pos = lexer.GetCharacterPosition();
-    Pending.LineNumber = lexer.GetLineNumber();
+    Pending.Pos = LexicalAnalyzerInsideClass::Position(lexer);
+    Pending.LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
     HasPending = true;
     value->list = run;
     return kLiteralPairsToken;
@@ -456,10 +456,10 @@ bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token
     if (!IsLiteralDataToken(token)) return false;
     if (lexer.GetLexemeRange(literal.Text, literal.Length) <= 0) {
         literal.Text = nullptr;
-        lexer.GetLexemeAlias(literal.Made);
+        LexicalAnalyzerInsideClass::LexemeAlias(lexer, literal.Made);
     }
-    literal.Pos = lexer.GetCharacterPosition();
-    literal.LineNumber = lexer.GetLineNumber();
+    literal.Pos = LexicalAnalyzerInsideClass::Position(lexer);
+    literal.LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
     return true;
 }
 

@@ -74,13 +74,14 @@ bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, in
 // of the literal that holds literals only is passed over, so that the parser
 // reads "array ( )"; depth is how many entries the parser's stack holds, so
 // that no literal is passed over whose nesting would have exhausted it.
-inline int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerClass& lexer,
-                                 SymbolParserObserverClass& context, int depth) {
+__attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValueClass* value,
+                                                               LexicalAnalyzerClass& lexer,
+                                                               SymbolParserObserverClass& context, int depth) {
     // Right after "array (" a rest of literals only is passed over. A literal
     // inside one whose pass failed is not tried again, so that no text is read
     // by more than one failed pass (which reads it at most twice) and the parser.
     const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
-                           lexer.GetCharacterPosition() >= context.ArrayPassFailedAt &&
+                           LexicalAnalyzerInsideClass::Position(lexer) >= context.ArrayPassFailedAt &&
                            SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SymbolParserSkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
     int token = skipArray ? ')' : LexicalAnalyzerInsideClass::NextToken(lexer);
@@ -93,7 +94,9 @@ inline int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerC
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
         while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
-            if (token == TokenClass::T_DOC_COMMENT) hasDocComment = lexer.GetLexemeAlias(context.DocComment);
+            if (token == TokenClass::T_DOC_COMMENT) {
+                hasDocComment = LexicalAnalyzerInsideClass::LexemeAlias(lexer, context.DocComment);
+            }
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
         if (token == TokenClass::T_CLOSE_TAG) token = ';';
@@ -108,9 +111,9 @@ inline int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerC
         // their quotes and escapes. A record may alias the input, its doc
         // comment too: it lives only as long as this parse, and what the
         // nodes keep is copied (copying an alias copies its characters).
-        lexer.GetLexemeAlias(record->Lexeme);
-        record->Pos = lexer.GetCharacterPosition();
-        record->LineNumber = lexer.GetLineNumber();
+        LexicalAnalyzerInsideClass::LexemeAlias(lexer, record->Lexeme);
+        record->Pos = LexicalAnalyzerInsideClass::Position(lexer);
+        record->LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
         if (hasDocComment) {
             record->Comment.fastCopyFrom(context.DocComment);
         } else if (!record->Comment.isEmpty()) {
@@ -118,7 +121,7 @@ inline int SymbolParserNextToken(SymbolParserValueClass* value, LexicalAnalyzerC
         }
         value->Record = record;
     } else if (kind == PLACED_TOKEN) {
-        value->Position = {lexer.GetCharacterPosition(), lexer.GetLineNumber()};
+        value->Position = {LexicalAnalyzerInsideClass::Position(lexer), LexicalAnalyzerInsideClass::Line(lexer)};
     } else {
         // A doc comment in front of any other token is dropped; literals
         // outside define() and include carry null.
