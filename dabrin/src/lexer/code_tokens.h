@@ -146,13 +146,13 @@ public:
     }
 };
 
-inline constexpr KeywordTableClass kTable{};
+DABRIN_INTERNAL_TABLE inline constexpr KeywordTableClass kTable{};
 
 #ifdef DABRIN_SCAN_SSE2
 // The first sixteen bytes from 0xFF on, then sixteen zeros: loaded at
 // 16 - length, the bytes that keep the first `length` of a block.
-alignas(16) inline constexpr unsigned char kKeepBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+alignas(16) DABRIN_INTERNAL_TABLE inline constexpr unsigned char kKeepBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 #endif
 
 }  // namespace keywords
@@ -227,7 +227,7 @@ struct CodeStartTableClass {
     }
 };
 
-inline constexpr CodeStartTableClass kCodeStarts{};
+DABRIN_INTERNAL_TABLE inline constexpr CodeStartTableClass kCodeStarts{};
 
 // The end of the single-quoted string whose opening quote is at p, adding
 // its line ends to lines as the scanner counts them; null when the input

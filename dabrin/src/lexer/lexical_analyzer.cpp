@@ -113,10 +113,12 @@ int LexicalAnalyzerClass::NextToken() {
     if (WholeInput) {
         if (const int token = ReadCodeToken(*Buffer, Condition, Version != PHP_53)) return token;
     }
-    return ScanWithScanner();
+    // The scanners' way is a call of its own, so that the hand-read tokens
+    // return without saving and restoring the registers the scanners need.
+    return ScanToken();
 }
 
-int LexicalAnalyzerClass::ScanToken() {
+__attribute__((noinline)) int LexicalAnalyzerClass::ScanToken() {
     if (!Buffer || HasEnded) return TokenClass::T_END;
     return ScanWithScanner();
 }

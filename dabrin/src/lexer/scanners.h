@@ -20,6 +20,9 @@ namespace dabrin {
 // Internal to the library: hidden, so that calls from the analyzer go
 // straight to the scanners rather than through the symbol table.
 #define DABRIN_SCANNER_API __attribute__((visibility("hidden")))
+// The same for the tables the inlined token reads load for every token: a
+// hidden table is addressed directly, without a load of its address first.
+#define DABRIN_INTERNAL_TABLE __attribute__((visibility("hidden")))
 
 // One token from `buffer`, starting in `condition`, which is updated for the
 // next call. The token's text runs from TokenStart to Current afterwards.

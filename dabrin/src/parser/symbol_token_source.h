@@ -52,7 +52,7 @@ struct TokenKindTableClass {
         }
     }
 };
-inline constexpr TokenKindTableClass kTokenKinds;
+DABRIN_INTERNAL_TABLE inline constexpr TokenKindTableClass kTokenKinds;
 
 // The kind of token (0 for the lexer's negative error values).
 inline unsigned TokenKind(int token) {
