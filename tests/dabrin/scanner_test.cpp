@@ -62,6 +62,15 @@ const ScannerRow kRows[] = {
      "T_STRING_CAST \"(string)\" T_STRING_CAST \"(binary)\" T_ARRAY_CAST \"(array)\" "
      "T_OBJECT_CAST \"(object)\" T_UNSET_CAST \"(unset)\" T_END", nullptr},
     {"(int", "'(' \"(\" T_STRING \"int\" T_END", nullptr},
+    {"(\t\vUnSet\f)(  array  )", "T_UNSET_CAST \"(\\t\\x0BUnSet\\x0C)\" T_ARRAY_CAST \"(  array  )\" T_END", nullptr},
+    // Words that are no type, or not alone, leave "(" a token of its own.
+    {"( in )(int2)(booleans)( int_x)(arr)",
+     "'(' \"(\" T_STRING \"in\" ')' \")\" '(' \"(\" T_STRING \"int2\" ')' \")\" "
+     "'(' \"(\" T_STRING \"booleans\" ')' \")\" '(' \"(\" T_STRING \"int_x\" ')' \")\" "
+     "'(' \"(\" T_STRING \"arr\" ')' \")\" T_END", nullptr},
+    {"( $a )(intval($a))",
+     "'(' \"(\" T_VARIABLE \"$a\" ')' \")\" '(' \"(\" T_STRING \"intval\" '(' \"(\" "
+     "T_VARIABLE \"$a\" ')' \")\" ')' \")\" T_END", nullptr},
     {"(\nint)", "'(' \"(\" T_STRING \"int\" ')' \")\" T_END", nullptr},
     // Comments.
     {"/**/", "T_COMMENT \"/**/\" T_END", nullptr},

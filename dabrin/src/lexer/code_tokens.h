@@ -18,10 +18,39 @@ __attribute__((always_inline)) inline bool IsAsciiLetter(UChar c) {
     return static_cast<unsigned>(c | 0x20) - 'a' < 26u;
 }
 
-// A "(" at p that the scanner reads alone: no cast such as "( int )" can
-// start there.
+// The white space a cast may hold inside its parentheses (WS).
+__attribute__((always_inline)) inline bool IsCastSpace(UChar c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Whether a cast starts at the "(" at p, in a text that ends with a NUL: white
+// space, a type word of a cast in any case ("int", "integer", "bool",
+// "boolean", "float", "double", "real", "string", "binary", "array",
+// "object", "unset"), white space and ")", as the scanners' cast rules read it.
+inline bool IsCastAt(const UChar* p) {
+    static constexpr const char* kTypeWords[] = {"int",    "integer", "bool",   "boolean", "float", "double",
+                                                 "real",   "string",  "binary", "array",   "object", "unset"};
+    const UChar* word = p + 1;
+    while (IsCastSpace(*word)) ++word;
+    // The longest type word has seven letters.
+    const UChar* end = word;
+    while (end - word < 8 && IsAsciiLetter(*end)) ++end;
+    const UChar* close = end;
+    while (IsCastSpace(*close)) ++close;
+    if (*close != ')') return false;
+    const long length = end - word;
+    for (const char* type : kTypeWords) {
+        long i = 0;
+        while (i < length && type[i] != 0 && (word[i] | 0x20) == type[i]) ++i;
+        if (i == length && type[i] == 0) return true;
+    }
+    return false;
+}
+
+// A "(" at p that the scanner reads alone: no cast such as "( int )" starts
+// there. Most are followed by neither a letter nor white space.
 __attribute__((always_inline)) inline bool IsLoneParenthesis(const UChar* p) {
-    return !IsAsciiLetter(p[1]) && p[1] != ' ' && p[1] != '\t' && p[1] != '\v' && p[1] != '\f';
+    return (!IsAsciiLetter(p[1]) && !IsCastSpace(p[1])) || !IsCastAt(p);
 }
 
 namespace keywords {
@@ -253,6 +282,18 @@ __attribute__((always_inline)) inline const UChar* SkipQuotedString(const UChar*
     }
 }
 
+// The "(" at p, after `lines` line ends of white space, followed by a letter
+// or white space: alone unless a cast starts there, which the scanner reads.
+// A call of its own, so that the reads of the other tokens need not keep
+// their values across it.
+__attribute__((noinline)) inline int ReadParenthesis(BufferClass& buffer, const UChar* p, int lines) {
+    const bool cast = IsCastAt(p);
+    buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
+    buffer.Current = const_cast<UChar*>(cast ? p : p + 1);
+    buffer.LineNumber += lines;
+    return cast ? 0 : '(';
+}
+
 // The tokens of PHP code read most (names, keywords, variables, numbers,
 // single-quoted strings and the plainer punctuation) by hand, from Current of
 // a buffer that holds the whole input, in `condition` (PHP 5.4's keywords with
@@ -293,7 +334,7 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
             case CODE_SINGLE:
                 break;
             case CODE_PARENTHESIS:
-                if (!IsLoneParenthesis(p)) goto other;
+                if (IsAsciiLetter(next) || IsCastSpace(next)) return ReadParenthesis(buffer, p, lines);
                 break;
             case CODE_DIGIT:
                 // Decimal digits that nothing longer (".", an exponent, "x",
