@@ -32,6 +32,7 @@ inline bool IsCastAt(const UChar* p) {
                                                  "real",   "string",  "binary", "array",   "object", "unset"};
     const UChar* word = p + 1;
     while (IsCastSpace(*word)) ++word;
+    if (!IsAsciiLetter(*word)) return false;
     // The longest type word has seven letters.
     const UChar* end = word;
     while (end - word < 8 && IsAsciiLetter(*end)) ++end;
