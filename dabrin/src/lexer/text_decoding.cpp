@@ -60,7 +60,21 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
 #endif
     while (p < end) {
 #if defined(__SSE2__)
-        // Runs of ASCII, sixteen bytes at a time, widened in place.
+        // Runs of ASCII, thirty-two and then sixteen bytes at a time, widened
+        // in place.
+        while (end - p >= 32) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(v, w)) != 0) break;
+            specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, escape)));
+            specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(w, zero), _mm_cmpeq_epi8(w, escape)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpacklo_epi8(w, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 24), _mm_unpackhi_epi8(w, zero));
+            p += 32;
+            o += 32;
+        }
         while (end - p >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             if (_mm_movemask_epi8(v) != 0) break;
