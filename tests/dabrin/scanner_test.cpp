@@ -131,10 +131,10 @@ TEST(ScannerTest, LinesCountEveryKindOfLineEnd) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4, 5, 5, 6, 6, 6}));
 }
 
-// Comment and quoted text is passed eight units at a time: its end, a line
-// end and the end of the input at every place within such a group.
+// Comment and quoted text is passed eight or sixteen units at a time: its
+// end, a line end and the end of the input at every place within such a group.
 TEST(ScannerTest, CommentAndQuotedTextEndsAtEveryPlaceOfAGroup) {
-    for (int n = 0; n < 18; ++n) {
+    for (int n = 0; n < 34; ++n) {
         const std::string run(n, 'x');
         EXPECT_EQ(Brief(LexString("/*" + run + "*/$a", PHP_54)),
                   "T_COMMENT \"/*" + run + "*/\" T_VARIABLE \"$a\" T_END") << n;
@@ -179,6 +179,10 @@ TEST(ScannerTest, LinesAfterLongCommentsAndStrings) {
     ASSERT_EQ(tokens.size(), 5u);
     EXPECT_EQ(tokens[1].line, 42);
     EXPECT_EQ(tokens[3].line, 82);
+    // Enough line ends that the per-lane counts of a comment are summed on the way.
+    const auto lines = LexString("/*" + std::string(600000, '\n') + "*/ $a", PHP_54);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].line, 600001);
 }
 
 }  // namespace

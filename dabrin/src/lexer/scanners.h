@@ -165,8 +165,8 @@ inline void SkipCommentBody(BufferT& buffer) {
     const UChar* p = buffer.Current;
     int lines = 0;
 #if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
-    // Eight units at a time while they hold no "*/", CR or NUL, counting
-    // their LFs per lane; the loop below reads on from the first other group.
+    // Sixteen units at a time while they hold no "*/", CR or NUL, counting
+    // their LFs per lane; the loop below reads on from the first other block.
     {
         const __m128i zero = _mm_setzero_si128();
         __m128i counts = zero;
@@ -178,17 +178,22 @@ inline void SkipCommentBody(BufferT& buffer) {
             counts = zero;
             rounds = 0;
         };
-        for (;; p += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        // The units at p that stop the fast pass: a "*" before "/", a NUL, a CR.
+        const auto stopsAt = [&](const UChar* at, __m128i units) {
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
             const __m128i end = _mm_and_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('*')),
                                               _mm_cmpeq_epi16(after, _mm_set1_epi16('/')));
-            const __m128i stops = _mm_or_si128(
+            return _mm_or_si128(
                 end, _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))));
-            if (_mm_movemask_epi8(stops) != 0) break;
-            // A lane counts one at most per group: summed before it could overflow.
+        };
+        for (;; p += 16) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+            if (_mm_movemask_epi8(_mm_or_si128(stopsAt(p, units), stopsAt(p + 8, next))) != 0) break;
+            // A lane counts two at most per block: summed before it could overflow.
             counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-            if (++rounds == 0x7FFF) addCounts();
+            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
+            if (++rounds == 0x3FFF) addCounts();
         }
         addCounts();
     }
