@@ -163,6 +163,10 @@ private:
     int Condition = CONDITION_INLINE_HTML;
     Versions Version = PHP_53;
     bool HasEnded = false;                // a terminating token was returned
+    // Buffer, WholeInput and not HasEnded: the next token may be read by hand,
+    // told by one test for every token instead of three.
+    bool ReadsByHand = false;
+    void UpdateReadsByHand() { ReadsByHand = Buffer && WholeInput && !HasEnded; }
 
     void ResetForOpen(int condition);
     // The next token from the version's scanner, skipping the hand-read

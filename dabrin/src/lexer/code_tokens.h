@@ -446,7 +446,7 @@ public:
     }
 
     __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
-        if (lexer.WholeInput && !lexer.HasEnded) {
+        if (lexer.ReadsByHand) {
             if (const int token = ReadCodeToken(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) return token;
         }
         return lexer.ScanToken();

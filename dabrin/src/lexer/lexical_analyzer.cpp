@@ -54,6 +54,7 @@ bool LexicalAnalyzerClass::OpenFile(const std::string& fileName, const char* cha
     Buffer = buffer;
     IsFile = true;
     WholeInput = true;
+    UpdateReadsByHand();
     return true;
 }
 
@@ -67,6 +68,7 @@ bool LexicalAnalyzerClass::OpenFile(FILE* file, const char* charset) {
     Buffer = buffer;
     IsFile = true;
     WholeInput = true;
+    UpdateReadsByHand();
     return true;
 }
 
@@ -80,11 +82,13 @@ bool LexicalAnalyzerClass::OpenString(const icu::UnicodeString& code) {
     Buffer = buffer;
     IsFile = false;
     WholeInput = true;
+    UpdateReadsByHand();
     return true;
 }
 
 void LexicalAnalyzerClass::Close() {
     WholeInput = false;
+    ReadsByHand = false;
     if (!Buffer) return;
     Buffer->Close();
     if (IsFile && !SpareFile) {
@@ -104,14 +108,18 @@ __attribute__((always_inline)) inline int LexicalAnalyzerClass::ScanWithScanner(
         auto& text = static_cast<UCharBufferClass&>(*Buffer);
         token = Version == PHP_53 ? ScanPhp53(text, Condition) : ScanPhp54(text, Condition);
     }
-    if (IsTerminatingToken(token)) HasEnded = true;
+    if (IsTerminatingToken(token)) {
+        HasEnded = true;
+        ReadsByHand = false;
+    }
     return token;
 }
 
 int LexicalAnalyzerClass::NextToken() {
-    if (!Buffer || HasEnded) return TokenClass::T_END;
-    if (WholeInput) {
+    if (ReadsByHand) {
         if (const int token = ReadCodeToken(*Buffer, Condition, Version != PHP_53)) return token;
+    } else if (!Buffer || HasEnded) {
+        return TokenClass::T_END;
     }
     // The scanners' way is a call of its own, so that the hand-read tokens
     // return without saving and restoring the registers the scanners need.
@@ -513,6 +521,7 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
     Buffer->LineNumber = mark.LineNumber;
     Condition = mark.Condition;
     HasEnded = mark.HasEnded;
+    UpdateReadsByHand();
 }
 
 int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
