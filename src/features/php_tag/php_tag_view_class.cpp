@@ -50,6 +50,7 @@ PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
     Bind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Bind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Bind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Bind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
          ID_PHP_TAG_FILE_COUNT);
@@ -70,6 +71,7 @@ PhpTagViewClass::~PhpTagViewClass() {
     Unbind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Unbind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Unbind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Unbind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
            ID_PHP_TAG_FILE_COUNT);
@@ -313,6 +315,17 @@ void PhpTagViewClass::OnAppFileTyped(CodeControlEventClass& event) {
     event.Skip();
     if (CodeControlClass* control = event.GetCodeControl()) {
         FollowText(control, false);
+    }
+}
+
+void PhpTagViewClass::OnTagCacheInitComplete(ActionEventClass& event) {
+    event.Skip();
+    // Pages opened before the tag cache was set up (the command line's file)
+    // followed their texts without the tag indexes, which are registered
+    // when the application is ready, and the set-up dropped their working
+    // caches: follow them again now that the cache can take them.
+    for (CodeControlClass* control : AllCodeControls()) {
+        FollowText(control, true);
     }
 }
 
