@@ -376,11 +376,17 @@ void PhpTagViewClass::OnWorkingCacheComplete(WorkingCacheCompleteEventClass& eve
     if (!IsOpenIdentifier(identifier)) {
         return;
     }
+    TagCacheClass& tagCache = Feature.Globals.TagCache;
+    // The table of the text before a syntax error serves only a page without
+    // a cache: one built from a text queued before the page's first cache
+    // arrived must not replace that cache.
+    if (!event.Parsed && tagCache.GetWorking(identifier)) {
+        return;
+    }
     WorkingCacheClass* cache = event.TakeWorkingCache();
     if (!cache) {
         return;
     }
-    TagCacheClass& tagCache = Feature.Globals.TagCache;
     if (tagCache.GetWorking(identifier)) {
         tagCache.ReplaceWorking(identifier, cache);
     } else if (!tagCache.RegisterWorking(identifier, cache)) {
