@@ -95,6 +95,7 @@ bool IsCommandLineClassRun() {
 wxString CommandLineClassFile() {
     return wxString::FromUTF8(Root + "outside/shop.php");
 }
+
 std::atomic<int> AssertionsFired{0};
 std::vector<wxString> BrowserLaunches;
 
