@@ -1,5 +1,7 @@
 #include "features/debugger/debugger_command_queue_class.h"
 
+#include <thread>
+
 #include "project/string_conversions.h"
 
 namespace qvn {
@@ -60,6 +62,21 @@ void DebuggerCommandQueueClass::BeginConnection() {
     std::lock_guard<std::mutex> lock(Mutex);
     Commands.clear();
     IsLive = true;
+}
+
+void DebuggerCommandQueueClass::SetAnswered(long number) {
+    Answered.store(number);
+}
+
+bool DebuggerCommandQueueClass::WaitForAnswer(long number, std::chrono::microseconds limit) const {
+    const auto start = std::chrono::steady_clock::now();
+    while (Answered.load() < number) {
+        if (std::chrono::steady_clock::now() - start >= limit) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void DebuggerCommandQueueClass::EndConnection() {

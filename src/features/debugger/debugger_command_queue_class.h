@@ -8,12 +8,15 @@
 // push while no connection is live, an empty command and a push beyond
 // MAX_COMMANDS are refused with a line in the listener's log.
 //
-// Threads: every member takes the queue's mutex; PushCommand on the GUI
-// thread, the rest on the listener's worker thread. The listener's wake and
+// Threads: every member but the answered number takes the queue's mutex;
+// PushCommand and WaitForAnswer on the GUI thread, the rest on the
+// listener's worker thread. The listener's wake and
 // log functions run under that mutex, on the pushing thread, and never after
 // Detach has returned.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -51,7 +54,15 @@ public:
     // The connection ended: empties the queue and refuses pushes.
     void EndConnection();
 
+    // The listener has posted the events of the reply to the command whose
+    // transaction id ends in that number.
+    void SetAnswered(long number);
+    // Polls until the reply to the command numbered so has been posted, at
+    // most for limit; true when it has.
+    bool WaitForAnswer(long number, std::chrono::microseconds limit) const;
+
 private:
+    std::atomic<long> Answered{-1};
     std::mutex Mutex;
     std::deque<std::string> Commands;  // oldest first
     bool IsLive = false;

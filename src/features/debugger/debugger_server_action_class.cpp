@@ -1,7 +1,9 @@
 #include "features/debugger/debugger_server_action_class.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -46,6 +48,19 @@ std::string TransactionIdOf(const std::string& command) {
     }
     at += 4;
     return command.substr(at, command.find(' ', at) - at);
+}
+
+// The number a transaction id ends in (after its last "-"); -1 without one.
+long TransactionNumberOf(const std::string& transactionId) {
+    size_t dash = transactionId.rfind('-');
+    const char* digits = transactionId.c_str() + (dash == std::string::npos ? 0 : dash + 1);
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) {
+        return -1;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(digits, &end, 10);
+    return errno == 0 && *end == '\0' ? number : -1;
 }
 
 // Whether the parsed message carries that transaction id; any message fits
@@ -339,10 +354,14 @@ void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection
         return;
     }
     std::string command = std::move(connection->InFlight);
+    const long number = TransactionNumberOf(connection->InFlightId);
     connection->InFlight.clear();
     connection->InFlightId.clear();
     bool sessionEnd = false;
     DbgpDispatchDocument(*this, *document, command, sessionEnd);
+    if (number >= 0) {
+        Queue->SetAnswered(number);
+    }
     if (sessionEnd) {
         Log("response", text.Get());
         // The script is stopping: what was queued behind is never sent.
