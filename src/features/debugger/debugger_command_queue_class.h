@@ -8,11 +8,11 @@
 // push while no connection is live, an empty command and a push beyond
 // MAX_COMMANDS are refused with a line in the listener's log.
 //
-// Threads: every member but the answered number takes the queue's mutex;
-// PushCommand and WaitForAnswer on the GUI thread, the rest on the
-// listener's worker thread. The listener's wake and
-// log functions run under that mutex, on the pushing thread, and never after
-// Detach has returned.
+// Threads: every member takes the queue's mutex but the answered number,
+// which is atomic; PushCommand and WaitForAnswer on the GUI thread, the rest
+// on the listener's worker thread. The listener's wake and log functions run
+// under that mutex, on the pushing thread, and never after Detach has
+// returned.
 #pragma once
 
 #include <atomic>

@@ -91,6 +91,7 @@ void DebuggerFeatureClass::RestartDebugger(int oldPort) {
 
 void DebuggerFeatureClass::ResetDebuggerSession() {
     IsDebuggerSessionActive = false;
+    AwaitedStackReply = -1;
     CurrentStackFunction.clear();
     LastStackFunction.clear();
 }
