@@ -324,6 +324,13 @@ ReadFileResult DecodeFileBytes(const std::string& bytes, UnicodeString& text, wx
     if (U_FAILURE(status) || !converter) {
         return READ_FILE_CHARSET_ERROR;
     }
+    // Bytes the charset does not define fail the read instead of becoming
+    // substitution characters: such a text could never be saved back as the
+    // bytes it came from (random bytes are often "detected" as a CJK charset).
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+        return READ_FILE_CHARSET_ERROR;
+    }
     text = UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), converter.get(), status);
     if (hasSignature && text.length() > 0 && text.charAt(0) == 0xFEFF) {
         text.remove(0, 1);

@@ -90,6 +90,14 @@ TEST_F(NotebookTest, SamePathSelectsOtherCaseOpensAndDropsOpenEach) {
 }
 
 TEST_F(NotebookTest, UnreadableFilesLogOneRecordAndMakeNoPage) {
+    // Random bytes, which the charset detector takes for some charset that
+    // does not define them all.
+    std::string binary = "<?php ";
+    uint32_t state = 7;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        binary += static_cast<char>(state >> 24);
+    }
     struct Case {
         const char* Name;
         wxString Path;
@@ -98,6 +106,7 @@ TEST_F(NotebookTest, UnreadableFilesLogOneRecordAndMakeNoPage) {
     const Case cases[] = {
         {"missing", Dir.Join("missing.php"), qvn::ERR_FILE_LOAD},
         {"charset", Dir.Write("ebcdic.txt", "\xDD\x73\x66\x73 text"), qvn::ERR_CHARSET_DETECTION},
+        {"binary", Dir.Write("binary.php", binary), qvn::ERR_CHARSET_DETECTION},
         {"too large", Dir.Write("large.txt", std::string(10000001, 'a')), qvn::ERR_FILE_TOO_LARGE},
     };
     for (const Case& c : cases) {

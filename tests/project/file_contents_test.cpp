@@ -118,6 +118,28 @@ TEST_F(FileContentsTest, DetectedCharsetWithoutSignature) {
     EXPECT_EQ(Bytes(path), before) << "read and written with the same converter";
 }
 
+// Random bytes are often taken for some charset; bytes that charset does not
+// define must refuse the file, not turn into substitution characters that a
+// save would write over the original bytes.
+TEST_F(FileContentsTest, BinaryBytesAreRefusedOrKeptExactly) {
+    uint32_t state = 12345;
+    for (int round = 0; round < 8; ++round) {
+        std::string bytes = "<?php ";
+        for (int i = 0; i < 4000; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += static_cast<char>(state >> 24);
+        }
+        const wxString path = Dir.Join(wxString::Format("binary%d.php", round));
+        PutBytes(path, bytes);
+        const ReadFileResult result = Read(path);
+        EXPECT_EQ(result, READ_FILE_CHARSET_ERROR) << "round " << round << " read as " << Charset;
+        if (result == READ_FILE_OK) {
+            ASSERT_TRUE(WriteFileContents(path, IcuToWx(Text), Charset, Signature));
+            EXPECT_EQ(Bytes(path), bytes) << "round " << round;
+        }
+    }
+}
+
 TEST_F(FileContentsTest, UnrepresentableTextLeavesTheFileAsItWas) {
     const wxString path = Copy("latin1.php");
     const std::string before = Bytes(path);
