@@ -126,24 +126,51 @@ static void StoredRowText(const SqliteStatementClass& stmt, std::string& text) {
     }
 }
 
-// The part of a row that the table's UNIQUE constraint compares (key without
-// regard to ASCII case, as SQLite's NOCASE does), within one file and source.
-std::string PhpIndexClass::UniqueRowText(const CollectedRowClass& row) {
-    const std::string* texts = row.Texts.Texts;
-    std::string text;
-    text.reserve(texts[0].size() + texts[1].size() + texts[2].size() + texts[3].size() + 5 * 9);
-    AppendTextColumn(text, texts[0]);
-    for (size_t i = 5; i < text.size(); ++i) {
-        char& c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+static char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+size_t PhpIndexClass::UniqueHashClass::operator()(size_t row) const {
+    const CollectedRowClass& collected = (*Rows)[row];
+    const std::string* texts = collected.Texts.Texts;
+    // FNV-1a over the key folded to lower case, then the other columns.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](unsigned char c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    for (char c : texts[0]) {
+        mix(static_cast<unsigned char>(AsciiLower(c)));
+    }
+    for (size_t column : {1, 2, 3}) {  // identifier, class name, namespace
+        mix(0);
+        for (char c : texts[column]) {
+            mix(static_cast<unsigned char>(c));
         }
     }
-    AppendTextColumn(text, texts[1]);
-    AppendIntColumn(text, row.Type);
-    AppendTextColumn(text, texts[2]);
-    AppendTextColumn(text, texts[3]);
-    return text;
+    mix(static_cast<unsigned char>(collected.Type));
+    return static_cast<size_t>(hash);
+}
+
+bool PhpIndexClass::UniqueEqualClass::operator()(size_t left, size_t right) const {
+    const CollectedRowClass& a = (*Rows)[left];
+    const CollectedRowClass& b = (*Rows)[right];
+    const std::string& keyA = a.Texts.Texts[0];
+    const std::string& keyB = b.Texts.Texts[0];
+    if (a.Type != b.Type || keyA.size() != keyB.size()) {
+        return false;
+    }
+    for (size_t column : {1, 2, 3}) {
+        if (a.Texts.Texts[column] != b.Texts.Texts[column]) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < keyA.size(); ++i) {
+        if (AsciiLower(keyA[i]) != AsciiLower(keyB[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
@@ -157,21 +184,18 @@ bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
 }
 
 bool PhpIndexClass::PersistRow(CollectedRowClass& row) {
-    if (Collecting && DropCollectedDuplicates) {
-        // An editor's text: as INSERT OR IGNORE would, a row equal on the
-        // unique columns is dropped. The texts converted here serve that
-        // check, the comparison with the stored rows and the insert.
-        if (!CollectedKeys.insert(UniqueRowText(row)).second) {
-            return false;
-        }
+    if (!Collecting) {
+        return InsertRow(row);
     }
-    if (Collecting) {
-        // A walk's collector leaves duplicates to the insert itself.
-        row.Id = static_cast<int>(Collected.size());
-        Collected.push_back(std::move(row));
-        return true;
+    row.Id = static_cast<int>(Collected.size());
+    Collected.push_back(std::move(row));
+    // An editor's text: as INSERT OR IGNORE would, a row equal on the unique
+    // columns is dropped. A walk's collector leaves that to the insert itself.
+    if (DropCollectedDuplicates && !CollectedKeys.insert(Collected.size() - 1).second) {
+        Collected.pop_back();
+        return false;
     }
-    return InsertRow(row);
+    return true;
 }
 
 void PhpIndexClass::RowTexts(const PhpTagClass& tag, RowTextsClass& texts) {
@@ -726,6 +750,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     } catch (...) {
         // Collecting writes nothing that could throw; nothing is kept.
         Collected.clear();
+        CollectedKeys.clear();
     }
     Collecting = false;
     if (lintThread.joinable()) {

@@ -182,8 +182,17 @@ private:
     // The text that tells two resources rows apart (see ReadStored), of a
     // collected row under the source; into text, emptied first.
     static void CollectedRowText(int sourceId, const CollectedRowClass& row, std::string& text);
-    // The part of a row that the table's UNIQUE constraint compares.
-    static std::string UniqueRowText(const CollectedRowClass& row);
+    // Collected rows, by their place in Collected, compared on the columns of
+    // the table's UNIQUE constraint (the key without regard to ASCII case, as
+    // SQLite's NOCASE does; within one file and source).
+    struct UniqueHashClass {
+        const std::vector<CollectedRowClass>* Rows;
+        size_t operator()(size_t row) const;
+    };
+    struct UniqueEqualClass {
+        const std::vector<CollectedRowClass>* Rows;
+        bool operator()(size_t left, size_t right) const;
+    };
     // Stores or collects the row, as PersistResource does.
     bool PersistRow(CollectedRowClass& row);
     // Inserts the row; true when a row was inserted (its Id is then set).
@@ -241,7 +250,8 @@ private:
     int StoredFileTagId = 0;
     bool StoredRead = false;
     std::vector<CollectedRowClass> Collected;
-    std::unordered_set<std::string> CollectedKeys;
+    std::unordered_set<size_t, UniqueHashClass, UniqueEqualClass> CollectedKeys{0, UniqueHashClass{&Collected},
+                                                                             UniqueEqualClass{&Collected}};
     // The files whose n-grams are held.
     std::set<int> HeldNgramFiles;
     SqliteStatementClass InsertStmt;
