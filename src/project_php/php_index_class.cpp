@@ -254,7 +254,7 @@ void PhpIndexClass::PersistNamespaceOf(const UnicodeString& namespaceName) {
     }
 }
 
-void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier) {
+void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier) {
     // The columns that the keys share are converted once.
     CollectedRowClass shared(tag);
     RowTexts(tag, shared.Texts);
@@ -264,7 +264,7 @@ void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeStrin
     for (size_t i = 0; i < keys.size(); ++i) {
         const bool last = i + 1 == keys.size();
         CollectedRowClass row = last ? std::move(shared) : shared;
-        row.Texts.Texts[0] = IcuToChar(keys[i]);
+        row.Texts.Texts[0] = keys[i];
         if (keyIsIdentifier) {
             row.Texts.Texts[1] = row.Texts.Texts[0];
         }
@@ -288,6 +288,36 @@ void PhpIndexClass::PersistNgrams(int id, const std::string& key) {
     HeldNgramFiles.insert(FileTagId);
 }
 
+namespace {
+
+// The UTF-8 of a piece of a key. A key is built from its pieces' UTF-8 and
+// ASCII separators: the UTF-8 of the whole key, since a separator never
+// pairs with a piece's surrogate. A piece without a UTF-8 form (a lone
+// surrogate: IcuToChar gives nothing) leaves its keys empty, as converting
+// them whole would.
+struct Utf8PieceClass {
+    explicit Utf8PieceClass(const UnicodeString& text) : Text(IcuToChar(text)), Ok(!Text.empty() || text.isEmpty()) {}
+    std::string Text;
+    bool Ok;
+};
+
+// QualifyName of the pieces, in UTF-8.
+std::string QualifiedKey(const Utf8PieceClass& namespaceName, const Utf8PieceClass& name) {
+    if (!namespaceName.Ok || !name.Ok) {
+        return std::string();
+    }
+    std::string key;
+    key.reserve(namespaceName.Text.size() + name.Text.size() + 1);
+    key = namespaceName.Text;
+    if (key.empty() || key.back() != '\\') {
+        key += '\\';
+    }
+    key += name.Text;
+    return key;
+}
+
+}  // namespace
+
 void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const UnicodeString& className,
                                const UnicodeString& signature, const UnicodeString&, const UnicodeString&,
                                const UnicodeString& comment, int) {
@@ -300,7 +330,7 @@ void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const Unicode
     tag.Key = tag.Identifier = className;
     PersistResource(tag);
     PersistNamespaceOf(namespaceName);
-    PersistRows(tag, {QualifyName(namespaceName, className)}, true);
+    PersistRows(tag, {QualifiedKey(Utf8PieceClass(namespaceName), Utf8PieceClass(className))}, true);
 }
 
 void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, const UnicodeString& constantName,
@@ -309,7 +339,8 @@ void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, c
     tag.Type = PhpTagClass::DEFINE;
     tag.Signature = value;
     tag.Comment = comment;
-    PersistRows(tag, {constantName, QualifyName(namespaceName, constantName)}, true);
+    Utf8PieceClass name(constantName);
+    PersistRows(tag, {name.Text, QualifiedKey(Utf8PieceClass(namespaceName), name)}, true);
 }
 
 void PhpIndexClass::FunctionFound(const UnicodeString& namespaceName, const UnicodeString& functionName,
@@ -325,15 +356,26 @@ void PhpIndexClass::FunctionFound(const UnicodeString& namespaceName, const Unic
     tag.Key = tag.Identifier = functionName;
     PersistResource(tag);
     PersistNamespaceOf(namespaceName);
-    PersistRows(tag, {QualifyName(namespaceName, functionName)}, true);
+    PersistRows(tag, {QualifiedKey(Utf8PieceClass(namespaceName), Utf8PieceClass(functionName))}, true);
 }
 
 // The three keys of a member: short, class::member, \ns\class::member.
-static std::vector<UnicodeString> MemberKeys(const UnicodeString& namespaceName, const UnicodeString& className,
-                                             const UnicodeString& name) {
-    UnicodeString memberKey = className + kMemberSeparator + name;
-    UnicodeString qualifiedKey = QualifyName(namespaceName, className) + kMemberSeparator + name;
-    return {name, memberKey, qualifiedKey};
+static std::vector<std::string> MemberKeys(const UnicodeString& namespaceName, const UnicodeString& className,
+                                           const UnicodeString& name) {
+    Utf8PieceClass member(name);
+    Utf8PieceClass owner(className);
+    std::string memberKey;
+    if (owner.Ok && member.Ok) {
+        memberKey = owner.Text + "::" + member.Text;
+    }
+    std::string qualifiedKey = QualifiedKey(Utf8PieceClass(namespaceName), owner);
+    if (qualifiedKey.empty() || !member.Ok) {
+        qualifiedKey.clear();
+    } else {
+        qualifiedKey += "::";
+        qualifiedKey += member.Text;
+    }
+    return {member.Text, memberKey, qualifiedKey};
 }
 
 static void SetVisibility(PhpTagClass& tag, int visibility) {
@@ -730,6 +772,9 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     ClearCaches();
     Collected.clear();
     CollectedKeys.clear();
+    // Declarations come at most every few hundred code units or so: room for
+    // that many rows spares the vector most of its regrowth.
+    Collected.reserve(static_cast<size_t>(contents.length()) / 512);
     // The lint, which alone decides whether the text parses, beside the scan
     // that collects its rows.
     bool lintOk = false;
