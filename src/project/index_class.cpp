@@ -552,9 +552,16 @@ void IndexListClass::JoinPreparing() {
     PreparingThreads.clear();
 }
 
+bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString& text) {
+    if (prepared.length() != text.length()) {
+        return false;
+    }
+    return prepared.getBuffer() == text.getBuffer() || prepared == text;
+}
+
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     Open();
-    if (!PrepareStarted || PreparedText != contents) {
+    if (!PrepareStarted || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     PrepareStarted = false;

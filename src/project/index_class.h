@@ -159,6 +159,10 @@ private:
     std::deque<EntryClass> Pending;
 };
 
+// Whether text is the one a preparation was started for: a copy of the text
+// shares its buffer, so a 100,000-character text needs no comparison then.
+bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString& text);
+
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
 // (the index caught and reported it with a debug assertion).

@@ -527,7 +527,7 @@ void TokenIndexClass::ReadStoredRows(int sourceId, int fileTagId) {
 
 bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     SetCurrentFile(sourceId, fileTagId);
-    if (!Prepared || PreparedText != contents) {
+    if (!Prepared || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     Prepared = false;
@@ -564,7 +564,8 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
         SeenTokens.clear();
         WriteHeldWords();
         // The words now come from the editor's text: the next walk reads the disk again.
-        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+                soci::use(fileTagId);
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));

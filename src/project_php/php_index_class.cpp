@@ -807,7 +807,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
 }
 
 bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    if (!Prepared || PreparedText != contents) {
+    if (!Prepared || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     Prepared = false;
@@ -827,7 +827,8 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
         if (applied) {
             PersistTraits();
             // The rows now come from the editor's text: the next walk reads the disk again.
-            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+                soci::use(fileTagId);
         }
     } catch (const soci::soci_error& e) {
         wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
