@@ -534,6 +534,13 @@ void PhpIndexClass::BeginWriting() {
     // A batch's n-grams are written in the order of the piece index.
     NgramIndex.HoldRows(true);
     wxASSERT_MSG(!InsertStmt.IsPrepared(), "statement should be cleaned up");
+    PrepareInsert();
+}
+
+void PhpIndexClass::PrepareInsert() {
+    if (InsertStmt.IsPrepared()) {
+        return;
+    }
     try {
         InsertStmt.Prepare(Session,
                            "INSERT OR IGNORE INTO resources ("
@@ -820,15 +827,23 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     // while typing most of them are the same and stay as they are.
     SourceDir.clear();
     SetCurrentFile(sourceId, fileTagId);
-    BeginWriting();
+    // The insert may be prepared already, with the stored rows' read.
+    NgramIndex.HoldRows(true);
+    PrepareInsert();
+    // That read also tells which of the file's other writes are needed.
+    const bool readFlags = StoredRead && StoredFileTagId == fileTagId;
+    const bool deleteTraits = !readFlags || StoredHasTraits;
+    const bool markUnparsed = !readFlags || StoredIsParsed;
     bool applied = false;
     try {
-        applied = ApplyCollected();
+        applied = ApplyCollected(deleteTraits);
         if (applied) {
             PersistTraits();
             // The rows now come from the editor's text: the next walk reads the disk again.
-            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
-                soci::use(fileTagId);
+            if (markUnparsed) {
+                Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+                    soci::use(fileTagId);
+            }
         }
     } catch (const soci::soci_error& e) {
         wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
@@ -846,8 +861,31 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
 
 void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
     StoredRows.clear();
-    StoredRead = ReadStored(fileTagId, StoredRows);
+    StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
+    if (StoredRead) {
+        PrepareInsert();
+    }
+}
+
+bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
+    try {
+        SqliteStatementClass select;
+        select.Prepare(Session,
+                       "SELECT EXISTS (SELECT 1 FROM trait_resources WHERE file_tag_id = ?1), "
+                       "EXISTS (SELECT 1 FROM file_tags WHERE file_tag_id = ?1 AND is_parsed <> 0)");
+        select.BindInt(1, fileTagId);
+        if (!select.Step()) {
+            return false;
+        }
+        StoredHasTraits = select.ColumnInt(0) != 0;
+        StoredIsParsed = select.ColumnInt(1) != 0;
+        select.Reset();
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::ReadStoredFlags " + SqliteErrorText(e));
+    }
+    return false;
 }
 
 bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
@@ -872,7 +910,7 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
     return false;
 }
 
-bool PhpIndexClass::ApplyCollected() {
+bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     // The stored rows of the file (any source), by their comparison text:
     // read already while the text was parsed, or now.
     std::unordered_map<std::string, std::vector<int>> stored;
@@ -908,7 +946,9 @@ bool PhpIndexClass::ApplyCollected() {
             Session << "DELETE FROM ngram_resources WHERE item_id IN " + ids;
             Session << "DELETE FROM resources WHERE id IN " + ids;
         }
-        Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
+        if (deleteTraits) {
+            Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
+        }
     } catch (const std::exception& e) {
         wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
         return false;

@@ -221,10 +221,11 @@ private:
     void PersistRows(PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier);
     void PersistNgrams(int id, const std::string& key);
     // Makes the current file's stored rows those of Collected: deletes the
-    // stored rows that no collected row equals (with their n-grams) and the
-    // file's trait rows, inserts the collected rows not stored. False when
+    // stored rows that no collected row equals (with their n-grams) and, with
+    // deleteTraits, the file's trait rows, inserts the collected rows not
+    // stored. False when
     // reading or deleting failed (nothing inserted).
-    bool ApplyCollected();
+    bool ApplyCollected(bool deleteTraits);
     // The stored rows of the file (any source) by their comparison text;
     // false, reported, on an SQL error.
     bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored);
@@ -232,6 +233,11 @@ private:
     void Release();
     // Holds the n-grams back and prepares the insert.
     void BeginWriting();
+    // Prepares the insert unless it is prepared.
+    void PrepareInsert();
+    // Reads StoredHasTraits and StoredIsParsed of the file; false, reported,
+    // on an SQL error.
+    bool ReadStoredFlags(int fileTagId);
     void PersistNamespaceOf(const UnicodeString& namespaceName);
     void MarkParsed(const wxDateTime& modified, bool parsed);
     void ClearCaches();
@@ -249,6 +255,8 @@ private:
     std::unordered_map<std::string, std::vector<int>> StoredRows;
     int StoredFileTagId = 0;
     bool StoredRead = false;
+    bool StoredHasTraits = false;  // the file has trait_resources rows
+    bool StoredIsParsed = false;   // its file_tags row is marked parsed
     std::vector<CollectedRowClass> Collected;
     std::unordered_set<size_t, UniqueHashClass, UniqueEqualClass> CollectedKeys{0, UniqueHashClass{&Collected},
                                                                              UniqueEqualClass{&Collected}};
