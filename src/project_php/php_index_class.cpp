@@ -254,7 +254,8 @@ void PhpIndexClass::PersistNamespaceOf(const UnicodeString& namespaceName) {
     }
 }
 
-void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier) {
+void PhpIndexClass::PersistRows(const PhpTagClass& tag, const std::vector<std::string>& keys,
+                                bool keyIsIdentifier) {
     // The columns that the keys share are converted once.
     CollectedRowClass shared(tag);
     RowTexts(tag, shared.Texts);

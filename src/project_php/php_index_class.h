@@ -218,7 +218,7 @@ private:
 
     // Stores the rows of a declaration under the keys (UTF-8) in order; the
     // n-grams of the last key when its row was stored.
-    void PersistRows(PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier);
+    void PersistRows(const PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier);
     void PersistNgrams(int id, const std::string& key);
     // Makes the current file's stored rows those of Collected: deletes the
     // stored rows that no collected row equals (with their n-grams) and, with
