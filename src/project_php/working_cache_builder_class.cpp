@@ -16,10 +16,11 @@ wxString DeepCopy(const wxString& text) { return wxString(text.wc_str(), text.le
 
 WorkingCacheCompleteEventClass::WorkingCacheCompleteEventClass(int id, const wxString& fileName,
                                                                const wxString& fileIdentifier,
-                                                               WorkingCacheClass* cache)
+                                                               WorkingCacheClass* cache, bool parsed)
     : wxEvent(id, EVENT_WORKING_CACHE_COMPLETE),
       FileName(DeepCopy(fileName)),
       FileIdentifier(DeepCopy(fileIdentifier)),
+      Parsed(parsed),
       Holder(std::make_shared<HolderClass>()) {
     Holder->Cache.reset(cache);
 }
@@ -27,7 +28,7 @@ WorkingCacheCompleteEventClass::WorkingCacheCompleteEventClass(int id, const wxS
 WorkingCacheCompleteEventClass::~WorkingCacheCompleteEventClass() = default;
 
 wxEvent* WorkingCacheCompleteEventClass::Clone() const {
-    auto* clone = new WorkingCacheCompleteEventClass(GetId(), FileName, FileIdentifier, nullptr);
+    auto* clone = new WorkingCacheCompleteEventClass(GetId(), FileName, FileIdentifier, nullptr, Parsed);
     clone->Holder = Holder;
     return clone;
 }
@@ -62,18 +63,30 @@ bool WorkingCacheBuilderClass::IsHandedOver(bool parsed) {
     return (parsed || !HadWorkingCache) && !IsCancelled();
 }
 
-void WorkingCacheBuilderClass::BackgroundWork() {
+std::unique_ptr<WorkingCacheClass> WorkingCacheBuilderClass::BuildHandedOverCache() {
     if (FileIdentifier.empty() || !TagCacheDbFileName.IsOk() || !wxFileExists(TagCacheDbFileName.GetFullPath())) {
-        return;
+        return nullptr;
     }
     if (IsNew) {
         FileName = FileIdentifier;
     }
     auto cache = std::make_unique<WorkingCacheClass>();
     cache->Init(FileName, FileIdentifier, IsNew, Version, true, PreviousSymbolTable);
-    if (IsHandedOver(cache->Update(Code, PreviousSymbolTable))) {
-        WorkingCacheCompleteEventClass event(-1, FileName, FileIdentifier, cache.release());
-        PostEvent(event);
+    Parsed = cache->Update(Code, PreviousSymbolTable);
+    if (!IsHandedOver(Parsed)) {
+        return nullptr;
+    }
+    return cache;
+}
+
+void WorkingCacheBuilderClass::PostCache(std::unique_ptr<WorkingCacheClass> cache) {
+    WorkingCacheCompleteEventClass event(-1, FileName, FileIdentifier, cache.release(), Parsed);
+    PostEvent(event);
+}
+
+void WorkingCacheBuilderClass::BackgroundWork() {
+    if (std::unique_ptr<WorkingCacheClass> cache = BuildHandedOverCache()) {
+        PostCache(std::move(cache));
     }
 }
 

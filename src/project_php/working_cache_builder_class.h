@@ -21,8 +21,10 @@ class GlobalsClass;
 
 class WorkingCacheCompleteEventClass : public wxEvent {
 public:
+    // parsed: the cache's text parsed; false for the table of the text before
+    // a syntax error.
     WorkingCacheCompleteEventClass(int id, const wxString& fileName, const wxString& fileIdentifier,
-                                   WorkingCacheClass* cache);
+                                   WorkingCacheClass* cache, bool parsed = true);
     ~WorkingCacheCompleteEventClass() override;
 
     wxEvent* Clone() const override;
@@ -33,6 +35,7 @@ public:
 
     wxString FileName;
     wxString FileIdentifier;
+    bool Parsed;
 
 private:
     struct HolderClass {
@@ -70,6 +73,16 @@ public:
     SymbolTableClass PreviousSymbolTable;
     // The editor had a working cache when the task was queued.
     bool HadWorkingCache = false;
+    // The text of the last build parsed.
+    bool Parsed = false;
+
+protected:
+    // Worker thread: builds the working cache of Code; null without an
+    // identifier or a tag database file, or when the build is not handed
+    // over (IsHandedOver). Sets Parsed.
+    std::unique_ptr<WorkingCacheClass> BuildHandedOverCache();
+    // Worker thread: posts the completion event with the cache.
+    void PostCache(std::unique_ptr<WorkingCacheClass> cache);
 };
 
 }  // namespace qvn

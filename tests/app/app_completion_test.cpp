@@ -21,6 +21,7 @@
 #include "project/sequence_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_class.h"
+#include "support/sqlite_cli.h"
 
 using qvn_test::PopupRows;
 using qvn_test::RunFor;
@@ -175,4 +176,65 @@ TEST(ApplicationCompletion, FileOutsideProjectsOpenedWithUnfinishedStatementComp
     RunFor(300);
     EXPECT_EQ("GreetAll|2; Greeter|3", PopupRows(page)) << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
     Press(WXK_ESCAPE);
+}
+
+namespace {
+
+// The command line opened a namespaced class file outside every project
+// before the tag cache was set up: without any edit its classes reach
+// tags.db and the page gets a working cache, so "$cart->" lists Cart's
+// members and Ctrl+Space after "Car" offers the class.
+void ExpectCommandLineClassCompletes() {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const wxString file = qvn_test::CommandLineClassFile();
+    ASSERT_FALSE(app.App.AppState.IsASourceFile(file));
+    qvn::CodeControlClass* page = Frame()->GetCodeNotebook()->GetCodeControl(0);
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(file, page->GetFileName());
+
+    const std::string classes = "SELECT r.identifier FROM resources r JOIN file_tags f ON f.file_tag_id = "
+                                "r.file_tag_id WHERE r.type = 0 AND r.key = 'Cart' AND f.full_path = '" +
+                                file.ToStdString() + "'";
+    const wxString tags = qvn_test::TempRoot() + "settings/tags.db";
+    EXPECT_TRUE(RunUntil([&] { return qvn_test::SqliteCli(tags, classes) == "Cart\n"; }, 10000))
+        << qvn_test::SqliteCli(tags, "SELECT file_tag_id, full_path, is_parsed FROM file_tags");
+    ASSERT_TRUE(RunUntil([&] { return app.Globals.TagCache.GetWorking(page->GetIdString()) != nullptr; }, 10000));
+
+    page->SetFocus();
+    page->GotoPos(page->GetLength());
+    RunFor(100);
+    Type("$cart->");
+    EXPECT_EQ("add|6; items|9; total|6", PopupRows(page)) << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    Press(WXK_ESCAPE);
+    for (int i = 0; i < 7; ++i) {
+        Press(WXK_BACK);
+    }
+    Type("Car");
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_SPACE, wxMOD_CONTROL);
+    RunFor(300);
+    EXPECT_NE(std::string::npos, PopupRows(page).find("Cart|3"))
+        << PopupRows(page) << " " << Frame()->GetStatusBar()->GetStatusText(0).utf8_string();
+    Press(WXK_ESCAPE);
+}
+
+}  // namespace
+
+// The first start after the settings were chosen: tags.db is made by the
+// app-start sequence, after the page opened.
+TEST(ApplicationCommandLineClass, FileOpenedAtFirstStartCompletesWithoutAnEdit) {
+    if (!qvn_test::IsCommandLineClassRun()) {
+        GTEST_SKIP() << "needs the command-line class start-up (run the ApplicationCommandLineClass tests on their own)";
+    }
+    ExpectCommandLineClassCompletes();
+}
+
+// A later start: tags.db is there when the page opens, and the page's first
+// working cache is built before the app-start sequence sets the cache up.
+TEST(ApplicationCommandLineClass, FileOpenedWithAKeptTagCacheCompletesWithoutAnEdit) {
+    if (!qvn_test::IsCommandLineClassRun()) {
+        GTEST_SKIP() << "needs the command-line class start-up (run the ApplicationCommandLineClass tests on their own)";
+    }
+    ExpectCommandLineClassCompletes();
 }

@@ -91,6 +91,11 @@ bool IsFirstRun();
 // script and the listener takes a port the system chose ("Debugger/Port=0").
 bool IsDebuggerRun();
 wxString DebuggerScript();
+// True when the application started for the command-line tests (the tests
+// named ApplicationCommandLineClass, run on their own): the command line
+// opened CommandLineClassFile, a namespaced class file outside every project.
+bool IsCommandLineClassRun();
+wxString CommandLineClassFile();
 
 // wx assertions raised so far, and the addresses given to the browser.
 extern std::atomic<int> AssertionsFired;

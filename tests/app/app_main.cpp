@@ -18,6 +18,7 @@
 #include "widgets/web_browser_launch.h"
 #include "support/app_dirs.h"
 #include "support/event_loop.h"
+#include "support/sqlite_cli.h"
 
 namespace qvn_test {
 
@@ -37,13 +38,17 @@ bool FirstRun = false;
 // The debugger tests open the loop script and listen on a port the system picks.
 bool DebuggerRun = false;
 bool MissingSettingsDir = false;
+// The command-line tests open a namespaced class file outside every project,
+// some with the tag database of an earlier run already in place.
+bool CommandLineClassRun = false;
+bool KeptTagCacheRun = false;
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
 void PrepareDirectories() {
-    Root = MakeAppDirectories("/tmp/quorvin-app-XXXXXX", {"www/shop"});
+    Root = MakeAppDirectories("/tmp/quorvin-app-XXXXXX", {"www/shop", "outside"});
     // The shipped assets beside bin/, as an installed program finds them.
     std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", Root + "assets");
     // And the ones the build makes (php.db), found beside bin/ as well.
@@ -82,6 +87,15 @@ bool IsDebuggerRun() {
 wxString DebuggerScript() {
     return wxString::FromUTF8(Root + "www/shop/loop.php");
 }
+
+bool IsCommandLineClassRun() {
+    return CommandLineClassRun;
+}
+
+wxString CommandLineClassFile() {
+    return wxString::FromUTF8(Root + "outside/shop.php");
+}
+
 std::atomic<int> AssertionsFired{0};
 std::vector<wxString> BrowserLaunches;
 
@@ -117,6 +131,9 @@ int main(int argc, char** argv) {
     qvn_test::FirstRun = ::testing::GTEST_FLAG(filter).find("FirstRun") != std::string::npos;
     qvn_test::DebuggerRun = ::testing::GTEST_FLAG(filter).find("ApplicationDebugger") != std::string::npos;
     qvn_test::MissingSettingsDir = ::testing::GTEST_FLAG(filter).find("MissingSettingsDir") != std::string::npos;
+    qvn_test::CommandLineClassRun =
+        ::testing::GTEST_FLAG(filter).find("ApplicationCommandLineClass") != std::string::npos;
+    qvn_test::KeptTagCacheRun = ::testing::GTEST_FLAG(filter).find("KeptTagCache") != std::string::npos;
     // Nothing leaves the machine: the update server is a closed loopback
     // port unless a test starts one, and no browser starts.
     qvn::VersionExchangeSettingsClass updates;
@@ -140,6 +157,15 @@ int main(int argc, char** argv) {
     if (qvn_test::DebuggerRun) {
         file = qvn_test::Root + "www/shop/loop.php";
         std::filesystem::copy_file(QVN_SOURCE_DIR "/tests/data/debugger/loop.php", file);
+    } else if (qvn_test::CommandLineClassRun) {
+        file = qvn_test::CommandLineClassFile().utf8_string();
+        qvn_test::WriteText(file, "<?php\nnamespace Shop;\n\nclass Cart {\n    public $items = array();\n"
+                                  "    public function add($item) {}\n    public function total() {}\n}\n\n"
+                                  "$cart = new Cart();\n");
+        if (qvn_test::KeptTagCacheRun) {
+            qvn_test::SqliteCli(wxString::FromUTF8(qvn_test::Root + "settings/tags.db"),
+                                ".read " QVN_SOURCE_DIR "/assets/sql/resources.sql");
+        }
     }
     std::vector<char*> args = {argv[0], const_cast<char*>("-f"), file.data(), const_cast<char*>("-p"),
                                const_cast<char*>("ignored")};

@@ -24,6 +24,8 @@
 #include "project/code_control/code_control_class.h"
 #include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
+#include "project_php/globals_class.h"
+#include "project_php/working_cache_builder_class.h"
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
 #include "support/sqlite_cli.h"
@@ -190,6 +192,38 @@ TEST(ApplicationTagView, TypingBehindHeldPoolsQueuesOneTaskOfEachKindThatTakesTh
     }
     RunFor(800);
     EXPECT_EQ(nullptr, app.Globals.TagCache.GetWorking(id));
+}
+
+// A build of a text that does not parse, queued before the page's first
+// cache arrived, ends after it: the page keeps the cache of the text that
+// parsed. A page without a cache takes such a build.
+TEST(ApplicationTagView, TheTableBeforeASyntaxErrorReplacesNoCache) {
+    WaitReady();
+    qvn_test::TestAppClass& app = RunningApp();
+    const wxString root = MakeProject("partial", {{"p.php", "<?php class Good { function m() { $x = 1; } }\n"}});
+    qvn::PhpTagViewClass* view = TagView();
+    ASSERT_NE(nullptr, view);
+    qvn::CodeControlClass* control = nullptr;
+    ASSERT_TRUE(view->LoadCodeControl(root + "p.php", control));
+    const wxString id = control->GetIdString();
+    ASSERT_TRUE(RunUntil([&] { return HasScopeOf(app.Globals.TagCache.GetWorking(id), "Good"); }, 10000));
+
+    auto deliverBroken = [&] {
+        auto* cache = new qvn::WorkingCacheClass();
+        cache->Init(root + "p.php", id, false, static_cast<int>(app.Globals.Environment.Php.Version), false,
+                    qvn::SymbolTableClass());
+        const bool parsed = cache->Update(qvn::CharToIcu("<?php class Bad { function m() { $y = 1; } }\n$z = "),
+                                          qvn::SymbolTableClass());
+        ASSERT_FALSE(parsed);
+        qvn::WorkingCacheCompleteEventClass done(qvn::ID_PHP_TAG_WORKING_CACHE, root + "p.php", id, cache, parsed);
+        view->OnWorkingCacheComplete(done);
+    };
+    deliverBroken();
+    EXPECT_TRUE(HasScopeOf(app.Globals.TagCache.GetWorking(id), "Good"));
+    EXPECT_FALSE(HasScopeOf(app.Globals.TagCache.GetWorking(id), "Bad"));
+    app.Globals.TagCache.RemoveWorking(id);
+    deliverBroken();
+    EXPECT_TRUE(HasScopeOf(app.Globals.TagCache.GetWorking(id), "Bad"));
 }
 
 TEST(ApplicationTagView, JumpsPreferTheCurrentProjectAndAskWhenTwoMatchInIt) {

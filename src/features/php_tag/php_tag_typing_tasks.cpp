@@ -1,7 +1,5 @@
 #include "features/php_tag/php_tag_typing_tasks.h"
 
-#include <wx/filefn.h>
-
 namespace qvn {
 
 void PendingTextClass::Take(UnicodeString& text, unsigned long& generation) {
@@ -37,15 +35,8 @@ PhpTagWorkingCacheBuilderClass::PhpTagWorkingCacheBuilderClass(int eventId,
 void PhpTagWorkingCacheBuilderClass::BackgroundWork() {
     unsigned long generation = 0;
     Pending->Take(Code, generation);
-    if (FileIdentifier.empty() || !TagCacheDbFileName.IsOk() || !wxFileExists(TagCacheDbFileName.GetFullPath())) {
-        return;
-    }
-    if (IsNew) {
-        FileName = FileIdentifier;
-    }
-    auto cache = std::make_unique<WorkingCacheClass>();
-    cache->Init(FileName, FileIdentifier, IsNew, Version, true, PreviousSymbolTable);
-    if (!IsHandedOver(cache->Update(Code, PreviousSymbolTable))) {
+    std::unique_ptr<WorkingCacheClass> cache = BuildHandedOverCache();
+    if (!cache) {
         return;
     }
     // Posting under the lock keeps the order of delivery that of the texts.
@@ -54,8 +45,7 @@ void PhpTagWorkingCacheBuilderClass::BackgroundWork() {
         return;
     }
     Pending->Delivered = generation;
-    WorkingCacheCompleteEventClass event(-1, FileName, FileIdentifier, cache.release());
-    PostEvent(event);
+    PostCache(std::move(cache));
 }
 
 PhpTagContentsUpdateActionClass::PhpTagContentsUpdateActionClass(int eventId, IndexListClass* list,

@@ -50,6 +50,7 @@ PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
     Bind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Bind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Bind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Bind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
          ID_PHP_TAG_FILE_COUNT);
@@ -70,6 +71,7 @@ PhpTagViewClass::~PhpTagViewClass() {
     Unbind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Unbind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Unbind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Unbind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
            ID_PHP_TAG_FILE_COUNT);
@@ -316,6 +318,17 @@ void PhpTagViewClass::OnAppFileTyped(CodeControlEventClass& event) {
     }
 }
 
+void PhpTagViewClass::OnTagCacheInitComplete(ActionEventClass& event) {
+    event.Skip();
+    // Pages opened before the tag cache was set up (the command line's file)
+    // followed their texts without the tag indexes, which are registered
+    // when the application is ready, and the set-up dropped their working
+    // caches: follow them again now that the cache can take them.
+    for (CodeControlClass* control : AllCodeControls()) {
+        FollowText(control, true);
+    }
+}
+
 void PhpTagViewClass::OnAppFileClosed(CodeControlEventClass& event) {
     event.Skip();
     CodeControlClass* control = event.GetCodeControl();
@@ -363,11 +376,17 @@ void PhpTagViewClass::OnWorkingCacheComplete(WorkingCacheCompleteEventClass& eve
     if (!IsOpenIdentifier(identifier)) {
         return;
     }
+    TagCacheClass& tagCache = Feature.Globals.TagCache;
+    // The table of the text before a syntax error serves only a page without
+    // a cache: one built from a text queued before the page's first cache
+    // arrived must not replace that cache.
+    if (!event.Parsed && tagCache.GetWorking(identifier)) {
+        return;
+    }
     WorkingCacheClass* cache = event.TakeWorkingCache();
     if (!cache) {
         return;
     }
-    TagCacheClass& tagCache = Feature.Globals.TagCache;
     if (tagCache.GetWorking(identifier)) {
         tagCache.ReplaceWorking(identifier, cache);
     } else if (!tagCache.RegisterWorking(identifier, cache)) {

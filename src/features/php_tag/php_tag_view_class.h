@@ -22,6 +22,7 @@ class wxStyledTextEvent;
 
 namespace qvn {
 
+class ActionEventClass;
 class GaugeDialogClass;
 class ProjectFileCountEventClass;
 class WorkingCacheCompleteEventClass;
@@ -73,6 +74,7 @@ public:
     void OnAppFileClosed(CodeControlEventClass& event);
     void OnProjectsChanged(wxEvent& event);
     void OnSequenceComplete(wxCommandEvent& event);
+    void OnTagCacheInitComplete(ActionEventClass& event);
     void OnWorkingCacheComplete(WorkingCacheCompleteEventClass& event);
     void OnProjectFileCountComplete(ProjectFileCountEventClass& event);
 
