@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
 namespace qvn {
 
@@ -499,12 +500,28 @@ void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
         CollectWords();
     }
     // Sorted here, beside the other parses, so that the update compares them
-    // with the stored words in one pass.
-    PreparedWords.reserve(SeenTokens.size());
+    // with the stored words in one pass: by their first eight bytes as one
+    // number (byte order, as the words' own), the rest only where those agree.
+    std::vector<std::string> words;
+    words.reserve(SeenTokens.size());
     while (!SeenTokens.empty()) {
-        PreparedWords.push_back(std::move(SeenTokens.extract(SeenTokens.begin()).value()));
+        words.push_back(std::move(SeenTokens.extract(SeenTokens.begin()).value()));
     }
-    std::sort(PreparedWords.begin(), PreparedWords.end());
+    std::vector<std::pair<uint64_t, uint32_t>> order(words.size());
+    for (size_t w = 0; w < words.size(); ++w) {
+        uint64_t prefix = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            prefix = (prefix << 8) | (i < words[w].size() ? static_cast<unsigned char>(words[w][i]) : 0u);
+        }
+        order[w] = {prefix, static_cast<uint32_t>(w)};
+    }
+    std::sort(order.begin(), order.end(), [&words](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : words[a.second] < words[b.second];
+    });
+    PreparedWords.reserve(words.size());
+    for (const auto& entry : order) {
+        PreparedWords.push_back(std::move(words[entry.second]));
+    }
     PreparedText = contents;
     Prepared = true;
 }
