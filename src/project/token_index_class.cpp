@@ -526,25 +526,19 @@ void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = true;
 }
 
-// The words stored for the file under the source; with them (when there are
-// any) the file's parsed mark, 1 or 0, into parsed, else -1.
-static std::vector<std::string> StoredWordsOf(soci::session& session, int sourceId, int fileTagId, int& parsed) {
+// The words stored for the file under the source.
+static std::vector<std::string> StoredWordsOf(soci::session& session, int sourceId, int fileTagId) {
     SqliteStatementClass select;
     // In the order of the file's index, which holds the words: no sorting.
     select.Prepare(session,
-                   "SELECT token, (SELECT is_parsed <> 0 FROM file_tags WHERE file_tag_id = ?1) FROM token_tags "
-                   "WHERE file_tag_id = ?1 AND source_id = ?2 ORDER BY token");
+                   "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ? ORDER BY token");
     select.BindInt(1, fileTagId);
     select.BindInt(2, sourceId);
     std::vector<std::string> words;
-    parsed = -1;
     while (select.Step()) {
         int size = 0;
         const char* token = select.ColumnTextData(0, size);
         words.emplace_back(token ? token : "", static_cast<size_t>(size));
-        if (parsed < 0 && select.ColumnType(1) == SqliteStatementClass::COLUMN_INTEGER) {
-            parsed = select.ColumnInt(1) != 0 ? 1 : 0;
-        }
     }
     // Sorted as PreparedWords, whatever the collation SQLite ordered them by.
     if (!std::is_sorted(words.begin(), words.end())) {
@@ -556,7 +550,7 @@ static std::vector<std::string> StoredWordsOf(soci::session& session, int source
 void TokenIndexClass::ReadStoredRows(int sourceId, int fileTagId) {
     StoredRead = false;
     try {
-        StoredWords = StoredWordsOf(Session, sourceId, fileTagId, StoredParsed);
+        StoredWords = StoredWordsOf(Session, sourceId, fileTagId);
         StoredSourceId = sourceId;
         StoredFileTagId = fileTagId;
         StoredRead = true;
@@ -574,14 +568,13 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
     PreparedText.remove();
     std::vector<std::string> stored;
     bool haveStored = StoredRead && StoredSourceId == sourceId && StoredFileTagId == fileTagId;
-    int storedParsed = haveStored ? StoredParsed : -1;
     stored.swap(StoredWords);
     StoredRead = false;
     StoredWords.clear();
     try {
         // Only the words that came or went are written: while typing, nearly none.
         if (!haveStored) {
-            stored = StoredWordsOf(Session, sourceId, fileTagId, storedParsed);
+            stored = StoredWordsOf(Session, sourceId, fileTagId);
         }
         // Both lists are sorted: one pass finds the words gone and the new ones.
         std::vector<const std::string*> gone;
@@ -611,10 +604,8 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
         PreparedWords.clear();
         WriteHeldWords();
         // The words now come from the editor's text: the next walk reads the disk again.
-        if (storedParsed != 0) {
-            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
                 soci::use(fileTagId);
-        }
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));

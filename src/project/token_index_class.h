@@ -166,7 +166,6 @@ private:
     std::vector<std::string> StoredWords;
     int StoredSourceId = 0;
     int StoredFileTagId = 0;
-    int StoredParsed = -1;  // the file's parsed mark read with them (1, 0), -1 unknown
     bool StoredRead = false;
     std::unordered_set<int> HeldFiles;
     IndexJobQueueClass<FileJobClass> FileJobs;

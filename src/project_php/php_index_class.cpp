@@ -862,8 +862,7 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
 
 void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
     StoredRows.clear();
-    bool flagsRead = false;
-    StoredRead = ReadStored(fileTagId, StoredRows, &flagsRead) && (flagsRead || ReadStoredFlags(fileTagId));
+    StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
     if (StoredRead) {
         PrepareInsert();
@@ -890,29 +889,20 @@ bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
     return false;
 }
 
-bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored,
-                               bool* flagsRead) {
+bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
     try {
         SqliteStatementClass select;
-        // The last two columns, the same on every row, are those of ReadStoredFlags.
         select.Prepare(Session,
                        "SELECT id, source_id, key, identifier, class_name, type, namespace_name, signature, "
                        "return_type, comment, is_protected, is_private, is_static, is_dynamic, is_native, "
                        "has_variable_args, "
-                       "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id), "
-                       "EXISTS (SELECT 1 FROM trait_resources WHERE file_tag_id = ?1), "
-                       "EXISTS (SELECT 1 FROM file_tags WHERE file_tag_id = ?1 AND is_parsed <> 0) "
-                       "FROM resources r WHERE file_tag_id = ?1");
+                       "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
+                       "FROM resources r WHERE file_tag_id = ?");
         select.BindInt(1, fileTagId);
         std::string text;
         while (select.Step()) {
             StoredRowText(select, text);
             stored[text].push_back(static_cast<int>(select.ColumnInt(0)));
-            if (flagsRead && !*flagsRead) {
-                StoredHasTraits = select.ColumnInt(17) != 0;
-                StoredIsParsed = select.ColumnInt(18) != 0;
-                *flagsRead = true;
-            }
         }
         return true;
     } catch (const std::exception& e) {
@@ -931,7 +921,7 @@ bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     StoredRows.clear();
     if (!haveStored) {
         stored.clear();
-        if (!ReadStored(FileTagId, stored, nullptr)) {
+        if (!ReadStored(FileTagId, stored)) {
             return false;
         }
     }

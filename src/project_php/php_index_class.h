@@ -223,12 +223,12 @@ private:
     // Makes the current file's stored rows those of Collected: deletes the
     // stored rows that no collected row equals (with their n-grams) and, with
     // deleteTraits, the file's trait rows, inserts the collected rows not
-    // stored. False when reading or deleting failed (nothing inserted).
+    // stored. False when
+    // reading or deleting failed (nothing inserted).
     bool ApplyCollected(bool deleteTraits);
     // The stored rows of the file (any source) by their comparison text;
-    // false, reported, on an SQL error. With flagsRead, when the file has
-    // rows, also what ReadStoredFlags reads, and *flagsRead true.
-    bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored, bool* flagsRead);
+    // false, reported, on an SQL error.
+    bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored);
     // Forgets held and collected rows, releases the statements, empties the caches.
     void Release();
     // Holds the n-grams back and prepares the insert.
