@@ -211,8 +211,9 @@ TEST_F(DebuggerServerTest, RepliesPairByIdOneCommandInFlight) {
     std::string command;
     ASSERT_TRUE(engine.ReadCommand(command));
     EXPECT_EQ(command, "status -i a-7");
-    // Nothing more is sent before the reply.
+    // Nothing more is sent before the reply, and a wait for it runs out.
     EXPECT_FALSE(engine.ReadCommand(command, 200));
+    EXPECT_FALSE(Queue->WaitForAnswer(7, std::chrono::microseconds(1000)));
 
     // Packets out of turn and a reply with another id come before the reply,
     // all in one write.
@@ -224,7 +225,11 @@ TEST_F(DebuggerServerTest, RepliesPairByIdOneCommandInFlight) {
                                Framed(ReplyXml("status", "a-7", "starting"))));
     ASSERT_TRUE(engine.ReadCommand(command));
     EXPECT_EQ(command, "status -i a-8");
+    // Only the reply in turn counts as answered, from before the next command.
+    EXPECT_TRUE(Queue->WaitForAnswer(7, std::chrono::microseconds(0)));
+    EXPECT_FALSE(Queue->WaitForAnswer(8, std::chrono::microseconds(0)));
     ASSERT_TRUE(engine.SendMessage(ReplyXml("status", "a-8", "break")));
+    EXPECT_TRUE(Queue->WaitForAnswer(8, std::chrono::seconds(5)));
     ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_STATUS) == 2; }));
 
     auto statuses = Recorder.Of<DbgpStatusEventClass>(EVENT_DBGP_STATUS);

@@ -536,6 +536,25 @@ TEST_F(DebuggerPagesTest, StepsUpdateVariablesAndStackInPlace) {
     stack->ApplyStack({frame("g", 1), frame("f", 5), frame("{main}", 9)});
     EXPECT_EQ(rows(), "g:1 f:5 {main}:9 ");
     EXPECT_EQ(stack->StackList->GetItemText(2, 2), "/tmp/a.php");
+
+    // Each column is as wide as its widest text and a margin, narrower too
+    // once that text is gone; no rows at all after the session.
+    auto fitted = [&](long column, const wxString& widest) {
+        return stack->StackList->GetColumnWidth(column) - stack->StackList->GetTextExtent(widest).GetWidth();
+    };
+    const int margin = fitted(2, "/tmp/a.php");
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(fitted(0, "{main}"), margin);
+    qvn::DbgpStackClass deep = frame("{main}", 9);
+    deep.FileName = "/tmp/a/much/longer/path/of/the/script.php";
+    stack->ApplyStack({frame("g", 1), deep});
+    EXPECT_EQ(fitted(2, deep.FileName), margin);
+    stack->ApplyStack({frame("g", 100)});
+    EXPECT_EQ(fitted(2, "/tmp/a.php"), margin);
+    EXPECT_EQ(fitted(1, "100"), margin);
+    stack->ClearStack();
+    EXPECT_EQ(rows(), "");
+    EXPECT_EQ(stack->StatusLabel->GetLabel(), "Status: Debugging Session inactive");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "features/debugger/dbgp_command_class.h"
 
+#include <string>
+
 #include <wx/base64.h>
 #include <wx/utils.h>
 
@@ -13,7 +15,7 @@ DbgpCommandClass::DbgpCommandClass(int processId)
       ProgramName("quorvin") {}
 
 std::string DbgpCommandClass::TransactionId() const {
-    return WxToChar(ProgramName + wxString::Format("-%d-%d", ProcessId, TransactionCount));
+    return WxToChar(ProgramName) + "-" + std::to_string(ProcessId) + "-" + std::to_string(TransactionCount);
 }
 
 std::string DbgpCommandClass::Build(const std::string& command, const wxString& args, const wxString& data) {

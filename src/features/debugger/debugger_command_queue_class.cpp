@@ -1,5 +1,8 @@
 #include "features/debugger/debugger_command_queue_class.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "project/string_conversions.h"
 
 namespace qvn {
@@ -60,6 +63,30 @@ void DebuggerCommandQueueClass::BeginConnection() {
     std::lock_guard<std::mutex> lock(Mutex);
     Commands.clear();
     IsLive = true;
+}
+
+void DebuggerCommandQueueClass::SetAnswered(long number) {
+    {
+        std::lock_guard<std::mutex> lock(AnswerMutex);
+        Answered.store(number);
+    }
+    AnswerChanged.notify_all();
+}
+
+bool DebuggerCommandQueueClass::WaitForAnswer(long number, std::chrono::microseconds limit) const {
+    // Polls first (the answer mostly comes within tens of microseconds),
+    // then sleeps: a poll for longer would take the processor from the very
+    // threads that bring the answer when the machine is busy.
+    const auto start = std::chrono::steady_clock::now();
+    const auto pollEnd = start + std::min(limit, ANSWER_POLL);
+    while (Answered.load() < number) {
+        if (std::chrono::steady_clock::now() >= pollEnd) {
+            std::unique_lock<std::mutex> lock(AnswerMutex);
+            return AnswerChanged.wait_until(lock, start + limit, [&] { return Answered.load() >= number; });
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void DebuggerCommandQueueClass::EndConnection() {

@@ -8,12 +8,16 @@
 // push while no connection is live, an empty command and a push beyond
 // MAX_COMMANDS are refused with a line in the listener's log.
 //
-// Threads: every member takes the queue's mutex; PushCommand on the GUI
-// thread, the rest on the listener's worker thread. The listener's wake and
-// log functions run under that mutex, on the pushing thread, and never after
-// Detach has returned.
+// Threads: every member takes the queue's mutex but the answered number,
+// which has its own; PushCommand and WaitForAnswer on the GUI thread, the rest
+// on the listener's worker thread. The listener's wake and log functions run
+// under that mutex, on the pushing thread, and never after Detach has
+// returned.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -51,7 +55,18 @@ public:
     // The connection ended: empties the queue and refuses pushes.
     void EndConnection();
 
+    // The listener has posted the events of the reply to the command whose
+    // transaction id ends in that number.
+    void SetAnswered(long number);
+    // Waits until the reply to the command numbered so has been posted, at
+    // most for limit (polling for the first ANSWER_POLL of it); true when it has.
+    bool WaitForAnswer(long number, std::chrono::microseconds limit) const;
+    static constexpr std::chrono::microseconds ANSWER_POLL{150};
+
 private:
+    std::atomic<long> Answered{-1};
+    mutable std::mutex AnswerMutex;
+    mutable std::condition_variable AnswerChanged;
     std::mutex Mutex;
     std::deque<std::string> Commands;  // oldest first
     bool IsLive = false;

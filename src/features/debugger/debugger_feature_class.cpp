@@ -91,6 +91,7 @@ void DebuggerFeatureClass::RestartDebugger(int oldPort) {
 
 void DebuggerFeatureClass::ResetDebuggerSession() {
     IsDebuggerSessionActive = false;
+    AwaitedStackReply = -1;
     CurrentStackFunction.clear();
     LastStackFunction.clear();
 }
@@ -114,22 +115,22 @@ void DebuggerFeatureClass::PostCmd(const std::string& command) {
 
 void DebuggerFeatureClass::CmdStepInto() {
     PostCmd(Cmd.StepInto());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
 }
 
 void DebuggerFeatureClass::CmdStepOver() {
     PostCmd(Cmd.StepOver());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
 }
 
 void DebuggerFeatureClass::CmdStepOut() {
     PostCmd(Cmd.StepOut());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
 }
 
 void DebuggerFeatureClass::CmdContinue() {
     PostCmd(Cmd.Run());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
 }
 
 void DebuggerFeatureClass::CmdStackGet() {
@@ -143,7 +144,14 @@ void DebuggerFeatureClass::CmdFinish() {
         }
     }
     PostCmd(Cmd.Run());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
+}
+
+void DebuggerFeatureClass::PostStackGet() {
+    const long number = Cmd.TransactionCount;
+    if (CommandQueue->PushCommand(Cmd.StackGet(0))) {
+        AwaitedStackReply = number;
+    }
 }
 
 void DebuggerFeatureClass::CmdPropertyGetChildren(const DbgpPropertyClass& property, int contextId) {
@@ -344,7 +352,7 @@ void DebuggerFeatureClass::OnDbgpInit(DbgpInitEventClass&) {
     PostCmd(Cmd.FeatureSet("max_depth", wxString::Format("%d", Options.MaxDepth)));
     PostCmd(Cmd.FeatureSet("max_children", wxString::Format("%d", Options.MaxChildren)));
     PostCmd(Options.DoBreakOnStart ? Cmd.StepInto() : Cmd.Run());
-    PostCmd(Cmd.StackGet(0));
+    PostStackGet();
     PostCmd(Cmd.ContextNames(0));
     PostCmd(Cmd.ContextGet(0, 0));
     PostCmd(Cmd.ContextGet(0, 1));
@@ -366,6 +374,13 @@ void DebuggerFeatureClass::OnDbgpContinue(DbgpContinueEventClass& event) {
     if (!App.IsActive()) {
         wxCommandEvent attention(EVENT_APP_USER_ATTENTION);
         App.EventSink.Publish(attention);
+    }
+    // The stack reply follows the engine's stop within tens of microseconds:
+    // waiting for it here, as the listener polls between replies, spares the
+    // GUI thread a sleep and a wake-up before the step shows.
+    if (AwaitedStackReply >= 0) {
+        CommandQueue->WaitForAnswer(AwaitedStackReply, STACK_REPLY_WAIT);
+        AwaitedStackReply = -1;
     }
 }
 

@@ -19,6 +19,7 @@
 // RunningThreads (the feature registers itself there when the app is ready).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ class DbgpBreakpointSetEventClass;
 
 // The event id of the listener task.
 extern const int ID_DEBUGGER_SERVER;
+
+// How long a continue reply waits at most for the stack reply behind it.
+constexpr std::chrono::microseconds STACK_REPLY_WAIT(1000);
 
 class DebuggerFeatureClass : public FeatureClass {
 public:
@@ -75,6 +79,8 @@ public:
     void CmdEvaluate(const wxString& code);
     // Hands the command line to the listener's queue.
     void PostCmd(const std::string& command);
+    // Posts stack_get and notes it as the reply the next continue reply waits for.
+    void PostStackGet();
     // Publishes the command to open the breakpoint's file at its line.
     void OpenBreakpointFile(const BreakpointWithHandleClass& breakpoint);
 
@@ -135,6 +141,9 @@ private:
 
     // The pool's id of the listener task queued last; -1 when none.
     int ServerActionId;
+    // The transaction number of the stack_get a step posted behind its
+    // command, until the step's continue reply has waited for its answer; -1 when none.
+    long AwaitedStackReply = -1;
     // The frame file mapped last, its local path and the mappings it was
     // mapped with: a step mostly stays in one file.
     mutable wxString MappedUri;

@@ -1,7 +1,9 @@
 #include "features/debugger/debugger_server_action_class.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -17,6 +19,7 @@
 
 #include "features/debugger/dbgp_dispatch.h"
 #include "features/debugger/dbgp_records.h"
+#include "project/file_contents.h"
 #include "project/string_conversions.h"
 
 namespace qvn {
@@ -45,6 +48,19 @@ std::string TransactionIdOf(const std::string& command) {
     }
     at += 4;
     return command.substr(at, command.find(' ', at) - at);
+}
+
+// The number a transaction id ends in (after its last "-"); -1 without one.
+long TransactionNumberOf(const std::string& transactionId) {
+    size_t dash = transactionId.rfind('-');
+    const char* digits = transactionId.c_str() + (dash == std::string::npos ? 0 : dash + 1);
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) {
+        return -1;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(digits, &end, 10);
+    return errno == 0 && *end == '\0' ? number : -1;
 }
 
 // Whether the parsed message carries that transaction id; any message fits
@@ -276,12 +292,19 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    std::string utf8 = TakeUntilNul(connection->Buffer, bytes);
-    bool isUtf8 = false;
-    wxString text = DbgpTextFromBytes(utf8, isUtf8);
-    if (!isUtf8) {
-        utf8 = WxToChar(text);
+    const std::string message = TakeUntilNul(connection->Buffer, bytes);
+    // UTF-8, the usual form, is parsed as it came; other bytes are read in
+    // their declared charset (else ISO-8859-1) and parsed as UTF-8.
+    std::string utf8;
+    bool isUtf8 = IsValidUtf8(message.data(), message.size());
+    wxString converted;
+    if (isUtf8) {
+        utf8 = message;
+    } else {
+        converted = DbgpTextFromBytes(message, isUtf8);
+        utf8 = isUtf8 ? message : WxToChar(converted);
     }
+    MessageTextClass text = isUtf8 ? MessageTextClass(message) : MessageTextClass(message, converted);
     // Parsed once here; the dispatcher reads the same document.
     wxXmlDocument document;
     DbgpParseError parse = DBGP_PARSE_ERROR_NONE;
@@ -294,10 +317,18 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
     }
 }
 
-void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, const wxString& text,
+const wxString& DebuggerServerActionClass::MessageTextClass::Get() {
+    if (!IsMade) {
+        Text = DbgpTextFromBytes(Bytes);
+        IsMade = true;
+    }
+    return Text;
+}
+
+void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, MessageTextClass& text,
                                                const wxXmlDocument* document) {
     if (!document) {
-        Log("response", text);
+        Log("response", text.Get());
         Fail(connection, "read error", "the first message is no init packet");
         return;
     }
@@ -307,15 +338,15 @@ void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, 
     // goes on: the engine still answers commands.
     bool sessionEnd = false;
     DbgpDispatchDocument(*this, *document, "init ", sessionEnd);
-    Log("response", text);
+    Log("response", text.Get());
     ReadMessage(connection);
     SendNext(connection);
 }
 
-void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection, const wxString& text,
+void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection, MessageTextClass& text,
                                                  const wxXmlDocument* document) {
     if (connection->InFlight.empty() || !document || !HasTransactionId(*document, connection->InFlightId)) {
-        Log("response", text);
+        Log("response", text.Get());
         Log("skipped", connection->InFlight.empty()
                            ? wxString("no command is waiting for a reply")
                            : "not the reply to: " + CharToWx(connection->InFlight.c_str()));
@@ -323,12 +354,16 @@ void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection
         return;
     }
     std::string command = std::move(connection->InFlight);
+    const long number = TransactionNumberOf(connection->InFlightId);
     connection->InFlight.clear();
     connection->InFlightId.clear();
     bool sessionEnd = false;
     DbgpDispatchDocument(*this, *document, command, sessionEnd);
+    if (number >= 0) {
+        Queue->SetAnswered(number);
+    }
     if (sessionEnd) {
-        Log("response", text);
+        Log("response", text.Get());
         // The script is stopping: what was queued behind is never sent.
         CloseConnection(connection);
         StartAccept();
@@ -338,7 +373,7 @@ void DebuggerServerActionClass::OnSessionMessage(const ConnectionPtr& connection
     // The reply's event first, then the next command, and only then the log
     // lines (in the order of the wire): the log stays off the way of a step.
     std::string sent = WriteNext(connection);
-    Log("response", text);
+    Log("response", text.Get());
     LogCommand(sent);
 }
 

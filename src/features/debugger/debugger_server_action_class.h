@@ -85,10 +85,23 @@ private:
     void ReadMessage(const ConnectionPtr& connection);
     void OnLengthField(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
     void OnMessage(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
+    // A message's text for the log, made from its bytes when first asked
+    // for: a reply is parsed and answered by the next command before that.
+    class MessageTextClass {
+    public:
+        explicit MessageTextClass(const std::string& bytes) : Bytes(bytes) {}
+        MessageTextClass(const std::string& bytes, const wxString& text) : Bytes(bytes), Text(text), IsMade(true) {}
+        const wxString& Get();
+
+    private:
+        const std::string& Bytes;
+        wxString Text;
+        bool IsMade = false;
+    };
     // document: the message parsed with the root expected ("init" first,
     // then "response"), or null when it is not such a document.
-    void OnFirstMessage(const ConnectionPtr& connection, const wxString& text, const wxXmlDocument* document);
-    void OnSessionMessage(const ConnectionPtr& connection, const wxString& text, const wxXmlDocument* document);
+    void OnFirstMessage(const ConnectionPtr& connection, MessageTextClass& text, const wxXmlDocument* document);
+    void OnSessionMessage(const ConnectionPtr& connection, MessageTextClass& text, const wxXmlDocument* document);
     // Writes the next command and logs it ("command").
     void SendNext(const ConnectionPtr& connection);
     // Starts writing the next queued command when none is in flight; the

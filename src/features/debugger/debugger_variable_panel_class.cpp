@@ -1,5 +1,6 @@
 #include "features/debugger/debugger_variable_panel_class.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <wx/clntdata.h>
@@ -156,7 +157,7 @@ DebuggerStackPanelGeneratedClass::DebuggerStackPanelGeneratedClass(wxWindow* par
     TitleLabel->Wrap(-1);
     StatusLabel = new wxStaticText(this, wxID_ANY, "Status: Debugging session not active");
     StatusLabel->Wrap(-1);
-    StackList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES);
+    StackList = new DebuggerStackListClass(this);
     SetSizer(TwoRowSizer(TitleLabel, StatusLabel, StackList, false));
     Layout();
 }
@@ -346,6 +347,65 @@ void DebuggerVariablePanelClass::OnItemActivated(wxTreeListEvent& event) {
 
 // ---- stack panel ---------------------------------------------------------------------
 
+namespace {
+
+// What a fitted column adds to its widest text.
+constexpr int STACK_COLUMN_MARGIN = 10;
+// The most text widths the list remembers before it starts again.
+constexpr size_t STACK_MAX_TEXT_WIDTHS = 4096;
+
+}  // namespace
+
+DebuggerStackListClass::DebuggerStackListClass(wxWindow* parent)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VIRTUAL) {}
+
+wxString DebuggerStackListClass::OnGetItemText(long item, long column) const {
+    if (item < 0 || item >= static_cast<long>(Rows.size()) || column < 0 || column >= 3) {
+        return wxString();
+    }
+    return Rows[item][column];
+}
+
+int DebuggerStackListClass::TextWidth(const wxString& text) {
+    auto found = TextWidths.find(text);
+    if (found != TextWidths.end()) {
+        return found->second;
+    }
+    if (TextWidths.size() >= STACK_MAX_TEXT_WIDTHS) {
+        TextWidths.clear();
+    }
+    int width = GetTextExtent(text).GetWidth();
+    TextWidths.emplace(text, width);
+    return width;
+}
+
+void DebuggerStackListClass::SetRows(std::vector<RowClass> rows) {
+    const long count = static_cast<long>(rows.size());
+    // Another count redraws the whole list anyway.
+    const bool isRecounted = count != GetItemCount();
+    for (long row = 0; !isRecounted && row < count; ++row) {
+        if (rows[row] != Rows[row]) {
+            RefreshItem(row);
+        }
+    }
+    Rows = std::move(rows);
+    if (isRecounted) {
+        SetItemCount(count);
+        Refresh();
+    }
+    for (int column = 0; column < 3 && GetColumnCount() == 3; ++column) {
+        int width = 0;
+        for (const RowClass& row : Rows) {
+            width = std::max(width, TextWidth(row[column]));
+        }
+        width += STACK_COLUMN_MARGIN;
+        if (width != Widths[column]) {
+            Widths[column] = width;
+            SetColumnWidth(column, width);
+        }
+    }
+}
+
 DebuggerStackPanelClass::DebuggerStackPanelClass(wxWindow* parent, int id)
     : DebuggerStackPanelGeneratedClass(parent, id, wxDefaultPosition, wxSize(500, 300), wxTAB_TRAVERSAL) {
     StackList->ClearAll();
@@ -356,40 +416,28 @@ DebuggerStackPanelClass::DebuggerStackPanelClass(wxWindow* parent, int id)
 }
 
 void DebuggerStackPanelClass::ApplyStack(const std::vector<DbgpStackClass>& stack) {
-    // Rows are rewritten in place and only the cells that changed: a step
-    // mostly changes the line number alone, and a column is fitted again only
-    // when one of its cells changed.
-    bool changed[3] = {false, false, false};
-    long count = StackList->GetItemCount();
-    long rows = static_cast<long>(stack.size());
-    for (; count > rows; --count) {
-        StackList->DeleteItem(count - 1);
-        changed[0] = changed[1] = changed[2] = true;
-    }
-    for (long row = 0; row < rows; ++row) {
+    const std::vector<DebuggerStackListClass::RowClass>& shown = StackList->GetRows();
+    std::vector<DebuggerStackListClass::RowClass> rows;
+    rows.reserve(stack.size());
+    for (size_t row = 0; row < stack.size(); ++row) {
         const DbgpStackClass& frame = stack[row];
-        const wxString cells[3] = {frame.Where, wxString::Format("%d", frame.LineNumber),
-                                   wxFileName(frame.FileName).GetFullPath()};
-        if (row >= count) {
-            StackList->InsertItem(row, cells[0]);
-            StackList->SetItem(row, 1, cells[1]);
-            StackList->SetItem(row, 2, cells[2]);
-            changed[0] = changed[1] = changed[2] = true;
-            continue;
-        }
-        for (int column = 0; column < 3; ++column) {
-            if (StackList->GetItemText(row, column) != cells[column]) {
-                StackList->SetItem(row, column, cells[column]);
-                changed[column] = true;
-            }
-        }
+        // A step mostly stays in the file the row shows already.
+        const bool isSameFile = row < shown.size() && row < FrameFiles.size() && FrameFiles[row] == frame.FileName;
+        rows.push_back({frame.Where, wxString::Format("%d", frame.LineNumber),
+                        isSameFile ? shown[row][2] : wxFileName(frame.FileName).GetFullPath()});
     }
-    for (int column = 0; column < 3; ++column) {
-        if (changed[column]) {
-            StackList->SetColumnWidth(column, wxLIST_AUTOSIZE);
-        }
+    FrameFiles.clear();
+    for (const DbgpStackClass& frame : stack) {
+        FrameFiles.push_back(frame.FileName);
     }
+    StackList->SetRows(std::move(rows));
     SetSessionStatusLabel(this, true);
+}
+
+void DebuggerStackPanelClass::ClearStack() {
+    StackList->SetRows({});
+    FrameFiles.clear();
+    SetSessionStatusLabel(this, false);
 }
 
 }  // namespace qvn

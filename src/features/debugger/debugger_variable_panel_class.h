@@ -11,8 +11,11 @@
 // Threads: GUI thread only. Windows belong to their wx parents.
 #pragma once
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
+#include <wx/hashmap.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -65,6 +68,34 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// The stack's list: virtual, with its rows held here. A step mostly changes
+// one line number: writing it is a string and one row redrawn, where the
+// list's own item store would measure every new text through a drawing
+// context of its own (tens of microseconds each under GTK). Each column is
+// as wide as its widest text (measured once per text) plus a margin.
+class DebuggerStackListClass : public wxListCtrl {
+public:
+    using RowClass = std::array<wxString, 3>;
+
+    explicit DebuggerStackListClass(wxWindow* parent);
+
+    // Shows these rows (function, line, file): only the rows that differ are
+    // redrawn, and a column is sized again only when its width changes.
+    void SetRows(std::vector<RowClass> rows);
+    const std::vector<RowClass>& GetRows() const { return Rows; }
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+
+private:
+    int TextWidth(const wxString& text);
+
+    std::vector<RowClass> Rows;
+    int Widths[3] = {-1, -1, -1};
+    // Widths of the texts seen, by text: a loop shows the same lines again.
+    std::unordered_map<wxString, int, wxStringHash, wxStringEqual> TextWidths;
+};
+
 class DebuggerStackPanelGeneratedClass : public wxPanel {
 public:
     DebuggerStackPanelGeneratedClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -72,7 +103,7 @@ public:
 
     wxStaticText* TitleLabel;
     wxStaticText* StatusLabel;
-    wxListCtrl* StackList;
+    DebuggerStackListClass* StackList;
 };
 
 class DebuggerStackPanelClass : public DebuggerStackPanelGeneratedClass {
@@ -82,6 +113,12 @@ public:
     // One row per frame (function, line, local path), rewritten in place;
     // the panel is active.
     void ApplyStack(const std::vector<DbgpStackClass>& stack);
+    // No rows; the panel is inactive.
+    void ClearStack();
+
+private:
+    // The file of each row as the frame named it.
+    std::vector<wxString> FrameFiles;
 };
 
 // Sets the label and lays the panel out again, only when the text differs:

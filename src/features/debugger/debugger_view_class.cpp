@@ -18,6 +18,7 @@
 #include "project/errors.h"
 #include "project/events.h"
 #include "project/file_types.h"
+#include "project/notebook_class.h"
 
 namespace qvn {
 
@@ -287,8 +288,7 @@ void DebuggerViewClass::ClearSessionWindows() {
         codeControl->ExecutionMarkRemove();
     }
     if (DebuggerStackPanelClass* stack = FindStackPanel()) {
-        stack->StackList->DeleteAllItems();
-        SetSessionStatusLabel(stack, false);
+        stack->ClearStack();
     }
     if (DebuggerPanelClass* panel = FindDebuggerPanel()) {
         DeleteChildItems(panel->VariablePanel->LocalVariablesItem, panel->VariablePanel->VariablesTree);
@@ -479,16 +479,26 @@ void DebuggerViewClass::OnDbgpContinue(DbgpContinueEventClass& event) {
 }
 
 CodeControlClass* DebuggerViewClass::FrontCodeControlOf(const wxString& fileName) const {
-    CodeControlClass* current = GetCurrentCodeControl();
-    if (!current || current->IsNew() || current->GetFileName() != fileName) {
+    // One pass over the visible notebooks: the current editor must be one of
+    // their pages, and no other page may hold the file.
+    if (!AuiManager || !CurrentCodeControl) {
         return nullptr;
     }
-    for (CodeControlClass* codeControl : AllCodeControls()) {
-        if (codeControl != current && !codeControl->IsNew() && codeControl->GetFileName() == fileName) {
-            return nullptr;
+    bool isCurrentShown = false;
+    for (NotebookClass* notebook : AuiVisibleCodeNotebooks(*AuiManager)) {
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+            CodeControlClass* codeControl = notebook->GetCodeControl(i);
+            if (codeControl == CurrentCodeControl) {
+                isCurrentShown = true;
+            } else if (codeControl && !codeControl->IsNew() && codeControl->GetFileName() == fileName) {
+                return nullptr;
+            }
         }
     }
-    return current;
+    if (!isCurrentShown || CurrentCodeControl->IsNew() || CurrentCodeControl->GetFileName() != fileName) {
+        return nullptr;
+    }
+    return CurrentCodeControl;
 }
 
 void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
@@ -512,7 +522,12 @@ void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
     }
     // Only the frame's own file gets the marker, never whatever page is current.
     if (codeControl) {
+        // No feature follows marker changes, and each would be an event
+        // through every view: moving the debugger's own marker tells none.
+        const int mask = codeControl->GetModEventMask();
+        codeControl->SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
         codeControl->ExecutionMarkAt(top.LineNumber);
+        codeControl->SetModEventMask(mask);
     }
     DebuggerStackPanelClass* stackPanel = FindStackPanel();
     if (!stackPanel && GetOutlineNotebook()) {
