@@ -530,9 +530,16 @@ void IndexListClass::RunCallerPreparation() {
     preparing->PrepareFileContents(PreparedText);
 }
 
-void IndexListClass::WaitPrepared(IndexClass* index) {
+IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left) {
     std::unique_lock<std::mutex> lock(PreparingMutex);
-    while (std::find(StillPreparing.begin(), StillPreparing.end(), index) != StillPreparing.end()) {
+    for (;;) {
+        for (auto it = left.begin(); it != left.end(); ++it) {
+            if (std::find(StillPreparing.begin(), StillPreparing.end(), *it) == StillPreparing.end()) {
+                IndexClass* index = *it;
+                left.erase(it);
+                return index;
+            }
+        }
         if (CallerPreparation) {
             // Left to a caller that has not come to it (yet): run it here
             // rather than wait for what may never start.
@@ -552,9 +559,16 @@ void IndexListClass::JoinPreparing() {
     PreparingThreads.clear();
 }
 
+bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString& text) {
+    if (prepared.length() != text.length()) {
+        return false;
+    }
+    return prepared.getBuffer() == text.getBuffer() || prepared == text;
+}
+
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     Open();
-    if (!PrepareStarted || PreparedText != contents) {
+    if (!PrepareStarted || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     PrepareStarted = false;
@@ -568,10 +582,15 @@ bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const Unico
         for (auto& index : Indexes) {
             index->ReadStoredRows(sourceId, fileTagId);
         }
-        bool any = false;
+        // Each index writes as soon as its own preparation is done: a quick
+        // one need not wait for a slower one before it in the list.
+        std::vector<IndexClass*> left;
         for (auto& index : Indexes) {
-            WaitPrepared(index.get());
-            any = index->UpdateFileContents(sourceId, fileTagId, contents) || any;
+            left.push_back(index.get());
+        }
+        bool any = false;
+        while (!left.empty()) {
+            any = TakePrepared(left)->UpdateFileContents(sourceId, fileTagId, contents) || any;
         }
         return any;
     });

@@ -159,6 +159,10 @@ private:
     std::deque<EntryClass> Pending;
 };
 
+// Whether text is the one a preparation was started for: a copy of the text
+// shares its buffer, so a 100,000-character text needs no comparison then.
+bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString& text);
+
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
 // (the index caught and reported it with a debug assertion).
@@ -318,8 +322,8 @@ public:
     // PrepareFileContents (unless started for this text), ReadStoredRows of
     // every index while the threads run, then UpdateFileContents of every
     // index, all in one transaction; true when at least one returned true.
-    // An index writes as soon as its own preparation is done, while a later
-    // one may still prepare.
+    // An index writes as soon as its own preparation is done, while another
+    // one, before or after it in the list, may still prepare.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
 
     // Files committed per transaction of a walk.
@@ -361,8 +365,9 @@ private:
 
     std::unique_ptr<WalCheckpointerClass> Checkpointer;
     int WalFrames = 0;
-    // Waits until the index's preparation has ended.
-    void WaitPrepared(IndexClass* index);
+    // Takes out of left the first index whose preparation has ended, waiting
+    // until one has.
+    IndexClass* TakePrepared(std::vector<IndexClass*>& left);
 
     void Commit();
     template <typename Call>

@@ -114,6 +114,23 @@ std::string SqliteStatementClass::ColumnText(int index) const {
     return text ? std::string(reinterpret_cast<const char*>(text), length) : std::string();
 }
 
+SqliteStatementClass::ColumnTypes SqliteStatementClass::ColumnType(int index) const {
+    switch (sqlite_api::sqlite3_column_type(Stmt, index)) {
+        case SQLITE_INTEGER:
+            return COLUMN_INTEGER;
+        case SQLITE_NULL:
+            return COLUMN_NULL;
+        default:
+            return COLUMN_OTHER;
+    }
+}
+
+const char* SqliteStatementClass::ColumnTextData(int index, int& size) const {
+    const unsigned char* text = sqlite_api::sqlite3_column_text(Stmt, index);
+    size = text ? sqlite_api::sqlite3_column_bytes(Stmt, index) : 0;
+    return reinterpret_cast<const char*>(text);
+}
+
 long long SqliteStatementClass::LastInsertId() const {
     return Db ? sqlite_api::sqlite3_last_insert_rowid(Db) : 0;
 }

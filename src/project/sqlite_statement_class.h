@@ -60,6 +60,12 @@ public:
     long long ColumnInt(int index) const;
     bool ColumnIsNull(int index) const;
     std::string ColumnText(int index) const;
+    // The column's value kind, for reading a row without converting it.
+    enum ColumnTypes { COLUMN_INTEGER, COLUMN_NULL, COLUMN_OTHER };
+    ColumnTypes ColumnType(int index) const;
+    // The column as text without a copy, its length in size: valid until the
+    // next Step, Reset or call on that column; nullptr for a NULL.
+    const char* ColumnTextData(int index, int& size) const;
 
     // The row id of the connection's last insert.
     long long LastInsertId() const;

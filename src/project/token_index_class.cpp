@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
 namespace qvn {
 
@@ -258,6 +259,7 @@ void TokenIndexClass::Reset() {
     HeldWords.clear();
     HeldFiles.clear();
     SeenTokens.clear();
+    PreparedWords.clear();
     Tokenizer.Close();
     InsertStatement.Release();
     ManyInsertStatement.Release();
@@ -493,8 +495,32 @@ bool TokenIndexClass::PreparesFileContents() const {
 
 void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
     SeenTokens.clear();
+    PreparedWords.clear();
     if (Tokenizer.OpenString(contents)) {
         CollectWords();
+    }
+    // Sorted here, beside the other parses, so that the update compares them
+    // with the stored words in one pass: by their first eight bytes as one
+    // number (byte order, as the words' own), the rest only where those agree.
+    std::vector<std::string> words;
+    words.reserve(SeenTokens.size());
+    while (!SeenTokens.empty()) {
+        words.push_back(std::move(SeenTokens.extract(SeenTokens.begin()).value()));
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> order(words.size());
+    for (size_t w = 0; w < words.size(); ++w) {
+        uint64_t prefix = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            prefix = (prefix << 8) | (i < words[w].size() ? static_cast<unsigned char>(words[w][i]) : 0u);
+        }
+        order[w] = {prefix, static_cast<uint32_t>(w)};
+    }
+    std::sort(order.begin(), order.end(), [&words](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : words[a.second] < words[b.second];
+    });
+    PreparedWords.reserve(words.size());
+    for (const auto& entry : order) {
+        PreparedWords.push_back(std::move(words[entry.second]));
     }
     PreparedText = contents;
     Prepared = true;
@@ -503,12 +529,20 @@ void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
 // The words stored for the file under the source.
 static std::vector<std::string> StoredWordsOf(soci::session& session, int sourceId, int fileTagId) {
     SqliteStatementClass select;
-    select.Prepare(session, "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ?");
+    // In the order of the file's index, which holds the words: no sorting.
+    select.Prepare(session,
+                   "SELECT token FROM token_tags WHERE file_tag_id = ? AND source_id = ? ORDER BY token");
     select.BindInt(1, fileTagId);
     select.BindInt(2, sourceId);
     std::vector<std::string> words;
     while (select.Step()) {
-        words.push_back(select.ColumnText(0));
+        int size = 0;
+        const char* token = select.ColumnTextData(0, size);
+        words.emplace_back(token ? token : "", static_cast<size_t>(size));
+    }
+    // Sorted as PreparedWords, whatever the collation SQLite ordered them by.
+    if (!std::is_sorted(words.begin(), words.end())) {
+        std::sort(words.begin(), words.end());
     }
     return words;
 }
@@ -527,7 +561,7 @@ void TokenIndexClass::ReadStoredRows(int sourceId, int fileTagId) {
 
 bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
     SetCurrentFile(sourceId, fileTagId);
-    if (!Prepared || PreparedText != contents) {
+    if (!Prepared || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     Prepared = false;
@@ -542,10 +576,19 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
         if (!haveStored) {
             stored = StoredWordsOf(Session, sourceId, fileTagId);
         }
-        std::vector<std::string> gone;
-        for (std::string& token : stored) {
-            if (SeenTokens.erase(token) == 0) {
-                gone.push_back(std::move(token));
+        // Both lists are sorted: one pass finds the words gone and the new ones.
+        std::vector<const std::string*> gone;
+        const std::vector<std::string>& words = PreparedWords;
+        size_t s = 0;
+        size_t w = 0;
+        while (s < stored.size() || w < words.size()) {
+            if (w == words.size() || (s < stored.size() && stored[s] < words[w])) {
+                gone.push_back(&stored[s++]);
+            } else if (s == stored.size() || words[w] < stored[s]) {
+                HeldWords.push_back({words[w++], fileTagId, sourceId});
+            } else {
+                ++s;
+                ++w;
             }
         }
         if (!gone.empty()) {
@@ -553,23 +596,21 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
             remove.Prepare(Session, "DELETE FROM token_tags WHERE token = ? AND file_tag_id = ? AND source_id = ?");
             remove.BindInt(2, fileTagId);
             remove.BindInt(3, sourceId);
-            for (const std::string& token : gone) {
-                remove.BindText(1, token);
+            for (const std::string* token : gone) {
+                remove.BindText(1, *token);
                 remove.Run();
             }
         }
-        for (const std::string& token : SeenTokens) {
-            HeldWords.push_back({token, fileTagId, sourceId});
-        }
-        SeenTokens.clear();
+        PreparedWords.clear();
         WriteHeldWords();
         // The words now come from the editor's text: the next walk reads the disk again.
-        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+        Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+                soci::use(fileTagId);
         return true;
     } catch (const std::exception& e) {
         wxFAIL_MSG(SqliteErrorText(e));
     }
-    SeenTokens.clear();
+    PreparedWords.clear();
     return false;
 }
 

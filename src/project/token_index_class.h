@@ -158,10 +158,11 @@ private:
     int DeleteFileTagId = 0;
     std::unordered_set<std::string> SeenTokens;
     std::vector<HeldWordClass> HeldWords;
-    // SeenTokens holds the words of PreparedText.
+    // The words of PreparedText, sorted (byte order, as SQLite's BINARY).
+    std::vector<std::string> PreparedWords;
     bool Prepared = false;
     UnicodeString PreparedText;
-    // What ReadStoredRows read, for StoredSourceId and StoredFileTagId.
+    // What ReadStoredRows read, for StoredSourceId and StoredFileTagId; sorted.
     std::vector<std::string> StoredWords;
     int StoredSourceId = 0;
     int StoredFileTagId = 0;

@@ -9,6 +9,7 @@
 
 #include <wx/debug.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -43,88 +44,158 @@ void PhpIndexClass::SetVersion(dabrin::Versions version) {
 // Writing rows
 
 // The text that tells two resources rows apart: every stored column but the
-// id and the file, each as its length and bytes (a NULL as "N"), and whether
-// the row carries n-grams.
-static void AppendColumn(std::string& text, const std::string& value) {
-    text += std::to_string(value.size());
-    text += ':';
-    text += value;
+// id and the file, and whether the row carries n-grams, each as a tag byte
+// and its value: 'I' and an integer's bytes, 'T' and a text's length and
+// bytes, 'N' for a NULL; 'O' and the text of any other stored value, which
+// no collected row gives.
+static void AppendIntColumn(std::string& text, long long value) {
+    text += 'I';
+    text.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::string PhpIndexClass::CollectedRowText(int sourceId, const PhpTagClass& tag, const RowTextsClass& texts,
-                                            bool hasNgrams) {
-    std::string text;
-    AppendColumn(text, std::to_string(sourceId));
+static void AppendTextColumn(std::string& text, const char* data, size_t size) {
+    const uint32_t length = static_cast<uint32_t>(size);
+    text += 'T';
+    text.append(reinterpret_cast<const char*>(&length), sizeof length);
+    text.append(data, size);
+}
+
+static void AppendTextColumn(std::string& text, const std::string& value) {
+    AppendTextColumn(text, value.data(), value.size());
+}
+
+PhpIndexClass::CollectedRowClass::CollectedRowClass(const PhpTagClass& tag)
+    : Type(tag.Type),
+      IsProtected(tag.IsProtected),
+      IsPrivate(tag.IsPrivate),
+      IsStatic(tag.IsStatic),
+      IsDynamic(tag.IsDynamic),
+      IsNative(tag.IsNative),
+      HasVariableArgs(tag.HasVariableArgs) {}
+
+void PhpIndexClass::CollectedRowText(int sourceId, const CollectedRowClass& row, std::string& text) {
+    const std::string* texts = row.Texts.Texts;
+    size_t size = 16 * 9;
+    for (size_t column = 0; column < 7; ++column) {
+        size += texts[column].size();
+    }
+    text.clear();
+    text.reserve(size);
+    AppendIntColumn(text, sourceId);
     for (size_t column : {0, 1, 2}) {  // key, identifier, class name
-        AppendColumn(text, texts.Texts[column]);
+        AppendTextColumn(text, texts[column]);
     }
-    AppendColumn(text, std::to_string(tag.Type));
+    AppendIntColumn(text, row.Type);
     for (size_t column : {3, 4, 5, 6}) {  // namespace, signature, return type, comment
-        AppendColumn(text, texts.Texts[column]);
+        AppendTextColumn(text, texts[column]);
     }
-    for (bool flag : {tag.IsProtected, tag.IsPrivate, tag.IsStatic, tag.IsDynamic, tag.IsNative, tag.HasVariableArgs,
-                      hasNgrams}) {
-        AppendColumn(text, flag ? "1" : "0");
+    for (bool flag : {row.IsProtected, row.IsPrivate, row.IsStatic, row.IsDynamic, row.IsNative,
+                      row.HasVariableArgs, row.HasNgrams}) {
+        AppendIntColumn(text, flag ? 1 : 0);
     }
-    return text;
 }
 
-// The same text of a stored row read by the statement of ApplyCollected
-// (columns 1 to 16).
-static std::string StoredRowText(const SqliteStatementClass& stmt) {
-    std::string text;
+// The same text of a stored row read by the statement of ReadStored
+// (columns 1 to 16), into text, emptied first.
+static void StoredRowText(const SqliteStatementClass& stmt, std::string& text) {
+    text.clear();
     for (int column = 1; column <= 16; ++column) {
-        if (stmt.ColumnIsNull(column)) {
-            text += 'N';
-        } else {
-            AppendColumn(text, stmt.ColumnText(column));
+        // Source id, type and the flags are integer columns; the rest texts.
+        const bool isInteger = column == 1 || column == 5 || column >= 10;
+        if (isInteger) {
+            const SqliteStatementClass::ColumnTypes type = stmt.ColumnType(column);
+            if (type == SqliteStatementClass::COLUMN_INTEGER) {
+                AppendIntColumn(text, stmt.ColumnInt(column));
+                continue;
+            }
+            if (type == SqliteStatementClass::COLUMN_NULL) {
+                text += 'N';
+                continue;
+            }
         }
+        int size = 0;
+        const char* data = stmt.ColumnTextData(column, size);
+        if (!data) {
+            text += 'N';
+            continue;
+        }
+        if (isInteger) {
+            text += 'O';
+        }
+        AppendTextColumn(text, data, static_cast<size_t>(size));
     }
-    return text;
 }
 
-// The part of a row that the table's UNIQUE constraint compares (key without
-// regard to ASCII case, as SQLite's NOCASE does), within one file and source.
-std::string PhpIndexClass::UniqueRowText(const PhpTagClass& tag, const RowTextsClass& texts) {
-    std::string key = texts.Texts[0];
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+static char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+size_t PhpIndexClass::UniqueHashClass::operator()(size_t row) const {
+    const CollectedRowClass& collected = (*Rows)[row];
+    const std::string* texts = collected.Texts.Texts;
+    // FNV-1a over the key folded to lower case, then the other columns.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](unsigned char c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    for (char c : texts[0]) {
+        mix(static_cast<unsigned char>(AsciiLower(c)));
+    }
+    for (size_t column : {1, 2, 3}) {  // identifier, class name, namespace
+        mix(0);
+        for (char c : texts[column]) {
+            mix(static_cast<unsigned char>(c));
         }
     }
-    std::string text;
-    AppendColumn(text, key);
-    AppendColumn(text, texts.Texts[1]);
-    AppendColumn(text, std::to_string(tag.Type));
-    AppendColumn(text, texts.Texts[2]);
-    AppendColumn(text, texts.Texts[3]);
-    return text;
+    mix(static_cast<unsigned char>(collected.Type));
+    return static_cast<size_t>(hash);
+}
+
+bool PhpIndexClass::UniqueEqualClass::operator()(size_t left, size_t right) const {
+    const CollectedRowClass& a = (*Rows)[left];
+    const CollectedRowClass& b = (*Rows)[right];
+    const std::string& keyA = a.Texts.Texts[0];
+    const std::string& keyB = b.Texts.Texts[0];
+    if (a.Type != b.Type || keyA.size() != keyB.size()) {
+        return false;
+    }
+    for (size_t column : {1, 2, 3}) {
+        if (a.Texts.Texts[column] != b.Texts.Texts[column]) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < keyA.size(); ++i) {
+        if (AsciiLower(keyA[i]) != AsciiLower(keyB[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PhpIndexClass::PersistResource(PhpTagClass& tag) {
-    if (Collecting && DropCollectedDuplicates) {
-        // An editor's text: as INSERT OR IGNORE would, a row equal on the
-        // unique columns is dropped. The texts converted here serve that
-        // check, the comparison with the stored rows and the insert.
-        RowTextsClass texts;
-        RowTexts(tag, texts);
-        if (!CollectedKeys.insert(UniqueRowText(tag, texts)).second) {
-            return false;
-        }
-        tag.Id = static_cast<int>(Collected.size());
-        Collected.push_back({tag, false});
-        CollectedTexts.push_back(std::move(texts));
-        return true;
+    CollectedRowClass row(tag);
+    RowTexts(tag, row.Texts);
+    const bool stored = PersistRow(row);
+    if (stored) {
+        tag.Id = row.Id;
     }
-    if (Collecting) {
-        // A walk's collector leaves duplicates to the insert itself.
-        tag.Id = static_cast<int>(Collected.size());
-        Collected.push_back({tag, false});
-        return true;
+    return stored;
+}
+
+bool PhpIndexClass::PersistRow(CollectedRowClass& row) {
+    if (!Collecting) {
+        return InsertRow(row);
     }
-    RowTextsClass texts;
-    RowTexts(tag, texts);
-    return InsertRow(tag, texts);
+    row.Id = static_cast<int>(Collected.size());
+    Collected.push_back(std::move(row));
+    // An editor's text: as INSERT OR IGNORE would, a row equal on the unique
+    // columns is dropped. A walk's collector leaves that to the insert itself.
+    if (DropCollectedDuplicates && !CollectedKeys.insert(Collected.size() - 1).second) {
+        Collected.pop_back();
+        return false;
+    }
+    return true;
 }
 
 void PhpIndexClass::RowTexts(const PhpTagClass& tag, RowTextsClass& texts) {
@@ -135,35 +206,36 @@ void PhpIndexClass::RowTexts(const PhpTagClass& tag, RowTextsClass& texts) {
     }
 }
 
-bool PhpIndexClass::InsertRow(PhpTagClass& tag, const RowTextsClass& texts) {
+bool PhpIndexClass::InsertRow(CollectedRowClass& row) {
     if (!InsertStmt.IsPrepared()) {
         return false;
     }
+    const std::string* texts = row.Texts.Texts;
     try {
         // The texts outlive the run: bound without copies.
         InsertStmt.BindInt(1, FileTagId);
         InsertStmt.BindInt(2, SourceId);
-        InsertStmt.BindStaticText(3, texts.Texts[0]);
-        InsertStmt.BindStaticText(4, texts.Texts[1]);
-        InsertStmt.BindStaticText(5, texts.Texts[2]);
-        InsertStmt.BindInt(6, tag.Type);
-        InsertStmt.BindStaticText(7, texts.Texts[3]);
-        InsertStmt.BindStaticText(8, texts.Texts[4]);
-        InsertStmt.BindStaticText(9, texts.Texts[5]);
-        InsertStmt.BindStaticText(10, texts.Texts[6]);
-        InsertStmt.BindInt(11, tag.IsProtected ? 1 : 0);
-        InsertStmt.BindInt(12, tag.IsPrivate ? 1 : 0);
-        InsertStmt.BindInt(13, tag.IsStatic ? 1 : 0);
-        InsertStmt.BindInt(14, tag.IsDynamic ? 1 : 0);
-        InsertStmt.BindInt(15, tag.IsNative ? 1 : 0);
-        InsertStmt.BindInt(16, tag.HasVariableArgs ? 1 : 0);
+        InsertStmt.BindStaticText(3, texts[0]);
+        InsertStmt.BindStaticText(4, texts[1]);
+        InsertStmt.BindStaticText(5, texts[2]);
+        InsertStmt.BindInt(6, row.Type);
+        InsertStmt.BindStaticText(7, texts[3]);
+        InsertStmt.BindStaticText(8, texts[4]);
+        InsertStmt.BindStaticText(9, texts[5]);
+        InsertStmt.BindStaticText(10, texts[6]);
+        InsertStmt.BindInt(11, row.IsProtected ? 1 : 0);
+        InsertStmt.BindInt(12, row.IsPrivate ? 1 : 0);
+        InsertStmt.BindInt(13, row.IsStatic ? 1 : 0);
+        InsertStmt.BindInt(14, row.IsDynamic ? 1 : 0);
+        InsertStmt.BindInt(15, row.IsNative ? 1 : 0);
+        InsertStmt.BindInt(16, row.HasVariableArgs ? 1 : 0);
         InsertStmt.Run();
         // An ignored duplicate leaves the connection's last insert id at an
         // unrelated row: only a row really inserted gets an id.
         if (InsertStmt.Changes() == 0) {
             return false;
         }
-        tag.Id = static_cast<int>(InsertStmt.LastInsertId());
+        row.Id = static_cast<int>(InsertStmt.LastInsertId());
         return true;
     } catch (const std::exception&) {
         // Only this row is lost.
@@ -182,32 +254,70 @@ void PhpIndexClass::PersistNamespaceOf(const UnicodeString& namespaceName) {
     }
 }
 
-void PhpIndexClass::PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier) {
+void PhpIndexClass::PersistRows(const PhpTagClass& tag, const std::vector<std::string>& keys,
+                                bool keyIsIdentifier) {
+    // The columns that the keys share are converted once.
+    CollectedRowClass shared(tag);
+    RowTexts(tag, shared.Texts);
     bool stored = false;
-    for (const UnicodeString& key : keys) {
-        tag.Key = key;
+    int storedId = 0;
+    std::string storedKey;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const bool last = i + 1 == keys.size();
+        CollectedRowClass row = last ? std::move(shared) : shared;
+        row.Texts.Texts[0] = keys[i];
         if (keyIsIdentifier) {
-            tag.Identifier = key;
+            row.Texts.Texts[1] = row.Texts.Texts[0];
         }
-        stored = PersistResource(tag);
+        if (last && !Collecting) {
+            storedKey = row.Texts.Texts[0];
+        }
+        stored = PersistRow(row);
+        storedId = row.Id;
     }
     if (stored && Collecting) {
-        Collected[static_cast<size_t>(tag.Id)].HasNgrams = true;
+        Collected[static_cast<size_t>(storedId)].HasNgrams = true;
     } else if (stored) {
-        PersistNgrams(tag);
+        PersistNgrams(storedId, storedKey);
     }
 }
 
-void PhpIndexClass::PersistNgrams(const PhpTagClass& tag) {
-    PersistNgrams(tag, IcuToChar(tag.Key));
-}
-
-void PhpIndexClass::PersistNgrams(const PhpTagClass& tag, const std::string& key) {
+void PhpIndexClass::PersistNgrams(int id, const std::string& key) {
     // Not caught: an n-gram error ends the walk.
-    NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeLetters);
-    NgramIndex.PersistPieces(key, tag.Id, SourceId, kNgramTypeInitials);
+    NgramIndex.PersistPieces(key, id, SourceId, kNgramTypeLetters);
+    NgramIndex.PersistPieces(key, id, SourceId, kNgramTypeInitials);
     HeldNgramFiles.insert(FileTagId);
 }
+
+namespace {
+
+// The UTF-8 of a piece of a key. A key is built from its pieces' UTF-8 and
+// ASCII separators: the UTF-8 of the whole key, since a separator never
+// pairs with a piece's surrogate. A piece without a UTF-8 form (a lone
+// surrogate: IcuToChar gives nothing) leaves its keys empty, as converting
+// them whole would.
+struct Utf8PieceClass {
+    explicit Utf8PieceClass(const UnicodeString& text) : Text(IcuToChar(text)), Ok(!Text.empty() || text.isEmpty()) {}
+    std::string Text;
+    bool Ok;
+};
+
+// QualifyName of the pieces, in UTF-8.
+std::string QualifiedKey(const Utf8PieceClass& namespaceName, const Utf8PieceClass& name) {
+    if (!namespaceName.Ok || !name.Ok) {
+        return std::string();
+    }
+    std::string key;
+    key.reserve(namespaceName.Text.size() + name.Text.size() + 1);
+    key = namespaceName.Text;
+    if (key.empty() || key.back() != '\\') {
+        key += '\\';
+    }
+    key += name.Text;
+    return key;
+}
+
+}  // namespace
 
 void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const UnicodeString& className,
                                const UnicodeString& signature, const UnicodeString&, const UnicodeString&,
@@ -221,7 +331,7 @@ void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const Unicode
     tag.Key = tag.Identifier = className;
     PersistResource(tag);
     PersistNamespaceOf(namespaceName);
-    PersistRows(tag, {QualifyName(namespaceName, className)}, true);
+    PersistRows(tag, {QualifiedKey(Utf8PieceClass(namespaceName), Utf8PieceClass(className))}, true);
 }
 
 void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, const UnicodeString& constantName,
@@ -230,7 +340,8 @@ void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, c
     tag.Type = PhpTagClass::DEFINE;
     tag.Signature = value;
     tag.Comment = comment;
-    PersistRows(tag, {constantName, QualifyName(namespaceName, constantName)}, true);
+    Utf8PieceClass name(constantName);
+    PersistRows(tag, {name.Text, QualifiedKey(Utf8PieceClass(namespaceName), name)}, true);
 }
 
 void PhpIndexClass::FunctionFound(const UnicodeString& namespaceName, const UnicodeString& functionName,
@@ -246,15 +357,26 @@ void PhpIndexClass::FunctionFound(const UnicodeString& namespaceName, const Unic
     tag.Key = tag.Identifier = functionName;
     PersistResource(tag);
     PersistNamespaceOf(namespaceName);
-    PersistRows(tag, {QualifyName(namespaceName, functionName)}, true);
+    PersistRows(tag, {QualifiedKey(Utf8PieceClass(namespaceName), Utf8PieceClass(functionName))}, true);
 }
 
 // The three keys of a member: short, class::member, \ns\class::member.
-static std::vector<UnicodeString> MemberKeys(const UnicodeString& namespaceName, const UnicodeString& className,
-                                             const UnicodeString& name) {
-    UnicodeString memberKey = className + kMemberSeparator + name;
-    UnicodeString qualifiedKey = QualifyName(namespaceName, className) + kMemberSeparator + name;
-    return {name, memberKey, qualifiedKey};
+static std::vector<std::string> MemberKeys(const UnicodeString& namespaceName, const UnicodeString& className,
+                                           const UnicodeString& name) {
+    Utf8PieceClass member(name);
+    Utf8PieceClass owner(className);
+    std::string memberKey;
+    if (owner.Ok && member.Ok) {
+        memberKey = owner.Text + "::" + member.Text;
+    }
+    std::string qualifiedKey = QualifiedKey(Utf8PieceClass(namespaceName), owner);
+    if (qualifiedKey.empty() || !member.Ok) {
+        qualifiedKey.clear();
+    } else {
+        qualifiedKey += "::";
+        qualifiedKey += member.Text;
+    }
+    return {member.Text, memberKey, qualifiedKey};
 }
 
 static void SetVisibility(PhpTagClass& tag, int visibility) {
@@ -413,6 +535,13 @@ void PhpIndexClass::BeginWriting() {
     // A batch's n-grams are written in the order of the piece index.
     NgramIndex.HoldRows(true);
     wxASSERT_MSG(!InsertStmt.IsPrepared(), "statement should be cleaned up");
+    PrepareInsert();
+}
+
+void PhpIndexClass::PrepareInsert() {
+    if (InsertStmt.IsPrepared()) {
+        return;
+    }
     try {
         InsertStmt.Prepare(Session,
                            "INSERT OR IGNORE INTO resources ("
@@ -527,10 +656,6 @@ void PhpIndexClass::CollectFile(FileJobClass& job) {
     std::fclose(handle);
     Collecting = false;
     job.Rows = std::move(Collected);
-    job.RowTexts.resize(job.Rows.size());
-    for (size_t i = 0; i < job.Rows.size(); ++i) {
-        RowTexts(job.Rows[i].Tag, job.RowTexts[i]);
-    }
     job.Traits = std::move(TraitCache);
     Collected.clear();
     CollectedKeys.clear();
@@ -577,11 +702,9 @@ void PhpIndexClass::FinishFile(FileJobClass& job) {
     }
     // The rows in the order the scan reported them, as a scan writing them
     // at once would have; an n-gram error passes out.
-    for (size_t i = 0; i < job.Rows.size(); ++i) {
-        CollectedRowClass& row = job.Rows[i];
-        const RowTextsClass& texts = job.RowTexts[i];
-        if (InsertRow(row.Tag, texts) && row.HasNgrams) {
-            PersistNgrams(row.Tag, texts.Texts[0]);
+    for (CollectedRowClass& row : job.Rows) {
+        if (InsertRow(row) && row.HasNgrams) {
+            PersistNgrams(row.Id, row.Texts.Texts[0]);
         }
     }
     TraitCache = std::move(job.Traits);
@@ -635,7 +758,6 @@ void PhpIndexClass::Release() {
     HeldNgramFiles.clear();
     Collecting = false;
     Collected.clear();
-    CollectedTexts.clear();
     CollectedKeys.clear();
     StoredRows.clear();
     StoredRead = false;
@@ -657,8 +779,10 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = false;
     ClearCaches();
     Collected.clear();
-    CollectedTexts.clear();
     CollectedKeys.clear();
+    // Declarations come at most every few hundred code units or so: room for
+    // that many rows spares the vector most of its regrowth.
+    Collected.reserve(static_cast<size_t>(contents.length()) / 512);
     // The lint, which alone decides whether the text parses, beside the scan
     // that collects its rows.
     bool lintOk = false;
@@ -679,7 +803,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     } catch (...) {
         // Collecting writes nothing that could throw; nothing is kept.
         Collected.clear();
-        CollectedTexts.clear();
+        CollectedKeys.clear();
     }
     Collecting = false;
     if (lintThread.joinable()) {
@@ -691,7 +815,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
 }
 
 bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
-    if (!Prepared || PreparedText != contents) {
+    if (!Prepared || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     Prepared = false;
@@ -704,14 +828,23 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     // while typing most of them are the same and stay as they are.
     SourceDir.clear();
     SetCurrentFile(sourceId, fileTagId);
-    BeginWriting();
+    // The insert may be prepared already, with the stored rows' read.
+    NgramIndex.HoldRows(true);
+    PrepareInsert();
+    // That read also tells which of the file's other writes are needed.
+    const bool readFlags = StoredRead && StoredFileTagId == fileTagId;
+    const bool deleteTraits = !readFlags || StoredHasTraits;
+    const bool markUnparsed = !readFlags || StoredIsParsed;
     bool applied = false;
     try {
-        applied = ApplyCollected();
+        applied = ApplyCollected(deleteTraits);
         if (applied) {
             PersistTraits();
             // The rows now come from the editor's text: the next walk reads the disk again.
-            Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ?", soci::use(fileTagId);
+            if (markUnparsed) {
+                Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id = ? AND is_parsed <> 0",
+                    soci::use(fileTagId);
+            }
         }
     } catch (const soci::soci_error& e) {
         wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
@@ -729,8 +862,31 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
 
 void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
     StoredRows.clear();
-    StoredRead = ReadStored(fileTagId, StoredRows);
+    StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
+    if (StoredRead) {
+        PrepareInsert();
+    }
+}
+
+bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
+    try {
+        SqliteStatementClass select;
+        select.Prepare(Session,
+                       "SELECT EXISTS (SELECT 1 FROM trait_resources WHERE file_tag_id = ?1), "
+                       "EXISTS (SELECT 1 FROM file_tags WHERE file_tag_id = ?1 AND is_parsed <> 0)");
+        select.BindInt(1, fileTagId);
+        if (!select.Step()) {
+            return false;
+        }
+        StoredHasTraits = select.ColumnInt(0) != 0;
+        StoredIsParsed = select.ColumnInt(1) != 0;
+        select.Reset();
+        return true;
+    } catch (const std::exception& e) {
+        wxFAIL_MSG("qvn::PhpIndexClass::ReadStoredFlags " + SqliteErrorText(e));
+    }
+    return false;
 }
 
 bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
@@ -743,8 +899,10 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
                        "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
                        "FROM resources r WHERE file_tag_id = ?");
         select.BindInt(1, fileTagId);
+        std::string text;
         while (select.Step()) {
-            stored[StoredRowText(select)].push_back(static_cast<int>(select.ColumnInt(0)));
+            StoredRowText(select, text);
+            stored[text].push_back(static_cast<int>(select.ColumnInt(0)));
         }
         return true;
     } catch (const std::exception& e) {
@@ -753,7 +911,7 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
     return false;
 }
 
-bool PhpIndexClass::ApplyCollected() {
+bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     // The stored rows of the file (any source), by their comparison text:
     // read already while the text was parsed, or now.
     std::unordered_map<std::string, std::vector<int>> stored;
@@ -769,9 +927,10 @@ bool PhpIndexClass::ApplyCollected() {
     }
     // A collected row equal to a stored one keeps that row and its n-grams.
     std::vector<size_t> added;
+    std::string text;
     for (size_t i = 0; i < Collected.size(); ++i) {
-        const CollectedRowClass& row = Collected[i];
-        auto found = stored.find(CollectedRowText(SourceId, row.Tag, CollectedTexts[i], row.HasNgrams));
+        CollectedRowText(SourceId, Collected[i], text);
+        auto found = stored.find(text);
         if (found != stored.end() && !found->second.empty()) {
             found->second.pop_back();
         } else {
@@ -788,7 +947,9 @@ bool PhpIndexClass::ApplyCollected() {
             Session << "DELETE FROM ngram_resources WHERE item_id IN " + ids;
             Session << "DELETE FROM resources WHERE id IN " + ids;
         }
-        Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
+        if (deleteTraits) {
+            Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
+        }
     } catch (const std::exception& e) {
         wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
         return false;
@@ -796,9 +957,8 @@ bool PhpIndexClass::ApplyCollected() {
     // Not caught: an n-gram error passes out as it does from a walk.
     for (size_t i : added) {
         CollectedRowClass& row = Collected[i];
-        const RowTextsClass& texts = CollectedTexts[i];
-        if (InsertRow(row.Tag, texts) && row.HasNgrams) {
-            PersistNgrams(row.Tag, texts.Texts[0]);
+        if (InsertRow(row) && row.HasNgrams) {
+            PersistNgrams(row.Id, row.Texts.Texts[0]);
         }
     }
     return true;

@@ -159,24 +159,44 @@ public:
     wxString SourceDir;
 
 private:
-    struct CollectedRowClass {
-        PhpTagClass Tag;
-        bool HasNgrams;  // the row is the last key of its declaration
-    };
     // The text columns of a row as UTF-8: key, identifier, class name,
     // namespace, signature, return type, comment.
     struct RowTextsClass {
         std::string Texts[7];
     };
+    // One row as it is inserted: the tag's other columns and its texts.
+    struct CollectedRowClass {
+        explicit CollectedRowClass(const PhpTagClass& tag);
+        int Id = 0;  // once inserted, the row's id
+        int Type;
+        bool IsProtected;
+        bool IsPrivate;
+        bool IsStatic;
+        bool IsDynamic;
+        bool IsNative;
+        bool HasVariableArgs;
+        bool HasNgrams = false;  // the row is the last key of its declaration
+        RowTextsClass Texts;
+    };
     static void RowTexts(const PhpTagClass& tag, RowTextsClass& texts);
     // The text that tells two resources rows apart (see ReadStored), of a
-    // collected row under the source.
-    static std::string CollectedRowText(int sourceId, const PhpTagClass& tag, const RowTextsClass& texts,
-                                        bool hasNgrams);
-    // The part of a row that the table's UNIQUE constraint compares.
-    static std::string UniqueRowText(const PhpTagClass& tag, const RowTextsClass& texts);
-    // PersistResource with the row's texts converted already.
-    bool InsertRow(PhpTagClass& tag, const RowTextsClass& texts);
+    // collected row under the source; into text, emptied first.
+    static void CollectedRowText(int sourceId, const CollectedRowClass& row, std::string& text);
+    // Collected rows, by their place in Collected, compared on the columns of
+    // the table's UNIQUE constraint (the key without regard to ASCII case, as
+    // SQLite's NOCASE does; within one file and source).
+    struct UniqueHashClass {
+        const std::vector<CollectedRowClass>* Rows;
+        size_t operator()(size_t row) const;
+    };
+    struct UniqueEqualClass {
+        const std::vector<CollectedRowClass>* Rows;
+        bool operator()(size_t left, size_t right) const;
+    };
+    // Stores or collects the row, as PersistResource does.
+    bool PersistRow(CollectedRowClass& row);
+    // Inserts the row; true when a row was inserted (its Id is then set).
+    bool InsertRow(CollectedRowClass& row);
     // A walked file scanned on the work pool: its rows and trait uses,
     // collected as an editor's text is, written by FinishFile in walk order.
     struct FileJobClass {
@@ -185,8 +205,7 @@ private:
         int FileTagId = 0;
         wxDateTime Modified;
         bool Opened = false;
-        std::vector<CollectedRowClass> Rows;
-        std::vector<RowTextsClass> RowTexts;  // of each row, converted on the pool
+        std::vector<CollectedRowClass> Rows;  // texts converted on the pool
         std::map<UnicodeString, std::vector<TraitTagClass>> Traits;
     };
     // On the pool: scans the job's file with a collector no other job uses.
@@ -197,16 +216,16 @@ private:
     void FinishFile(FileJobClass& job);
     void FinishFiles(size_t left);
 
-    // Stores the rows of a declaration under the keys in order; the n-grams of
-    // the last key when its row was stored.
-    void PersistRows(PhpTagClass& tag, const std::vector<UnicodeString>& keys, bool keyIsIdentifier);
-    void PersistNgrams(const PhpTagClass& tag);
-    void PersistNgrams(const PhpTagClass& tag, const std::string& key);
+    // Stores the rows of a declaration under the keys (UTF-8) in order; the
+    // n-grams of the last key when its row was stored.
+    void PersistRows(const PhpTagClass& tag, const std::vector<std::string>& keys, bool keyIsIdentifier);
+    void PersistNgrams(int id, const std::string& key);
     // Makes the current file's stored rows those of Collected: deletes the
-    // stored rows that no collected row equals (with their n-grams) and the
-    // file's trait rows, inserts the collected rows not stored. False when
+    // stored rows that no collected row equals (with their n-grams) and, with
+    // deleteTraits, the file's trait rows, inserts the collected rows not
+    // stored. False when
     // reading or deleting failed (nothing inserted).
-    bool ApplyCollected();
+    bool ApplyCollected(bool deleteTraits);
     // The stored rows of the file (any source) by their comparison text;
     // false, reported, on an SQL error.
     bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored);
@@ -214,6 +233,11 @@ private:
     void Release();
     // Holds the n-grams back and prepares the insert.
     void BeginWriting();
+    // Prepares the insert unless it is prepared.
+    void PrepareInsert();
+    // Reads StoredHasTraits and StoredIsParsed of the file; false, reported,
+    // on an SQL error.
+    bool ReadStoredFlags(int fileTagId);
     void PersistNamespaceOf(const UnicodeString& namespaceName);
     void MarkParsed(const wxDateTime& modified, bool parsed);
     void ClearCaches();
@@ -231,10 +255,11 @@ private:
     std::unordered_map<std::string, std::vector<int>> StoredRows;
     int StoredFileTagId = 0;
     bool StoredRead = false;
+    bool StoredHasTraits = false;  // the file has trait_resources rows
+    bool StoredIsParsed = false;   // its file_tags row is marked parsed
     std::vector<CollectedRowClass> Collected;
-    // The texts of each collected row of an editor's text, converted once.
-    std::vector<RowTextsClass> CollectedTexts;
-    std::unordered_set<std::string> CollectedKeys;
+    std::unordered_set<size_t, UniqueHashClass, UniqueEqualClass> CollectedKeys{0, UniqueHashClass{&Collected},
+                                                                             UniqueEqualClass{&Collected}};
     // The files whose n-grams are held.
     std::set<int> HeldNgramFiles;
     SqliteStatementClass InsertStmt;

@@ -3,6 +3,7 @@
 // the one transaction of each call outside a walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -43,6 +44,7 @@ public:
     }
     bool UpdateFileContents(int, int, const UnicodeString&) override {
         Write(Name + " update");
+        Updated = true;
         if (Throws) {
             throw std::runtime_error("index failed");
         }
@@ -52,6 +54,10 @@ public:
     bool PreparesFileContents() const override { return true; }
     // On a thread of the list: only this index's own members.
     void PrepareFileContents(const UnicodeString& contents) override {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Hold && *Hold && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         PreparedFor.push_back(IcuToChar(contents));
     }
     void ReadStoredRows(int, int fileTagId) override { Write(Name + " read " + std::to_string(fileTagId)); }
@@ -60,6 +66,8 @@ public:
     bool Throws = false;
     int EndBatches = 0;
     std::vector<std::string> PreparedFor;
+    std::atomic<bool>* Hold = nullptr;  // the preparation waits while it is true
+    std::atomic<bool> Updated{false};
 
 private:
     void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
@@ -114,6 +122,17 @@ protected:
     }
 
     long long Walked() { return Count("SELECT COUNT(*) FROM walked"); }
+    // Both indexes read their stored rows in list order, then each updated
+    // once, in the order their preparations ended.
+    void ExpectReadsThenUpdates() {
+        std::vector<std::string> rows = Rows("SELECT what FROM walked");
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 2),
+                  (std::vector<std::string>{"first read 2", "second read 2"}));
+        std::sort(rows.begin() + 2, rows.end());
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()),
+                  (std::vector<std::string>{"first update", "second update"}));
+    }
 
     std::vector<std::string> Log;
     RecordingFactoryClass First{Log, "first"};
@@ -247,8 +266,7 @@ TEST_F(IndexListTest, AnUpdateReadsTheStoredRowsInItsTransactionAndUsesTheTextPr
     list->PrepareFileContents("typed");
     list->UpdateFileContents(1, 2, "typed");
     EXPECT_EQ(Counter.FileCounts.size(), 1u);
-    EXPECT_EQ(Rows("SELECT what FROM walked"),
-              (std::vector<std::string>{"first read 2", "second read 2", "first update", "second update"}));
+    ExpectReadsThenUpdates();
     // A text other than the one prepared is prepared again; without a
     // preparation beforehand the call prepares itself.
     list->PrepareFileContents("typed");
@@ -265,7 +283,6 @@ TEST_F(IndexListTest, AnUpdateReadsTheStoredRowsInItsTransactionAndUsesTheTextPr
 TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdate) {
     Factories.AddFactory(&First);
     Factories.AddFactory(&Second);
-    const std::vector<std::string> inOrder{"first read 2", "second read 2", "first update", "second update"};
     // The caller parses while another thread updates, which waits for it.
     {
         auto list = MakeList();
@@ -273,7 +290,7 @@ TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdat
         std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
         list->RunCallerPreparation();
         writer.join();
-        EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+        ExpectReadsThenUpdates();
     }
     Session << "DELETE FROM walked";
     // A caller that never comes to it leaves it to the update, which does not hang.
@@ -281,11 +298,34 @@ TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdat
     list->PrepareFileContents("typed", true);
     list->UpdateFileContents(1, 2, "typed");
     list->RunCallerPreparation();  // nothing left: returns at once
-    EXPECT_EQ(Rows("SELECT what FROM walked"), inOrder);
+    ExpectReadsThenUpdates();
     for (int i : {0, 1}) {
         EXPECT_EQ(static_cast<RecordingIndexClass&>(*list->Indexes[i]).PreparedFor,
                   (std::vector<std::string>{"typed"}));
     }
+}
+
+TEST_F(IndexListTest, AnIndexWritesAsSoonAsItsOwnPreparationEnds) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    auto list = MakeList();
+    auto& first = static_cast<RecordingIndexClass&>(*list->Indexes[0]);
+    auto& second = static_cast<RecordingIndexClass&>(*list->Indexes[1]);
+    std::atomic<bool> hold{true};
+    first.Hold = &hold;
+    list->PrepareFileContents("typed");
+    std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
+    // The second index writes while the first one, before it in the list, still prepares.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!second.Updated && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(second.Updated);
+    EXPECT_FALSE(first.Updated);
+    hold = false;
+    writer.join();
+    EXPECT_EQ(Rows("SELECT what FROM walked"),
+              (std::vector<std::string>{"first read 2", "second read 2", "second update", "first update"}));
 }
 
 TEST_F(IndexListTest, AnErrorEscapingAnIndexRollsBackTheWholeCall) {

@@ -376,4 +376,39 @@ TEST_F(ProjectTagActionsTest, ReTaggingABufferLeavesOneRowPerTag) {
     EXPECT_EQ(Rows("SELECT key FROM resources WHERE identifier = 'fresh' ORDER BY key"), fresh);
 }
 
+// The trait rows and the parsed mark follow the editor's text, whether the
+// stored file had trait rows and was marked parsed or not.
+TEST_F(ProjectTagActionsTest, TraitUsesComeAndGoWithTheEditorText) {
+    State.Projects = {Project("Src", Dir.Join("src"))};
+    wxString file = Dir.Write("src/alpha.php", "<?php\nclass Alpha { use T; }\n");
+    auto* walk = new ProjectTagSingleFileActionClass(1, List().release());
+    walk->SetFileToParse(file);
+    ASSERT_TRUE(walk->Init(State));
+    RunInPool(walk);
+    ASSERT_EQ(Rows("SELECT COUNT(*) || '|' || MIN(trait_name) FROM trait_resources"),
+              (std::vector<std::string>{"2|T"}));
+    ASSERT_EQ(Count("SELECT is_parsed FROM file_tags WHERE full_path LIKE '%alpha.php'"), 1);
+
+    const struct {
+        const char* Text;
+        const char* Traits;  // count and trait names of trait_resources
+    } cases[] = {
+        {"<?php\nclass Alpha {}\n", "0|"},
+        {"<?php\nclass Alpha { use U; }\n", "2|U"},
+        {"<?php\nclass Alpha { use T, U; }\n", "4|T,U"},
+        {"<?php\nclass Alpha { use T, U; }\n", "4|T,U"},
+        {"<?php\nclass Alpha { use U; }\n", "2|U"},
+    };
+    for (const auto& c : cases) {
+        auto* update = new ProjectTagFileContentsUpdatedIndexActionClass(2, List().release());
+        update->Init(State.Projects, DbFile, file, "", CharToIcu(c.Text), false);
+        RunInPool(update);
+        EXPECT_EQ(Rows("SELECT COUNT(*) || '|' || IFNULL(GROUP_CONCAT(DISTINCT trait_name), '') FROM "
+                       "(SELECT trait_name FROM trait_resources ORDER BY trait_name)"),
+                  (std::vector<std::string>{c.Traits}))
+            << c.Text;
+        EXPECT_EQ(Count("SELECT is_parsed FROM file_tags WHERE full_path LIKE '%alpha.php'"), 0) << c.Text;
+    }
+}
+
 }  // namespace
