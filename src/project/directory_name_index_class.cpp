@@ -29,7 +29,7 @@ std::string DirectoryNameIndexClass::RelativePath(const std::string& path, const
 void DirectoryNameIndexClass::Walk(const wxString& fullPath) {
     if (SourceId == 0) {
         int sourceId = 0;
-        if (!FileTagPersistSource(Session, SourceDir, sourceId)) {
+        if (!FileTagPersistSource(Session, SourceDir, sourceId, &SqlErrors)) {
             throw std::runtime_error("the source directory could not be stored: " + WxToChar(SourceDir));
         }
         SetCurrentFile(sourceId, 0);
@@ -78,7 +78,7 @@ bool DirectoryNameIndexClass::WipeAll() {
         Session << "DELETE FROM directory_tags";
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::DirectoryNameIndexClass::WipeAll", e);
     }
     return false;
 }
@@ -89,7 +89,7 @@ bool DirectoryNameIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         Session << "DELETE FROM directory_tags WHERE source_id = ?", soci::use(sourceId);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::DirectoryNameIndexClass::DeleteSource", e);
     }
     return false;
 }
@@ -112,7 +112,7 @@ bool DirectoryNameIndexClass::DeleteDirectories(const std::vector<wxFileName>& d
         stmt.Run();
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::DirectoryNameIndexClass::DeleteDirectories", e);
     }
     return false;
 }
@@ -154,7 +154,7 @@ bool DirectoryNameIndexClass::RenameDir(const wxFileName& oldDir, const wxFileNa
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::DirectoryNameIndexClass::RenameDir", e);
     }
     return false;
 }
@@ -210,7 +210,7 @@ bool DirectoryNameResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteLookupFailed("qvn::DirectoryNameResultClass::DoPrepare", e);
     }
     return false;
 }

@@ -4,8 +4,9 @@
 // project directories by exact name, by name prefix or by a part of the path.
 //
 // Errors: Walk lets SQL errors escape (they end the walking task and the
-// list rolls back); every other operation catches them, reports them with a
-// debug assertion and returns false. A search that fails to prepare gives no rows.
+// list rolls back, and logs them); every other operation catches them, reports
+// them through SqlErrors and returns false. A search that fails to prepare
+// logs the error and gives no rows.
 //
 // Threads: the thread that owns the session.
 #pragma once

@@ -91,7 +91,7 @@ void FileIndexClass::EndBatch() {
     try {
         NgramFileIndex.WriteHeldRows();
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::EndBatch", e);
     }
 }
 
@@ -104,7 +104,7 @@ void FileIndexClass::EndIndex() {
 
 int FileIndexClass::PersistSource(const wxString& sourceRoot, bool& success) {
     int sourceId = 0;
-    success = FileTagPersistSource(Session, sourceRoot, sourceId);
+    success = FileTagPersistSource(Session, sourceRoot, sourceId, &SqlErrors);
     return sourceId;
 }
 
@@ -151,7 +151,7 @@ int FileIndexClass::PersistFile(const wxString& fullPath, bool& success) {
         success = true;
     } catch (const std::exception& e) {
         SelectStmt.Reset();
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::PersistFile", e);
     }
     return fileTagId;
 }
@@ -163,21 +163,23 @@ void FileIndexClass::RunLink() {
 }
 
 // Runs each statement in order; the first SQL error stops the sequence.
-static bool RunAll(soci::session& session, const std::vector<std::string>& statements) {
+static bool RunAll(soci::session& session, const std::vector<std::string>& statements, SqliteErrorReportClass& errors,
+                   const char* operation) {
     try {
         for (const std::string& sql : statements) {
             session << sql;
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        errors.Failed(operation, e);
     }
     return false;
 }
 
 bool FileIndexClass::WipeAll() {
     return RunAll(Session, {"DELETE FROM file_tags;", "DELETE FROM file_tags_sources;", "DELETE FROM ngram_files;",
-                            "DELETE FROM sources;"});
+                            "DELETE FROM sources;"},
+                  SqlErrors, "qvn::FileIndexClass::WipeAll");
 }
 
 // Deletes the file rows, links and n-grams of the ids.
@@ -199,7 +201,7 @@ bool FileIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         }
         bool error = false;
         wxString errorText;
-        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText);
+        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText, &SqlErrors);
         if (error) {
             return false;
         }
@@ -208,7 +210,7 @@ bool FileIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         DeleteFileIds(Session, onlyHere);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::DeleteSource", e);
     }
     return false;
 }
@@ -216,13 +218,12 @@ bool FileIndexClass::DeleteSource(const wxFileName& sourceRoot) {
 bool FileIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
     bool error = false;
     wxString errorText;
-    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText);
-    wxASSERT_MSG(!error, errorText);
+    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText, &SqlErrors);
     try {
         DeleteFileIds(Session, ids);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::DeleteDirectories", e);
     }
     return false;
 }
@@ -237,7 +238,7 @@ bool FileIndexClass::DeleteFromFile(const wxString& fullPath) {
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::DeleteFromFile", e);
     }
     return false;
 }
@@ -272,7 +273,7 @@ bool FileIndexClass::RenameFile(const wxFileName& oldFile, const wxFileName& new
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::RenameFile", e);
     }
     return false;
 }
@@ -287,7 +288,7 @@ bool FileIndexClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDi
             soci::use(newPath), soci::use(oldPath), soci::use(oldPath), soci::use(oldPath);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::FileIndexClass::RenameDir", e);
     }
     return false;
 }

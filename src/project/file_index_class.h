@@ -5,7 +5,7 @@
 //
 // Errors: BeginIndex lets the errors of preparing its statements escape (a
 // missing table ends the walk); every other operation catches its SQL errors,
-// reports them with a debug assertion and returns false (or an id of 0).
+// reports them through SqlErrors and returns false (or an id of 0).
 //
 // Threads: the thread that owns the session (an index list's worker, or a
 // deletion task's own session).
@@ -42,8 +42,8 @@ public:
     // its link to the current source; FileTagId names it.
     void Walk(const wxString& fullPath) override;
     // Writes the n-grams of the batch's new files, held back to be written in
-    // the order of the piece index; a write error is reported (debug
-    // assertion) and loses those n-grams only.
+    // the order of the piece index; a write error is reported (SqlErrors)
+    // and loses those n-grams only.
     void EndBatch() override;
     // Drop and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
     void BeginBulk() override;

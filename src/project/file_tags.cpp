@@ -78,7 +78,7 @@ void FileTagLookupClass::Release() {
 }
 
 bool FileTagLookupClass::Find(soci::session& session, const wxString& fullPath, FileTagClass& tag,
-                              const wxDateTime& likelyTime) {
+                              const wxDateTime& likelyTime, SqliteErrorReportClass* report) {
     try {
         if (!Stmt) {
             Stmt = std::make_unique<SqliteStatementClass>();
@@ -122,14 +122,15 @@ bool FileTagLookupClass::Find(soci::session& session, const wxString& fullPath, 
         tag.IsNew = isNew;
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteReportFailed(report, "qvn::FileTagLookupClass::Find", e);
     }
     return false;
 }
 
-bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag) {
+bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag,
+                            SqliteErrorReportClass* report) {
     FileTagLookupClass lookup;
-    return lookup.Find(session, fullPath, tag);
+    return lookup.Find(session, fullPath, tag, wxDefaultDateTime, report);
 }
 
 int FileTagSourceId(soci::session& session, const wxString& directory) {
@@ -140,18 +141,19 @@ int FileTagSourceId(soci::session& session, const wxString& directory) {
     return session.got_data() && indicator == soci::i_ok ? sourceId : 0;
 }
 
-bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath) {
+bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath, SqliteErrorReportClass* report) {
     try {
         std::string path = WxToChar(fullPath);
         session << "UPDATE file_tags SET is_parsed = 0 WHERE full_path = ?", soci::use(path);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::FileTagMarkUnparsed " + SqliteErrorText(e));
+        SqliteReportFailed(report, "qvn::FileTagMarkUnparsed", e);
     }
     return false;
 }
 
-bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId) {
+bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId,
+                          SqliteErrorReportClass* report) {
     sourceId = 0;
     try {
         wxString directory = FileTagDirectoryForm(sourceRoot);
@@ -169,12 +171,12 @@ bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, in
         sourceId = found;
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteReportFailed(report, "qvn::FileTagPersistSource", e);
     }
     return false;
 }
 
-bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId) {
+bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId, SqliteErrorReportClass* report) {
     try {
         std::string fullPath = WxToChar(tag.FullPath);
         std::string name = WxToChar(tag.GetFullName());
@@ -196,7 +198,7 @@ bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId) {
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqliteReportFailed(report, "qvn::FileTagPersist", e);
     }
     return false;
 }
@@ -215,7 +217,7 @@ static void SortUnique(std::vector<int>& ids) {
 }
 
 std::vector<int> FileTagIdsForDirs(soci::session& session, const std::vector<wxFileName>& dirs, bool& error,
-                                   wxString& errorText) {
+                                   wxString& errorText, SqliteErrorReportClass* report) {
     error = false;
     std::vector<int> ids;
     if (dirs.empty()) {
@@ -244,13 +246,14 @@ std::vector<int> FileTagIdsForDirs(soci::session& session, const std::vector<wxF
     } catch (const std::exception& e) {
         error = true;
         errorText = SqliteErrorText(e);
-        wxFAIL_MSG(errorText);
+        SqliteReportFailed(report, "qvn::FileTagIdsForDirs", errorText);
     }
     SortUnique(ids);
     return ids;
 }
 
-std::vector<int> FileTagIdsOnlyInSource(soci::session& session, int sourceId, bool& error, wxString& errorText) {
+std::vector<int> FileTagIdsOnlyInSource(soci::session& session, int sourceId, bool& error, wxString& errorText,
+                                        SqliteErrorReportClass* report) {
     error = false;
     std::vector<int> ids;
     try {
@@ -264,7 +267,7 @@ std::vector<int> FileTagIdsOnlyInSource(soci::session& session, int sourceId, bo
     } catch (const std::exception& e) {
         error = true;
         errorText = SqliteErrorText(e);
-        wxFAIL_MSG(errorText);
+        SqliteReportFailed(report, "qvn::FileTagIdsOnlyInSource", errorText);
     }
     SortUnique(ids);
     return ids;

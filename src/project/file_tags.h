@@ -8,8 +8,9 @@
 // (a time that cannot be read is stored as the epoch).
 //
 // Errors: every function catches the SQL errors of its statements, reports
-// them with a debug assertion carrying the error text and returns false, an
-// empty list or sets the given error flag.
+// them through the given report (SqliteReportFailed: logged once per
+// operation of the report's task; without a report, logged every time) and
+// returns false, an empty list or sets the given error flag.
 //
 // Threads: the thread that owns the session; nothing is shared or locked.
 #pragma once
@@ -29,6 +30,7 @@ namespace qvn {
 
 using icu::UnicodeString;
 
+class SqliteErrorReportClass;
 class SqliteStatementClass;
 
 // One file_tags row.
@@ -68,7 +70,8 @@ std::string FileTagCalendarText(const wxDateTime& time);
 // Reads the row of the path into tag (FileId, DateTime, IsParsed, IsNew;
 // FullPath = the path). False, with tag untouched, when there is no row or
 // the row cannot be read.
-bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag);
+bool FileTagByFullPathExact(soci::session& session, const wxString& fullPath, FileTagClass& tag,
+                            SqliteErrorReportClass* report = nullptr);
 
 // FileTagByFullPathExact on a statement prepared on first use and kept: for
 // a walk, which looks up every file. Released with the lookup (before the
@@ -85,7 +88,7 @@ public:
     // time is the row's, tag.DateTime is it to the second, and no local time
     // needs converting (each conversion asks the system for its time zone).
     bool Find(soci::session& session, const wxString& fullPath, FileTagClass& tag,
-              const wxDateTime& likelyTime = wxDefaultDateTime);
+              const wxDateTime& likelyTime = wxDefaultDateTime, SqliteErrorReportClass* report = nullptr);
     void Release();
 
 private:
@@ -99,15 +102,16 @@ private:
 // walk reads the file whatever its time says: the times are kept to the
 // second, and a change in the second of the last parse looks like none.
 // False on an SQL error.
-bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath);
+bool FileTagMarkUnparsed(soci::session& session, const wxString& fullPath, SqliteErrorReportClass* report = nullptr);
 
 // The id of the source root's row, inserting the row when missing. sourceId
 // is 0 on an error.
-bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId);
+bool FileTagPersistSource(soci::session& session, const wxString& sourceRoot, int& sourceId,
+                          SqliteErrorReportClass* report = nullptr);
 
 // Inserts a file_tags row for tag (its FileId is set) and links it to the
 // source (no link for source id 0). Writes no n-grams.
-bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId);
+bool FileTagPersist(soci::session& session, FileTagClass& tag, int sourceId, SqliteErrorReportClass* report = nullptr);
 
 // The id of the row of the directory (in directory form), 0 when there is
 // none. Throws the SQL error: for callers that run it inside their own catch.
@@ -118,12 +122,13 @@ int FileTagSourceId(soci::session& session, const wxString& directory);
 // error, error is true, errorText holds the text and the ids found before
 // the error are returned.
 std::vector<int> FileTagIdsForDirs(soci::session& session, const std::vector<wxFileName>& dirs, bool& error,
-                                   wxString& errorText);
+                                   wxString& errorText, SqliteErrorReportClass* report = nullptr);
 
 // The files only this source holds: the ids of the files linked to the source
 // and to no other one, ascending. Run before the source's links are deleted;
 // an index that deletes a source deletes the rows of these files only, since
 // a file another source still holds keeps its rows. Errors as FileTagIdsForDirs.
-std::vector<int> FileTagIdsOnlyInSource(soci::session& session, int sourceId, bool& error, wxString& errorText);
+std::vector<int> FileTagIdsOnlyInSource(soci::session& session, int sourceId, bool& error, wxString& errorText,
+                                        SqliteErrorReportClass* report = nullptr);
 
 }  // namespace qvn

@@ -248,7 +248,7 @@ bool IndexListClass::Open() {
             Session << "PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages);
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::Open", e);
     }
     return true;
 }
@@ -262,27 +262,42 @@ IndexListClass::~IndexListClass() {
     Session.close();
 }
 
+// Runs the call; an error escaping it is logged, then passed on.
+template <typename Call>
+static auto LoggingEscapes(SqliteErrorReportClass& errors, const char* operation, Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        errors.Failed(operation, e);
+        throw;
+    }
+}
+
 void IndexListClass::BeginSearch(const wxString& sourceRoot) {
     Open();
-    for (auto& index : Indexes) {
-        index->BeginIndex(sourceRoot);
-    }
-    wxASSERT_MSG(Transaction == 0, "Transaction must not have  been started");
-    // A transaction left open keeps its writes: they go with this source's.
-    if (!Transaction) {
-        Transaction = std::make_unique<WriteTransactionClass>(Session);
-    }
+    LoggingEscapes(SqlErrors, "qvn::IndexListClass::BeginSearch", [&] {
+        for (auto& index : Indexes) {
+            index->BeginIndex(sourceRoot);
+        }
+        wxASSERT_MSG(Transaction == 0, "Transaction must not have  been started");
+        // A transaction left open keeps its writes: they go with this source's.
+        if (!Transaction) {
+            Transaction = std::make_unique<WriteTransactionClass>(Session);
+        }
+    });
     FileCount = 0;
 }
 
 bool IndexListClass::Walk(const wxString& fullPath) {
-    for (auto& index : Indexes) {
-        index->Walk(fullPath);
-    }
-    ++FileCount;
-    if (FileCount % kFilesPerTransaction == 0 && Transaction) {
-        Commit();
-    }
+    LoggingEscapes(SqlErrors, "qvn::IndexListClass::Walk", [&] {
+        for (auto& index : Indexes) {
+            index->Walk(fullPath);
+        }
+        ++FileCount;
+        if (FileCount % kFilesPerTransaction == 0 && Transaction) {
+            Commit();
+        }
+    });
     return true;
 }
 
@@ -318,7 +333,7 @@ void IndexListClass::Commit() {
         Transaction->commit();
     } catch (const std::exception& e) {
         // The writes stay in the open transaction for the next commit point.
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::Commit", e);
         return;
     }
     Transaction.reset();
@@ -327,14 +342,16 @@ void IndexListClass::Commit() {
     try {
         Transaction = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::Commit begin", e);
     }
 }
 
 void IndexListClass::EndSearch() {
-    for (auto& index : Indexes) {
-        index->EndIndex();
-    }
+    LoggingEscapes(SqlErrors, "qvn::IndexListClass::EndSearch", [&] {
+        for (auto& index : Indexes) {
+            index->EndIndex();
+        }
+    });
     if (!Transaction) {
         return;
     }
@@ -342,7 +359,7 @@ void IndexListClass::EndSearch() {
         Transaction->commit();
         CheckpointAfterCommit();
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::EndSearch commit", e);
     }
     Transaction.reset();
 }
@@ -377,24 +394,24 @@ void IndexListClass::StopCheckpointer() {
 }
 
 template <typename Call>
-bool IndexListClass::InOneTransaction(Call call) {
+bool IndexListClass::InOneTransaction(const char* operation, Call call) {
     if (Transaction) {
-        return call();
+        return LoggingEscapes(SqlErrors, operation, call);
     }
     std::unique_ptr<WriteTransactionClass> own;
     try {
         own = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::InOneTransaction begin", e);
         return false;
     }
     // An error escaping an index leaves through here; own's destructor then
     // rolls back what the indexes wrote before it.
-    bool result = call();
+    bool result = LoggingEscapes(SqlErrors, operation, call);
     try {
         own->commit();
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::InOneTransaction commit", e);
         return false;
     }
     return result;
@@ -405,14 +422,14 @@ void IndexListClass::BeginBulk() {
         return;
     }
     try {
-        InOneTransaction([&] {
+        InOneTransaction("qvn::IndexListClass::BeginBulk", [&] {
             for (auto& index : Indexes) {
                 index->BeginBulk();
             }
             return true;
         });
-    } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+    } catch (const std::exception&) {
+        // Logged by InOneTransaction; the walk goes on without the bulk set-up.
     }
     // On a write-ahead log the walk's commits leave its checkpoints to a
     // thread of their own (without one, the commits checkpoint as before).
@@ -420,7 +437,7 @@ void IndexListClass::BeginBulk() {
     try {
         Session << "PRAGMA journal_mode", soci::into(mode);
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::IndexListClass::BeginBulk", e);
     }
     sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
     if (mode != "wal" || !handle || Checkpointer) {
@@ -442,21 +459,21 @@ void IndexListClass::EndBulk() {
     // A cancelled walk keeps nothing of its open batch.
     Transaction.reset();
     try {
-        InOneTransaction([&] {
+        InOneTransaction("qvn::IndexListClass::EndBulk", [&] {
             for (auto& index : Indexes) {
                 index->EndBulk();
             }
             return true;
         });
-    } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+    } catch (const std::exception&) {
+        // Logged by InOneTransaction.
     }
     StopCheckpointer();
 }
 
 void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& newFile) {
     Open();
-    InOneTransaction([&] {
+    InOneTransaction("qvn::IndexListClass::RenameFile", [&] {
         for (auto& index : Indexes) {
             index->RenameFile(oldFile, newFile);
         }
@@ -466,7 +483,7 @@ void IndexListClass::RenameFile(const wxFileName& oldFile, const wxFileName& new
 
 void IndexListClass::RenameDir(const wxFileName& oldDir, const wxFileName& newDir) {
     Open();
-    InOneTransaction([&] {
+    InOneTransaction("qvn::IndexListClass::RenameDir", [&] {
         for (auto& index : Indexes) {
             index->RenameDir(oldDir, newDir);
         }
@@ -577,7 +594,7 @@ bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const Unico
         IndexListClass& List;
         ~JoinAtEnd() { List.JoinPreparing(); }
     } joinAtEnd{*this};
-    return InOneTransaction([&] {
+    return InOneTransaction("qvn::IndexListClass::UpdateFileContents", [&] {
         // The stored rows are read while the text is parsed.
         for (auto& index : Indexes) {
             index->ReadStoredRows(sourceId, fileTagId);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "project/directory.h"
+#include "project/sqlite_error_report.h"
 
 namespace sqlite_api {
 struct sqlite3;
@@ -165,7 +166,7 @@ bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString
 
 // One index of the tag cache. Operations with a bool result give true on
 // success and when there is nothing to do; false when an SQL error was met
-// (the index caught and reported it with a debug assertion).
+// (the index caught it and reported it through SqlErrors).
 class IndexClass {
 public:
     virtual ~IndexClass();
@@ -219,6 +220,9 @@ public:
 
     int FileTagId = 0;  // file_tags id of the file being indexed
     int SourceId = 0;   // sources id of the source being indexed
+    // The SQL errors the index caught, logged once per operation while the
+    // index lives (one task).
+    SqliteErrorReportClass SqlErrors;
 };
 
 // Makes one kind of index.
@@ -296,7 +300,7 @@ public:
     // Around the walks of a whole task over the projects: BeginBulk and
     // EndBulk of every index, each in a transaction of its own. EndBulk first
     // rolls back a transaction left open (a cancelled walk's batch). Errors
-    // are reported (debug assertion) and swallowed. On a write-ahead log, from
+    // are logged (SqlErrors) and swallowed. On a write-ahead log, from
     // BeginBulk to EndBulk a thread with a connection of its own copies the
     // log into the file (passive checkpoints) while the walk writes on; EndBulk
     // waits for its last copy.
@@ -342,6 +346,9 @@ public:
     std::vector<std::unique_ptr<IndexClass>> Indexes;
     std::unique_ptr<WriteTransactionClass> Transaction;
     int FileCount = 0;
+    // The SQL errors of the list's own statements and those that escape an
+    // index, logged once per operation while the list lives.
+    SqliteErrorReportClass SqlErrors;
 
 private:
     wxFileName TagCacheDbFileName;
@@ -370,8 +377,10 @@ private:
     IndexClass* TakePrepared(std::vector<IndexClass*>& left);
 
     void Commit();
+    // Runs the call in one transaction (the open one, else its own); an
+    // error escaping the call is logged as `operation` and passed on.
     template <typename Call>
-    bool InOneTransaction(Call call);
+    bool InOneTransaction(const char* operation, Call call);
 };
 
 }  // namespace qvn

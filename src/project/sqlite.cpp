@@ -7,6 +7,7 @@
 #include <wx/ffile.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace qvn {
@@ -61,10 +62,43 @@ wxString SqliteErrorText(const std::exception& e) {
     return wxString::FromUTF8(e.what());
 }
 
-void SqliteLookupFailed(const wxString& where, const std::exception& e) {
-    const wxString text = where.empty() ? SqliteErrorText(e) : where + " " + SqliteErrorText(e);
+// The assertion and the error log of a failed statement.
+static void LogSqlError(const wxString& where, const wxString& errorText) {
+    const wxString text = where.empty() ? errorText : where + " " + errorText;
     wxFAIL_MSG(text);
     EditorLogError(ERR_TAG_CACHE_READ, text);
+}
+
+void SqliteLookupFailed(const wxString& where, const std::exception& e) {
+    LogSqlError(where, SqliteErrorText(e));
+}
+
+void SqliteErrorReportClass::Failed(const char* operation, const std::exception& e) {
+    Failed(operation, SqliteErrorText(e));
+}
+
+void SqliteErrorReportClass::Failed(const char* operation, const wxString& errorText) {
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        if (std::find(Logged.begin(), Logged.end(), operation) != Logged.end()) {
+            wxFAIL_MSG(wxString(operation) + " " + errorText);
+            return;
+        }
+        Logged.push_back(operation);
+    }
+    LogSqlError(operation, errorText);
+}
+
+void SqliteReportFailed(SqliteErrorReportClass* report, const char* operation, const std::exception& e) {
+    SqliteReportFailed(report, operation, SqliteErrorText(e));
+}
+
+void SqliteReportFailed(SqliteErrorReportClass* report, const char* operation, const wxString& errorText) {
+    if (report) {
+        report->Failed(operation, errorText);
+    } else {
+        LogSqlError(operation, errorText);
+    }
 }
 
 std::string SqliteConnectString(const wxString& fileName) {

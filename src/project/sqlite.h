@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "project/sqlite_error_report.h"
+
 namespace qvn {
 
 // Milliseconds a statement waits for another connection's lock before it fails

@@ -232,7 +232,7 @@ void TokenIndexClass::WriteHeldWords() {
             }
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::TokenIndexClass::WriteHeldWords " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::WriteHeldWords", e);
         // The files lose the words not written: the next walk reads them again.
         std::vector<int> files;
         for (const HeldWordClass* word : words) {
@@ -243,7 +243,7 @@ void TokenIndexClass::WriteHeldWords() {
         try {
             Session << "UPDATE file_tags SET is_parsed = 0 WHERE file_tag_id IN " + SqliteSqlInList(files);
         } catch (const std::exception& again) {
-            wxFAIL_MSG(SqliteErrorText(again));
+            SqlErrors.Failed("qvn::TokenIndexClass::WriteHeldWords mark unparsed", again);
         }
     }
 }
@@ -299,16 +299,16 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
     }
     try {
         int sourceId = SourceId;
-        if (sourceId == 0 && !FileTagPersistSource(Session, CurrentSourceDir, sourceId)) {
+        if (sourceId == 0 && !FileTagPersistSource(Session, CurrentSourceDir, sourceId, &SqlErrors)) {
             return;
         }
         wxDateTime modified = FileModifiedTime(fullPath);
         FileTagClass tag;
-        if (!FileLookup.Find(Session, fullPath, tag, modified)) {
+        if (!FileLookup.Find(Session, fullPath, tag, modified, &SqlErrors)) {
             tag.FullPath = fullPath;
             tag.DateTime = modified;
             tag.IsNew = false;
-            if (!FileTagPersist(Session, tag, sourceId)) {
+            if (!FileTagPersist(Session, tag, sourceId, &SqlErrors)) {
                 SetCurrentFile(sourceId, 0);
                 return;
             }
@@ -318,7 +318,7 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
             QueueFile(fullPath, modified);
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::Walk", e);
     }
     FinishFiles(FileJobs.kMaxPending);
 }
@@ -389,7 +389,7 @@ void TokenIndexClass::FinishFile(FileJobClass& job) {
         ParsedStatement.BindInt(2, job.FileTagId);
         ParsedStatement.Run();
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::FinishFile", e);
     }
 }
 
@@ -412,7 +412,7 @@ bool TokenIndexClass::WipeAll() {
         Session << "DELETE FROM token_tags";
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::WipeAll", e);
     }
     return false;
 }
@@ -425,7 +425,7 @@ bool TokenIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         }
         bool error = false;
         wxString errorText;
-        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText);
+        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText, &SqlErrors);
         if (error) {
             return false;
         }
@@ -442,7 +442,7 @@ bool TokenIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         Session << "DELETE FROM token_tags WHERE source_id = ?", soci::use(sourceId);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::DeleteSource", e);
     }
     return false;
 }
@@ -450,7 +450,7 @@ bool TokenIndexClass::DeleteSource(const wxFileName& sourceRoot) {
 bool TokenIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
     bool error = false;
     wxString errorText;
-    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText);
+    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText, &SqlErrors);
     if (error) {
         return false;
     }
@@ -460,7 +460,7 @@ bool TokenIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::DeleteDirectories", e);
     }
     return false;
 }
@@ -476,7 +476,7 @@ bool TokenIndexClass::DeleteFromFile(const wxString& fullPath) {
         Session << "DELETE FROM token_tags WHERE file_tag_id = ?", soci::use(fileTagId);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::DeleteFromFile", e);
     }
     return false;
 }
@@ -608,7 +608,7 @@ bool TokenIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unic
                 soci::use(fileTagId);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG(SqliteErrorText(e));
+        SqlErrors.Failed("qvn::TokenIndexClass::UpdateFileContents", e);
     }
     PreparedWords.clear();
     return false;
@@ -658,7 +658,7 @@ bool TokenResultClass::DoPrepare(soci::statement& stmt, bool doLimit) {
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::TokenResultClass::DoPrepare " + SqliteErrorText(e));
+        SqliteLookupFailed("qvn::TokenResultClass::DoPrepare", e);
     }
     return false;
 }

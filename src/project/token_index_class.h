@@ -15,7 +15,7 @@
 // it holds a batch's words back and writes them in key order at EndBatch and
 // EndIndex. An editor's text writes only the words that came or went.
 //
-// Errors: every operation catches its SQL errors (debug assertion) and goes
+// Errors: every operation catches its SQL errors (SqlErrors) and goes
 // on or returns false; a file that cannot be opened keeps its old words.
 // Threads: the thread that owns the session.
 #pragma once
@@ -79,7 +79,7 @@ public:
     // none; when it changed since its words were stored, its words are replaced.
     void Walk(const wxString& fullPath) override;
     // Takes the queued files' words and writes the held words. A write error
-    // is reported (debug assertion) and the held files are marked unparsed,
+    // is reported (SqlErrors) and the held files are marked unparsed,
     // so that the next walk reads them.
     void EndBatch() override;
     // Writes the held words, then Reset.

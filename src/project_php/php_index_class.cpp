@@ -237,8 +237,9 @@ bool PhpIndexClass::InsertRow(CollectedRowClass& row) {
         }
         row.Id = static_cast<int>(InsertStmt.LastInsertId());
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Only this row is lost.
+        SqlErrors.Failed("qvn::PhpIndexClass::InsertRow", e);
     }
     return false;
 }
@@ -510,8 +511,9 @@ void PhpIndexClass::PersistTraits() {
                 insert.Run();
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The remaining trait rows are lost.
+        SqlErrors.Failed("qvn::PhpIndexClass::PersistTraits", e);
     }
     TraitCache.clear();
 }
@@ -557,7 +559,7 @@ void PhpIndexClass::PrepareInsert() {
                            ");");
     } catch (const std::exception& e) {
         InsertStmt.Release();
-        wxFAIL_MSG("qvn::PhpIndexClass::BeginIndex " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::PrepareInsert", e);
     }
 }
 
@@ -571,7 +573,7 @@ void PhpIndexClass::Walk(const wxString& fullPath) {
     }
     if (SourceId == 0) {
         int sourceId = 0;
-        FileTagPersistSource(Session, SourceDir, sourceId);
+        FileTagPersistSource(Session, SourceDir, sourceId, &SqlErrors);
         SetCurrentFile(sourceId, FileTagId);
     }
     BuildResourceCache(fullPath);
@@ -584,14 +586,14 @@ void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
         modified = wxDateTime::Now();
     }
     FileTagClass file;
-    if (!FileLookup.Find(Session, fullPath, file, modified)) {
+    if (!FileLookup.Find(Session, fullPath, file, modified, &SqlErrors)) {
         // Without the file index in the list the file has no row yet: it gets
         // one, unparsed, so that it is parsed now.
         file.FullPath = fullPath;
         file.DateTime = FileModifiedTime(wxFileName(fullPath));
         file.IsParsed = false;
         file.IsNew = false;
-        if (!FileTagPersist(Session, file, SourceId)) {
+        if (!FileTagPersist(Session, file, SourceId, &SqlErrors)) {
             return;
         }
     } else if (!file.NeedsToBeParsed(modified)) {
@@ -694,7 +696,7 @@ void PhpIndexClass::FinishFile(FileJobClass& job) {
             stmt->Run();
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::FinishFile " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::FinishFile", e);
         return;
     }
     if (!job.Opened) {
@@ -723,7 +725,7 @@ void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
         ParsedStmt.BindInt(3, FileTagId);
         ParsedStmt.Run();
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::MarkParsed " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::MarkParsed", e);
     }
 }
 
@@ -847,7 +849,7 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
             }
         }
     } catch (const soci::soci_error& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::UpdateFileContents " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::UpdateFileContents", e);
     } catch (...) {
         Release();
         throw;
@@ -884,7 +886,7 @@ bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
         select.Reset();
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::ReadStoredFlags " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::ReadStoredFlags", e);
     }
     return false;
 }
@@ -906,7 +908,7 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::ReadStored " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::ReadStored", e);
     }
     return false;
 }
@@ -951,7 +953,7 @@ bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
             Session << "DELETE FROM trait_resources WHERE file_tag_id = ?", soci::use(FileTagId);
         }
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::ApplyCollected " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::ApplyCollected", e);
         return false;
     }
     // Not caught: an n-gram error passes out as it does from a walk.
@@ -991,14 +993,14 @@ bool PhpIndexClass::RemovePersistedResources(const std::vector<int>& fileTagIds)
         }
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::RemovePersistedResources " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::RemovePersistedResources", e);
     }
     return false;
 }
 
 bool PhpIndexClass::DeleteFromFile(const wxString& fullPath) {
     FileTagClass file;
-    if (!FileTagByFullPathExact(Session, fullPath, file)) {
+    if (!FileTagByFullPathExact(Session, fullPath, file, &SqlErrors)) {
         return false;
     }
     return RemovePersistedResources({file.FileId});
@@ -1012,7 +1014,7 @@ bool PhpIndexClass::WipeAll() {
         Session << "DELETE FROM ngram_resources;";
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::WipeAll " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::WipeAll", e);
     }
     return false;
 }
@@ -1026,7 +1028,7 @@ bool PhpIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         }
         bool error = false;
         wxString errorText;
-        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText);
+        std::vector<int> onlyHere = FileTagIdsOnlyInSource(Session, sourceId, error, errorText, &SqlErrors);
         if (error) {
             return false;
         }
@@ -1050,7 +1052,7 @@ bool PhpIndexClass::DeleteSource(const wxFileName& sourceRoot) {
         Session << "DELETE FROM ngram_resources WHERE source_id = ?", soci::use(sourceId);
         return true;
     } catch (const std::exception& e) {
-        wxFAIL_MSG("qvn::PhpIndexClass::DeleteSource " + SqliteErrorText(e));
+        SqlErrors.Failed("qvn::PhpIndexClass::DeleteSource", e);
     }
     return false;
 }
@@ -1059,8 +1061,7 @@ bool PhpIndexClass::DeleteDirectories(const std::vector<wxFileName>& dirs) {
     ClearCaches();
     bool error = false;
     wxString errorText;
-    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText);
-    wxASSERT_MSG(!error, errorText);
+    std::vector<int> ids = FileTagIdsForDirs(Session, dirs, error, errorText, &SqlErrors);
     if (ids.empty()) {
         return !error;
     }

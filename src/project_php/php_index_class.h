@@ -19,10 +19,10 @@
 // differ from the stored ones are deleted and inserted (an unchanged row keeps
 // its id and n-grams).
 //
-// Errors: the statements of the writer catch their SQL errors and lose only
-// their row; the n-gram writes let their errors pass out of Walk, EndBatch,
+// Errors: the statements of the writer catch their SQL errors (SqlErrors) and
+// lose only their row; the n-gram writes let their errors pass out of Walk, EndBatch,
 // EndIndex and UpdateFileContents (the walking task ends). The deletions catch theirs
-// (debug assertion) and return false.
+// (SqlErrors) and return false.
 //
 // Threads: the thread that owns the session (an index list's worker, or a
 // deletion task's own session); a walk's scans run on the work pool with

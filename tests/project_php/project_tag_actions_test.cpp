@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <set>
 #include <chrono>
 #include <thread>
 
 #include "project/app_state.h"
+#include "project/cache_db_log_capture.h"
 #include "project/file_index_class.h"
 #include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
@@ -245,6 +247,66 @@ TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {
     AppStateClass none;
     ProjectFileCountActionClass nothing(13);
     EXPECT_FALSE(nothing.Init(none, 10));
+}
+
+// A table with the wrong columns fails one statement for every file: a walk
+// and a contents task still complete, the other tables are written, and each
+// task logs each failing statement once, with SQLite's message, not once per file.
+TEST_F(ProjectTagActionsTest, TheSqlErrorsOfATaskAreLoggedOncePerStatement) {
+    struct CaseClass {
+        const char* Table;
+        const char* Columns;
+        const char* WalkOperation;
+        const char* ContentsOperation;
+    };
+    const CaseClass cases[] = {
+        {"resources", "(id INTEGER PRIMARY KEY, name TEXT)", "qvn::PhpIndexClass::FinishFile ",
+         "qvn::PhpIndexClass::ReadStored "},
+        {"token_tags", "(token_id INTEGER PRIMARY KEY, word TEXT)", "qvn::TokenIndexClass::FinishFile ",
+         "qvn::TokenIndexClass::UpdateFileContents "},
+    };
+    constexpr int kFiles = 40;
+    for (int f = 0; f < kFiles; ++f) {
+        Dir.Write("src/f" + std::to_string(f) + ".php", "<?php\nclass C" + std::to_string(f) + " {}\n");
+        Dir.Write("src/f" + std::to_string(f) + ".css", "body { color: red; }\n");
+    }
+    State.Projects = {Project("Src", Dir.Join("src"))};
+    // The lines of one operation; every line of the log once.
+    auto linesOf = [](const std::vector<wxString>& errors, const char* operation) {
+        EXPECT_EQ(std::set<wxString>(errors.begin(), errors.end()).size(), errors.size());
+        std::vector<wxString> lines;
+        for (const wxString& error : errors) {
+            if (error.Contains(operation)) {
+                lines.push_back(error);
+            }
+        }
+        return lines;
+    };
+    for (const CaseClass& broken : cases) {
+        SCOPED_TRACE(broken.Table);
+        wxString error;
+        ASSERT_TRUE(SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), Session, error)) << error;
+        Session << std::string("DROP TABLE ") + broken.Table;
+        Session << std::string("CREATE TABLE ") + broken.Table + " " + broken.Columns;
+
+        CacheDbLogCaptureClass walkLog;
+        auto* walk = new ProjectIndexActionClass(11, List().release());
+        ASSERT_TRUE(walk->Init(State));
+        RunInPool(walk);
+        wxLog::FlushActive();
+        std::vector<wxString> lines = linesOf(walkLog.Errors(), broken.WalkOperation);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].Contains("no such column: file_tag_id")) << lines[0];
+        EXPECT_LT(walkLog.Errors().size(), 10u);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 2 * kFiles);
+
+        CacheDbLogCaptureClass contentsLog;
+        auto* typed = new ProjectTagFileContentsUpdatedIndexActionClass(12, List().release());
+        typed->Init(State.Projects, DbFile, Dir.Join("src/f0.php"), "", CharToIcu("<?php\nclass Typed { function typedWord() {} }\n"), false);
+        RunInPool(typed);
+        wxLog::FlushActive();
+        EXPECT_EQ(linesOf(contentsLog.Errors(), broken.ContentsOperation).size(), 1u);
+    }
 }
 
 TEST_F(ProjectTagActionsTest, DirectoryFileAndRenameRetags) {
