@@ -157,7 +157,8 @@ VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, 
     VariableClass* variable = name && name->Token == TokenClass::T_STRING ? NewPart() : NewNode<VariableClass>();
     if (name) {
         variable->AppendToChain(name->Lexeme);
-        variable->Comment = name->Comment;
+        // Fresh and pooled variables have no comment; most tokens bring none.
+        if (!name->Comment.isEmpty()) variable->Comment = name->Comment;
         TakePlace(*variable, name);
         variable->IsReference = isReference;
     }

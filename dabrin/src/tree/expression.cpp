@@ -78,38 +78,33 @@ void VariableClass::Clear() {
 
 namespace {
 
-// Room for the usual chain ($a->b(), A::c()) at the first link.
-void AppendLink(std::vector<VariablePropertyClass>& chain, VariablePropertyClass&& link) {
+// A new link at the end of the chain, made in place; room for the usual chain
+// ($a->b(), A::c()) at the first link.
+VariablePropertyClass& NewLink(std::vector<VariablePropertyClass>& chain) {
     if (chain.empty()) chain.reserve(3);
-    chain.push_back(std::move(link));
+    return chain.emplace_back();
 }
 
 }  // namespace
 
-void VariableClass::AppendToChain(const icu::UnicodeString& name) {
-    VariablePropertyClass link;
-    link.Name = name;
-    AppendLink(ChainList, std::move(link));
-}
+void VariableClass::AppendToChain(const icu::UnicodeString& name) { NewLink(ChainList).Name = name; }
 
 void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vector<ExpressionClass*>& arguments,
                                   bool isFunction, bool isStatic) {
-    VariablePropertyClass link;
+    VariablePropertyClass& link = NewLink(ChainList);
     link.Name = name;
     link.CallArguments = arguments;
     link.IsFunction = isFunction;
     link.IsStatic = isStatic;
-    AppendLink(ChainList, std::move(link));
 }
 
 void VariableClass::AppendToChain(icu::UnicodeString name, std::vector<ExpressionClass*>&& arguments,
                                   bool isFunction, bool isStatic) {
-    VariablePropertyClass link;
+    VariablePropertyClass& link = NewLink(ChainList);
     link.Name = std::move(name);
     link.CallArguments = std::move(arguments);
     link.IsFunction = isFunction;
     link.IsStatic = isStatic;
-    AppendLink(ChainList, std::move(link));
 }
 
 void VariableClass::ToStaticFunctionCall(const icu::UnicodeString& className, const icu::UnicodeString& memberName,

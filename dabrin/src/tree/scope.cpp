@@ -36,14 +36,14 @@ QualifiedNameClass* QualifiedNameClass::AppendName(SemanticValueClass* value) {
     if (!value) {
         return this;
     }
-    icu::UnicodeString segment = value->Lexeme;
-    if (Names.empty()) {
+    const bool first = Names.empty();
+    icu::UnicodeString& segment = Names.emplace_back(value->Lexeme);
+    if (first) {
         IsAbsolute = segment.length() > 0 && segment.charAt(0) == kBackslash;
         if (IsAbsolute) {
             segment.remove(0, 1);
         }
     }
-    Names.push_back(std::move(segment));
     return this;
 }
 
