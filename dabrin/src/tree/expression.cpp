@@ -4,6 +4,70 @@
 
 namespace dabrin {
 
+namespace {
+
+// The room a chain gets at its first link: enough for the usual chain
+// ($a->b(), A::c()).
+constexpr size_t kFirstChainRoom = 3;
+
+// The first rooms of the chains of deleted variables, handed to the next
+// chains made on the same thread. A parse makes, and its observer later
+// deletes, a variable for nearly every name in the code, almost all with just
+// the first room; passing that room on spares a heap allocation and a release
+// per variable. At most kCachedChainRooms are kept per thread.
+constexpr size_t kCachedChainRooms = 2048;
+
+using ChainRoomsClass = std::vector<std::vector<VariablePropertyClass>>;
+
+struct ChainRoomCacheClass {
+    ChainRoomsClass Rooms;
+    ~ChainRoomCacheClass();
+};
+
+// This thread's cache, made on first use (a plain pointer: one thread-local
+// read per use). Once it is gone, variables destroyed later (at thread or
+// program exit) release their rooms to the heap.
+thread_local ChainRoomCacheClass* ChainRoomCache = nullptr;
+thread_local bool ChainRoomCacheGone = false;
+
+ChainRoomCacheClass::~ChainRoomCacheClass() {
+    ChainRoomCache = nullptr;
+    ChainRoomCacheGone = true;
+}
+
+ChainRoomsClass* ChainRooms() {
+    if (ChainRoomCacheClass* cache = ChainRoomCache) return &cache->Rooms;
+    if (ChainRoomCacheGone) return nullptr;
+    thread_local ChainRoomCacheClass made;
+    made.Rooms.reserve(kCachedChainRooms);
+    ChainRoomCache = &made;
+    return &made.Rooms;
+}
+
+// Gives an empty chain its first room: a cached one when there is one.
+void TakeChainRoom(std::vector<VariablePropertyClass>& chain) {
+    if (chain.capacity() == 0) {
+        ChainRoomsClass* rooms = ChainRooms();
+        if (rooms && !rooms->empty()) {
+            chain.swap(rooms->back());
+            rooms->pop_back();
+            return;
+        }
+    }
+    chain.reserve(kFirstChainRoom);
+}
+
+// Keeps the room of a chain that is going away, when it is a first room.
+void GiveChainRoom(std::vector<VariablePropertyClass>& chain) {
+    if (chain.capacity() != kFirstChainRoom) return;
+    ChainRoomsClass* rooms = ChainRooms();
+    if (!rooms || rooms->size() >= kCachedChainRooms) return;
+    chain.clear();
+    rooms->push_back(std::move(chain));
+}
+
+}  // namespace
+
 ExpressionClass::ExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
 
 ExpressionClass::ExpressionClass(const SharedScopeClass& scope, ExpressionTypes type)
@@ -46,7 +110,7 @@ VariableClass& VariableClass::operator=(const VariableClass& other) {
     return *this;
 }
 
-VariableClass::~VariableClass() = default;
+VariableClass::~VariableClass() { GiveChainRoom(ChainList); }
 
 void VariableClass::Copy(const VariableClass& other) {
     if (this == &other) {
@@ -78,10 +142,9 @@ void VariableClass::Clear() {
 
 namespace {
 
-// A new link at the end of the chain, made in place; room for the usual chain
-// ($a->b(), A::c()) at the first link.
+// A new link at the end of the chain, made in place.
 VariablePropertyClass& NewLink(std::vector<VariablePropertyClass>& chain) {
-    if (chain.empty()) chain.reserve(3);
+    if (chain.empty()) TakeChainRoom(chain);
     return chain.emplace_back();
 }
 
