@@ -445,8 +445,27 @@ private:
     // Per open bracket of the tokens handed out: whether it is the '(' of array(...).
     std::vector<char> ArrayBrackets;
     int LastToken = 0;  // the token handed out last
-    // Keeps ArrayBrackets and LastToken up to date with a token handed out.
-    void TrackToken(int token);
+    // Keeps ArrayBrackets and LastToken up to date with a token handed out;
+    // most tokens are no bracket and only become LastToken.
+    void TrackToken(int token) {
+        switch (token) {
+            case '(':
+            case ')':
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+            case TokenClass::T_CURLY_OPEN:
+            case TokenClass::T_DOLLAR_OPEN_CURLY_BRACES:
+                TrackBracket(token);
+                break;
+            default:
+                break;
+        }
+        LastToken = token;
+    }
+    // TrackToken's part for an opening or closing bracket.
+    void TrackBracket(int token);
 
     // Registers a node in AstItems and returns it.
     template <typename T>

@@ -526,7 +526,7 @@ ExpressionClass* FullParserObserverClass::ReadLiteralOperand(LexicalAnalyzerClas
     return sign == 0 ? scalar : ExpressionUnaryOperation(sign, scalar);
 }
 
-void FullParserObserverClass::TrackToken(int token) {
+void FullParserObserverClass::TrackBracket(int token) {
     switch (token) {
         case '(':
             ArrayBrackets.push_back(LastToken == TokenClass::T_ARRAY);
@@ -537,15 +537,10 @@ void FullParserObserverClass::TrackToken(int token) {
         case TokenClass::T_DOLLAR_OPEN_CURLY_BRACES:
             ArrayBrackets.push_back(false);
             break;
-        case ')':
-        case ']':
-        case '}':
+        default:  // ')', ']' and '}'
             if (!ArrayBrackets.empty()) ArrayBrackets.pop_back();
             break;
-        default:
-            break;
     }
-    LastToken = token;
 }
 
 void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message) {
