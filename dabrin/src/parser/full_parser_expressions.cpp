@@ -1,6 +1,7 @@
 // The full grammars' variables, chains and expressions.
 
 #include "parser/full_parser_observer.h"
+#include "tree/rooms.h"
 
 #include <dabrin/token.h>
 
@@ -20,6 +21,21 @@ std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
         return arguments;
     }
     arguments.reserve(list->Size());
+    for (unsigned i = 0; i < list->Size(); ++i) {
+        if (list->TypeAt(i) == StatementClass::EXPRESSION) {
+            arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
+        }
+    }
+    return arguments;
+}
+
+// The arguments of a call: Arguments in a room that the call's link keeps.
+std::vector<ExpressionClass*> CallArguments(const StatementListClass* list) {
+    std::vector<ExpressionClass*> arguments;
+    if (!list) {
+        return arguments;
+    }
+    TakeArgumentRoom(arguments, list->Size());
     for (unsigned i = 0; i < list->Size(); ++i) {
         if (list->TypeAt(i) == StatementClass::EXPRESSION) {
             arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
@@ -230,7 +246,7 @@ VariableClass* FullParserObserverClass::VariableMakeAndAppendFunctionCall(Statem
                                                                           bool isFunction) {
     // The call's link goes to the chain it follows.
     VariableClass* variable = NewPart();
-    std::vector<ExpressionClass*> arguments = Arguments(args);
+    std::vector<ExpressionClass*> arguments = CallArguments(args);
     TakeLastArgumentPlace(*variable, arguments);
     variable->AppendToChain(icu::UnicodeString(), std::move(arguments), isFunction, false);
     return variable;
@@ -242,7 +258,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->LineNumber = line;
     variable->Pos = name->Pos;
     variable->Comment = name->Comment;
-    variable->AppendToChain(Qualify(*name), Arguments(args), true, false);
+    variable->AppendToChain(Qualify(*name), CallArguments(args), true, false);
     NoteArgumentListCall(*variable);
     // Only a name that qualifying put in a namespace needs the fallback;
     // CallsGlobalFunction asks for no other (most calls, in global code).
@@ -257,7 +273,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromAbsoluteName
                                                                                       int) {
     name->MakeAbsolute();
     VariableClass* variable = NewNode<VariableClass>();
-    std::vector<ExpressionClass*> arguments = Arguments(args);
+    std::vector<ExpressionClass*> arguments = CallArguments(args);
     TakeLastArgumentPlace(*variable, arguments);
     variable->AppendToChain(name->ToSignature(), std::move(arguments), true, false);
     NoteArgumentListCall(*variable);
@@ -268,7 +284,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
                                                                                       StatementListClass* args,
                                                                                       int) {
     VariableClass* variable = NewNode<VariableClass>();
-    std::vector<ExpressionClass*> arguments = Arguments(args);
+    std::vector<ExpressionClass*> arguments = CallArguments(args);
     TakeLastArgumentPlace(*variable, arguments);
     variable->AppendToChain(Qualify(*name), std::move(arguments), true, false);
     NoteArgumentListCall(*variable);
@@ -283,7 +299,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     variable->Pos = cls->Pos;
     variable->AppendToChain(Qualify(*cls));
     if (method) {
-        variable->AppendToChain(method->Lexeme, Arguments(args), true, true);
+        variable->AppendToChain(method->Lexeme, CallArguments(args), true, true);
     }
     return variable;
 }
@@ -296,7 +312,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     variable->Pos = cls->Pos;
     variable->AppendToChain(Qualify(*cls));
     if (method && !method->ChainList.empty()) {
-        variable->AppendToChain(method->ChainList.front().Name, Arguments(args), true, true);
+        variable->AppendToChain(method->ChainList.front().Name, CallArguments(args), true, true);
     }
     return variable;
 }

@@ -1,5 +1,7 @@
 #include <dabrin/expression.h>
 
+#include "tree/rooms.h"
+
 #include <utility>
 
 namespace dabrin {
@@ -7,66 +9,86 @@ namespace dabrin {
 namespace {
 
 // The room a chain gets at its first link: enough for the usual chain
-// ($a->b(), A::c()).
+// ($a->b(), A::c()); and the room of a call's arguments, for most calls.
 constexpr size_t kFirstChainRoom = 3;
+constexpr size_t kArgumentRoom = 4;
 
-// The first rooms of the chains of deleted variables, handed to the next
-// chains made on the same thread. A parse makes, and its observer later
-// deletes, a variable for nearly every name in the code, almost all with just
-// the first room; passing that room on spares a heap allocation and a release
-// per variable. At most kCachedChainRooms are kept per thread.
-constexpr size_t kCachedChainRooms = 2048;
+// The first rooms of the chains, and the argument rooms of their calls, of
+// deleted variables, handed to the next chains and calls made on the same
+// thread. A parse makes, and its observer later deletes, a variable for nearly
+// every name in the code, almost all with just these rooms; passing them on
+// spares a heap allocation and a release for each. At most kCachedRooms of
+// each kind are kept per thread.
+constexpr size_t kCachedRooms = 4096;
 
-using ChainRoomsClass = std::vector<std::vector<VariablePropertyClass>>;
-
-struct ChainRoomCacheClass {
-    ChainRoomsClass Rooms;
-    ~ChainRoomCacheClass();
+struct RoomCacheClass {
+    std::vector<std::vector<VariablePropertyClass>> Chains;
+    std::vector<std::vector<ExpressionClass*>> Arguments;
+    ~RoomCacheClass();
 };
 
 // This thread's cache, made on first use (a plain pointer: one thread-local
 // read per use). Once it is gone, variables destroyed later (at thread or
 // program exit) release their rooms to the heap.
-thread_local ChainRoomCacheClass* ChainRoomCache = nullptr;
-thread_local bool ChainRoomCacheGone = false;
+thread_local RoomCacheClass* RoomCache = nullptr;
+thread_local bool RoomCacheGone = false;
 
-ChainRoomCacheClass::~ChainRoomCacheClass() {
-    ChainRoomCache = nullptr;
-    ChainRoomCacheGone = true;
+RoomCacheClass::~RoomCacheClass() {
+    RoomCache = nullptr;
+    RoomCacheGone = true;
 }
 
-ChainRoomsClass* ChainRooms() {
-    if (ChainRoomCacheClass* cache = ChainRoomCache) return &cache->Rooms;
-    if (ChainRoomCacheGone) return nullptr;
-    thread_local ChainRoomCacheClass made;
-    made.Rooms.reserve(kCachedChainRooms);
-    ChainRoomCache = &made;
-    return &made.Rooms;
+RoomCacheClass* Rooms() {
+    if (RoomCacheClass* cache = RoomCache) return cache;
+    if (RoomCacheGone) return nullptr;
+    thread_local RoomCacheClass made;
+    RoomCache = &made;
+    return &made;
 }
 
-// Gives an empty chain its first room: a cached one when there is one.
-void TakeChainRoom(std::vector<VariablePropertyClass>& chain) {
-    if (chain.capacity() == 0) {
-        ChainRoomsClass* rooms = ChainRooms();
-        if (rooms && !rooms->empty()) {
-            chain.swap(rooms->back());
-            rooms->pop_back();
-            return;
+// Gives an empty vector a room of `room`: a cached one when there is one.
+template <typename T>
+void TakeRoom(std::vector<T>& vector, std::vector<std::vector<T>> RoomCacheClass::*kind, size_t room) {
+    if (vector.capacity() == 0) {
+        if (RoomCacheClass* cache = Rooms()) {
+            std::vector<std::vector<T>>& rooms = cache->*kind;
+            if (!rooms.empty()) {
+                vector.swap(rooms.back());
+                rooms.pop_back();
+                return;
+            }
         }
     }
-    chain.reserve(kFirstChainRoom);
+    vector.reserve(room);
 }
 
-// Keeps the room of a chain that is going away, when it is a first room.
+// Keeps the room of a vector that is going away, emptied, when it is one of
+// `room`.
+template <typename T>
+void GiveRoom(std::vector<T>& vector, std::vector<std::vector<T>>& rooms, size_t room) {
+    if (vector.capacity() != room || rooms.size() >= kCachedRooms) return;
+    vector.clear();
+    rooms.push_back(std::move(vector));
+}
+
 void GiveChainRoom(std::vector<VariablePropertyClass>& chain) {
     if (chain.capacity() != kFirstChainRoom) return;
-    ChainRoomsClass* rooms = ChainRooms();
-    if (!rooms || rooms->size() >= kCachedChainRooms) return;
-    chain.clear();
-    rooms->push_back(std::move(chain));
+    RoomCacheClass* cache = Rooms();
+    if (!cache) return;
+    for (VariablePropertyClass& link : chain) GiveRoom(link.CallArguments, cache->Arguments, kArgumentRoom);
+    GiveRoom(chain, cache->Chains, kFirstChainRoom);
 }
 
 }  // namespace
+
+void TakeArgumentRoom(std::vector<ExpressionClass*>& arguments, size_t size) {
+    if (size == 0) return;
+    if (size > kArgumentRoom) {
+        arguments.reserve(size);
+    } else {
+        TakeRoom(arguments, &RoomCacheClass::Arguments, kArgumentRoom);
+    }
+}
 
 ExpressionClass::ExpressionClass(const SharedScopeClass& scope) : ExpressionClass(scope, UNKNOWN) {}
 
@@ -144,7 +166,7 @@ namespace {
 
 // A new link at the end of the chain, made in place.
 VariablePropertyClass& NewLink(std::vector<VariablePropertyClass>& chain) {
-    if (chain.empty()) TakeChainRoom(chain);
+    if (chain.empty()) TakeRoom(chain, &RoomCacheClass::Chains, kFirstChainRoom);
     return chain.emplace_back();
 }
 
