@@ -257,7 +257,7 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     VariableClass* variable = NewNode<VariableClass>();
     variable->LineNumber = line;
     variable->Pos = name->Pos;
-    variable->Comment = name->Comment;
+    if (!name->Comment.isEmpty()) variable->Comment = name->Comment;  // a fresh node has none
     variable->AppendToChain(Qualify(*name), CallArguments(args), true, false);
     NoteArgumentListCall(*variable);
     // Only a name that qualifying put in a namespace needs the fallback;

@@ -20,7 +20,8 @@ void QualifiedNameClass::Init(SemanticValueClass* value) {
     if (!value) {
         return;
     }
-    Comment = value->Comment;
+    // Most names have no comment and come with none: nothing to copy then.
+    if (!Comment.isEmpty() || !value->Comment.isEmpty()) Comment = value->Comment;
     AppendName(value);
     LineNumber = value->LineNumber;
     Pos = value->Pos;
