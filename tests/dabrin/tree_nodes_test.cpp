@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace dabrin;
 using qvn_test::S;
 using qvn_test::TreeBuilderClass;
@@ -136,6 +139,39 @@ TEST(ExpressionNodes, CopiesSharePointersAndOwnValues) {
     ASSERT_EQ(2u, listCopy.Destinations.size());
     EXPECT_EQ("$q", S(listCopy.Destinations[1].ChainList[0].Name));
     EXPECT_EQ(binary, listCopy.Expression);
+}
+
+// A chain may grow from its own links' texts, also when the new link moves
+// them; and a chain made after others were deleted (taking over their room)
+// starts empty.
+TEST(ExpressionNodes, ChainsGrowFromTheirOwnLinksAndStartEmpty) {
+    TreeBuilderClass tree;
+    ScalarExpressionClass* argument = tree.Scalar("1");
+    for (int round = 0; round < 3; ++round) {
+        auto variable = std::make_unique<VariableClass>(tree.Scope);
+        EXPECT_TRUE(variable->ChainList.empty());
+        variable->AppendToChain(U("$a"));
+        variable->AppendToChain(U("b"), {argument}, true, false);
+        // Each of the two appends from the chain's own links comes when the
+        // chain is full, so that it moves them.
+        auto fill = [&] {
+            while (variable->ChainList.size() < variable->ChainList.capacity()) variable->AppendToChain(U("x"));
+            return variable->ChainList.size();
+        };
+        const size_t callAt = fill();
+        const VariablePropertyClass& call = variable->ChainList[1];
+        variable->AppendToChain(call.Name, call.CallArguments, true, true);
+        const size_t nameAt = fill();
+        variable->AppendToChain(variable->ChainList[0].Name);
+        ASSERT_EQ(nameAt + 1, variable->ChainList.size());
+        EXPECT_EQ("b", S(variable->ChainList[callAt].Name));
+        EXPECT_EQ(std::vector<ExpressionClass*>{argument}, variable->ChainList[callAt].CallArguments);
+        EXPECT_TRUE(variable->ChainList[callAt].IsStatic);
+        EXPECT_EQ("$a", S(variable->ChainList[nameAt].Name));
+        // A variable of one call link, whose rooms the next round takes over.
+        auto oneCall = std::make_unique<VariableClass>(tree.Scope);
+        oneCall->AppendToChain(U("f"), {argument, argument}, true, false);
+    }
 }
 
 TEST(ExpressionNodes, ClosureCopyRefillsItsStatements) {

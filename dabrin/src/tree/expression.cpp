@@ -172,15 +172,20 @@ VariablePropertyClass& NewLink(std::vector<VariablePropertyClass>& chain) {
 
 }  // namespace
 
-void VariableClass::AppendToChain(const icu::UnicodeString& name) { NewLink(ChainList).Name = name; }
+void VariableClass::AppendToChain(const icu::UnicodeString& name) {
+    // The name may be a link's own: a new link that moves the links takes a copy.
+    if (ChainList.size() == ChainList.capacity() && !ChainList.empty()) {
+        icu::UnicodeString copy(name);
+        NewLink(ChainList).Name = std::move(copy);
+        return;
+    }
+    NewLink(ChainList).Name = name;
+}
 
+// Copies first: the name and the arguments may be a link's own.
 void VariableClass::AppendToChain(const icu::UnicodeString& name, const std::vector<ExpressionClass*>& arguments,
                                   bool isFunction, bool isStatic) {
-    VariablePropertyClass& link = NewLink(ChainList);
-    link.Name = name;
-    link.CallArguments = arguments;
-    link.IsFunction = isFunction;
-    link.IsStatic = isStatic;
+    AppendToChain(icu::UnicodeString(name), std::vector<ExpressionClass*>(arguments), isFunction, isStatic);
 }
 
 void VariableClass::AppendToChain(icu::UnicodeString name, std::vector<ExpressionClass*>&& arguments,
