@@ -303,7 +303,7 @@ public:
     // are logged (SqlErrors) and swallowed. On a write-ahead log, from
     // BeginBulk to EndBulk a thread with a connection of its own copies the
     // log into the file (passive checkpoints) while the walk writes on; EndBulk
-    // waits for its last copy.
+    // starts a copy before its indexes' builds and waits for the last copy.
     void BeginBulk();
     void EndBulk();
 
