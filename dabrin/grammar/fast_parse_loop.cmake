@@ -4,13 +4,14 @@
 #   cmake -DPARSER=file.cpp -DPREFIX=PHP54SYMBOL -P fast_parse_loop.cmake
 #
 # bison's loop finds a reduction's rule (yydefact), then its length and
-# left-hand side (yyr2, yyr1), then the goto (yypgoto, yydefgoto), each load
-# waiting for the one before. Here each state's entry holds its yypact value
-# and its default rule with that rule's length, left-hand side and whether the
-# rule has an action, and each left-hand side's entry both goto values, so a
-# reduction costs two dependent loads fewer. A rule without an action skips
-# the action switch, and its $$ (= $1) is already where it belongs: bison
-# copies it out, pops the rule's values and pushes it back.
+# left-hand side (yyr2, yyr1), then the goto (yypgoto, then yycheck and
+# yytable or yydefgoto), each load waiting for the one before. Here one word
+# per state holds its yypact value and its default rule with that rule's
+# length, whether it has an action and its left-hand side's yypgoto and
+# yydefgoto values, and yycheck and yytable are read as pairs, so that a
+# reduction waits for two loads where bison's waits for five. A rule without
+# an action skips the action switch, and its $$ (= $1) is already where it
+# belongs: bison copies it out, pops the rule's values and pushes it back.
 cmake_minimum_required(VERSION 3.18)
 
 file(READ ${PARSER} text)
@@ -46,69 +47,107 @@ if(action_rules STREQUAL "")
   message(FATAL_ERROR "fast_parse_loop: no action cases in ${PARSER}")
 endif()
 
+# A rule's length has 4 bits of its word.
+if(NOT text MATCHES "yyr2\\[\\] =\n{([^}]*)}")
+  message(FATAL_ERROR "fast_parse_loop: no yyr2 table in ${PARSER}")
+endif()
+string(REGEX MATCHALL "[0-9]+" lengths "${CMAKE_MATCH_1}")
+foreach(length IN LISTS lengths)
+  if(length GREATER 15)
+    message(FATAL_ERROR "fast_parse_loop: a rule of ${length} symbols is too long for its word")
+  endif()
+endforeach()
+
 set(tables [=[
 /* The packed tables of the table walk (fast_parse_loop.cmake), made once from
-   bison's tables when the library loads. A rule is one word: its number in
-   the low 16 bits (0 for an error), its left-hand side less YYNTOKENS in the
-   next 8, its length in the 7 above and whether it has an action in the top
-   bit, so that it stays in one register. */
+   bison's tables when the library loads. A rule word holds a rule's number
+   (0 for an error), its length, whether it has an action, and its left-hand
+   side's yydefgoto and yypgoto values; a state's word is its yydefact rule's
+   with the state's yypact value on top. */
 namespace {
-typedef unsigned yyfast_rule_t;
-enum { YYFAST_LHS_SHIFT = 16, YYFAST_LEN_SHIFT = 24, YYFAST_ACTION = 1u << 31 };
+typedef unsigned long long yyfast_word_t;
+enum
+{
+  YYFAST_RULE_MASK = 0x1FF,
+  YYFAST_LEN_SHIFT = 9,       /* 4 bits */
+  YYFAST_ACTION = 1 << 13,
+  YYFAST_DEFGOTO_SHIFT = 14,  /* 10 bits */
+  YYFAST_PGOTO_SHIFT = 24,    /* 16 bits */
+  YYFAST_PACT_SHIFT = 40      /* 16 bits */
+};
 struct yyfast_tables_t
 {
-  yyfast_rule_t rules[YYNRULES + 1];
-  /* yypact's value in the high half, yydefact's rule in the low one. */
-  unsigned long long states[YYNSTATES];
-  /* yypgoto's value in the high half, yydefgoto's in the low one. */
-  unsigned gotos[YYNNTS];
+  yyfast_word_t rules[YYNRULES + 1];
+  yyfast_word_t states[YYNSTATES];
+  /* yycheck's value in the low half, yytable's in the high one. */
+  unsigned pairs[YYLAST + 1];
 };
 const yytype_int16 yyfast_action_rules[] = { @ACTION_RULES@};
-static_assert (YYNNTS <= 256 && YYNRULES < 32768, "the fields of a rule word");
+static_assert (YYNRULES <= YYFAST_RULE_MASK && YYNSTATES <= 1024 && YYLAST < 32768,
+               "the fields of a rule word");
+yyfast_word_t yyfast_half (int value)
+{
+  return YY_CAST (unsigned short, value);
+}
 yyfast_tables_t yyfast_make ()
 {
   yyfast_tables_t t = {};
   for (int r = 1; r <= YYNRULES; ++r)
-    t.rules[r] = YY_CAST (unsigned, r)
-                 | YY_CAST (unsigned, yyr1[r] - YYNTOKENS) << YYFAST_LHS_SHIFT
-                 | YY_CAST (unsigned, yyr2[r]) << YYFAST_LEN_SHIFT;
+    {
+      const int lhs = yyr1[r] - YYNTOKENS;
+      t.rules[r] = YY_CAST (yyfast_word_t, r)
+                   | YY_CAST (yyfast_word_t, yyr2[r]) << YYFAST_LEN_SHIFT
+                   | YY_CAST (yyfast_word_t, yydefgoto[lhs]) << YYFAST_DEFGOTO_SHIFT
+                   | yyfast_half (yypgoto[lhs]) << YYFAST_PGOTO_SHIFT;
+    }
   for (yytype_int16 r : yyfast_action_rules)
     t.rules[r] |= YYFAST_ACTION;
   for (int s = 0; s < YYNSTATES; ++s)
-    t.states[s] = YY_CAST (unsigned long long, YY_CAST (unsigned, yypact[s])) << 32 | t.rules[yydefact[s]];
-  for (int n = 0; n < YYNNTS; ++n)
-    t.gotos[n] = YY_CAST (unsigned, YY_CAST (unsigned short, yypgoto[n])) << 16
-                 | YY_CAST (unsigned short, yydefgoto[n]);
+    t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
+  for (int i = 0; i <= YYLAST; ++i)
+    t.pairs[i] = YY_CAST (unsigned, yyfast_half (yycheck[i]) | yyfast_half (yytable[i]) << 16);
   return t;
 }
 const yyfast_tables_t yyfast = yyfast_make ();
+
+/* A signed field of 16 bits of a word. */
+inline int yyfast_field (yyfast_word_t word, int shift)
+{
+  return YY_CAST (yytype_int16, YY_CAST (unsigned short, word >> shift));
+}
 }
 
-/* Reduces by the rule word Rule (an error for 0). A rule without an action
-   takes $$ = $1 and its goto here, with values of this block alone so that
-   they stay in registers; one with an action goes to the action switch. */
-#define YYFAST_REDUCE(Rule)                                             \
+/* The goto of the rule word Word from the state on top of the stack. */
+#define YYFAST_GOTO(Word)                                               \
   do                                                                    \
     {                                                                   \
-      const yyfast_rule_t yyr = (Rule);                                 \
-      if (yyr == 0)                                                     \
+      const int yyi = yyfast_field ((Word), YYFAST_PGOTO_SHIFT) + *yyssp; \
+      const unsigned yyp = 0 <= yyi && yyi <= YYLAST ? yyfast.pairs[yyi] : 0xFFFFu; \
+      yystate = (yyfast_field (yyp, 0) == *yyssp                        \
+                 ? yyfast_field (yyp, 16)                               \
+                 : YY_CAST (int, (Word) >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
+    }                                                                   \
+  while (0)
+
+/* Reduces by the rule word Word (an error for rule 0). A rule without an
+   action takes $$ = $1 and its goto here, with values of this block alone so
+   that they stay in registers; one with an action goes to the action switch. */
+#define YYFAST_REDUCE(Word)                                             \
+  do                                                                    \
+    {                                                                   \
+      const yyfast_word_t yyw = (Word);                                 \
+      if ((yyw & YYFAST_RULE_MASK) == 0)                                \
         goto yyerrlab;                                                  \
-      const int yyl = YY_CAST (int, yyr >> YYFAST_LEN_SHIFT & 0x7F);    \
-      if (yyr & YYFAST_ACTION)                                          \
+      const int yyl = YY_CAST (int, yyw >> YYFAST_LEN_SHIFT & 0xF);     \
+      if (yyw & YYFAST_ACTION)                                          \
         {                                                               \
-          yyn = YY_CAST (int, yyr & 0xFFFF);                            \
+          yyn = YY_CAST (int, yyw & YYFAST_RULE_MASK);                  \
           yylen = yyl;                                                  \
           goto yyfastaction;                                            \
         }                                                               \
-      const unsigned yyg = yyfast.gotos[yyr >> YYFAST_LHS_SHIFT & 0xFF]; \
-      const YYSTYPE yyv = yyvsp[1-yyl];                                 \
       yyvsp += 1 - yyl;                                                 \
-      *yyvsp = yyv;                                                     \
       yyssp -= yyl;                                                     \
-      const int yyi = YY_CAST (yytype_int16, yyg >> 16) + *yyssp;       \
-      yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp    \
-                 ? yytable[yyi]                                         \
-                 : YY_CAST (yytype_int16, yyg & 0xFFFF));               \
+      YYFAST_GOTO (yyw);                                                \
       goto yynewstate;                                                  \
     }                                                                   \
   while (0)
@@ -123,10 +162,10 @@ yybackup:
   /* Do appropriate processing given the current state.  Read a
      lookahead token if we need one and don't already have one.  */
   {
-    const unsigned long long yyfs = yyfast.states[yystate];
-    if (yypact_value_is_default (YY_CAST (int, yyfs >> 32)))
-      YYFAST_REDUCE (YY_CAST (yyfast_rule_t, yyfs));
-    yyn = YY_CAST (int, yyfs >> 32);
+    const yyfast_word_t yystate_word = yyfast.states[yystate];
+    if (yypact_value_is_default (yyfast_field (yystate_word, YYFAST_PACT_SHIFT)))
+      YYFAST_REDUCE (yystate_word);
+    yyn = yyfast_field (yystate_word, YYFAST_PACT_SHIFT);
   }
 
   if (yychar == @PREFIX@EMPTY)
@@ -151,9 +190,9 @@ yybackup:
     }
 
   yyn += yytoken;
-  if (yyn < 0 || YYLAST < yyn || yycheck[yyn] != yytoken)
-    YYFAST_REDUCE (YY_CAST (yyfast_rule_t, yyfast.states[yystate]));
-  yyn = yytable[yyn];
+  if (yyn < 0 || YYLAST < yyn || yyfast_field (yyfast.pairs[yyn], 0) != yytoken)
+    YYFAST_REDUCE (yyfast.states[yystate]);
+  yyn = yyfast_field (yyfast.pairs[yyn], 16);
   if (yyn <= 0)
     {
       if (yytable_value_is_error (yyn))
@@ -185,13 +224,7 @@ replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[
 
   *++yyvsp = yyval;
 
-  {
-    const unsigned yyg = yyfast.gotos[yyfast.rules[yyn] >> YYFAST_LHS_SHIFT & 0xFF];
-    const int yyi = YY_CAST (yytype_int16, yyg >> 16) + *yyssp;
-    yystate = (0 <= yyi && yyi <= YYLAST && yycheck[yyi] == *yyssp
-               ? yytable[yyi]
-               : YY_CAST (yytype_int16, yyg & 0xFFFF));
-  }
+  YYFAST_GOTO (yyfast.rules[yyn]);
   goto yynewstate;
 ]=])
 
