@@ -36,15 +36,36 @@ function(replace_span first last replacement)
   set(text "${head}${replacement}${rest}" PARENT_SCOPE)
 endfunction()
 
-# The rules that have an action: the cases of the action switch.
-string(REGEX MATCHALL "\n  case [0-9]+: /\\*" cases "${text}")
+# The cases of the action switch, each with the first line of its action and
+# the two after it: an action of one line that is empty ("{}") is none, one
+# that only sets $$ to null is done by the walk itself, the others stay the
+# switch's. The list items must not hold the list's separator or brackets.
+string(REPLACE ";" "@SEMICOLON@" cases_text "${text}")
+string(REPLACE "[" "@LBRACKET@" cases_text "${cases_text}")
+string(REPLACE "]" "@RBRACKET@" cases_text "${cases_text}")
+string(REGEX MATCHALL "\n  case [0-9]+: /\\*[^\n]*\n#line [^\n]*\n[^\n]*\n[^\n]*\n[^\n]*\n" cases "${cases_text}")
 set(action_rules "")
+set(null_rules "")
 foreach(case IN LISTS cases)
-  string(REGEX REPLACE "[^0-9]" "" rule "${case}")
-  string(APPEND action_rules "${rule}, ")
+  if(NOT case MATCHES "^\n  case ([0-9]+): /\\*[^\n]*\n#line [^\n]*\n([^\n]*)\n([^\n]*\n[^\n]*)\n$")
+    message(FATAL_ERROR "fast_parse_loop: unexpected case '${case}' in ${PARSER}")
+  endif()
+  set(rule ${CMAKE_MATCH_1})
+  set(action "${CMAKE_MATCH_2}")
+  if(NOT CMAKE_MATCH_3 MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
+    string(APPEND action_rules "${rule}, ")
+  elseif(action MATCHES "^ *{}$")
+  elseif(action MATCHES "^ *{ \\(yyval\\.[A-Za-z]+\\) = nullptr@SEMICOLON@ }$")
+    string(APPEND null_rules "${rule}, ")
+  else()
+    string(APPEND action_rules "${rule}, ")
+  endif()
 endforeach()
-if(action_rules STREQUAL "")
-  message(FATAL_ERROR "fast_parse_loop: no action cases in ${PARSER}")
+string(REGEX MATCHALL "\n  case [0-9]+: " case_heads "${cases_text}")
+list(LENGTH cases found)
+list(LENGTH case_heads expected)
+if(found EQUAL 0 OR NOT found EQUAL expected)
+  message(FATAL_ERROR "fast_parse_loop: ${found} of ${expected} action cases read in ${PARSER}")
 endif()
 
 # A rule's length has 4 bits of its word.
@@ -61,9 +82,10 @@ endforeach()
 set(tables [=[
 /* The packed tables of the table walk (fast_parse_loop.cmake), made once from
    bison's tables when the library loads. A rule word holds a rule's number
-   (0 for an error), its length, whether it has an action, and its left-hand
-   side's yydefgoto and yypgoto values; a state's word is its yydefact rule's
-   with the state's yypact value on top. */
+   (0 for an error), its length, whether it has an action for the switch, its
+   left-hand side's yydefgoto and yypgoto values, and whether its action only
+   sets $$ to null; a state's word is its yydefact rule's with the state's
+   yypact value above. */
 namespace {
 typedef unsigned long long yyfast_word_t;
 enum
@@ -75,6 +97,7 @@ enum
   YYFAST_PGOTO_SHIFT = 24,    /* 16 bits */
   YYFAST_PACT_SHIFT = 40      /* 16 bits */
 };
+const yyfast_word_t YYFAST_NULL = 1ull << 56;
 struct yyfast_tables_t
 {
   yyfast_word_t rules[YYNRULES + 1];
@@ -83,6 +106,9 @@ struct yyfast_tables_t
   unsigned pairs[YYLAST + 1];
 };
 const yytype_int16 yyfast_action_rules[] = { @ACTION_RULES@};
+const yytype_int16 yyfast_null_rules[] = { @NULL_RULES@};
+/* A null pointer member of a value is the whole value. */
+static_assert (sizeof (YYSTYPE) == sizeof (void*), "a value is one pointer");
 static_assert (YYNRULES <= YYFAST_RULE_MASK && YYNSTATES <= 1024 && YYLAST < 32768,
                "the fields of a rule word");
 yyfast_word_t yyfast_half (int value)
@@ -102,6 +128,8 @@ yyfast_tables_t yyfast_make ()
     }
   for (yytype_int16 r : yyfast_action_rules)
     t.rules[r] |= YYFAST_ACTION;
+  for (yytype_int16 r : yyfast_null_rules)
+    t.rules[r] |= YYFAST_NULL;
   for (int s = 0; s < YYNSTATES; ++s)
     t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
   for (int i = 0; i <= YYLAST; ++i)
@@ -130,8 +158,9 @@ inline int yyfast_field (yyfast_word_t word, int shift)
   while (0)
 
 /* Reduces by the rule word Word (an error for rule 0). A rule without an
-   action takes $$ = $1 and its goto here, with values of this block alone so
-   that they stay in registers; one with an action goes to the action switch. */
+   action takes $$ = $1 (or null) and its goto here, with values of this block
+   alone so that they stay in registers; one with an action goes to the action
+   switch. */
 #define YYFAST_REDUCE(Word)                                             \
   do                                                                    \
     {                                                                   \
@@ -146,6 +175,8 @@ inline int yyfast_field (yyfast_word_t word, int shift)
           goto yyfastaction;                                            \
         }                                                               \
       yyvsp += 1 - yyl;                                                 \
+      if (yyw & YYFAST_NULL)                                            \
+        yyvsp->Item = nullptr;                                          \
       yyssp -= yyl;                                                     \
       YYFAST_GOTO (yyw);                                                \
       goto yynewstate;                                                  \
@@ -155,6 +186,7 @@ inline int yyfast_field (yyfast_word_t word, int shift)
 int
 yyparse (]=])
 string(REPLACE "@ACTION_RULES@" "${action_rules}" tables "${tables}")
+string(REPLACE "@NULL_RULES@" "${null_rules}" tables "${tables}")
 replace_span("int\nyyparse (" "yyparse (" "${tables}")
 
 set(walk [=[
