@@ -11,7 +11,9 @@
 # yydefgoto values, and yycheck and yytable are read as pairs, so that a
 # reduction waits for two loads where bison's waits for five. A rule without
 # an action skips the action switch, and its $$ (= $1) is already where it
-# belongs: bison copies it out, pops the rule's values and pushes it back.
+# belongs: bison copies it out, pops the rule's values and pushes it back. A
+# rule whose action only sets $$ to null skips the switch too: the walk
+# stores the null.
 cmake_minimum_required(VERSION 3.18)
 
 file(READ ${PARSER} text)
