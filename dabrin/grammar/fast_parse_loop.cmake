@@ -1,0 +1,265 @@
+# Rewrites the table walk of a generated symbols-only parser so that each
+# step reads fewer tables one after the other; the tables themselves, the
+# actions and every decision stay as bison made them.
+#   cmake -DPARSER=file.cpp -DPREFIX=PHP54SYMBOL -P fast_parse_loop.cmake
+#
+# bison's loop finds a reduction's rule (yydefact), then its length and
+# left-hand side (yyr2, yyr1), then the goto (yypgoto, then yycheck and
+# yytable or yydefgoto), each load waiting for the one before. Here one word
+# per state holds its yypact value and its default rule with that rule's
+# length, whether it has an action and its left-hand side's yypgoto and
+# yydefgoto values, and yycheck and yytable are read as pairs, so that a
+# reduction waits for two loads where bison's waits for five. A rule without
+# an action skips the action switch, and its $$ (= $1) is already where it
+# belongs: bison copies it out, pops the rule's values and pushes it back. A
+# rule whose action only sets $$ to null skips the switch too: the walk
+# stores the null.
+cmake_minimum_required(VERSION 3.18)
+
+file(READ ${PARSER} text)
+
+# Replaces the text from `first` up to and including `last` (the first of
+# each after the start) with `replacement`; fails when either is missing, so
+# that a bison whose output differs stops the build instead of going unpatched.
+function(replace_span first last replacement)
+  string(FIND "${text}" "${first}" begin)
+  if(begin LESS 0)
+    message(FATAL_ERROR "fast_parse_loop: '${first}' not found in ${PARSER}")
+  endif()
+  string(SUBSTRING "${text}" ${begin} -1 tail)
+  string(FIND "${tail}" "${last}" end)
+  if(end LESS 0)
+    message(FATAL_ERROR "fast_parse_loop: '${last}' not found in ${PARSER}")
+  endif()
+  string(LENGTH "${last}" last_length)
+  math(EXPR span "${end} + ${last_length}")
+  string(SUBSTRING "${text}" 0 ${begin} head)
+  string(SUBSTRING "${tail}" ${span} -1 rest)
+  set(text "${head}${replacement}${rest}" PARENT_SCOPE)
+endfunction()
+
+# The cases of the action switch, each with the first line of its action and
+# the two after it: an action of one line that is empty ("{}") is none, one
+# that only sets $$ to null is done by the walk itself, the others stay the
+# switch's. The list items must not hold the list's separator or brackets.
+string(REPLACE ";" "@SEMICOLON@" cases_text "${text}")
+string(REPLACE "[" "@LBRACKET@" cases_text "${cases_text}")
+string(REPLACE "]" "@RBRACKET@" cases_text "${cases_text}")
+string(REGEX MATCHALL "\n  case [0-9]+: /\\*[^\n]*\n#line [^\n]*\n[^\n]*\n[^\n]*\n[^\n]*\n" cases "${cases_text}")
+set(action_rules "")
+set(null_rules "")
+foreach(case IN LISTS cases)
+  if(NOT case MATCHES "^\n  case ([0-9]+): /\\*[^\n]*\n#line [^\n]*\n([^\n]*)\n([^\n]*\n[^\n]*)\n$")
+    message(FATAL_ERROR "fast_parse_loop: unexpected case '${case}' in ${PARSER}")
+  endif()
+  set(rule ${CMAKE_MATCH_1})
+  set(action "${CMAKE_MATCH_2}")
+  if(NOT CMAKE_MATCH_3 MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
+    string(APPEND action_rules "${rule}, ")
+  elseif(action MATCHES "^ *{}$")
+  elseif(action MATCHES "^ *{ \\(yyval\\.[A-Za-z]+\\) = nullptr@SEMICOLON@ }$")
+    string(APPEND null_rules "${rule}, ")
+  else()
+    string(APPEND action_rules "${rule}, ")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n  case [0-9]+: " case_heads "${cases_text}")
+list(LENGTH cases found)
+list(LENGTH case_heads expected)
+if(found EQUAL 0 OR NOT found EQUAL expected)
+  message(FATAL_ERROR "fast_parse_loop: ${found} of ${expected} action cases read in ${PARSER}")
+endif()
+
+# A rule's length has 4 bits of its word.
+if(NOT text MATCHES "yyr2\\[\\] =\n{([^}]*)}")
+  message(FATAL_ERROR "fast_parse_loop: no yyr2 table in ${PARSER}")
+endif()
+string(REGEX MATCHALL "[0-9]+" lengths "${CMAKE_MATCH_1}")
+foreach(length IN LISTS lengths)
+  if(length GREATER 15)
+    message(FATAL_ERROR "fast_parse_loop: a rule of ${length} symbols is too long for its word")
+  endif()
+endforeach()
+
+set(tables [=[
+/* The packed tables of the table walk (fast_parse_loop.cmake), made once from
+   bison's tables when the library loads. A rule word holds a rule's number
+   (0 for an error), its length, whether it has an action for the switch, its
+   left-hand side's yydefgoto and yypgoto values, and whether its action only
+   sets $$ to null; a state's word is its yydefact rule's with the state's
+   yypact value above. */
+namespace {
+typedef unsigned long long yyfast_word_t;
+enum
+{
+  YYFAST_RULE_MASK = 0x1FF,
+  YYFAST_LEN_SHIFT = 9,       /* 4 bits */
+  YYFAST_ACTION = 1 << 13,
+  YYFAST_DEFGOTO_SHIFT = 14,  /* 10 bits */
+  YYFAST_PGOTO_SHIFT = 24,    /* 16 bits */
+  YYFAST_PACT_SHIFT = 40      /* 16 bits */
+};
+const yyfast_word_t YYFAST_NULL = 1ull << 56;
+struct yyfast_tables_t
+{
+  yyfast_word_t rules[YYNRULES + 1];
+  yyfast_word_t states[YYNSTATES];
+  /* yycheck's value in the low half, yytable's in the high one. */
+  unsigned pairs[YYLAST + 1];
+};
+const yytype_int16 yyfast_action_rules[] = { @ACTION_RULES@};
+const yytype_int16 yyfast_null_rules[] = { @NULL_RULES@};
+/* A null pointer member of a value is the whole value. */
+static_assert (sizeof (YYSTYPE) == sizeof (void*), "a value is one pointer");
+static_assert (YYNRULES <= YYFAST_RULE_MASK && YYNSTATES <= 1024 && YYLAST < 32768,
+               "the fields of a rule word");
+yyfast_word_t yyfast_half (int value)
+{
+  return YY_CAST (unsigned short, value);
+}
+yyfast_tables_t yyfast_make ()
+{
+  yyfast_tables_t t = {};
+  for (int r = 1; r <= YYNRULES; ++r)
+    {
+      const int lhs = yyr1[r] - YYNTOKENS;
+      t.rules[r] = YY_CAST (yyfast_word_t, r)
+                   | YY_CAST (yyfast_word_t, yyr2[r]) << YYFAST_LEN_SHIFT
+                   | YY_CAST (yyfast_word_t, yydefgoto[lhs]) << YYFAST_DEFGOTO_SHIFT
+                   | yyfast_half (yypgoto[lhs]) << YYFAST_PGOTO_SHIFT;
+    }
+  for (yytype_int16 r : yyfast_action_rules)
+    t.rules[r] |= YYFAST_ACTION;
+  for (yytype_int16 r : yyfast_null_rules)
+    t.rules[r] |= YYFAST_NULL;
+  for (int s = 0; s < YYNSTATES; ++s)
+    t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
+  for (int i = 0; i <= YYLAST; ++i)
+    t.pairs[i] = YY_CAST (unsigned, yyfast_half (yycheck[i]) | yyfast_half (yytable[i]) << 16);
+  return t;
+}
+const yyfast_tables_t yyfast = yyfast_make ();
+
+/* A signed field of 16 bits of a word. */
+inline int yyfast_field (yyfast_word_t word, int shift)
+{
+  return YY_CAST (yytype_int16, YY_CAST (unsigned short, word >> shift));
+}
+}
+
+/* The goto of the rule word Word from the state on top of the stack. */
+#define YYFAST_GOTO(Word)                                               \
+  do                                                                    \
+    {                                                                   \
+      const int yyi = yyfast_field ((Word), YYFAST_PGOTO_SHIFT) + *yyssp; \
+      const unsigned yyp = 0 <= yyi && yyi <= YYLAST ? yyfast.pairs[yyi] : 0xFFFFu; \
+      yystate = (yyfast_field (yyp, 0) == *yyssp                        \
+                 ? yyfast_field (yyp, 16)                               \
+                 : YY_CAST (int, (Word) >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
+    }                                                                   \
+  while (0)
+
+/* Reduces by the rule word Word (an error for rule 0). A rule without an
+   action takes $$ = $1 (or null) and its goto here, with values of this block
+   alone so that they stay in registers; one with an action goes to the action
+   switch. */
+#define YYFAST_REDUCE(Word)                                             \
+  do                                                                    \
+    {                                                                   \
+      const yyfast_word_t yyw = (Word);                                 \
+      if ((yyw & YYFAST_RULE_MASK) == 0)                                \
+        goto yyerrlab;                                                  \
+      const int yyl = YY_CAST (int, yyw >> YYFAST_LEN_SHIFT & 0xF);     \
+      if (yyw & YYFAST_ACTION)                                          \
+        {                                                               \
+          yyn = YY_CAST (int, yyw & YYFAST_RULE_MASK);                  \
+          yylen = yyl;                                                  \
+          goto yyfastaction;                                            \
+        }                                                               \
+      yyvsp += 1 - yyl;                                                 \
+      if (yyw & YYFAST_NULL)                                            \
+        yyvsp->Item = nullptr;                                          \
+      yyssp -= yyl;                                                     \
+      YYFAST_GOTO (yyw);                                                \
+      goto yynewstate;                                                  \
+    }                                                                   \
+  while (0)
+
+int
+yyparse (]=])
+string(REPLACE "@ACTION_RULES@" "${action_rules}" tables "${tables}")
+string(REPLACE "@NULL_RULES@" "${null_rules}" tables "${tables}")
+replace_span("int\nyyparse (" "yyparse (" "${tables}")
+
+set(walk [=[
+yybackup:
+  /* Do appropriate processing given the current state.  Read a
+     lookahead token if we need one and don't already have one.  */
+  {
+    const yyfast_word_t yystate_word = yyfast.states[yystate];
+    if (yypact_value_is_default (yyfast_field (yystate_word, YYFAST_PACT_SHIFT)))
+      YYFAST_REDUCE (yystate_word);
+    yyn = yyfast_field (yystate_word, YYFAST_PACT_SHIFT);
+  }
+
+  if (yychar == @PREFIX@EMPTY)
+    {
+      yychar = yylex (&yylval, lexer, ctx);
+    }
+
+  if (yychar <= END)
+    {
+      yychar = END;
+      yytoken = YYSYMBOL_YYEOF;
+    }
+  else if (yychar == @PREFIX@error)
+    {
+      yychar = @PREFIX@UNDEF;
+      yytoken = YYSYMBOL_YYerror;
+      goto yyerrlab1;
+    }
+  else
+    {
+      yytoken = YYTRANSLATE (yychar);
+    }
+
+  yyn += yytoken;
+  if (yyn < 0 || YYLAST < yyn || yyfast_field (yyfast.pairs[yyn], 0) != yytoken)
+    YYFAST_REDUCE (yyfast.states[yystate]);
+  yyn = yyfast_field (yyfast.pairs[yyn], 16);
+  if (yyn <= 0)
+    {
+      if (yytable_value_is_error (yyn))
+        goto yyerrlab;
+      YYFAST_REDUCE (yyfast.rules[-yyn]);
+    }
+
+  if (yyerrstatus)
+    yyerrstatus--;
+
+  yystate = yyn;
+  YY_IGNORE_MAYBE_UNINITIALIZED_BEGIN
+  *++yyvsp = yylval;
+  YY_IGNORE_MAYBE_UNINITIALIZED_END
+
+  yychar = @PREFIX@EMPTY;
+  goto yynewstate;
+
+
+yyfastaction:
+  yyval = yyvsp[1-yylen];
+]=])
+string(REPLACE "@PREFIX@" "${PREFIX}" walk "${walk}")
+replace_span("yybackup:\n" "  yyval = yyvsp[1-yylen];\n" "${walk}")
+
+replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[
+  YYPOPSTACK (yylen);
+  yylen = 0;
+
+  *++yyvsp = yyval;
+
+  YYFAST_GOTO (yyfast.rules[yyn]);
+  goto yynewstate;
+]=])
+
+file(WRITE ${PARSER} "${text}")
