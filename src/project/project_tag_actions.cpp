@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -351,14 +352,24 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         FileName = FileIdentifier;
     }
     // The text is parsed while the database is opened and the file's rows
-    // are read and written: the first index's parse runs on this thread (the
+    // are read and written: the writer starts first (opening the database
+    // takes longest), then the parses, the first index's on this thread (the
     // task's own, whose memory is warm from earlier tasks), the others' on
-    // threads of their own, the database work on one more.
-    IndexList->PrepareFileContents(Contents, true);
+    // threads of their own. The writer reads the stored rows once the parses
+    // are under way.
+    std::promise<void> preparing;
+    std::future<void> prepareStarted = preparing.get_future();
+    bool signalled = false;
+    auto signal = [&preparing, &signalled] {
+        if (!signalled) {
+            signalled = true;
+            preparing.set_value();
+        }
+    };
     std::exception_ptr failure;
-    auto write = [this, &failure] {
+    auto write = [this, &failure, &prepareStarted] {
         try {
-            WriteContents();
+            WriteContents(&prepareStarted);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -370,9 +381,12 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         // No thread to be had: one after the other, then.
     }
     try {
+        IndexList->PrepareFileContents(Contents, true);
+        signal();
         IndexList->RunCallerPreparation();
     } catch (...) {
         // Out of memory, say: the writer still ends before this does.
+        signal();
         if (writer.joinable()) {
             writer.join();
         }
@@ -388,7 +402,7 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     }
 }
 
-void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
+void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents(std::future<void>* prepareStarted) {
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     if (!IndexList->Open()) {
@@ -409,6 +423,9 @@ void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
         if (!FileTagPersist(session, tag, sourceId)) {
             return;
         }
+    }
+    if (prepareStarted) {
+        prepareStarted->wait();
     }
     if (haveSource) {
         IndexList->UpdateFileContents(sourceId, tag.FileId, Contents);
