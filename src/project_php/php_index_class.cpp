@@ -95,26 +95,33 @@ void PhpIndexClass::CollectedRowText(int sourceId, const CollectedRowClass& row,
     }
 }
 
-// The same text of a stored row read by the statement of ReadStored
-// (columns 1 to 16), into text, emptied first.
-static void StoredRowText(const SqliteStatementClass& stmt, std::string& text) {
+// The same text of a stored row, as the SQL function kStoredRowFunction of
+// ReadStored: its arguments are the columns source_id through
+// has_variable_args and whether the row has n-grams. One result column for
+// each row spares the reader sixteen column reads, each of which locks the
+// connection. The function's scratch text is its user data.
+static const char kStoredRowFunction[] = "qvn_stored_row";
+static constexpr int kStoredRowArguments = 16;
+
+static void StoredRowText(sqlite_api::sqlite3_context* context, int count, sqlite_api::sqlite3_value** values) {
+    std::string& text = *static_cast<std::string*>(sqlite_api::sqlite3_user_data(context));
     text.clear();
-    for (int column = 1; column <= 16; ++column) {
+    for (int i = 0; i < count; ++i) {
+        sqlite_api::sqlite3_value* value = values[i];
         // Source id, type and the flags are integer columns; the rest texts.
-        const bool isInteger = column == 1 || column == 5 || column >= 10;
+        const bool isInteger = i == 0 || i == 4 || i >= 9;
         if (isInteger) {
-            const SqliteStatementClass::ColumnTypes type = stmt.ColumnType(column);
-            if (type == SqliteStatementClass::COLUMN_INTEGER) {
-                AppendIntColumn(text, stmt.ColumnInt(column));
+            const int type = sqlite_api::sqlite3_value_type(value);
+            if (type == SQLITE_INTEGER) {
+                AppendIntColumn(text, sqlite_api::sqlite3_value_int64(value));
                 continue;
             }
-            if (type == SqliteStatementClass::COLUMN_NULL) {
+            if (type == SQLITE_NULL) {
                 text += 'N';
                 continue;
             }
         }
-        int size = 0;
-        const char* data = stmt.ColumnTextData(column, size);
+        const unsigned char* data = sqlite_api::sqlite3_value_text(value);
         if (!data) {
             text += 'N';
             continue;
@@ -122,8 +129,16 @@ static void StoredRowText(const SqliteStatementClass& stmt, std::string& text) {
         if (isInteger) {
             text += 'O';
         }
-        AppendTextColumn(text, data, static_cast<size_t>(size));
+        AppendTextColumn(text, reinterpret_cast<const char*>(data),
+                         static_cast<size_t>(sqlite_api::sqlite3_value_bytes(value)));
     }
+    // SQLITE_TRANSIENT, whose macro names SQLite's type unqualified: SQLite copies the text.
+    sqlite_api::sqlite3_result_blob(context, text.data(), static_cast<int>(text.size()),
+                                    reinterpret_cast<sqlite_api::sqlite3_destructor_type>(-1));
+}
+
+static void DeleteScratchText(void* text) {
+    delete static_cast<std::string*>(text);
 }
 
 static char AsciiLower(char c) {
@@ -830,9 +845,8 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     // while typing most of them are the same and stay as they are.
     SourceDir.clear();
     SetCurrentFile(sourceId, fileTagId);
-    // The insert may be prepared already, with the stored rows' read.
+    // The insert is prepared only when a row is to be inserted.
     NgramIndex.HoldRows(true);
-    PrepareInsert();
     // That read also tells which of the file's other writes are needed.
     const bool readFlags = StoredRead && StoredFileTagId == fileTagId;
     const bool deleteTraits = !readFlags || StoredHasTraits;
@@ -866,9 +880,6 @@ void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
     StoredRows.clear();
     StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
-    if (StoredRead) {
-        PrepareInsert();
-    }
 }
 
 bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
@@ -893,18 +904,34 @@ bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
 
 bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
     try {
+        sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
+        if (handle && handle != StoredRowFunctionDb) {
+            // Once per connection: defining it again would expire the
+            // connection's prepared statements.
+            auto* scratch = new std::string;
+            const int result = sqlite_api::sqlite3_create_function_v2(
+                handle, kStoredRowFunction, kStoredRowArguments,
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, scratch, &StoredRowText, nullptr, nullptr,
+                &DeleteScratchText);
+            if (result != SQLITE_OK) {
+                throw soci::soci_error(std::string("cannot define ") + kStoredRowFunction + ": " +
+                                       sqlite_api::sqlite3_errmsg(handle));
+            }
+            StoredRowFunctionDb = handle;
+        }
         SqliteStatementClass select;
-        select.Prepare(Session,
-                       "SELECT id, source_id, key, identifier, class_name, type, namespace_name, signature, "
-                       "return_type, comment, is_protected, is_private, is_static, is_dynamic, is_native, "
-                       "has_variable_args, "
-                       "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
-                       "FROM resources r WHERE file_tag_id = ?");
+        select.Prepare(Session, std::string("SELECT id, ") + kStoredRowFunction +
+                                    "(source_id, key, identifier, class_name, type, namespace_name, signature, "
+                                    "return_type, comment, is_protected, is_private, is_static, is_dynamic, "
+                                    "is_native, has_variable_args, "
+                                    "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id)) "
+                                    "FROM resources r WHERE file_tag_id = ?");
         select.BindInt(1, fileTagId);
-        std::string text;
         while (select.Step()) {
-            StoredRowText(select, text);
-            stored[text].push_back(static_cast<int>(select.ColumnInt(0)));
+            int size = 0;
+            const void* data = select.ColumnBlobData(1, size);
+            std::string text(static_cast<const char*>(data), data ? static_cast<size_t>(size) : 0);
+            stored[std::move(text)].push_back(static_cast<int>(select.ColumnInt(0)));
         }
         return true;
     } catch (const std::exception& e) {
@@ -955,6 +982,9 @@ bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::PhpIndexClass::ApplyCollected", e);
         return false;
+    }
+    if (!added.empty()) {
+        PrepareInsert();
     }
     // Not caught: an n-gram error passes out as it does from a walk.
     for (size_t i : added) {
