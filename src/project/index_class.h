@@ -323,8 +323,9 @@ public:
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
     // Starts PrepareFileContents of every index that prepares, each on a
-    // thread of its own (on this one when no thread can be had; the indexes'
-    // PrepareAside work on the first of those threads, before its own), for the
+    // thread of its own (on this one when no thread can be had; each index's
+    // PrepareAside work on the first such thread of another index, before that
+    // one's preparation, else on one more thread), for the
     // UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
     // With leaveFirstToCaller the first index that prepares is not started:

@@ -121,7 +121,7 @@ public:
     // nothing changed, on a syntax error) and marks the file unparsed, since
     // its rows no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
-    // True: the lint (on a thread of its own) and the scan that collects the
+    // True: the lint (run aside, or on a thread of its own) and the scan that collects the
     // rows of the text run before UpdateFileContents writes them.
     bool PreparesFileContents() const override;
     void PrepareFileContents(const UnicodeString& contents) override;
