@@ -29,10 +29,6 @@ bool IndexClass::PreparesFileContents() const {
 
 void IndexClass::PrepareFileContents(const UnicodeString&) {}
 
-std::function<void()> IndexClass::PrepareAside(const UnicodeString&) {
-    return {};
-}
-
 void IndexClass::ReadStoredRows(int, int) {}
 
 void IndexClass::BeginBulk() {}
@@ -501,23 +497,6 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     PreparedText = contents;
     PrepareStarted = true;
     const UnicodeString& text = PreparedText;
-    // Asked for before any preparation starts, which then waits for its own;
-    // each runs on the first thread of another index's preparation.
-    using AsideList = std::vector<std::pair<IndexClass*, std::function<void()>>>;
-    AsideList asides;
-    for (auto& index : Indexes) {
-        if (index->PreparesFileContents()) {
-            if (std::function<void()> aside = index->PrepareAside(text)) {
-                asides.emplace_back(index.get(), std::move(aside));
-            }
-        }
-    }
-    auto runAsides = [](AsideList& work) {
-        for (auto& aside : work) {
-            aside.second();
-        }
-        work.clear();
-    };
     for (auto& index : Indexes) {
         if (!index->PreparesFileContents()) {
             continue;
@@ -532,17 +511,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
             leaveFirstToCaller = false;
             continue;
         }
-        AsideList beside;
-        for (auto it = asides.begin(); it != asides.end();) {
-            if (it->first != preparing) {
-                beside.push_back(std::move(*it));
-                it = asides.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        auto prepare = [this, preparing, &text, runAsides, work = std::move(beside)]() mutable {
-            runAsides(work);
+        auto prepare = [this, preparing, &text] {
             preparing->PrepareFileContents(text);
             std::lock_guard<std::mutex> lock(PreparingMutex);
             StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
@@ -553,16 +522,6 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
         } catch (const std::system_error&) {
             prepare();  // no thread to be had: here, then
         }
-    }
-    if (asides.empty()) {
-        return;
-    }
-    // No other index's preparation to run them beside: a thread of their own.
-    auto alone = [runAsides, work = std::move(asides)]() mutable { runAsides(work); };
-    try {
-        PreparingThreads.emplace_back(alone);
-    } catch (const std::system_error&) {
-        alone();
     }
 }
 

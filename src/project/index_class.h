@@ -212,15 +212,6 @@ public:
     // same text; touches neither the session nor anything another index uses.
     // Throws nothing. Does nothing by default.
     virtual void PrepareFileContents(const UnicodeString& contents);
-    // Work of the preparation of the text that may run on another thread
-    // beside PrepareFileContents (a lint beside a scan, say), or an empty
-    // function (the default). The list asks for it before any preparation
-    // starts and runs it once, ahead of another index's preparation on that
-    // one's thread (or on a thread of its own): so a text needs no thread for
-    // it alone. PrepareFileContents of the same text waits for it instead of
-    // doing it. The work touches neither the session nor what
-    // PrepareFileContents uses, and throws nothing.
-    virtual std::function<void()> PrepareAside(const UnicodeString& contents);
     // Reads what UpdateFileContents of the file compares the text with (its
     // stored rows), inside that call's transaction, while PrepareFileContents
     // runs on its threads: so it touches nothing PrepareFileContents uses.
@@ -323,9 +314,7 @@ public:
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
     // Starts PrepareFileContents of every index that prepares, each on a
-    // thread of its own (on this one when no thread can be had; each index's
-    // PrepareAside work on the first such thread of another index, before that
-    // one's preparation, else on one more thread), for the
+    // thread of its own (on this one when no thread can be had), for the
     // UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
     // With leaveFirstToCaller the first index that prepares is not started:

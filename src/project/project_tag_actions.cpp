@@ -352,11 +352,11 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         FileName = FileIdentifier;
     }
     // The text is parsed while the database is opened and the file's rows
-    // are read and written: the writer, then the parses, the first index's on
-    // this thread (the task's own, whose memory is warm from earlier tasks),
-    // the others' on one more thread. Every thread is started before any of
-    // them works (the writer waits for that): starting a thread while
-    // another one maps its first memory can take a millisecond.
+    // are read and written: the writer starts first (opening the database
+    // takes longest), then the parses, the first index's on this thread (the
+    // task's own, whose memory is warm from earlier tasks), the others' on
+    // threads of their own. The writer reads the stored rows once the parses
+    // are under way.
     std::promise<void> preparing;
     std::future<void> prepareStarted = preparing.get_future();
     bool signalled = false;
@@ -403,9 +403,6 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
 }
 
 void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents(std::future<void>* prepareStarted) {
-    if (prepareStarted) {
-        prepareStarted->wait();
-    }
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     if (!IndexList->Open()) {
@@ -426,6 +423,9 @@ void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents(std::future<vo
         if (!FileTagPersist(session, tag, sourceId)) {
             return;
         }
+    }
+    if (prepareStarted) {
+        prepareStarted->wait();
     }
     if (haveSource) {
         IndexList->UpdateFileContents(sourceId, tag.FileId, Contents);

@@ -171,9 +171,9 @@ public:
               const wxString& fileIdentifier, const UnicodeString& contents, bool isNew);
     void BackgroundWork() override;
     wxString GetLabel() const override;
-    // The database part of BackgroundWork (once prepareStarted is ready,
-    // when given): the file's row, then the indexes' UpdateFileContents; on a
-    // thread of its own beside the first parse.
+    // The database part of BackgroundWork: the file's row, then (once
+    // prepareStarted is ready, when given) the indexes' UpdateFileContents;
+    // on a thread of its own beside the first parse.
     void WriteContents(std::future<void>* prepareStarted = nullptr);
 
     wxFileName TagDbFileName;

@@ -828,55 +828,6 @@ bool PhpIndexClass::PreparesFileContents() const {
     return true;
 }
 
-PhpIndexClass::AsideLintClass::~AsideLintClass() {
-    if (Ran) {
-        return;
-    }
-    std::lock_guard<std::mutex> lock(Index.AsideMutex);
-    Index.AsideDropped = true;
-    Index.AsideFinished = true;
-    Index.AsideChanged.notify_all();
-}
-
-void PhpIndexClass::AsideLintClass::Run() {
-    if (Ran) {
-        return;
-    }
-    Ran = true;
-    bool ok = false;
-    try {
-        dabrin::LintResultsClass results;
-        ok = Index.LintParser.LintString(Index.AsideText, results);
-    } catch (...) {
-        // Out of memory: the text counts as not parsing, and nothing changes.
-    }
-    std::lock_guard<std::mutex> lock(Index.AsideMutex);
-    Index.AsideLintOk = ok;
-    Index.AsideFinished = true;
-    Index.AsideChanged.notify_all();
-}
-
-void PhpIndexClass::WaitForAside() {
-    std::unique_lock<std::mutex> lock(AsideMutex);
-    AsideChanged.wait(lock, [this] { return !AsidePending || AsideFinished; });
-    AsidePending = false;
-    AsideText.remove();
-}
-
-std::function<void()> PhpIndexClass::PrepareAside(const UnicodeString& contents) {
-    WaitForAside();  // an earlier one is done with LintParser
-    {
-        std::lock_guard<std::mutex> lock(AsideMutex);
-        AsidePending = true;
-        AsideFinished = false;
-        AsideDropped = false;
-        AsideLintOk = false;
-        AsideText = contents;
-    }
-    auto lint = std::make_shared<AsideLintClass>(*this);
-    return [lint] { lint->Run(); };
-}
-
 void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Prepared = false;
     ClearCaches();
@@ -886,27 +837,17 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     // that many rows spares the vector most of its regrowth.
     Collected.reserve(static_cast<size_t>(contents.length()) / 512);
     // The lint, which alone decides whether the text parses, beside the scan
-    // that collects its rows: run aside by the list, or on a thread of its own.
-    bool lintAside = false;
-    {
-        std::lock_guard<std::mutex> lock(AsideMutex);
-        lintAside = AsidePending && IsPreparedText(AsideText, contents);
-    }
-    if (!lintAside) {
-        WaitForAside();
-    }
+    // that collects its rows.
     bool lintOk = false;
     auto lint = [this, &contents, &lintOk] {
         dabrin::LintResultsClass results;
         lintOk = LintParser.LintString(contents, results);
     };
     std::thread lintThread;
-    if (!lintAside) {
-        try {
-            lintThread = std::thread(lint);
-        } catch (const std::system_error&) {
-            lint();
-        }
+    try {
+        lintThread = std::thread(lint);
+    } catch (const std::system_error&) {
+        lint();
     }
     Collecting = true;
     dabrin::LintResultsClass results;
@@ -920,20 +861,6 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     Collecting = false;
     if (lintThread.joinable()) {
         lintThread.join();
-    }
-    if (lintAside) {
-        bool dropped = false;
-        {
-            std::unique_lock<std::mutex> lock(AsideMutex);
-            AsideChanged.wait(lock, [this] { return AsideFinished; });
-            dropped = AsideDropped;
-            lintOk = AsideLintOk;
-            AsidePending = false;
-            AsideText.remove();
-        }
-        if (dropped) {
-            lint();
-        }
     }
     PreparedLintOk = lintOk;
     PreparedText = contents;

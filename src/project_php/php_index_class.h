@@ -31,8 +31,6 @@
 
 #include <dabrin/parser_class.h>
 
-#include <condition_variable>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -121,13 +119,10 @@ public:
     // nothing changed, on a syntax error) and marks the file unparsed, since
     // its rows no longer come from the disk.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) override;
-    // True: the lint (run aside, or on a thread of its own) and the scan that collects the
+    // True: the lint (on a thread of its own) and the scan that collects the
     // rows of the text run before UpdateFileContents writes them.
     bool PreparesFileContents() const override;
     void PrepareFileContents(const UnicodeString& contents) override;
-    // The lint of the text, which PrepareFileContents of that text then
-    // waits for (it lints on a thread of its own otherwise).
-    std::function<void()> PrepareAside(const UnicodeString& contents) override;
     // The file's stored rows, for the UpdateFileContents that follows.
     void ReadStoredRows(int sourceId, int fileTagId) override;
 
@@ -249,21 +244,6 @@ private:
     std::vector<TraitTagClass>* TraitUses(const UnicodeString& namespaceName, const UnicodeString& className,
                                           const UnicodeString& traitName);
 
-    // The lint that PrepareAside hands out: runs it once; a job dropped
-    // unrun leaves the lint to PrepareFileContents.
-    class AsideLintClass {
-    public:
-        explicit AsideLintClass(PhpIndexClass& index) : Index(index) {}
-        ~AsideLintClass();
-        void Run();
-
-    private:
-        PhpIndexClass& Index;
-        bool Ran = false;
-    };
-    // Waits until no aside lint is running or expected.
-    void WaitForAside();
-
     bool Collecting = false;
     // Whether collecting drops a row equal to a collected one on the unique columns.
     bool DropCollectedDuplicates = true;
@@ -271,15 +251,6 @@ private:
     bool Prepared = false;
     bool PreparedLintOk = false;
     UnicodeString PreparedText;
-    // The aside lint of AsideText: asked for (pending) and done (finished),
-    // its result, or dropped unrun. Guarded by AsideMutex.
-    std::mutex AsideMutex;
-    std::condition_variable AsideChanged;
-    bool AsidePending = false;
-    bool AsideFinished = false;
-    bool AsideDropped = false;
-    bool AsideLintOk = false;
-    UnicodeString AsideText;
     // The connection on which ReadStored's SQL function is defined.
     sqlite_api::sqlite3* StoredRowFunctionDb = nullptr;
     // What ReadStoredRows read, for StoredFileTagId.

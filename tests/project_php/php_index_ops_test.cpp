@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "php_tag_fixture.h"
 #include "project/string_conversions.h"
@@ -107,29 +105,6 @@ TEST_F(PhpIndexOpsTest, EditorTextReplacesTagsOnlyWhenItParses) {
     WalkFiles(Dir.Join("src/"), {file});
     EXPECT_EQ(Rows("SELECT key FROM resources WHERE type = 0 ORDER BY id"),
               (std::vector<std::string>{"Alpha", "\\Alpha"}));
-}
-
-TEST_F(PhpIndexOpsTest, ALintRunAsideDecidesAndOneDroppedUnrunIsDoneByThePreparation) {
-    wxString file = Dir.Write("src/a.php", "<?php\nclass Alpha {}\n");
-    WalkFiles(Dir.Join("src/"), {file});
-    int id = FileId(file);
-    int source = static_cast<int>(Count("SELECT source_id FROM sources"));
-    std::vector<std::string> before = Resources();
-    // On a thread of its own beside the scan, as an index list runs it.
-    const UnicodeString broken = CharToIcu("<?php\nclass Broken {");
-    std::function<void()> lint = PhpIndex.PrepareAside(broken);
-    ASSERT_TRUE(lint);
-    std::thread aside(lint);
-    PhpIndex.PrepareFileContents(broken);
-    aside.join();
-    EXPECT_FALSE(PhpIndex.UpdateFileContents(source, id, broken));
-    EXPECT_EQ(Resources(), before);
-    // Handed out, then dropped without running: the preparation lints.
-    const UnicodeString gamma = CharToIcu("<?php\nclass Gamma {}\n");
-    PhpIndex.PrepareAside(gamma);
-    EXPECT_TRUE(PhpIndex.UpdateFileContents(source, id, gamma));
-    EXPECT_EQ(Rows("SELECT key FROM resources WHERE type = 0 ORDER BY id"),
-              (std::vector<std::string>{"Gamma", "\\Gamma"}));
 }
 
 TEST_F(PhpIndexOpsTest, EditorTextKeepsTheRowsThatStayAndStoresWhatAFreshParseWould) {
