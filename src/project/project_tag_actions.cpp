@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <exception>
-#include <future>
 #include <system_error>
 #include <thread>
 
@@ -352,24 +351,14 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         FileName = FileIdentifier;
     }
     // The text is parsed while the database is opened and the file's rows
-    // are read and written: the writer starts first (opening the database
-    // takes longest), then the parses, the first index's on this thread (the
+    // are read and written: the first index's parse runs on this thread (the
     // task's own, whose memory is warm from earlier tasks), the others' on
-    // threads of their own. The writer reads the stored rows once the parses
-    // are under way.
-    std::promise<void> preparing;
-    std::future<void> prepareStarted = preparing.get_future();
-    bool signalled = false;
-    auto signal = [&preparing, &signalled] {
-        if (!signalled) {
-            signalled = true;
-            preparing.set_value();
-        }
-    };
+    // threads of their own, the database work on one more.
+    IndexList->PrepareFileContents(Contents, true);
     std::exception_ptr failure;
-    auto write = [this, &failure, &prepareStarted] {
+    auto write = [this, &failure] {
         try {
-            WriteContents(&prepareStarted);
+            WriteContents();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -381,12 +370,9 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
         // No thread to be had: one after the other, then.
     }
     try {
-        IndexList->PrepareFileContents(Contents, true);
-        signal();
         IndexList->RunCallerPreparation();
     } catch (...) {
         // Out of memory, say: the writer still ends before this does.
-        signal();
         if (writer.joinable()) {
             writer.join();
         }
@@ -402,7 +388,7 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     }
 }
 
-void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents(std::future<void>* prepareStarted) {
+void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
     // A walk writing meanwhile is waited for, never a reason to fail.
     IndexWriterTurnClass turn;
     if (!IndexList->Open()) {
@@ -423,9 +409,6 @@ void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents(std::future<vo
         if (!FileTagPersist(session, tag, sourceId)) {
             return;
         }
-    }
-    if (prepareStarted) {
-        prepareStarted->wait();
     }
     if (haveSource) {
         IndexList->UpdateFileContents(sourceId, tag.FileId, Contents);

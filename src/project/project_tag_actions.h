@@ -19,7 +19,6 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -171,10 +170,9 @@ public:
               const wxString& fileIdentifier, const UnicodeString& contents, bool isNew);
     void BackgroundWork() override;
     wxString GetLabel() const override;
-    // The database part of BackgroundWork: the file's row, then (once
-    // prepareStarted is ready, when given) the indexes' UpdateFileContents;
-    // on a thread of its own beside the first parse.
-    void WriteContents(std::future<void>* prepareStarted = nullptr);
+    // The database part of BackgroundWork: the file's row, then the indexes'
+    // UpdateFileContents (on a thread of its own beside the first parse).
+    void WriteContents();
 
     wxFileName TagDbFileName;
     UnicodeString Contents;
