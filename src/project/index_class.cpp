@@ -458,6 +458,11 @@ void IndexListClass::EndBulk() {
     }
     // A cancelled walk keeps nothing of its open batch.
     Transaction.reset();
+    // The walk's frames are copied into the file while the indexes build
+    // what they deferred: the last copy then holds only those builds' pages.
+    if (Checkpointer) {
+        Checkpointer->Request();
+    }
     try {
         InOneTransaction("qvn::IndexListClass::EndBulk", [&] {
             for (auto& index : Indexes) {

@@ -21,6 +21,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -125,14 +126,24 @@ public:
     // loses its job; the rest stay queued.
     template <typename Finish>
     void FinishUntil(size_t left, Finish finish) {
+        FinishUntil(left, finish, [] { return false; });
+    }
+    // The same; while a job it waits for still runs, calls `meanwhile` (work
+    // of the owner's that need not wait, a piece at a time) until that
+    // returns false. A `meanwhile` that throws leaves every job queued.
+    template <typename Finish, typename Meanwhile>
+    void FinishUntil(size_t left, Finish finish, Meanwhile meanwhile) {
         while (Pending.size() > left) {
-            EntryClass entry = std::move(Pending.front());
-            Pending.pop_front();
-            if (!entry.Claimed->exchange(true)) {
-                entry.Work(*entry.Item);
+            EntryClass& oldest = Pending.front();
+            if (!oldest.Claimed->exchange(true)) {
+                oldest.Work(*oldest.Item);
             } else {
-                entry.Done.wait();
+                while (oldest.Done.wait_for(std::chrono::seconds(0)) != std::future_status::ready && meanwhile()) {
+                }
+                oldest.Done.wait();
             }
+            EntryClass entry = std::move(oldest);
+            Pending.pop_front();
             finish(*entry.Item);
         }
     }
@@ -303,7 +314,7 @@ public:
     // are logged (SqlErrors) and swallowed. On a write-ahead log, from
     // BeginBulk to EndBulk a thread with a connection of its own copies the
     // log into the file (passive checkpoints) while the walk writes on; EndBulk
-    // waits for its last copy.
+    // starts a copy before its indexes' builds and waits for the last copy.
     void BeginBulk();
     void EndBulk();
 

@@ -127,19 +127,26 @@ void NgramIndexClass::Prepare() {
 }
 
 void NgramIndexClass::PersistPieces(const std::string& name, int itemId, int sourceId, int typeId) {
+    if (Holding) {
+        // The pieces of NgramPieces, made in place: a walk holds millions.
+        const std::string form = NgramReducedForm(name, typeId);
+        const size_t length = form.size();
+        if (length < 2) {
+            return;
+        }
+        const int count = static_cast<int>(length + 1);
+        for (size_t i = 0; i <= length; ++i) {
+            const unsigned char first = i == 0 ? '$' : static_cast<unsigned char>(form[i - 1]);
+            const unsigned char second = i == length ? '$' : static_cast<unsigned char>(form[i]);
+            Held.push_back({typeId, static_cast<unsigned>(first) << 8 | second, itemId, count, sourceId});
+        }
+        return;
+    }
     std::vector<std::string> pieces = NgramPieces(NgramReducedForm(name, typeId));
     if (pieces.empty()) {
         return;
     }
     int count = static_cast<int>(pieces.size());
-    if (Holding) {
-        for (const std::string& piece : pieces) {
-            unsigned bytes = static_cast<unsigned>(static_cast<unsigned char>(piece[0])) << 8 |
-                             static_cast<unsigned char>(piece[1]);
-            Held.push_back({typeId, bytes, itemId, count, sourceId});
-        }
-        return;
-    }
     Prepare();
     InsertStmt.BindInt(2, itemId);
     InsertStmt.BindInt(3, sourceId);
@@ -156,19 +163,45 @@ void NgramIndexClass::HoldRows(bool hold) {
 }
 
 void NgramIndexClass::WriteHeldRows() {
-    if (Held.empty()) {
+    if (!HasHeldRows()) {
+        Held.clear();
+        HeldStart = 0;
         return;
     }
     std::vector<HeldRowClass> rows;
     rows.swap(Held);
+    const size_t start = HeldStart;
+    HeldStart = 0;
     // Without the piece index the rows stay in the order of their items, which
     // the other indexes of the table follow.
     if (!PieceIndexDeferred) {
-        std::sort(rows.begin(), rows.end(), [](const HeldRowClass& a, const HeldRowClass& b) {
-            return std::tie(a.TypeId, a.Piece, a.ItemId, a.PieceCount, a.SourceId) <
-                   std::tie(b.TypeId, b.Piece, b.ItemId, b.PieceCount, b.SourceId);
-        });
+        std::sort(rows.begin() + static_cast<std::ptrdiff_t>(start), rows.end(),
+                  [](const HeldRowClass& a, const HeldRowClass& b) {
+                      return std::tie(a.TypeId, a.Piece, a.ItemId, a.PieceCount, a.SourceId) <
+                             std::tie(b.TypeId, b.Piece, b.ItemId, b.PieceCount, b.SourceId);
+                  });
     }
+    InsertRows(rows.data() + start, rows.size() - start);
+}
+
+bool NgramIndexClass::WriteSomeHeldRows() {
+    if (!PieceIndexDeferred || !HasHeldRows()) {
+        return false;
+    }
+    const size_t first = HeldStart;
+    const size_t count = std::min(kRowsPerInsert, Held.size() - first);
+    // Forgotten whether the insert succeeds or not, as WriteHeldRows does.
+    HeldStart += count;
+    InsertRows(Held.data() + first, count);
+    if (HeldStart == Held.size()) {
+        Held.clear();  // keeps its memory for the rows held next
+        HeldStart = 0;
+    }
+    return true;
+}
+
+void NgramIndexClass::InsertRows(const HeldRowClass* rows, size_t count) {
+    SqliteConnectionHoldClass hold(Session);
     // One piece text for each row of a statement, bound without a copy.
     std::vector<std::string> pieces(kRowsPerInsert, std::string(2, ' '));
     auto bind = [&pieces](SqliteStatementClass& stmt, int first, const HeldRowClass& row) {
@@ -182,21 +215,21 @@ void NgramIndexClass::WriteHeldRows() {
         stmt.BindInt(first + 4, row.TypeId);
     };
     size_t next = 0;
-    if (rows.size() >= kRowsPerInsert) {
+    if (count >= kRowsPerInsert) {
         if (!ManyInsertStmt.IsPrepared()) {
             ManyInsertStmt.Prepare(Session,
                                    SqliteManyRowsSql(InsertHead(TableName), 5, static_cast<int>(kRowsPerInsert)));
         }
-        for (; next + kRowsPerInsert <= rows.size(); next += kRowsPerInsert) {
+        for (; next + kRowsPerInsert <= count; next += kRowsPerInsert) {
             for (size_t i = 0; i < kRowsPerInsert; ++i) {
                 bind(ManyInsertStmt, static_cast<int>(5 * i + 1), rows[next + i]);
             }
             ManyInsertStmt.Run();
         }
     }
-    if (next < rows.size()) {
+    if (next < count) {
         Prepare();
-        for (; next < rows.size(); ++next) {
+        for (; next < count; ++next) {
             bind(InsertStmt, 1, rows[next]);
             InsertStmt.Run();
         }
@@ -252,6 +285,7 @@ void NgramIndexClass::EndBulk() {
 
 void NgramIndexClass::DiscardHeldRows() {
     Held.clear();
+    HeldStart = 0;
 }
 
 void NgramIndexClass::ReleaseStatement() {

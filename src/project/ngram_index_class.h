@@ -55,9 +55,15 @@ public:
     // Inserts the held rows and forgets them; lets SQL errors pass (the rows
     // not yet inserted are forgotten too).
     void WriteHeldRows();
+    // While the piece index is deferred (a bulk walk), when the held rows keep
+    // their order: inserts the oldest held rows, at most kRowsPerInsert, and
+    // forgets them; true when it inserted any. The table ends with the same
+    // rows in the same order as with one WriteHeldRows later, so a writer that
+    // would wait does this instead. Lets SQL errors pass, as WriteHeldRows.
+    bool WriteSomeHeldRows();
     // Forgets the held rows unwritten.
     void DiscardHeldRows();
-    bool HasHeldRows() const { return !Held.empty(); }
+    bool HasHeldRows() const { return HeldStart < Held.size(); }
 
     // A walk of the whole project begins: when the table is empty, its piece
     // index (the one whose inserts land all over it) is dropped, to be built
@@ -83,6 +89,9 @@ private:
     };
 
     void Prepare();
+    // Inserts the rows in order: in statements of kRowsPerInsert rows, the
+    // rest one by one.
+    void InsertRows(const HeldRowClass* rows, size_t count);
 
     // The page cache and the sorting threads while the piece index is built.
     static constexpr int kIndexBuildCacheKibibytes = 2048;
@@ -98,6 +107,7 @@ private:
     bool Holding = false;
     bool PieceIndexDeferred = false;
     std::vector<HeldRowClass> Held;
+    size_t HeldStart = 0;  // the held rows before it are written already
 };
 
 class NgramFileIndexClass : public NgramIndexClass {

@@ -25,6 +25,18 @@ std::string SqliteManyRowsSql(const std::string& head, int columns, int rows) {
     return sql;
 }
 
+SqliteConnectionHoldClass::SqliteConnectionHoldClass(soci::session& session) {
+    if (sqlite_api::sqlite3* db = SqliteNativeHandle(session)) {
+        // Null when SQLite runs without mutexes.
+        Mutex = sqlite_api::sqlite3_db_mutex(db);
+        sqlite_api::sqlite3_mutex_enter(Mutex);
+    }
+}
+
+SqliteConnectionHoldClass::~SqliteConnectionHoldClass() {
+    sqlite_api::sqlite3_mutex_leave(Mutex);
+}
+
 SqliteStatementClass::~SqliteStatementClass() {
     Release();
 }

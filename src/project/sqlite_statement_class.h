@@ -16,6 +16,7 @@
 
 namespace sqlite_api {
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 }  // namespace sqlite_api
 
@@ -25,6 +26,22 @@ namespace qvn {
 // parameters: one statement that inserts many rows keeps SQLite's cursors
 // open from row to row.
 std::string SqliteManyRowsSql(const std::string& head, int columns, int rows);
+
+// Holds the mutex of the session's connection while it lives. SQLite takes
+// that mutex in every bind and step; taken again by the thread that holds it,
+// it costs no atomic operation: the many binds of a run of inserts go faster.
+// Nothing if the session is not an open SQLite session. The thread that owns
+// the session, which no other thread uses meanwhile anyway.
+class SqliteConnectionHoldClass {
+public:
+    explicit SqliteConnectionHoldClass(soci::session& session);
+    ~SqliteConnectionHoldClass();
+    SqliteConnectionHoldClass(const SqliteConnectionHoldClass&) = delete;
+    SqliteConnectionHoldClass& operator=(const SqliteConnectionHoldClass&) = delete;
+
+private:
+    sqlite_api::sqlite3_mutex* Mutex = nullptr;
+};
 
 class SqliteStatementClass {
 public:

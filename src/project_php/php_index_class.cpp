@@ -716,7 +716,9 @@ void PhpIndexClass::CollectFile(FileJobClass& job) {
 }
 
 void PhpIndexClass::FinishFiles(size_t left) {
-    FileJobs.FinishUntil(left, [this](FileJobClass& job) { FinishFile(job); });
+    // While a scan runs late, the held n-grams that may go now are written.
+    FileJobs.FinishUntil(left, [this](FileJobClass& job) { FinishFile(job); },
+                         [this] { return NgramIndex.WriteSomeHeldRows(); });
 }
 
 void PhpIndexClass::FinishFile(FileJobClass& job) {
@@ -755,6 +757,7 @@ void PhpIndexClass::FinishFile(FileJobClass& job) {
     }
     // The rows in the order the scan reported them, as a scan writing them
     // at once would have; an n-gram error passes out.
+    SqliteConnectionHoldClass hold(Session);
     for (CollectedRowClass& row : job.Rows) {
         if (InsertRow(row) && row.HasNgrams) {
             PersistNgrams(row.Id, row.Texts.Texts[0]);

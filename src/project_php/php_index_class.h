@@ -15,7 +15,9 @@
 // each into collected rows as an editor's text is, and writes their rows in
 // walk order on its own thread, at the latest at EndBatch and EndIndex, so
 // that ids and rows are those of one scan after the other. It holds a batch's
-// n-grams back and writes them, sorted, at EndBatch and EndIndex. An editor's text is parsed into rows first; only the rows that
+// n-grams back and writes them, sorted, at EndBatch and EndIndex (in a bulk
+// walk, where they keep their order, some also while it waits for a scan).
+// An editor's text is parsed into rows first; only the rows that
 // differ from the stored ones are deleted and inserted (an unchanged row keeps
 // its id and n-grams).
 //

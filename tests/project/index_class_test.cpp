@@ -460,6 +460,33 @@ TEST(IndexJobQueueTest, AJobNoThreadHasStartedRunsOnTheWalksThread) {
     }
 }
 
+// While the oldest job still runs on the pool, the owner does other work a
+// piece at a time, until that work is done or the job is.
+TEST(IndexJobQueueTest, WhileTheOldestJobRunsTheOwnerDoesOtherWork) {
+    std::promise<void> started;
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    IndexJobQueueClass<NumberedJobClass> queue;
+    queue.Submit(std::make_unique<NumberedJobClass>(), [&started, open](NumberedJobClass& job) {
+        started.set_value();
+        open.wait();
+        ++job.Ran;
+    });
+    started.get_future().wait();
+    int calls = 0;
+    int finished = 0;
+    queue.FinishUntil(0, [&finished](NumberedJobClass& job) { finished += job.Ran; },
+                      [&calls, &gate] {
+                          if (++calls == 3) {
+                              gate.set_value();
+                          }
+                          return calls < 5;
+                      });
+    EXPECT_EQ(finished, 1);
+    EXPECT_GE(calls, 3);
+    EXPECT_LE(calls, 5);
+}
+
 TEST(IndexJobQueueTest, APoolWithoutThreadsRunsEachJobWhenItIsSubmitted) {
     IndexWorkPoolClass pool(0);
     EXPECT_EQ(pool.ThreadCount(), 0);

@@ -66,6 +66,59 @@ TEST_F(NgramIndexTest, StoresOneRowPerPieceWithThePieceCount) {
               (std::vector<std::string>{"$a|4|1", "ab|4|1", "bc|4|1", "c$|4|1"}));
 }
 
+// Held rows are those of plain inserts. In a bulk walk on an empty table
+// (piece index deferred) they keep their order, so writing some of them early
+// stores the same rows in the same order; otherwise they wait for their sort.
+TEST_F(NgramIndexTest, HeldRowsWrittenEarlyInABulkWalkKeepTheirOrder) {
+    const std::string columns = "SELECT piece, item_id, source_id, item_piece_count, type_id FROM ";
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("Index" + std::to_string(i) + "_FileNameClass.php");
+        names.push_back(i % 3 == 0 ? "x" : "aaa");
+    }
+    // One transaction: not one sync to the disk per row.
+    Session << "BEGIN";
+    NgramFileIndexClass plain(Session);
+    for (size_t i = 0; i < names.size(); ++i) {
+        plain.PersistPieces(names[i], static_cast<int>(i + 1), 3, kNgramTypeLetters);
+        plain.PersistPieces(names[i], static_cast<int>(i + 1), 3, kNgramTypeInitials);
+    }
+    Session << "COMMIT";
+    std::vector<std::string> expected = Rows(columns + "ngram_files ORDER BY rowid");
+    ASSERT_GT(expected.size(), 400u);
+
+    NgramResourceIndexClass held(Session);
+    Session << "BEGIN";
+    held.BeginBulk();
+    held.HoldRows(true);
+    EXPECT_FALSE(held.WriteSomeHeldRows());
+    int early = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        held.PersistPieces(names[i], static_cast<int>(i + 1), 3, kNgramTypeLetters);
+        held.PersistPieces(names[i], static_cast<int>(i + 1), 3, kNgramTypeInitials);
+        if (i % 10 == 9 && held.WriteSomeHeldRows()) {
+            ++early;
+        }
+    }
+    EXPECT_GE(early, 3);
+    EXPECT_TRUE(held.HasHeldRows());
+    held.WriteHeldRows();
+    EXPECT_FALSE(held.HasHeldRows());
+    held.EndBulk();
+    Session << "COMMIT";
+    EXPECT_EQ(Rows(columns + "ngram_resources ORDER BY rowid"), expected);
+
+    // ngram_files is not empty: its piece index stays, the rows are sorted.
+    NgramFileIndexClass sorted(Session);
+    sorted.BeginBulk();
+    sorted.HoldRows(true);
+    sorted.PersistPieces("ba", 90, 3, kNgramTypeLetters);
+    EXPECT_FALSE(sorted.WriteSomeHeldRows());
+    sorted.WriteHeldRows();
+    EXPECT_EQ(Rows("SELECT piece FROM ngram_files WHERE item_id = 90 ORDER BY rowid"),
+              (std::vector<std::string>{"$b", "a$", "ba"}));
+}
+
 TEST_F(NgramIndexTest, SqlErrorsReachTheCallerAndTheStatementIsPreparedAgain) {
     NgramFileIndexClass files(Session);
     files.PersistPieces("ab", 1, 1, kNgramTypeLetters);
