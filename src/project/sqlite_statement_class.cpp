@@ -143,6 +143,12 @@ const char* SqliteStatementClass::ColumnTextData(int index, int& size) const {
     return reinterpret_cast<const char*>(text);
 }
 
+const void* SqliteStatementClass::ColumnBlobData(int index, int& size) const {
+    const void* data = sqlite_api::sqlite3_column_blob(Stmt, index);
+    size = data ? sqlite_api::sqlite3_column_bytes(Stmt, index) : 0;
+    return data;
+}
+
 long long SqliteStatementClass::LastInsertId() const {
     return Db ? sqlite_api::sqlite3_last_insert_rowid(Db) : 0;
 }

@@ -83,6 +83,9 @@ public:
     // The column as text without a copy, its length in size: valid until the
     // next Step, Reset or call on that column; nullptr for a NULL.
     const char* ColumnTextData(int index, int& size) const;
+    // The same for the column's bytes as a blob; nullptr for a NULL or an
+    // empty blob (size 0).
+    const void* ColumnBlobData(int index, int& size) const;
 
     // The row id of the connection's last insert.
     long long LastInsertId() const;

@@ -258,9 +258,7 @@ void TokenIndexClass::Reset() {
     FileJobs.Discard();
     HeldWords.clear();
     HeldFiles.clear();
-    SeenTokens.clear();
     PreparedWords.clear();
-    Tokenizer.Close();
     InsertStatement.Release();
     ManyInsertStatement.Release();
     DeleteStatement.Release();
@@ -402,11 +400,6 @@ void TokenIndexClass::DeleteWords(int fileTagId) {
     DeleteStatement.Run();
 }
 
-void TokenIndexClass::CollectWords() {
-    SeenTokens.clear();
-    CollectWordsOf(Tokenizer, Token, SeenTokens);
-}
-
 bool TokenIndexClass::WipeAll() {
     try {
         Session << "DELETE FROM token_tags";
@@ -493,35 +486,123 @@ bool TokenIndexClass::PreparesFileContents() const {
     return true;
 }
 
-void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
-    SeenTokens.clear();
-    PreparedWords.clear();
-    if (Tokenizer.OpenString(contents)) {
-        CollectWords();
-    }
-    // Sorted here, beside the other parses, so that the update compares them
-    // with the stored words in one pass: by their first eight bytes as one
-    // number (byte order, as the words' own), the rest only where those agree.
-    std::vector<std::string> words;
-    words.reserve(SeenTokens.size());
-    while (!SeenTokens.empty()) {
-        words.push_back(std::move(SeenTokens.extract(SeenTokens.begin()).value()));
-    }
-    std::vector<std::pair<uint64_t, uint32_t>> order(words.size());
-    for (size_t w = 0; w < words.size(); ++w) {
-        uint64_t prefix = 0;
-        for (size_t i = 0; i < 8; ++i) {
-            prefix = (prefix << 8) | (i < words[w].size() ? static_cast<unsigned char>(words[w][i]) : 0u);
+// What an ASCII unit is to a word: kWordStart may begin one, kWordPart may
+// follow the first unit (IsWordStart and IsWordPart as one table).
+enum : unsigned char { kWordStart = 1, kWordPart = 2 };
+struct WordUnitTableClass {
+    unsigned char Kinds[128] = {};
+    WordUnitTableClass() {
+        for (int c = 0; c < 128; ++c) {
+            Kinds[c] = static_cast<unsigned char>((IsWordStart(static_cast<UChar>(c)) ? kWordStart : 0) |
+                                                  (IsWordPart(static_cast<UChar>(c)) ? kWordPart : 0));
         }
-        order[w] = {prefix, static_cast<uint32_t>(w)};
     }
-    std::sort(order.begin(), order.end(), [&words](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : words[a.second] < words[b.second];
+    unsigned char Of(UChar c) const { return c < 128 ? Kinds[c] : 0; }
+};
+
+// The distinct words of a text (those of 3 bytes or more) in byte order, as
+// WordTokenizerClass reads them, straight from the text's own units: no copy
+// of the text and one string for each distinct word only. The words seen are
+// kept as places in the text, in an open-addressing table by their hash.
+static std::vector<std::string> SortedWordsOf(const UnicodeString& text) {
+    static const WordUnitTableClass kinds;
+    std::vector<std::string> words;
+    const UChar* units = text.getBuffer();
+    const int32_t length = text.length();
+    if (!units || length <= 0) {
+        return words;
+    }
+    struct SlotClass {
+        int32_t Start = 0;
+        int32_t Length = 0;  // 0: empty
+        uint32_t Hash = 0;
+    };
+    std::vector<SlotClass> slots(1024);
+    size_t used = 0;
+    auto insert = [&slots](const SlotClass& slot, const UChar* units) {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = slot.Hash & mask;; i = (i + 1) & mask) {
+            SlotClass& at = slots[i];
+            if (at.Length == 0) {
+                at = slot;
+                return true;
+            }
+            if (at.Hash == slot.Hash && at.Length == slot.Length) {
+                // Words are short: a loop, not a call.
+                const UChar* a = units + at.Start;
+                const UChar* b = units + slot.Start;
+                int32_t k = 0;
+                while (k < slot.Length && a[k] == b[k]) {
+                    ++k;
+                }
+                if (k == slot.Length) {
+                    return false;
+                }
+            }
+        }
+    };
+    int32_t i = 0;
+    while (i < length) {
+        if (!(kinds.Of(units[i]) & kWordStart)) {
+            ++i;
+            continue;
+        }
+        const int32_t start = i;
+        // FNV-1a over the word's units.
+        uint32_t hash = (2166136261u ^ units[i]) * 16777619u;
+        for (++i; i < length && (kinds.Of(units[i]) & kWordPart); ++i) {
+            hash = (hash ^ units[i]) * 16777619u;
+        }
+        if (i - start < 3 || !insert(SlotClass{start, i - start, hash}, units)) {
+            continue;
+        }
+        // At most half full: the table doubles.
+        if (++used * 2 > slots.size()) {
+            std::vector<SlotClass> old(slots.size() * 2);
+            old.swap(slots);
+            for (const SlotClass& slot : old) {
+                if (slot.Length != 0) {
+                    insert(slot, units);
+                }
+            }
+        }
+    }
+    // In byte order: by the first eight units as one number (each an ASCII
+    // byte), the rest only where those agree.
+    struct OrderClass {
+        uint64_t Prefix;
+        const SlotClass* Slot;
+    };
+    std::vector<OrderClass> order;
+    order.reserve(used);
+    for (const SlotClass& slot : slots) {
+        if (slot.Length != 0) {
+            uint64_t prefix = 0;
+            for (int32_t k = 0; k < 8; ++k) {
+                prefix = (prefix << 8) | (k < slot.Length ? units[slot.Start + k] : 0u);
+            }
+            order.push_back({prefix, &slot});
+        }
+    }
+    std::sort(order.begin(), order.end(), [units](const OrderClass& a, const OrderClass& b) {
+        if (a.Prefix != b.Prefix) {
+            return a.Prefix < b.Prefix;
+        }
+        return std::lexicographical_compare(units + a.Slot->Start, units + a.Slot->Start + a.Slot->Length,
+                                            units + b.Slot->Start, units + b.Slot->Start + b.Slot->Length);
     });
-    PreparedWords.reserve(words.size());
-    for (const auto& entry : order) {
-        PreparedWords.push_back(std::move(words[entry.second]));
+    words.reserve(order.size());
+    for (const OrderClass& entry : order) {
+        // Words are ASCII: each unit is its own UTF-8 byte.
+        words.emplace_back(units + entry.Slot->Start, units + entry.Slot->Start + entry.Slot->Length);
     }
+    return words;
+}
+
+void TokenIndexClass::PrepareFileContents(const UnicodeString& contents) {
+    // Sorted here, beside the other parses, so that the update compares them
+    // with the stored words in one pass.
+    PreparedWords = SortedWordsOf(contents);
     PreparedText = contents;
     Prepared = true;
 }

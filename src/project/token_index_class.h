@@ -114,7 +114,6 @@ public:
 
     std::vector<wxString> Wildcards;
     soci::session& Session;
-    WordTokenizerClass Tokenizer;
     wxString CurrentSourceDir;
 
 private:
@@ -140,9 +139,6 @@ private:
 
     void QueueFile(const wxString& fullPath, const wxDateTime& modified);
     void DeleteWords(int fileTagId);
-    // Reads the tokenizer's words to its end into SeenTokens (each once,
-    // those of fewer than 3 bytes left out) and closes it.
-    void CollectWords();
     void WriteHeldWords();
     void PrepareInsert();
 
@@ -154,9 +150,7 @@ private:
     SqliteStatementClass DeleteStatement;
     SqliteStatementClass ParsedStatement;
     FileTagLookupClass FileLookup;  // the walk's row of each file
-    std::string Token;
     int DeleteFileTagId = 0;
-    std::unordered_set<std::string> SeenTokens;
     std::vector<HeldWordClass> HeldWords;
     // The words of PreparedText, sorted (byte order, as SQLite's BINARY).
     std::vector<std::string> PreparedWords;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -46,22 +47,54 @@ void PhpIndexClass::SetVersion(dabrin::Versions version) {
 // The text that tells two resources rows apart: every stored column but the
 // id and the file, and whether the row carries n-grams, each as a tag byte
 // and its value: 'I' and an integer's bytes, 'T' and a text's length and
-// bytes, 'N' for a NULL; 'O' and the text of any other stored value, which
+// bytes, 'N' for a NULL; 'O' before the 'T' of any other stored value, which
 // no collected row gives.
-static void AppendIntColumn(std::string& text, long long value) {
-    text += 'I';
-    text.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+struct RowColumnClass {
+    char Kind = 'N';  // 'I', 'T', 'N' or 'O'
+    long long Int = 0;
+    const char* Data = nullptr;
+    uint32_t Size = 0;
+};
 
-static void AppendTextColumn(std::string& text, const char* data, size_t size) {
-    const uint32_t length = static_cast<uint32_t>(size);
-    text += 'T';
-    text.append(reinterpret_cast<const char*>(&length), sizeof length);
-    text.append(data, size);
-}
+// Sixteen columns in order: source id, key, identifier, class name, type,
+// namespace, signature, return type, comment, the six flags, the n-gram flag.
+constexpr size_t kRowTextColumns = 16;
 
-static void AppendTextColumn(std::string& text, const std::string& value) {
-    AppendTextColumn(text, value.data(), value.size());
+// Writes the columns' text into text (its size computed first: one
+// allocation at most, no call per column).
+static void WriteRowText(const RowColumnClass* columns, std::string& text) {
+    size_t size = 0;
+    for (size_t i = 0; i < kRowTextColumns; ++i) {
+        const RowColumnClass& column = columns[i];
+        size += column.Kind == 'I' ? 1 + sizeof column.Int
+                : column.Kind == 'N' ? 1
+                                     : (column.Kind == 'O' ? 1 : 0) + 1 + sizeof column.Size + column.Size;
+    }
+    text.resize(size);
+    char* at = &text[0];
+    for (size_t i = 0; i < kRowTextColumns; ++i) {
+        const RowColumnClass& column = columns[i];
+        if (column.Kind == 'I') {
+            *at++ = 'I';
+            std::memcpy(at, &column.Int, sizeof column.Int);
+            at += sizeof column.Int;
+            continue;
+        }
+        if (column.Kind == 'N') {
+            *at++ = 'N';
+            continue;
+        }
+        if (column.Kind == 'O') {
+            *at++ = 'O';
+        }
+        *at++ = 'T';
+        std::memcpy(at, &column.Size, sizeof column.Size);
+        at += sizeof column.Size;
+        if (column.Size != 0) {
+            std::memcpy(at, column.Data, column.Size);
+            at += column.Size;
+        }
+    }
 }
 
 PhpIndexClass::CollectedRowClass::CollectedRowClass(const PhpTagClass& tag)
@@ -75,55 +108,73 @@ PhpIndexClass::CollectedRowClass::CollectedRowClass(const PhpTagClass& tag)
 
 void PhpIndexClass::CollectedRowText(int sourceId, const CollectedRowClass& row, std::string& text) {
     const std::string* texts = row.Texts.Texts;
-    size_t size = 16 * 9;
-    for (size_t column = 0; column < 7; ++column) {
-        size += texts[column].size();
+    RowColumnClass columns[kRowTextColumns];
+    auto setInt = [&columns](size_t i, long long value) {
+        columns[i].Kind = 'I';
+        columns[i].Int = value;
+    };
+    auto setText = [&columns](size_t i, const std::string& value) {
+        columns[i].Kind = 'T';
+        columns[i].Data = value.data();
+        columns[i].Size = static_cast<uint32_t>(value.size());
+    };
+    setInt(0, sourceId);
+    setText(1, texts[0]);  // key
+    setText(2, texts[1]);  // identifier
+    setText(3, texts[2]);  // class name
+    setInt(4, row.Type);
+    for (size_t column = 3; column < 7; ++column) {  // namespace, signature, return type, comment
+        setText(column + 2, texts[column]);
     }
-    text.clear();
-    text.reserve(size);
-    AppendIntColumn(text, sourceId);
-    for (size_t column : {0, 1, 2}) {  // key, identifier, class name
-        AppendTextColumn(text, texts[column]);
-    }
-    AppendIntColumn(text, row.Type);
-    for (size_t column : {3, 4, 5, 6}) {  // namespace, signature, return type, comment
-        AppendTextColumn(text, texts[column]);
-    }
+    size_t i = 9;
     for (bool flag : {row.IsProtected, row.IsPrivate, row.IsStatic, row.IsDynamic, row.IsNative,
                       row.HasVariableArgs, row.HasNgrams}) {
-        AppendIntColumn(text, flag ? 1 : 0);
+        setInt(i++, flag ? 1 : 0);
     }
+    WriteRowText(columns, text);
 }
 
-// The same text of a stored row read by the statement of ReadStored
-// (columns 1 to 16), into text, emptied first.
-static void StoredRowText(const SqliteStatementClass& stmt, std::string& text) {
-    text.clear();
-    for (int column = 1; column <= 16; ++column) {
+// The same text of a stored row, as the SQL function kStoredRowFunction of
+// ReadStored: its arguments are the sixteen columns of WriteRowText. One
+// result column for each row spares the reader sixteen column reads, each of
+// which locks the connection. The function's scratch text is its user data.
+static const char kStoredRowFunction[] = "qvn_stored_row";
+
+static void StoredRowText(sqlite_api::sqlite3_context* context, int count, sqlite_api::sqlite3_value** values) {
+    std::string& text = *static_cast<std::string*>(sqlite_api::sqlite3_user_data(context));
+    RowColumnClass columns[kRowTextColumns];
+    for (int i = 0; i < count && i < static_cast<int>(kRowTextColumns); ++i) {
+        sqlite_api::sqlite3_value* value = values[i];
+        RowColumnClass& column = columns[i];
         // Source id, type and the flags are integer columns; the rest texts.
-        const bool isInteger = column == 1 || column == 5 || column >= 10;
+        const bool isInteger = i == 0 || i == 4 || i >= 9;
         if (isInteger) {
-            const SqliteStatementClass::ColumnTypes type = stmt.ColumnType(column);
-            if (type == SqliteStatementClass::COLUMN_INTEGER) {
-                AppendIntColumn(text, stmt.ColumnInt(column));
+            const int type = sqlite_api::sqlite3_value_type(value);
+            if (type == SQLITE_INTEGER) {
+                column.Kind = 'I';
+                column.Int = sqlite_api::sqlite3_value_int64(value);
                 continue;
             }
-            if (type == SqliteStatementClass::COLUMN_NULL) {
-                text += 'N';
-                continue;
+            if (type == SQLITE_NULL) {
+                continue;  // 'N'
             }
         }
-        int size = 0;
-        const char* data = stmt.ColumnTextData(column, size);
+        const unsigned char* data = sqlite_api::sqlite3_value_text(value);
         if (!data) {
-            text += 'N';
-            continue;
+            continue;  // 'N'
         }
-        if (isInteger) {
-            text += 'O';
-        }
-        AppendTextColumn(text, data, static_cast<size_t>(size));
+        column.Kind = isInteger ? 'O' : 'T';
+        column.Data = reinterpret_cast<const char*>(data);
+        column.Size = static_cast<uint32_t>(sqlite_api::sqlite3_value_bytes(value));
     }
+    WriteRowText(columns, text);
+    // SQLITE_TRANSIENT, whose macro names SQLite's type unqualified: SQLite copies the text.
+    sqlite_api::sqlite3_result_blob(context, text.data(), static_cast<int>(text.size()),
+                                    reinterpret_cast<sqlite_api::sqlite3_destructor_type>(-1));
+}
+
+static void DeleteScratchText(void* text) {
+    delete static_cast<std::string*>(text);
 }
 
 static char AsciiLower(char c) {
@@ -833,9 +884,8 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     // while typing most of them are the same and stay as they are.
     SourceDir.clear();
     SetCurrentFile(sourceId, fileTagId);
-    // The insert may be prepared already, with the stored rows' read.
+    // The insert is prepared only when a row is to be inserted.
     NgramIndex.HoldRows(true);
-    PrepareInsert();
     // That read also tells which of the file's other writes are needed.
     const bool readFlags = StoredRead && StoredFileTagId == fileTagId;
     const bool deleteTraits = !readFlags || StoredHasTraits;
@@ -869,9 +919,6 @@ void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
     StoredRows.clear();
     StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
-    if (StoredRead) {
-        PrepareInsert();
-    }
 }
 
 bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
@@ -896,18 +943,34 @@ bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
 
 bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
     try {
+        sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
+        if (handle && handle != StoredRowFunctionDb) {
+            // Once per connection: defining it again would expire the
+            // connection's prepared statements.
+            auto* scratch = new std::string;
+            const int result = sqlite_api::sqlite3_create_function_v2(
+                handle, kStoredRowFunction, static_cast<int>(kRowTextColumns),
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, scratch, &StoredRowText, nullptr, nullptr,
+                &DeleteScratchText);
+            if (result != SQLITE_OK) {
+                throw soci::soci_error(std::string("cannot define ") + kStoredRowFunction + ": " +
+                                       sqlite_api::sqlite3_errmsg(handle));
+            }
+            StoredRowFunctionDb = handle;
+        }
         SqliteStatementClass select;
-        select.Prepare(Session,
-                       "SELECT id, source_id, key, identifier, class_name, type, namespace_name, signature, "
-                       "return_type, comment, is_protected, is_private, is_static, is_dynamic, is_native, "
-                       "has_variable_args, "
-                       "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id) "
-                       "FROM resources r WHERE file_tag_id = ?");
+        select.Prepare(Session, std::string("SELECT id, ") + kStoredRowFunction +
+                                    "(source_id, key, identifier, class_name, type, namespace_name, signature, "
+                                    "return_type, comment, is_protected, is_private, is_static, is_dynamic, "
+                                    "is_native, has_variable_args, "
+                                    "EXISTS (SELECT 1 FROM ngram_resources n WHERE n.item_id = r.id)) "
+                                    "FROM resources r WHERE file_tag_id = ?");
         select.BindInt(1, fileTagId);
-        std::string text;
         while (select.Step()) {
-            StoredRowText(select, text);
-            stored[text].push_back(static_cast<int>(select.ColumnInt(0)));
+            int size = 0;
+            const void* data = select.ColumnBlobData(1, size);
+            std::string text(static_cast<const char*>(data), data ? static_cast<size_t>(size) : 0);
+            stored[std::move(text)].push_back(static_cast<int>(select.ColumnInt(0)));
         }
         return true;
     } catch (const std::exception& e) {
@@ -958,6 +1021,9 @@ bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::PhpIndexClass::ApplyCollected", e);
         return false;
+    }
+    if (!added.empty()) {
+        PrepareInsert();
     }
     // Not caught: an n-gram error passes out as it does from a walk.
     for (size_t i : added) {

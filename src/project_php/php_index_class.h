@@ -253,6 +253,8 @@ private:
     bool Prepared = false;
     bool PreparedLintOk = false;
     UnicodeString PreparedText;
+    // The connection on which ReadStored's SQL function is defined.
+    sqlite_api::sqlite3* StoredRowFunctionDb = nullptr;
     // What ReadStoredRows read, for StoredFileTagId.
     std::unordered_map<std::string, std::vector<int>> StoredRows;
     int StoredFileTagId = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "project/file_tags.h"
@@ -190,6 +191,31 @@ TEST_F(TokenIndexTest, EditorTextsWriteOnlyTheWordsThatCameOrWent) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token IN ('shared', 'beta') AND file_tag_id <> " +
                     std::to_string(tag.FileId)),
               2);
+}
+
+TEST_F(TokenIndexTest, AnEditorTextStoresTheWordsTheTokenizerReadsInIt) {
+    // The tokenizer's edge cases, a NUL, repeated words and thousands of
+    // distinct ones: the update reads the text itself, not through the tokenizer.
+    UnicodeString text = CharToIcu("color #fff $var @media x1 ab $$abc foo-bar 9lives na\xc3\xafvety a_b9 __x @@@ ");
+    text.append(UChar(0)).append(CharToIcu("after_nul zz9 "));
+    for (int i = 0; i < 3000; ++i) {
+        text.append(CharToIcu(("word" + std::to_string(i % 2500) + (i % 3 ? " " : "\n")).c_str()));
+    }
+    std::vector<std::string> expected;
+    for (const std::string& word : Words(text)) {
+        if (word.size() > 2) {
+            expected.push_back(word);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    ASSERT_GT(expected.size(), 2500u);
+    FileTagClass tag;
+    tag.FullPath = Dir.MakeDir("p") + "/a.txt";
+    tag.IsNew = false;
+    ASSERT_TRUE(FileTagPersist(Session, tag, 1));
+    EXPECT_TRUE(Index.UpdateFileContents(1, tag.FileId, text));
+    EXPECT_EQ(Rows("SELECT token FROM token_tags ORDER BY token"), expected);
 }
 
 TEST_F(TokenIndexTest, APrefixQueryOverTwoSourcesGivesEachWordOnce) {
