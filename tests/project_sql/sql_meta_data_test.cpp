@@ -259,7 +259,10 @@ public:
     explicit LockHolderClass(const wxString& db) {
         std::string command = "sqlite3 '" + db.ToStdString() + "' >/dev/null 2>&1";
         Pipe = popen(command.c_str(), "w");
-        std::fputs("BEGIN EXCLUSIVE;\nCREATE TABLE lock_held(x);\n", Pipe);
+        // The shell waits for other readers (the probes below among them):
+        // without a busy time-out its BEGIN fails while a probe reads, and
+        // no lock is ever held.
+        std::fputs(".timeout 10000\nBEGIN EXCLUSIVE;\nCREATE TABLE lock_held(x);\n", Pipe);
         std::fflush(Pipe);
         // Wait until another connection is refused.
         for (int i = 0; i < 500; ++i) {
