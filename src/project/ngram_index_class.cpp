@@ -96,18 +96,24 @@ std::string NgramReducedForm(const std::string& name, int typeId) {
     return CamelInitials(name);
 }
 
+// Calls piece(first, second) for each piece of NgramPieces, in order, and
+// gives their count: the one rule for the piece strings and the held rows.
+template <typename Piece>
+static size_t ForEachNgramPiece(const std::string& form, Piece piece) {
+    const size_t length = form.size();
+    if (length < 2) {
+        return 0;
+    }
+    for (size_t i = 0; i <= length; ++i) {
+        piece(i == 0 ? '$' : form[i - 1], i == length ? '$' : form[i]);
+    }
+    return length + 1;
+}
+
 std::vector<std::string> NgramPieces(const std::string& form) {
     std::vector<std::string> pieces;
-    size_t length = form.size();
-    if (length < 2) {
-        return pieces;
-    }
-    pieces.reserve(length + 1);
-    for (size_t i = 0; i <= length; ++i) {
-        char first = i == 0 ? '$' : form[i - 1];
-        char second = i == length ? '$' : form[i];
-        pieces.push_back(std::string{first, second});
-    }
+    pieces.reserve(form.size() + 1);
+    ForEachNgramPiece(form, [&pieces](char first, char second) { pieces.push_back(std::string{first, second}); });
     return pieces;
 }
 
@@ -128,18 +134,15 @@ void NgramIndexClass::Prepare() {
 
 void NgramIndexClass::PersistPieces(const std::string& name, int itemId, int sourceId, int typeId) {
     if (Holding) {
-        // The pieces of NgramPieces, made in place: a walk holds millions.
+        // The pieces made in place, without a string each: a walk holds millions.
         const std::string form = NgramReducedForm(name, typeId);
-        const size_t length = form.size();
-        if (length < 2) {
-            return;
-        }
-        const int count = static_cast<int>(length + 1);
-        for (size_t i = 0; i <= length; ++i) {
-            const unsigned char first = i == 0 ? '$' : static_cast<unsigned char>(form[i - 1]);
-            const unsigned char second = i == length ? '$' : static_cast<unsigned char>(form[i]);
-            Held.push_back({typeId, static_cast<unsigned>(first) << 8 | second, itemId, count, sourceId});
-        }
+        const int count = static_cast<int>(form.size() + 1);
+        ForEachNgramPiece(form, [&](char first, char second) {
+            Held.push_back({typeId,
+                            static_cast<unsigned>(static_cast<unsigned char>(first)) << 8 |
+                                static_cast<unsigned char>(second),
+                            itemId, count, sourceId});
+        });
         return;
     }
     std::vector<std::string> pieces = NgramPieces(NgramReducedForm(name, typeId));
