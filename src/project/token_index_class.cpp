@@ -332,9 +332,12 @@ void TokenIndexClass::QueueFile(const wxString& fullPath, const wxDateTime& modi
 
 // The words of the tokenizer's text to its end, each once, those of fewer
 // than 3 bytes left out; closes it.
+// Words shorter than this many bytes are not stored.
+constexpr size_t kMinWordBytes = 3;
+
 static void CollectWordsOf(WordTokenizerClass& tokenizer, std::string& token, std::unordered_set<std::string>& seen) {
     while (tokenizer.More()) {
-        if (tokenizer.NextWord(token) && token.size() > 2) {
+        if (tokenizer.NextWord(token) && token.size() >= kMinWordBytes) {
             seen.insert(token);
         }
     }
@@ -553,7 +556,7 @@ static std::vector<std::string> SortedWordsOf(const UnicodeString& text) {
         for (++i; i < length && (kinds.Of(units[i]) & kWordPart); ++i) {
             hash = (hash ^ units[i]) * 16777619u;
         }
-        if (i - start < 3 || !insert(SlotClass{start, i - start, hash}, units)) {
+        if (static_cast<size_t>(i - start) < kMinWordBytes || !insert(SlotClass{start, i - start, hash}, units)) {
             continue;
         }
         // At most half full: the table doubles.
