@@ -18,7 +18,9 @@
 
 namespace qvn {
 
-static const UnicodeString kMemberSeparator = UNICODE_STRING_SIMPLE("::");
+// Between a class and its member, in keys and signatures.
+static const char kMemberSeparatorUtf8[] = "::";
+static const UnicodeString kMemberSeparator = UnicodeString::fromUTF8(kMemberSeparatorUtf8);
 
 PhpIndexClass::PhpIndexClass(soci::session& session) : NgramIndex(session), Session(session) {
     Parser.SetClassObserver(this);
@@ -359,14 +361,7 @@ std::string QualifiedKey(const Utf8PieceClass& namespaceName, const Utf8PieceCla
     if (!namespaceName.Ok || !name.Ok) {
         return std::string();
     }
-    std::string key;
-    key.reserve(namespaceName.Text.size() + name.Text.size() + 1);
-    key = namespaceName.Text;
-    if (key.empty() || key.back() != '\\') {
-        key += '\\';
-    }
-    key += name.Text;
-    return key;
+    return QualifyName(namespaceName.Text, name.Text);
 }
 
 }  // namespace
@@ -419,13 +414,13 @@ static std::vector<std::string> MemberKeys(const UnicodeString& namespaceName, c
     Utf8PieceClass owner(className);
     std::string memberKey;
     if (owner.Ok && member.Ok) {
-        memberKey = owner.Text + "::" + member.Text;
+        memberKey = owner.Text + kMemberSeparatorUtf8 + member.Text;
     }
     std::string qualifiedKey = QualifiedKey(Utf8PieceClass(namespaceName), owner);
     if (qualifiedKey.empty() || !member.Ok) {
         qualifiedKey.clear();
     } else {
-        qualifiedKey += "::";
+        qualifiedKey += kMemberSeparatorUtf8;
         qualifiedKey += member.Text;
     }
     return {member.Text, memberKey, qualifiedKey};

@@ -75,6 +75,17 @@ UnicodeString QualifyName(const UnicodeString& namespaceName, const UnicodeStrin
     return qualified;
 }
 
+std::string QualifyName(const std::string& namespaceName, const std::string& name) {
+    std::string qualified;
+    qualified.reserve(namespaceName.size() + name.size() + 1);
+    qualified = namespaceName;
+    if (qualified.empty() || qualified.back() != '\\') {
+        qualified += '\\';
+    }
+    qualified += name;
+    return qualified;
+}
+
 std::string TraitTagEncodeList(const std::vector<UnicodeString>& list) {
     std::string encoded;
     for (size_t i = 0; i < list.size(); ++i) {

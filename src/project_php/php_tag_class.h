@@ -91,6 +91,8 @@ public:
 // namespaceName, a "\" unless it already ends with one, then name; an empty
 // namespace gives "\" and the name.
 UnicodeString QualifyName(const UnicodeString& namespaceName, const UnicodeString& name);
+// The same on UTF-8 texts.
+std::string QualifyName(const std::string& namespaceName, const std::string& name);
 
 // The column form of a list of aliases or insteadof names: the UTF-8 elements
 // joined with ","; an empty list gives the empty text.
