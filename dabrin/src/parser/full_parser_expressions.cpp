@@ -15,12 +15,14 @@ namespace dabrin {
 namespace {
 
 // The expression entries of a list, in order; other statements are skipped.
-std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
+// makeRoom(arguments, size) gives the empty vector room for the list's size.
+template <typename MakeRoom>
+std::vector<ExpressionClass*> ExpressionsOf(const StatementListClass* list, MakeRoom makeRoom) {
     std::vector<ExpressionClass*> arguments;
     if (!list) {
         return arguments;
     }
-    arguments.reserve(list->Size());
+    makeRoom(arguments, list->Size());
     for (unsigned i = 0; i < list->Size(); ++i) {
         if (list->TypeAt(i) == StatementClass::EXPRESSION) {
             arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
@@ -29,19 +31,13 @@ std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
     return arguments;
 }
 
+std::vector<ExpressionClass*> Arguments(const StatementListClass* list) {
+    return ExpressionsOf(list, [](std::vector<ExpressionClass*>& arguments, size_t size) { arguments.reserve(size); });
+}
+
 // The arguments of a call: Arguments in a room that the call's link keeps.
 std::vector<ExpressionClass*> CallArguments(const StatementListClass* list) {
-    std::vector<ExpressionClass*> arguments;
-    if (!list) {
-        return arguments;
-    }
-    TakeArgumentRoom(arguments, list->Size());
-    for (unsigned i = 0; i < list->Size(); ++i) {
-        if (list->TypeAt(i) == StatementClass::EXPRESSION) {
-            arguments.push_back(static_cast<ExpressionClass*>(list->At(i)));
-        }
-    }
-    return arguments;
+    return ExpressionsOf(list, TakeArgumentRoom);
 }
 
 // Line and position of the last argument, or 0 and 0 without arguments.
