@@ -30,8 +30,8 @@ void ExpectSizes(const dabrin::GrammarSizesClass& sizes, int terminals, int nont
 }
 
 TEST(SymbolsGrammarTest, GeneratedTablesHaveTheGrammarsSizes) {
-    ExpectSizes(dabrin::Php53SymbolSizes(), 158, 126, 410, 842);
-    ExpectSizes(dabrin::Php54SymbolSizes(), 158, 149, 461, 933);
+    ExpectSizes(dabrin::Php53SymbolSizes(), 158, 125, 423, 859);
+    ExpectSizes(dabrin::Php54SymbolSizes(), 158, 149, 476, 954);
 }
 
 // A parser with one dump observer set as class, member and function observer.
