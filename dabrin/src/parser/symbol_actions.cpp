@@ -70,8 +70,7 @@ bool IsPropertySymbol(const StatementClass* node) {
 
 }  // namespace
 
-StatementListClass* SymbolParserObserverClass::ListOf(StatementClass* statement) {
-    if (!statement || statement == &ThisMarkerSymbol) return nullptr;
+StatementListClass* SymbolParserObserverClass::NewListOf(StatementClass* statement) {
     return Own(new (Arena) StatementListClass())->Push(statement);
 }
 
@@ -81,8 +80,9 @@ StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, St
     return list->Push(statement);
 }
 
-StatementListClass* SymbolParserObserverClass::Concat(StatementListClass* first, StatementListClass* second) {
-    if (!first || first->Size() == 0) return second;
+StatementListClass* SymbolParserObserverClass::ConcatToList(StatementListClass* first,
+                                                            StatementListClass* second) {
+    if (first->Size() == 0) return second;
     if (second) first->PushAll(second);
     return first;
 }
@@ -197,8 +197,7 @@ StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, in
     return constant;
 }
 
-void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
-    // Most called names start with neither letter.
+void SymbolParserObserverClass::BeginCallOfNote(QualifiedNameClass* name) {
     const char16_t start = PlainNameStart(name);
     const bool pastAscii = start >= 0x80;
     if ((start == u'd' || pastAscii) && IsPlainName(name, u"define")) {
@@ -210,26 +209,16 @@ void SymbolParserObserverClass::BeginCall(QualifiedNameClass* name) {
     }
 }
 
-StatementClass* SymbolParserObserverClass::EndCall(QualifiedNameClass* name, StatementListClass* arguments,
-                                                   int lineNumber) {
-    ConstantStatementClass* constant = nullptr;
+StatementClass* SymbolParserObserverClass::DefineConstant(QualifiedNameClass* name, StatementListClass* arguments,
+                                                          int lineNumber) {
     const char16_t start = PlainNameStart(name);
-    if ((start == u'd' || start >= 0x80) && IsPlainName(name, u"define")) {
-        constant = Own(new (Arena) ConstantStatementClass());
-        constant->Init(name, arguments, lineNumber);
-    }
-    CollectScalars = false;
-    CollectCallArguments = false;
+    if ((start != u'd' && start < 0x80) || !IsPlainName(name, u"define")) return nullptr;
+    ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
+    constant->Init(name, arguments, lineNumber);
     return constant;
 }
 
-StatementListClass* SymbolParserObserverClass::FirstArgument(StatementClass* argument) {
-    if (!CollectCallArguments) return nullptr;
-    return Own(new (Arena) StatementListClass())->Push(argument);
-}
-
-StatementClass* SymbolParserObserverClass::Scalar(SemanticValueClass* literal) {
-    if (!CollectScalars) return nullptr;
+StatementClass* SymbolParserObserverClass::NewScalar(SemanticValueClass* literal) {
     ScalarExpressionClass* scalar = Own(new (Arena) ScalarExpressionClass(Scope));
     scalar->Init(literal);
     return scalar;

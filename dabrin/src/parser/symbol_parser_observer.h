@@ -138,9 +138,17 @@ public:
     void NotifySymbols(StatementListClass* list);
 
     // ---- Builders the grammar actions call (symbol_actions.cpp) ----
-    StatementListClass* ListOf(StatementClass* statement);
+    // The generated parsers are compiled apart from the library's other files
+    // (see dabrin/CMakeLists.txt), so the builders the grammar calls for most
+    // statements, calls and literals settle their usual case here, inline, and
+    // call out only for the rest.
+    StatementListClass* ListOf(StatementClass* statement) {
+        return statement && statement != &ThisMarkerSymbol ? NewListOf(statement) : nullptr;
+    }
     StatementListClass* Push(StatementListClass* list, StatementClass* statement);
-    StatementListClass* Concat(StatementListClass* first, StatementListClass* second);
+    StatementListClass* Concat(StatementListClass* first, StatementListClass* second) {
+        return first ? ConcatToList(first, second) : second;
+    }
     StatementListClass* Join(StatementListClass* a, StatementListClass* b, StatementListClass* c);
     StatementListClass* ElseIf(StatementListClass* list, StatementClass* condition, StatementListClass* body);
 
@@ -154,10 +162,21 @@ public:
     NamespaceUseClass* UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias);
     StatementClass* Constant(SemanticValueClass* name, int lineNumber);
 
-    void BeginCall(QualifiedNameClass* name);
-    StatementClass* EndCall(QualifiedNameClass* name, StatementListClass* arguments, int lineNumber);
-    StatementListClass* FirstArgument(StatementClass* argument);
-    StatementClass* Scalar(SemanticValueClass* literal);
+    // A call's name: define() collects its literal arguments, func_get_arg(s)
+    // marks the function.
+    void BeginCall(QualifiedNameClass* name) {
+        if (MayNameCallOfNote(name)) BeginCallOfNote(name);
+    }
+    StatementClass* EndCall(QualifiedNameClass* name, StatementListClass* arguments, int lineNumber) {
+        StatementClass* constant = MayNameCallOfNote(name) ? DefineConstant(name, arguments, lineNumber) : nullptr;
+        CollectScalars = false;
+        CollectCallArguments = false;
+        return constant;
+    }
+    StatementListClass* FirstArgument(StatementClass* argument) {
+        return CollectCallArguments ? NewListOf(argument) : nullptr;
+    }
+    StatementClass* Scalar(SemanticValueClass* literal) { return CollectScalars ? NewScalar(literal) : nullptr; }
     void BeginInclude() { CollectScalars = true; }
     StatementClass* Include(StatementClass* argument, int lineNumber);
 
@@ -234,6 +253,22 @@ private:
 
     // ThisMarker for a variable of five units.
     StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
+
+    // Whether name may be define, func_get_arg or func_get_args: one plain
+    // segment whose first unit is d, f (of either case) or past ASCII, which
+    // only case folding settles. Most called names start otherwise.
+    static bool MayNameCallOfNote(const QualifiedNameClass* name) {
+        if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return false;
+        const char16_t c = static_cast<char16_t>(name->Names[0].charAt(0) | 0x20);
+        return c == u'd' || c == u'f' || name->Names[0].charAt(0) >= 0x80;
+    }
+    void BeginCallOfNote(QualifiedNameClass* name);
+    // The constant a call of define() declares; null for any other call.
+    StatementClass* DefineConstant(QualifiedNameClass* name, StatementListClass* arguments, int lineNumber);
+    // A new list holding statement (empty for null).
+    StatementListClass* NewListOf(StatementClass* statement);
+    StatementListClass* ConcatToList(StatementListClass* first, StatementListClass* second);
+    StatementClass* NewScalar(SemanticValueClass* literal);
 
     // Starts a block of records and returns its first.
     SemanticValueClass* NewRecordBlock();
