@@ -173,6 +173,57 @@ TEST(SymbolsGrammarTest, NestedLiteralArraysExhaustTheStackAsWhenParsed) {
     EXPECT_GT(exhausted, 0);
 }
 
+// The symbols-only grammars fold chains of single-symbol rules that the lint
+// grammars keep; a fold must leave the stack as deep as before at every
+// token. So each nesting of expressions, up to past the 200-entry stack, ends
+// alike with both: parsed, or "memory exhausted" at the same place. (Calls,
+// member accesses, includes and declarations hold mid-rule marks of the
+// symbols-only grammars, which take stack entries of their own.)
+TEST(SymbolsGrammarTest, NestingEndsAsInTheLintGrammarUpToTheStackLimit) {
+    struct ShapeClass {
+        const char* Open;
+        const char* Inside;
+        const char* Close;
+    };
+    const ShapeClass shapes[] = {
+        {"(", "$x", ")"},     {"$a[", "$x", "]"},     {"$a{", "'k'", "}"},    {"-", "1", ""},
+        {"!", "$x", ""},      {"$", "$x", ""},        {"${", "$x", "}"},      {"new A(", "'s'", ")"},
+        {"$x . (", "A::$b", ")"}, {"$c ? ", "C", " : 2"}, {"$a = ", "$b", ""}, {"(int)", "$x[1]", ""},
+        {"array(", "$x", ")"}, {"[", "1.5", "]"},     {"@", "__LINE__", ""},  {"$a[] = ", "\\N\\C", ""},
+    };
+    int exhausted = 0;
+    for (const ShapeClass& shape : shapes) {
+        for (int levels = 1; levels <= 120; ++levels) {
+            std::string open, close;
+            for (int i = 0; i < levels; ++i) {
+                open += shape.Open;
+                close += shape.Close;
+            }
+            const std::string whole = "$r = " + open + shape.Inside + close + ";";
+            for (const std::string& body :
+                 {"<?php " + whole, "<?php { if ($q) " + whole + " }", "<?php while (1) { " + whole}) {
+                for (dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+                    ScanClass scan(version);
+                    ParserClass lint;
+                    lint.SetVersion(version);
+                    LintResultsClass linted;
+                    const bool ok = scan.Run(body);
+                    EXPECT_EQ(ok, lint.LintString(Unicode(body), linted)) << body;
+                    std::string lintError = Utf8(linted.Error);
+                    for (size_t at; (at = lintError.find("$end")) != std::string::npos;) lintError.replace(at, 4, "T_END");
+                    std::string scanError = Utf8(scan.Results.Error);
+                    for (size_t at; (at = scanError.find("$end")) != std::string::npos;) scanError.replace(at, 4, "T_END");
+                    EXPECT_EQ(scanError, lintError) << body;
+                    EXPECT_EQ(scan.Results.LineNumber, linted.LineNumber) << body;
+                    if (scanError == "memory exhausted") ++exhausted;
+                }
+            }
+        }
+    }
+    // The deeper nestings do exhaust the stack, so both outcomes are seen.
+    EXPECT_GT(exhausted, 0);
+}
+
 TEST(SymbolsGrammarTest, OnlyTheObserversThatAreSetAreCalled) {
     const std::string code =
         "namespace N; use A\\B; include 'x.php'; define('C', 1);\n"
