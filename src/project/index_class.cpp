@@ -256,7 +256,8 @@ bool IndexListClass::Open() {
 IndexListClass::~IndexListClass() {
     JoinPreparing();
     Indexes.clear();
-    // The transaction's destructor rolls back what was not committed.
+    // The transactions' destructors roll back what was not committed.
+    ContentsTransaction.reset();
     Transaction.reset();
     StopCheckpointer();
     Session.close();
@@ -501,6 +502,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     RunCallerPreparation();
     PreparedText = contents;
     PrepareStarted = true;
+    CallerIndex = nullptr;
     const UnicodeString& text = PreparedText;
     for (auto& index : Indexes) {
         if (!index->PreparesFileContents()) {
@@ -513,6 +515,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
         }
         if (leaveFirstToCaller) {
             CallerPreparation = preparing;
+            CallerIndex = preparing;
             leaveFirstToCaller = false;
             continue;
         }
@@ -552,7 +555,7 @@ void IndexListClass::RunCallerPreparation() {
     preparing->PrepareFileContents(PreparedText);
 }
 
-IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left) {
+IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller) {
     std::unique_lock<std::mutex> lock(PreparingMutex);
     for (;;) {
         for (auto it = left.begin(); it != left.end(); ++it) {
@@ -562,7 +565,11 @@ IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left) {
                 return index;
             }
         }
-        if (CallerPreparation) {
+        if (leaveCaller) {
+            if (left.size() == 1 && left.front() == CallerIndex) {
+                return nullptr;
+            }
+        } else if (CallerPreparation) {
             // Left to a caller that has not come to it (yet): run it here
             // rather than wait for what may never start.
             lock.unlock();
@@ -589,33 +596,100 @@ bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString
 }
 
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    BeginFileContents(sourceId, fileTagId, contents);
+    return FinishFileContents();
+}
+
+bool IndexListClass::BeginFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    ContentsBegun = false;
+    ContentsAny = false;
+    ContentsLeft.clear();
+    ContentsTransaction.reset();
     Open();
     if (!PrepareStarted || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     PrepareStarted = false;
+    // Inside a walk the walk's transaction takes the writes.
+    if (!Transaction) {
+        try {
+            ContentsTransaction = std::make_unique<WriteTransactionClass>(Session);
+        } catch (const std::exception& e) {
+            SqlErrors.Failed("qvn::IndexListClass::InOneTransaction begin", e);
+            return false;
+        }
+    }
+    ContentsSourceId = sourceId;
+    ContentsFileTagId = fileTagId;
+    ContentsText = contents;
+    try {
+        LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
+            // The stored rows are read while the text is parsed.
+            for (auto& index : Indexes) {
+                index->ReadStoredRows(sourceId, fileTagId);
+            }
+            // Each index writes as soon as its own preparation is done: a quick
+            // one need not wait for a slower one before it in the list.
+            for (auto& index : Indexes) {
+                ContentsLeft.push_back(index.get());
+            }
+            while (!ContentsLeft.empty()) {
+                IndexClass* index = TakePrepared(ContentsLeft, true);
+                if (!index) {
+                    break;
+                }
+                ContentsAny = index->UpdateFileContents(sourceId, fileTagId, contents) || ContentsAny;
+            }
+        });
+    } catch (...) {
+        // What the indexes wrote goes with the rollback.
+        ContentsTransaction.reset();
+        ContentsLeft.clear();
+        throw;
+    }
+    ContentsBegun = true;
+    return true;
+}
+
+bool IndexListClass::FinishFileContents() {
     // The threads are waited for however this ends: they use the indexes.
     struct JoinAtEnd {
         IndexListClass& List;
         ~JoinAtEnd() { List.JoinPreparing(); }
     } joinAtEnd{*this};
-    return InOneTransaction("qvn::IndexListClass::UpdateFileContents", [&] {
-        // The stored rows are read while the text is parsed.
-        for (auto& index : Indexes) {
-            index->ReadStoredRows(sourceId, fileTagId);
-        }
-        // Each index writes as soon as its own preparation is done: a quick
-        // one need not wait for a slower one before it in the list.
-        std::vector<IndexClass*> left;
-        for (auto& index : Indexes) {
-            left.push_back(index.get());
-        }
-        bool any = false;
-        while (!left.empty()) {
-            any = TakePrepared(left)->UpdateFileContents(sourceId, fileTagId, contents) || any;
-        }
-        return any;
-    });
+    if (!ContentsBegun) {
+        return false;
+    }
+    ContentsBegun = false;
+    try {
+        LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
+            while (!ContentsLeft.empty()) {
+                IndexClass* index = TakePrepared(ContentsLeft);
+                ContentsAny =
+                    index->UpdateFileContents(ContentsSourceId, ContentsFileTagId, ContentsText) || ContentsAny;
+            }
+        });
+    } catch (...) {
+        ContentsTransaction.reset();
+        ContentsLeft.clear();
+        throw;
+    }
+    ContentsText.remove();
+    return CommitFileContents();
+}
+
+bool IndexListClass::CommitFileContents() {
+    if (!ContentsTransaction) {
+        return ContentsAny;
+    }
+    std::unique_ptr<WriteTransactionClass> own = std::move(ContentsTransaction);
+    try {
+        own->commit();
+    } catch (const std::exception& e) {
+        SqlErrors.Failed("qvn::IndexListClass::InOneTransaction commit", e);
+        return false;
+    }
+    return ContentsAny;
 }
 
 }  // namespace qvn

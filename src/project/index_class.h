@@ -340,6 +340,18 @@ public:
     // An index writes as soon as its own preparation is done, while another
     // one, before or after it in the list, may still prepare.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
+    // UpdateFileContents in two halves, for a caller that runs the preparation
+    // left to it while another thread begins: BeginFileContents opens the
+    // transaction, reads the stored rows and writes every index as its
+    // preparation ends, but returns instead of waiting for the caller's;
+    // FinishFileContents, on the caller's thread once its preparation is done,
+    // writes the indexes left and commits. The caller's writes then need no
+    // other thread to wake up. Begin gives false when the transaction did not
+    // begin (Finish then does nothing but wait for the preparations); Finish
+    // gives UpdateFileContents' result. An error escaping an index rolls the
+    // transaction back and is passed on; Finish then does nothing either.
+    bool BeginFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
+    bool FinishFileContents();
 
     // Files committed per transaction of a walk.
     static constexpr int kFilesPerTransaction = 200;
@@ -372,6 +384,16 @@ private:
     std::condition_variable PreparedCondition;
     std::vector<IndexClass*> StillPreparing;
     IndexClass* CallerPreparation = nullptr;  // left to RunCallerPreparation
+    IndexClass* CallerIndex = nullptr;        // whose preparation was left to the caller
+    // Between BeginFileContents and FinishFileContents: the transaction (none
+    // inside a walk's), the indexes not written yet, whether one wrote.
+    std::unique_ptr<WriteTransactionClass> ContentsTransaction;
+    std::vector<IndexClass*> ContentsLeft;
+    bool ContentsBegun = false;
+    bool ContentsAny = false;
+    int ContentsSourceId = 0;
+    int ContentsFileTagId = 0;
+    UnicodeString ContentsText;
 
     void JoinPreparing();
     // During a bulk walk on a write-ahead log: hands the copying of the log
@@ -384,8 +406,11 @@ private:
     std::unique_ptr<WalCheckpointerClass> Checkpointer;
     int WalFrames = 0;
     // Takes out of left the first index whose preparation has ended, waiting
-    // until one has.
-    IndexClass* TakePrepared(std::vector<IndexClass*>& left);
+    // until one has. With leaveCaller, gives null instead of waiting when only
+    // CallerIndex is left, still preparing or not started.
+    IndexClass* TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller = false);
+    // Ends the contents update begun: commits its own transaction.
+    bool CommitFileContents();
 
     void Commit();
     // Runs the call in one transaction (the open one, else its own); an
