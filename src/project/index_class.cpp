@@ -512,6 +512,9 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
         {
             std::lock_guard<std::mutex> lock(PreparingMutex);
             StillPreparing.push_back(preparing);
+            if (!leaveFirstToCaller) {
+                NotStarted.push_back(preparing);
+            }
         }
         if (leaveFirstToCaller) {
             CallerPreparation = preparing;
@@ -519,11 +522,17 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
             leaveFirstToCaller = false;
             continue;
         }
+        // Its thread runs it unless an update that needed it first took it.
         auto prepare = [this, preparing, &text] {
-            preparing->PrepareFileContents(text);
-            std::lock_guard<std::mutex> lock(PreparingMutex);
-            StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
-            PreparedCondition.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(PreparingMutex);
+                auto found = std::find(NotStarted.begin(), NotStarted.end(), preparing);
+                if (found == NotStarted.end()) {
+                    return;
+                }
+                NotStarted.erase(found);
+            }
+            RunPreparation(preparing, text);
         };
         try {
             PreparingThreads.emplace_back(prepare);
@@ -533,15 +542,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     }
 }
 
-void IndexListClass::RunCallerPreparation() {
-    IndexClass* preparing = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(PreparingMutex);
-        std::swap(preparing, CallerPreparation);
-    }
-    if (!preparing) {
-        return;
-    }
+void IndexListClass::RunPreparation(IndexClass* preparing, const UnicodeString& text) {
     // Whatever leaves the preparation, an update waiting for it goes on.
     struct DoneClass {
         IndexListClass& List;
@@ -552,7 +553,18 @@ void IndexListClass::RunCallerPreparation() {
             List.PreparedCondition.notify_all();
         }
     } done{*this, preparing};
-    preparing->PrepareFileContents(PreparedText);
+    preparing->PrepareFileContents(text);
+}
+
+void IndexListClass::RunCallerPreparation() {
+    IndexClass* preparing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(PreparingMutex);
+        std::swap(preparing, CallerPreparation);
+    }
+    if (preparing) {
+        RunPreparation(preparing, PreparedText);
+    }
 }
 
 IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller) {
@@ -564,6 +576,17 @@ IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left, bool le
                 left.erase(it);
                 return index;
             }
+        }
+        // One whose thread has not started yet (a busy machine) runs here
+        // rather than keep this waiting for it.
+        auto notStarted = std::find_first_of(left.begin(), left.end(), NotStarted.begin(), NotStarted.end());
+        if (notStarted != left.end()) {
+            IndexClass* index = *notStarted;
+            NotStarted.erase(std::find(NotStarted.begin(), NotStarted.end(), index));
+            lock.unlock();
+            RunPreparation(index, PreparedText);
+            lock.lock();
+            continue;
         }
         if (leaveCaller) {
             if (left.size() == 1 && left.front() == CallerIndex) {

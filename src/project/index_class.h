@@ -325,8 +325,9 @@ public:
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
     // Starts PrepareFileContents of every index that prepares, each on a
-    // thread of its own (on this one when no thread can be had), for the
-    // UpdateFileContents of the same text that follows; the list keeps a copy
+    // thread of its own (on this one when no thread can be had; on the
+    // update's when the update needs it before its thread has begun it), for
+    // the UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
     // With leaveFirstToCaller the first index that prepares is not started:
     // the caller must run it with RunCallerPreparation (on its own thread,
@@ -385,6 +386,7 @@ private:
     std::vector<IndexClass*> StillPreparing;
     IndexClass* CallerPreparation = nullptr;  // left to RunCallerPreparation
     IndexClass* CallerIndex = nullptr;        // whose preparation was left to the caller
+    std::vector<IndexClass*> NotStarted;      // preparations whose threads have not begun them
     // Between BeginFileContents and FinishFileContents: the transaction (none
     // inside a walk's), the indexes not written yet, whether one wrote.
     std::unique_ptr<WriteTransactionClass> ContentsTransaction;
@@ -405,9 +407,12 @@ private:
 
     std::unique_ptr<WalCheckpointerClass> Checkpointer;
     int WalFrames = 0;
+    // Runs the preparation here; then takes it out of StillPreparing.
+    void RunPreparation(IndexClass* preparing, const UnicodeString& text);
     // Takes out of left the first index whose preparation has ended, waiting
-    // until one has. With leaveCaller, gives null instead of waiting when only
-    // CallerIndex is left, still preparing or not started.
+    // until one has; runs one here whose thread has not begun it yet. With
+    // leaveCaller, gives null instead of waiting when only CallerIndex is
+    // left, still preparing or not started.
     IndexClass* TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller = false);
     // Ends the contents update begun: commits its own transaction.
     bool CommitFileContents();

@@ -54,6 +54,7 @@ public:
     bool PreparesFileContents() const override { return true; }
     // On a thread of the list: only this index's own members.
     void PrepareFileContents(const UnicodeString& contents) override {
+        Began = true;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Hold && *Hold && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -68,6 +69,7 @@ public:
     std::vector<std::string> PreparedFor;
     std::atomic<bool>* Hold = nullptr;  // the preparation waits while it is true
     std::atomic<bool> Updated{false};
+    std::atomic<bool> Began{false};  // the preparation has begun
 
 private:
     void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
@@ -354,6 +356,11 @@ TEST_F(IndexListTest, AnIndexWritesAsSoonAsItsOwnPreparationEnds) {
     std::atomic<bool> hold{true};
     first.Hold = &hold;
     list->PrepareFileContents("typed");
+    // Begun on its thread: an update never takes it over then.
+    auto began = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!first.Began && std::chrono::steady_clock::now() < began) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
     // The second index writes while the first one, before it in the list, still prepares.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
