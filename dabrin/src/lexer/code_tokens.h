@@ -190,7 +190,7 @@ alignas(16) DABRIN_INTERNAL_TABLE inline constexpr unsigned char kKeepBytes[32] 
 // The token of the word of PHP code (a whole LABEL) at [word, word + length):
 // a keyword's token in any case, as the scanners' keyword rules give it, else
 // T_STRING. php54 adds the keywords of PHP 5.4.
-__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
+__attribute__((noinline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
     if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
 #ifdef DABRIN_SCAN_SSE2
     // The word's units as lower-case bytes, zero after its end. Units above
@@ -220,45 +220,6 @@ __attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int
     }
 }
 
-// What a character of PHP code starts, for ReadCodeToken.
-enum CodeStartKinds : unsigned char {
-    CODE_OTHER,        // anything for the scanner
-    CODE_WORD,         // a LABEL: a keyword or a name
-    CODE_VARIABLE,     // "$": a variable when a LABEL follows
-    CODE_SINGLE,       // a token of one character whatever follows
-    CODE_PARENTHESIS,  // "(": alone unless a cast may start there
-    CODE_DIGIT,        // a number
-    CODE_QUOTE,        // "'": a single-quoted string
-    CODE_EQUALS,       // "=": alone, or "=>"; "==" for the scanner
-    CODE_MINUS,        // "-": alone, or "->"; "--", "-=" for the scanner
-    CODE_DOT,          // ".": alone; ".=", ".5" for the scanner
-    CODE_BANG,         // "!": alone; "!=" for the scanner
-    CODE_COLON,        // ":": alone, or "::"
-};
-
-// The kind of every ASCII character, for ReadCodeToken.
-struct CodeStartTableClass {
-    CodeStartKinds Kinds[128] = {};
-    constexpr CodeStartTableClass() {
-        for (int c = 0; c < 128; ++c) {
-            const bool letter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
-            if (letter || c == '_' || c == 0x7F) Kinds[c] = CODE_WORD;
-            if (c >= '0' && c <= '9') Kinds[c] = CODE_DIGIT;
-        }
-        for (const char c : {')', ',', ';', '[', ']', '{', '}', '~', '@'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
-        Kinds[static_cast<int>('$')] = CODE_VARIABLE;
-        Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
-        Kinds[static_cast<int>('\'')] = CODE_QUOTE;
-        Kinds[static_cast<int>('=')] = CODE_EQUALS;
-        Kinds[static_cast<int>('-')] = CODE_MINUS;
-        Kinds[static_cast<int>('.')] = CODE_DOT;
-        Kinds[static_cast<int>('!')] = CODE_BANG;
-        Kinds[static_cast<int>(':')] = CODE_COLON;
-    }
-};
-
-DABRIN_INTERNAL_TABLE inline constexpr CodeStartTableClass kCodeStarts{};
-
 // The end of the single-quoted string whose opening quote is at p, adding
 // its line ends to lines as the scanner counts them; null when the input
 // ends inside it (the scanner reports that).
@@ -283,16 +244,18 @@ __attribute__((always_inline)) inline const UChar* SkipQuotedString(const UChar*
     }
 }
 
-// The "(" at p, after `lines` line ends of white space, followed by a letter
-// or white space: alone unless a cast starts there, which the scanner reads.
-// A call of its own, so that the reads of the other tokens need not keep
-// their values across it.
-__attribute__((noinline)) inline int ReadParenthesis(BufferClass& buffer, const UChar* p, int lines) {
-    const bool cast = IsCastAt(p);
-    buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
-    buffer.Current = const_cast<UChar*>(cast ? p : p + 1);
-    buffer.LineNumber += lines;
-    return cast ? 0 : '(';
+// Whether a cast may start at the "(" at p: white space, one to eight ASCII
+// letters, white space and ")". Only then does the scanner read it (IsCastAt
+// tells the type words apart); any other "(" is alone.
+__attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
+    const UChar* word = p + 1;
+    while (IsCastSpace(*word)) ++word;
+    if (!IsAsciiLetter(*word)) return false;
+    // The longest type word has seven letters.
+    const UChar* end = word + 1;
+    while (end - word < 8 && IsAsciiLetter(*end)) ++end;
+    while (IsCastSpace(*end)) ++end;
+    return *end == ')';
 }
 
 // The tokens of PHP code read most (names, keywords, variables, numbers,
@@ -301,96 +264,119 @@ __attribute__((noinline)) inline int ReadParenthesis(BufferClass& buffer, const 
 // php54): the same token, text, lines and condition as the scanners give,
 // without their dispatch. 0 for any other text: the scan then stands after
 // the whitespace before it (unless that runs to the end), which the scanners
-// would pass over first.
+// would pass over first. One switch on the first character, and no call, so
+// that a token costs a jump and the few tests of its own kind.
 __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, bool php54) {
     const UChar* p = buffer.Current;
     int lines = 0;
-    if (condition == CONDITION_SCRIPT) {
-        if (IsSkippable(*p)) p = SkipWhitespace(p, lines);
-    } else if (condition != CONDITION_OBJECT_MEMBER) {
-        return 0;
-    }
-    const UChar c = *p;
-    const int kind = c < 128 ? kCodeStarts.Kinds[c] : CODE_WORD;
-    const UChar* end = p + 1;
-    int token = c;
-    if (kind == CODE_WORD) {
+    UChar c = *p;
+    const UChar* end;
+    int token;
+    if (condition != CONDITION_SCRIPT) {
+        // Right after "->", a name with no white space before it is a T_STRING.
+        if (condition != CONDITION_OBJECT_MEMBER || !IsLabelStart(c)) return 0;
+        condition = CONDITION_SCRIPT;
         end = SkipLabelRest(p + 1);
-        if (condition == CONDITION_OBJECT_MEMBER) {
-            condition = CONDITION_SCRIPT;
-            token = TokenClass::T_STRING;
-        } else {
-            token = ScriptWordToken(p, static_cast<int>(end - p), php54);
-        }
-    } else if (condition == CONDITION_OBJECT_MEMBER) {
-        return 0;
-    } else {
-        const UChar next = p[1];
-        switch (kind) {
-            case CODE_VARIABLE:
-                if (!IsLabelStart(next)) goto other;
-                end = SkipLabelRest(p + 2);
-                token = TokenClass::T_VARIABLE;
-                break;
-            case CODE_SINGLE:
-                break;
-            case CODE_PARENTHESIS:
-                if (IsAsciiLetter(next) || IsCastSpace(next)) return ReadParenthesis(buffer, p, lines);
-                break;
-            case CODE_DIGIT:
-                // Decimal digits that nothing longer (".", an exponent, "x",
-                // "b", a name) continues.
-                end = p + 1;
-                while (IsDecimal(*end)) ++end;
-                if (*end == '.' || IsLabelStart(*end)) goto other;
-                token = TokenClass::T_LNUMBER;
-                break;
-            case CODE_QUOTE: {
-                int stringLines = 0;
-                end = SkipQuotedString(p, stringLines);
-                if (!end) goto other;
-                lines += stringLines;
-                token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
-                break;
-            }
-            case CODE_EQUALS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_DOUBLE_ARROW;
-                } else if (next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_MINUS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_OBJECT_OPERATOR;
-                    condition = CONDITION_OBJECT_MEMBER;
-                } else if (next == '-' || next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_DOT:
-                if (next == '=' || IsDecimal(next)) goto other;
-                break;
-            case CODE_BANG:
-                if (next == '=') goto other;
-                break;
-            case CODE_COLON:
-                if (next == ':') {
-                    end = p + 2;
-                    token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
-                }
-                break;
-            default:
-            other:
-                if (c != 0) {
-                    buffer.TokenStart = buffer.Marker = buffer.Current = const_cast<UChar*>(p);
-                    buffer.LineNumber += lines;
-                }
-                return 0;
-        }
+        token = TokenClass::T_STRING;
+        goto done;
     }
+    if (IsSkippable(c)) {
+        p = SkipWhitespace(p, lines);
+        c = *p;
+    }
+    end = p + 1;
+    token = c;
+    switch (c) {
+        case ')':
+        case ',':
+        case ';':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '~':
+        case '@':
+            break;
+        case 'a' ... 'z':
+        case 'A' ... 'Z':
+        case '_':
+        case 0x7F:
+        word:
+            end = SkipLabelRest(p + 1);
+            // The keyword lookup last, as a call of its own: the other tokens
+            // need not keep the registers it takes.
+            buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
+            buffer.Current = const_cast<UChar*>(end);
+            buffer.LineNumber += lines;
+            return ScriptWordToken(p, static_cast<int>(end - p), php54);
+        case '$':
+            if (!IsLabelStart(p[1])) goto other;
+            end = SkipLabelRest(p + 2);
+            token = TokenClass::T_VARIABLE;
+            break;
+        case '(':
+            if (MayStartCast(p)) goto other;
+            break;
+        case '0' ... '9':
+            // Decimal digits that nothing longer (".", an exponent, "x", "b",
+            // a name) continues.
+            while (IsDecimal(*end)) ++end;
+            if (*end == '.' || IsLabelStart(*end)) goto other;
+            token = TokenClass::T_LNUMBER;
+            break;
+        case '\'': {
+            int stringLines = 0;
+            end = SkipQuotedString(p, stringLines);
+            if (!end) goto other;
+            lines += stringLines;
+            token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
+            break;
+        }
+        case '=':
+            // Alone, or "=>"; "==" for the scanner.
+            if (p[1] == '>') {
+                end = p + 2;
+                token = TokenClass::T_DOUBLE_ARROW;
+            } else if (p[1] == '=') {
+                goto other;
+            }
+            break;
+        case '-':
+            // Alone, or "->"; "--" and "-=" for the scanner.
+            if (p[1] == '>') {
+                end = p + 2;
+                token = TokenClass::T_OBJECT_OPERATOR;
+                condition = CONDITION_OBJECT_MEMBER;
+            } else if (p[1] == '-' || p[1] == '=') {
+                goto other;
+            }
+            break;
+        case '.':
+            // Alone; ".=" and ".5" for the scanner.
+            if (p[1] == '=' || IsDecimal(p[1])) goto other;
+            break;
+        case '!':
+            // Alone; "!=" for the scanner.
+            if (p[1] == '=') goto other;
+            break;
+        case ':':
+            // Alone, or "::".
+            if (p[1] == ':') {
+                end = p + 2;
+                token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
+            }
+            break;
+        default:
+            // Every unit from 0x80 starts a LABEL.
+            if (c > 0x7F) goto word;
+        other:
+            if (c != 0) {
+                buffer.TokenStart = buffer.Marker = buffer.Current = const_cast<UChar*>(p);
+                buffer.LineNumber += lines;
+            }
+            return 0;
+    }
+done:
     buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
     buffer.Current = const_cast<UChar*>(end);
     buffer.LineNumber += lines;
