@@ -190,7 +190,7 @@ alignas(16) DABRIN_INTERNAL_TABLE inline constexpr unsigned char kKeepBytes[32] 
 // The token of the word of PHP code (a whole LABEL) at [word, word + length):
 // a keyword's token in any case, as the scanners' keyword rules give it, else
 // T_STRING. php54 adds the keywords of PHP 5.4.
-__attribute__((noinline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
+__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
     if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
 #ifdef DABRIN_SCAN_SSE2
     // The word's units as lower-case bytes, zero after its end. Units above
@@ -218,6 +218,11 @@ __attribute__((noinline)) inline int ScriptWordToken(const UChar* word, int leng
 #endif
         return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
     }
+}
+
+// ScriptWordToken as a call of its own, for ReadCodeToken.
+__attribute__((noinline)) inline int ScriptWordTokenCall(const UChar* word, int length, bool php54) {
+    return ScriptWordToken(word, length, php54);
 }
 
 // The end of the single-quoted string whose opening quote is at p, adding
@@ -265,7 +270,11 @@ __attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
 // without their dispatch. 0 for any other text: the scan then stands after
 // the whitespace before it (unless that runs to the end), which the scanners
 // would pass over first. One switch on the first character, and no call, so
-// that a token costs a jump and the few tests of its own kind.
+// that a token costs a jump and the few tests of its own kind. With
+// kWordLookupCall the keyword lookup ends the read as a call of its own, which
+// a caller that returns its result at once makes as a jump: the other tokens
+// then need not keep the registers the lookup takes.
+template <bool kWordLookupCall>
 __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, bool php54) {
     const UChar* p = buffer.Current;
     int lines = 0;
@@ -303,12 +312,14 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
         case 0x7F:
         word:
             end = SkipLabelRest(p + 1);
-            // The keyword lookup last, as a call of its own: the other tokens
-            // need not keep the registers it takes.
-            buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
-            buffer.Current = const_cast<UChar*>(end);
-            buffer.LineNumber += lines;
-            return ScriptWordToken(p, static_cast<int>(end - p), php54);
+            if constexpr (kWordLookupCall) {
+                buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
+                buffer.Current = const_cast<UChar*>(end);
+                buffer.LineNumber += lines;
+                return ScriptWordTokenCall(p, static_cast<int>(end - p), php54);
+            }
+            token = ScriptWordToken(p, static_cast<int>(end - p), php54);
+            break;
         case '$':
             if (!IsLabelStart(p[1])) goto other;
             end = SkipLabelRest(p + 2);
@@ -433,7 +444,9 @@ public:
 
     __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
         if (lexer.ReadsByHand) {
-            if (const int token = ReadCodeToken(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) return token;
+            if (const int token = ReadCodeToken<false>(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) {
+                return token;
+            }
         }
         return lexer.ScanToken();
     }
