@@ -146,8 +146,11 @@ constexpr int kSlots = 256;
 __attribute__((always_inline)) inline UChar LowerAscii(UChar c) { return static_cast<unsigned>(c - 'A') < 26u ? static_cast<UChar>(c + 32) : c; }
 
 // The slot a word starts its search at, from its length and its first and
-// last characters, lower case.
-constexpr int Slot(UChar first, UChar last, int length) { return (first * 14 + last * 25 + length * 9) & (kSlots - 1); }
+// last characters with the case bit set (a letter in lower case: one
+// instruction, where lowering takes a test; "_" and 0x7F then share a slot).
+constexpr int Slot(UChar first, UChar last, int length) {
+    return ((first | 0x20) * 14 + (last | 0x20) * 25 + length * 9) & (kSlots - 1);
+}
 
 // The keywords in an open-addressed table (the next slot after a taken one),
 // each with its letters in the first bytes of a zero-padded block of 16.
@@ -187,11 +190,9 @@ alignas(16) DABRIN_INTERNAL_TABLE inline constexpr unsigned char kKeepBytes[32] 
 
 }  // namespace keywords
 
-// The token of the word of PHP code (a whole LABEL) at [word, word + length):
-// a keyword's token in any case, as the scanners' keyword rules give it, else
-// T_STRING. php54 adds the keywords of PHP 5.4.
-__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
-    if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
+// Whether the word at [word, word + length) is `entry`'s keyword in any case.
+__attribute__((always_inline)) inline bool IsKeyword(const UChar* word, int length,
+                                                     const keywords::KeywordTableClass::Entry& entry) {
 #ifdef DABRIN_SCAN_SSE2
     // The word's units as lower-case bytes, zero after its end. Units above
     // 0xFF saturate to 0xFF or 0, which no keyword has. The sixteen units
@@ -202,21 +203,29 @@ __attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int
                                          _mm_set1_epi8(static_cast<char>(26 - 0x80)));
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keywords::kKeepBytes + 16 - length));
     const __m128i lower = _mm_and_si128(_mm_or_si128(packed, _mm_and_si128(upper, _mm_set1_epi8(0x20))), keep);
-#endif
-    int slot = keywords::Slot(keywords::LowerAscii(word[0]), keywords::LowerAscii(word[length - 1]), length);
-    for (;; slot = (slot + 1) & (keywords::kSlots - 1)) {
-        const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
-        if (entry.Length == 0) return TokenClass::T_STRING;
-        if (entry.Length != length) continue;
-#ifdef DABRIN_SCAN_SSE2
-        const __m128i letters = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.Letters));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(letters, lower)) != 0xFFFF) continue;
+    const __m128i letters = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.Letters));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(letters, lower)) == 0xFFFF;
 #else
-        int i = 0;
-        while (i < length && keywords::LowerAscii(word[i]) == entry.Letters[i]) ++i;
-        if (i < length) continue;
+    int i = 0;
+    while (i < length && keywords::LowerAscii(word[i]) == entry.Letters[i]) ++i;
+    return i == length;
 #endif
-        return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
+}
+
+// The token of the word of PHP code (a whole LABEL) at [word, word + length):
+// a keyword's token in any case, as the scanners' keyword rules give it, else
+// T_STRING. php54 adds the keywords of PHP 5.4. Most words are names, which
+// leave at the first slot whose length differs or that is free, before any
+// letter is compared.
+__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
+    if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
+    for (int slot = keywords::Slot(word[0], word[length - 1], length);; slot = (slot + 1) & (keywords::kSlots - 1)) {
+        const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
+        if (entry.Length == length) {
+            if (IsKeyword(word, length, entry)) return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
+        } else if (entry.Length == 0) {
+            return TokenClass::T_STRING;
+        }
     }
 }
 
@@ -316,7 +325,10 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
                 buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
                 buffer.Current = const_cast<UChar*>(end);
                 buffer.LineNumber += lines;
-                return ScriptWordTokenCall(p, static_cast<int>(end - p), php54);
+                token = ScriptWordTokenCall(p, static_cast<int>(end - p), php54);
+                // Never 0: the caller's test for the scanner's way falls away.
+                if (token == 0) __builtin_unreachable();
+                return token;
             }
             token = ScriptWordToken(p, static_cast<int>(end - p), php54);
             break;
