@@ -62,17 +62,62 @@ inline bool HoldsWholeInput(const BufferClass&) { return false; }
 // Code units 1 to 32: what PHP code skips between tokens (SKIPPABLE).
 inline bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
 
-// Passes over the whitespace from p in a text that ends with a NUL, adding its
-// line ends to lines (a CR counts unless an LF follows; that LF is whitespace
-// too), and returns the first character after it.
-__attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+// The whole-input buffers keep at least this many zero units after the
+// text's NUL, so that the skips below may read eight units at a time up to it.
+constexpr int kWholeInputPadding = 32;
+
+// Passes over the whitespace from p one unit at a time (see SkipWhitespace).
+inline const UChar* SkipWhitespaceUnits(const UChar* p, int& lines) {
     for (;; ++p) {
         const UChar c = *p;
-        // Spaces, the most of it, take one test.
         if (c == ' ') continue;
         if (!IsSkippable(c)) return p;
         if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
     }
+}
+
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+// The number of bits set in every byte value.
+struct BitCountTableClass {
+    unsigned char Counts[256] = {};
+    constexpr BitCountTableClass() {
+        for (int i = 1; i < 256; ++i) Counts[i] = static_cast<unsigned char>(Counts[i >> 1] + (i & 1));
+    }
+};
+DABRIN_INTERNAL_TABLE inline constexpr BitCountTableClass kBitCounts{};
+#endif
+
+// Passes over the whitespace from p in a text that ends with a NUL and the
+// padding above, adding its line ends to lines (a CR counts unless an LF
+// follows; that LF is whitespace too), and returns the first character after
+// it. A lone space, most of the runs between two tokens, takes two tests; a
+// longer run (a line end and the next line's indent) is read eight units at a
+// time, without a branch on its length.
+__attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    if (p[0] == ' ' && !IsSkippable(p[1])) return p + 1;
+    for (;; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Units 1 to 32, moved to the bottom of the signed range.
+        const __m128i skippable = _mm_cmplt_epi16(_mm_add_epi16(units, _mm_set1_epi16(0x7FFF)),
+                                                  _mm_set1_epi16(static_cast<short>(0x8020)));
+        // A CR needs the unit after it: the runs of the rare texts with CRs go one unit at a time.
+        if (__builtin_expect(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))) != 0, 0)) {
+            return SkipWhitespaceUnits(p, lines);
+        }
+        // One bit a unit: the skippable ones in the low byte, the LFs in the high one.
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(skippable, lineFeeds)));
+        // A bit for every unit that ends the run, and one past the group.
+        const unsigned stops = (~mask & 0xFFu) | 0x100u;
+        // The LFs below the first stop.
+        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & ~stops];
+        const unsigned run = __builtin_ctz(stops);
+        if (run < 8) return p + run;
+    }
+#else
+    return SkipWhitespaceUnits(p, lines);
+#endif
 }
 
 // Passes over the whitespace at Current of a buffer that holds the whole
@@ -87,10 +132,6 @@ __attribute__((always_inline)) inline void SkipScriptWhitespace(BufferT& buffer)
     buffer.LineNumber += lines;
     buffer.MarkTokenStart();
 }
-
-// The whole-input buffers keep at least this many zero units after the
-// text's NUL, so that the skips below may read eight units at a time up to it.
-constexpr int kWholeInputPadding = 32;
 
 // From p, in a text that ends with a NUL and the padding above: the first
 // unit up to `last` or equal to `a` or `b` (with compilers other than GCC and
