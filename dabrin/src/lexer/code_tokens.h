@@ -273,7 +273,7 @@ __attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
 }
 
 // The tokens of PHP code read most (names, keywords, variables, numbers,
-// single-quoted strings and the plainer punctuation) by hand, from Current of
+// single-quoted strings, the punctuation and most operators) by hand, from Current of
 // a buffer that holds the whole input, in `condition` (PHP 5.4's keywords with
 // php54): the same token, text, lines and condition as the scanners give,
 // without their dispatch. 0 for any other text: the scan then stands after
@@ -355,32 +355,81 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
             token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
             break;
         }
+        // The operators: the longest that the units make, as the scanner's
+        // rules read them. A "(" may start a cast, a "." a number, "?" a
+        // close tag, "<", "/" and "#" much else: those go to the scanner.
         case '=':
-            // Alone, or "=>"; "==" for the scanner.
             if (p[1] == '>') {
                 end = p + 2;
                 token = TokenClass::T_DOUBLE_ARROW;
             } else if (p[1] == '=') {
-                goto other;
+                end = p[2] == '=' ? p + 3 : p + 2;
+                token = p[2] == '=' ? TokenClass::T_IS_IDENTICAL : TokenClass::T_IS_EQUAL;
+            }
+            break;
+        case '!':
+            if (p[1] == '=') {
+                end = p[2] == '=' ? p + 3 : p + 2;
+                token = p[2] == '=' ? TokenClass::T_IS_NOT_IDENTICAL : TokenClass::T_IS_NOT_EQUAL;
             }
             break;
         case '-':
-            // Alone, or "->"; "--" and "-=" for the scanner.
             if (p[1] == '>') {
                 end = p + 2;
                 token = TokenClass::T_OBJECT_OPERATOR;
                 condition = CONDITION_OBJECT_MEMBER;
             } else if (p[1] == '-' || p[1] == '=') {
-                goto other;
+                end = p + 2;
+                token = p[1] == '-' ? TokenClass::T_DEC : TokenClass::T_MINUS_EQUAL;
             }
             break;
-        case '.':
-            // Alone; ".=" and ".5" for the scanner.
-            if (p[1] == '=' || IsDecimal(p[1])) goto other;
+        case '+':
+            if (p[1] == '+' || p[1] == '=') {
+                end = p + 2;
+                token = p[1] == '+' ? TokenClass::T_INC : TokenClass::T_PLUS_EQUAL;
+            }
             break;
-        case '!':
-            // Alone; "!=" for the scanner.
-            if (p[1] == '=') goto other;
+        case '&':
+            if (p[1] == '&' || p[1] == '=') {
+                end = p + 2;
+                token = p[1] == '&' ? TokenClass::T_BOOLEAN_AND : TokenClass::T_AND_EQUAL;
+            }
+            break;
+        case '|':
+            if (p[1] == '|' || p[1] == '=') {
+                end = p + 2;
+                token = p[1] == '|' ? TokenClass::T_BOOLEAN_OR : TokenClass::T_OR_EQUAL;
+            }
+            break;
+        case '>':
+            if (p[1] == '=') {
+                end = p + 2;
+                token = TokenClass::T_IS_GREATER_OR_EQUAL;
+            } else if (p[1] == '>') {
+                end = p[2] == '=' ? p + 3 : p + 2;
+                token = p[2] == '=' ? TokenClass::T_SR_EQUAL : TokenClass::T_SR;
+            }
+            break;
+        case '*':
+        case '%':
+        case '^':
+            if (p[1] == '=') {
+                end = p + 2;
+                token = c == '*' ? TokenClass::T_MUL_EQUAL : c == '%' ? TokenClass::T_MOD_EQUAL : TokenClass::T_XOR_EQUAL;
+            }
+            break;
+        case '\\':
+            token = TokenClass::T_NS_SEPARATOR;
+            break;
+        case '.':
+            if (IsDecimal(p[1])) goto other;
+            if (p[1] == '=') {
+                end = p + 2;
+                token = TokenClass::T_CONCAT_EQUAL;
+            }
+            break;
+        case '?':
+            if (p[1] == '>') goto other;
             break;
         case ':':
             // Alone, or "::".
