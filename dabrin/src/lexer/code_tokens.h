@@ -214,15 +214,18 @@ __attribute__((always_inline)) inline bool IsKeyword(const UChar* word, int leng
 
 // The token of the word of PHP code (a whole LABEL) at [word, word + length):
 // a keyword's token in any case, as the scanners' keyword rules give it, else
-// T_STRING. php54 adds the keywords of PHP 5.4. Most words are names, which
+// T_STRING; the keywords of PHP 5.4 unless `version` is PHP_53, which is read
+// only when one of them is found. Most words are names, which
 // leave at the first slot whose length differs or that is free, before any
 // letter is compared.
-__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
+__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, const Versions& version) {
     if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
     for (int slot = keywords::Slot(word[0], word[length - 1], length);; slot = (slot + 1) & (keywords::kSlots - 1)) {
         const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
         if (entry.Length == length) {
-            if (IsKeyword(word, length, entry)) return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
+            if (IsKeyword(word, length, entry)) {
+                return entry.Php54Only && version == PHP_53 ? TokenClass::T_STRING : entry.Token;
+            }
         } else if (entry.Length == 0) {
             return TokenClass::T_STRING;
         }
@@ -230,8 +233,8 @@ __attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int
 }
 
 // ScriptWordToken as a call of its own, for ReadCodeToken.
-__attribute__((noinline)) inline int ScriptWordTokenCall(const UChar* word, int length, bool php54) {
-    return ScriptWordToken(word, length, php54);
+__attribute__((noinline)) inline int ScriptWordTokenCall(const UChar* word, int length, const Versions& version) {
+    return ScriptWordToken(word, length, version);
 }
 
 // The end of the single-quoted string whose opening quote is at p, adding
@@ -273,18 +276,19 @@ __attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
 }
 
 // The tokens of PHP code read most (names, keywords, variables, numbers,
-// single-quoted strings, the punctuation and most operators) by hand, from Current of
-// a buffer that holds the whole input, in `condition` (PHP 5.4's keywords with
-// php54): the same token, text, lines and condition as the scanners give,
-// without their dispatch. 0 for any other text: the scan then stands after
-// the whitespace before it (unless that runs to the end), which the scanners
-// would pass over first. One switch on the first character, and no call, so
-// that a token costs a jump and the few tests of its own kind. With
+// single-quoted strings, the punctuation and most operators) by hand, from
+// Current of a buffer that holds the whole input, in `condition`, with the
+// keywords of `version`: the same token, text, lines and condition as the
+// scanners give, without their dispatch. 0 for any other text: the scan then
+// stands after the whitespace before it (unless that runs to the end), which
+// the scanners would pass over first; the scanner marks the token's start.
+// One switch on the first character, and no call, so that a token costs a
+// jump and the few tests of its own kind. With
 // kWordLookupCall the keyword lookup ends the read as a call of its own, which
 // a caller that returns its result at once makes as a jump: the other tokens
 // then need not keep the registers the lookup takes.
 template <bool kWordLookupCall>
-__attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, bool php54) {
+__attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, const Versions& version) {
     const UChar* p = buffer.Current;
     int lines = 0;
     UChar c = *p;
@@ -325,12 +329,12 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
                 buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
                 buffer.Current = const_cast<UChar*>(end);
                 buffer.LineNumber += lines;
-                token = ScriptWordTokenCall(p, static_cast<int>(end - p), php54);
+                token = ScriptWordTokenCall(p, static_cast<int>(end - p), version);
                 // Never 0: the caller's test for the scanner's way falls away.
                 if (token == 0) __builtin_unreachable();
                 return token;
             }
-            token = ScriptWordToken(p, static_cast<int>(end - p), php54);
+            token = ScriptWordToken(p, static_cast<int>(end - p), version);
             break;
         case '$':
             if (!IsLabelStart(p[1])) goto other;
@@ -443,7 +447,7 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
             if (c > 0x7F) goto word;
         other:
             if (c != 0) {
-                buffer.TokenStart = buffer.Marker = buffer.Current = const_cast<UChar*>(p);
+                buffer.Current = const_cast<UChar*>(p);
                 buffer.LineNumber += lines;
             }
             return 0;
@@ -505,7 +509,7 @@ public:
 
     __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
         if (lexer.ReadsByHand) {
-            if (const int token = ReadCodeToken<false>(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) {
+            if (const int token = ReadCodeToken<false>(*lexer.Buffer, lexer.Condition, lexer.Version)) {
                 return token;
             }
         }

@@ -110,8 +110,8 @@ __attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(skippable, lineFeeds)));
         // A bit for every unit that ends the run, and one past the group.
         const unsigned stops = (~mask & 0xFFu) | 0x100u;
-        // The LFs below the first stop.
-        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & ~stops];
+        // The LFs below the first stop, where every unit is skippable.
+        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & mask & 0xFFu];
         const unsigned run = __builtin_ctz(stops);
         if (run < 8) return p + run;
     }
