@@ -271,6 +271,44 @@ inline void SkipLineCommentText(BufferT& buffer) {
     buffer.MarkTokenStart();
 }
 
+// Passes over the text outside PHP code from Current, in a buffer that holds
+// the whole input, up to the next "<" or NUL, which the automaton then reads by
+// its own rules, adding the line ends passed as NEWLINE counts them; the text
+// passed is dropped, as the rules for it do.
+template <class BufferT>
+inline void SkipInlineHtmlText(BufferT& buffer) {
+    const UChar* p = buffer.Current;
+    int lines = 0;
+    for (;;) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+        // Eight units at a time up to a "<", a CR or a NUL, counting the LFs.
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))),
+            _mm_cmpeq_epi16(units, _mm_setzero_si128()));
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        // One bit a unit: the stops in the low byte, the LFs in the high one.
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(stop, lineFeeds)));
+        const unsigned stops = (mask & 0xFFu) | 0x100u;
+        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & ~stops & 0xFFu];
+        p += __builtin_ctz(stops);
+        if (stops == 0x100u) continue;
+#else
+        while (*p != '<' && *p != '\r' && *p != 0) {
+            if (*p == '\n') ++lines;
+            ++p;
+        }
+#endif
+        if (*p != '\r') break;
+        // CR LF ends one line, as a lone CR does.
+        ++lines;
+        p += p[1] == '\n' ? 2 : 1;
+    }
+    buffer.Current = const_cast<UChar*>(p);
+    buffer.LineNumber += lines;
+    buffer.MarkTokenStart();
+}
+
 }  // namespace dabrin
 
 #endif
