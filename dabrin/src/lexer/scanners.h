@@ -203,45 +203,63 @@ __attribute__((always_inline)) inline const UChar* SkipLabelRest(const UChar* p)
 // rules, without a round through its dispatch for every line of the comment.
 template <class BufferT>
 inline void SkipCommentBody(BufferT& buffer) {
-    const UChar* p = buffer.Current;
+    const UChar* const start = buffer.Current;
+    const UChar* p = start;
     int lines = 0;
 #if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
-    // Sixteen units at a time while they hold no "*/", CR or NUL, counting
-    // their LFs per lane; the loop below reads on from the first other block.
-    {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i counts = zero;
-        int rounds = 0;
-        const auto addCounts = [&]() {
-            const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
-            const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
-            lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
-            counts = zero;
-            rounds = 0;
-        };
-        // The units at p that stop the fast pass: a "*" before "/", a NUL, a CR.
-        const auto stopsAt = [&](const UChar* at, __m128i units) {
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            const __m128i end = _mm_and_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('*')),
-                                              _mm_cmpeq_epi16(after, _mm_set1_epi16('/')));
-            return _mm_or_si128(
-                end, _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))));
-        };
-        for (;; p += 16) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-            if (_mm_movemask_epi8(_mm_or_si128(stopsAt(p, units), stopsAt(p + 8, next))) != 0) break;
+    // Sixteen units at a time while they hold no "/", CR or NUL, counting
+    // their LFs per lane; at such a unit the comment may end (a "*/", whose
+    // "*" may close the block before), else the pass goes on after it.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i counts = zero;
+    int rounds = 0;
+    const auto addCounts = [&]() {
+        const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+        const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+        lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
+        counts = zero;
+        rounds = 0;
+    };
+    const auto stops = [&](__m128i units) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('/')), _mm_cmpeq_epi16(units, zero)),
+                            _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
+    };
+    for (;;) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i unitFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        const __m128i nextFeeds = _mm_cmpeq_epi16(next, _mm_set1_epi16('\n'));
+        // One bit a unit.
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(stops(units), stops(next))));
+        if (stop == 0) {
             // A lane counts two at most per block: summed before it could overflow.
-            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
+            counts = _mm_sub_epi16(_mm_sub_epi16(counts, unitFeeds), nextFeeds);
             if (++rounds == 0x3FFF) addCounts();
+            p += 16;
+            continue;
         }
-        addCounts();
+        const unsigned first = __builtin_ctz(stop);
+        const unsigned feeds =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(unitFeeds, nextFeeds))) & ((1u << first) - 1);
+        lines += kBitCounts.Counts[feeds & 0xFFu] + kBitCounts.Counts[feeds >> 8];
+        p += first;
+        if (*p == '/') {
+            if (p != start && p[-1] == '*') {
+                --p;
+                break;
+            }
+            ++p;
+        } else if (*p == '\r') {
+            // CR LF ends one line, as a lone CR does.
+            ++lines;
+            p += p[1] == '\n' ? 2 : 1;
+        } else {
+            break;
+        }
     }
-#endif
+    addCounts();
+#else
     for (;; ++p) {
-        // Runs without a star, a line end or a NUL, eight units at a time.
-        p = SkipPlainUnits(p, '\r', '*', '*');
         const UChar c = *p;
         if (c == '*') {
             if (p[1] == '/') break;
@@ -251,6 +269,7 @@ inline void SkipCommentBody(BufferT& buffer) {
         if (c == 0) break;
         if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
     }
+#endif
     buffer.Current = const_cast<UChar*>(p);
     buffer.LineNumber += lines;
 }
