@@ -459,6 +459,22 @@ done:
     return token;
 }
 
+// Whether a backslash lies in [from, end), in a text that ends with a NUL and
+// the padding behind it (what every open of the analyzer makes), from which
+// end is at most one unit past the NUL: eight units at a time.
+__attribute__((always_inline)) inline bool HasBackslash(const UChar* from, const UChar* end) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    for (const UChar* p = from; p < end; p += 8) {
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16('\\'))));
+        if (mask != 0) return p + __builtin_ctz(mask) / 2 < end;
+    }
+    return false;
+#else
+    return std::find(from, end, u'\\') != end;
+#endif
+}
+
 // Where the text of the buffer's token lies, as GetLexemeRange tells it.
 inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& length) {
     const UChar* from = buffer.TokenStart;
@@ -467,7 +483,7 @@ inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& l
     if (*from == '\'' || *from == '"') {
         const UChar quote = *from;
         const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
-        if (std::find(from + 1, end, u'\\') != end) return -1;
+        if (HasBackslash(from + 1, end)) return -1;
         text = from + 1;
         length = static_cast<int32_t>(end - from - 1);
         return 1;
