@@ -275,6 +275,25 @@ __attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
     return *end == ')';
 }
 
+// The operator at p: `first` when the unit after it is a (a token of two
+// units), `second` when it is b, else the character alone; end after it.
+__attribute__((always_inline)) inline int OperatorPair(const UChar* p, const UChar*& end, UChar a, int first,
+                                                       UChar b = 0, int second = 0) {
+    if (p[1] == a || (b != 0 && p[1] == b)) {
+        end = p + 2;
+        return p[1] == a ? first : second;
+    }
+    return p[0];
+}
+
+// The operator at p whose second unit, when it is "=", makes `two`, and a
+// third "=" `three` ("==" and "==="); the character alone otherwise.
+__attribute__((always_inline)) inline int OperatorEquals(const UChar* p, const UChar*& end, int two, int three) {
+    if (p[1] != '=') return p[0];
+    end = p[2] == '=' ? p + 3 : p + 2;
+    return p[2] == '=' ? three : two;
+}
+
 // The tokens of PHP code read most (names, keywords, variables, numbers,
 // single-quoted strings, the punctuation and most operators) by hand, from
 // Current of a buffer that holds the whole input, in `condition`, with the
@@ -363,74 +382,53 @@ __attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int
         // rules read them. A "(" may start a cast, a "." a number, "?" a
         // close tag, "<", "/" and "#" much else: those go to the scanner.
         case '=':
-            if (p[1] == '>') {
-                end = p + 2;
-                token = TokenClass::T_DOUBLE_ARROW;
-            } else if (p[1] == '=') {
-                end = p[2] == '=' ? p + 3 : p + 2;
-                token = p[2] == '=' ? TokenClass::T_IS_IDENTICAL : TokenClass::T_IS_EQUAL;
-            }
+            token = p[1] == '>' ? OperatorPair(p, end, '>', TokenClass::T_DOUBLE_ARROW)
+                                : OperatorEquals(p, end, TokenClass::T_IS_EQUAL, TokenClass::T_IS_IDENTICAL);
             break;
         case '!':
-            if (p[1] == '=') {
-                end = p[2] == '=' ? p + 3 : p + 2;
-                token = p[2] == '=' ? TokenClass::T_IS_NOT_IDENTICAL : TokenClass::T_IS_NOT_EQUAL;
-            }
+            token = OperatorEquals(p, end, TokenClass::T_IS_NOT_EQUAL, TokenClass::T_IS_NOT_IDENTICAL);
             break;
         case '-':
             if (p[1] == '>') {
                 end = p + 2;
                 token = TokenClass::T_OBJECT_OPERATOR;
                 condition = CONDITION_OBJECT_MEMBER;
-            } else if (p[1] == '-' || p[1] == '=') {
-                end = p + 2;
-                token = p[1] == '-' ? TokenClass::T_DEC : TokenClass::T_MINUS_EQUAL;
+            } else {
+                token = OperatorPair(p, end, '-', TokenClass::T_DEC, '=', TokenClass::T_MINUS_EQUAL);
             }
             break;
         case '+':
-            if (p[1] == '+' || p[1] == '=') {
-                end = p + 2;
-                token = p[1] == '+' ? TokenClass::T_INC : TokenClass::T_PLUS_EQUAL;
-            }
+            token = OperatorPair(p, end, '+', TokenClass::T_INC, '=', TokenClass::T_PLUS_EQUAL);
             break;
         case '&':
-            if (p[1] == '&' || p[1] == '=') {
-                end = p + 2;
-                token = p[1] == '&' ? TokenClass::T_BOOLEAN_AND : TokenClass::T_AND_EQUAL;
-            }
+            token = OperatorPair(p, end, '&', TokenClass::T_BOOLEAN_AND, '=', TokenClass::T_AND_EQUAL);
             break;
         case '|':
-            if (p[1] == '|' || p[1] == '=') {
-                end = p + 2;
-                token = p[1] == '|' ? TokenClass::T_BOOLEAN_OR : TokenClass::T_OR_EQUAL;
-            }
+            token = OperatorPair(p, end, '|', TokenClass::T_BOOLEAN_OR, '=', TokenClass::T_OR_EQUAL);
             break;
         case '>':
-            if (p[1] == '=') {
-                end = p + 2;
-                token = TokenClass::T_IS_GREATER_OR_EQUAL;
-            } else if (p[1] == '>') {
+            if (p[1] == '>') {
                 end = p[2] == '=' ? p + 3 : p + 2;
                 token = p[2] == '=' ? TokenClass::T_SR_EQUAL : TokenClass::T_SR;
+            } else {
+                token = OperatorPair(p, end, '=', TokenClass::T_IS_GREATER_OR_EQUAL);
             }
             break;
         case '*':
+            token = OperatorPair(p, end, '=', TokenClass::T_MUL_EQUAL);
+            break;
         case '%':
+            token = OperatorPair(p, end, '=', TokenClass::T_MOD_EQUAL);
+            break;
         case '^':
-            if (p[1] == '=') {
-                end = p + 2;
-                token = c == '*' ? TokenClass::T_MUL_EQUAL : c == '%' ? TokenClass::T_MOD_EQUAL : TokenClass::T_XOR_EQUAL;
-            }
+            token = OperatorPair(p, end, '=', TokenClass::T_XOR_EQUAL);
             break;
         case '\\':
             token = TokenClass::T_NS_SEPARATOR;
             break;
         case '.':
             if (IsDecimal(p[1])) goto other;
-            if (p[1] == '=') {
-                end = p + 2;
-                token = TokenClass::T_CONCAT_EQUAL;
-            }
+            token = OperatorPair(p, end, '=', TokenClass::T_CONCAT_EQUAL);
             break;
         case '?':
             if (p[1] == '>') goto other;
