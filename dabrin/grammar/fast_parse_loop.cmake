@@ -1,6 +1,6 @@
-# Rewrites the table walk of a generated symbols-only parser so that each
-# step reads fewer tables one after the other; the tables themselves, the
-# actions and every decision stay as bison made them.
+# Rewrites the table walk of a generated parser (the symbols-only and the
+# full ones) so that each step reads fewer tables one after the other; the
+# tables themselves, the actions and every decision stay as bison made them.
 #   cmake -DPARSER=file.cpp -DPREFIX=PHP54SYMBOL -P fast_parse_loop.cmake
 #
 # bison's loop finds a reduction's rule (yydefact), then its length and
@@ -38,38 +38,6 @@ function(replace_span first last replacement)
   set(text "${head}${replacement}${rest}" PARENT_SCOPE)
 endfunction()
 
-# The cases of the action switch, each with the first line of its action and
-# the two after it: an action of one line that is empty ("{}") is none, one
-# that only sets $$ to null is done by the walk itself, the others stay the
-# switch's. The list items must not hold the list's separator or brackets.
-string(REPLACE ";" "@SEMICOLON@" cases_text "${text}")
-string(REPLACE "[" "@LBRACKET@" cases_text "${cases_text}")
-string(REPLACE "]" "@RBRACKET@" cases_text "${cases_text}")
-string(REGEX MATCHALL "\n  case [0-9]+: /\\*[^\n]*\n#line [^\n]*\n[^\n]*\n[^\n]*\n[^\n]*\n" cases "${cases_text}")
-set(action_rules "")
-set(null_rules "")
-foreach(case IN LISTS cases)
-  if(NOT case MATCHES "^\n  case ([0-9]+): /\\*[^\n]*\n#line [^\n]*\n([^\n]*)\n([^\n]*\n[^\n]*)\n$")
-    message(FATAL_ERROR "fast_parse_loop: unexpected case '${case}' in ${PARSER}")
-  endif()
-  set(rule ${CMAKE_MATCH_1})
-  set(action "${CMAKE_MATCH_2}")
-  if(NOT CMAKE_MATCH_3 MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
-    string(APPEND action_rules "${rule}, ")
-  elseif(action MATCHES "^ *{}$")
-  elseif(action MATCHES "^ *{ \\(yyval\\.[A-Za-z]+\\) = nullptr@SEMICOLON@ }$")
-    string(APPEND null_rules "${rule}, ")
-  else()
-    string(APPEND action_rules "${rule}, ")
-  endif()
-endforeach()
-string(REGEX MATCHALL "\n  case [0-9]+: " case_heads "${cases_text}")
-list(LENGTH cases found)
-list(LENGTH case_heads expected)
-if(found EQUAL 0 OR NOT found EQUAL expected)
-  message(FATAL_ERROR "fast_parse_loop: ${found} of ${expected} action cases read in ${PARSER}")
-endif()
-
 # A rule's length has 4 bits of its word.
 if(NOT text MATCHES "yyr2\\[\\] =\n{([^}]*)}")
   message(FATAL_ERROR "fast_parse_loop: no yyr2 table in ${PARSER}")
@@ -80,6 +48,53 @@ foreach(length IN LISTS lengths)
     message(FATAL_ERROR "fast_parse_loop: a rule of ${length} symbols is too long for its word")
   endif()
 endforeach()
+
+# The cases of the action switch, each with the first line of its action and
+# the two after it: an action of one line that is empty ("{}") is none, and so
+# is one that only sets $$ to $1 through the same member (bison's own
+# default); one that only sets $$ to null is done by the walk itself, the
+# others stay the switch's. The list items must not hold the list's separator
+# or brackets.
+string(REPLACE ";" "@SEMICOLON@" cases_text "${text}")
+string(REPLACE "[" "@LBRACKET@" cases_text "${cases_text}")
+string(REPLACE "]" "@RBRACKET@" cases_text "${cases_text}")
+string(REGEX MATCHALL "\n  case [0-9]+: /\\*[^\n]*\n#line [^\n]*\n[^\n]*\n[^\n]*\n[^\n]*\n" cases "${cases_text}")
+set(action_rules "")
+set(null_rules "")
+set(null_member "")
+foreach(case IN LISTS cases)
+  if(NOT case MATCHES "^\n  case ([0-9]+): /\\*[^\n]*\n#line [^\n]*\n([^\n]*)\n([^\n]*\n[^\n]*)\n$")
+    message(FATAL_ERROR "fast_parse_loop: unexpected case '${case}' in ${PARSER}")
+  endif()
+  set(rule ${CMAKE_MATCH_1})
+  set(action "${CMAKE_MATCH_2}")
+  if(NOT CMAKE_MATCH_3 MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
+    string(APPEND action_rules "${rule}, ")
+  elseif(action MATCHES "^ *{}$")
+  elseif(action MATCHES "^ *{ \\(yyval\\.([A-Za-z]+)\\) = \\(yyvsp@LBRACKET@(-?[0-9]+)@RBRACKET@\\.([A-Za-z]+)\\)@SEMICOLON@ }$"
+         AND CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_3)
+    # $1 of a rule of n symbols is yyvsp[1 - n].
+    math(EXPR first "1 - ${CMAKE_MATCH_2}")
+    list(GET lengths ${rule} length)
+    if(NOT first EQUAL length)
+      string(APPEND action_rules "${rule}, ")
+    endif()
+  elseif(action MATCHES "^ *{ \\(yyval\\.([A-Za-z]+)\\) = nullptr@SEMICOLON@ }$")
+    string(APPEND null_rules "${rule}, ")
+    # Every member is a pointer as wide as the value: any one nulls it.
+    if(null_member STREQUAL "")
+      set(null_member ${CMAKE_MATCH_1})
+    endif()
+  else()
+    string(APPEND action_rules "${rule}, ")
+  endif()
+endforeach()
+string(REGEX MATCHALL "\n  case [0-9]+: " case_heads "${cases_text}")
+list(LENGTH cases found)
+list(LENGTH case_heads expected)
+if(found EQUAL 0 OR NOT found EQUAL expected)
+  message(FATAL_ERROR "fast_parse_loop: ${found} of ${expected} action cases read in ${PARSER}")
+endif()
 
 set(tables [=[
 /* The packed tables of the table walk (fast_parse_loop.cmake), made once from
@@ -159,6 +174,9 @@ inline int yyfast_field (yyfast_word_t word, int shift)
     }                                                                   \
   while (0)
 
+/* Stores a null value in the stack entry Value. */
+#define YYFAST_SET_NULL(Value) @SET_NULL@
+
 /* Reduces by the rule word Word (an error for rule 0). A rule without an
    action takes $$ = $1 (or null) and its goto here, with values of this block
    alone so that they stay in registers; one with an action goes to the action
@@ -178,7 +196,7 @@ inline int yyfast_field (yyfast_word_t word, int shift)
         }                                                               \
       yyvsp += 1 - yyl;                                                 \
       if (yyw & YYFAST_NULL)                                            \
-        yyvsp->Item = nullptr;                                          \
+        YYFAST_SET_NULL (yyvsp);                                        \
       yyssp -= yyl;                                                     \
       YYFAST_GOTO (yyw);                                                \
       goto yynewstate;                                                  \
@@ -189,7 +207,19 @@ int
 yyparse (]=])
 string(REPLACE "@ACTION_RULES@" "${action_rules}" tables "${tables}")
 string(REPLACE "@NULL_RULES@" "${null_rules}" tables "${tables}")
+# Without a rule that only nulls its value the walk never stores a null.
+set(set_null "((void) (Value))")
+if(NOT null_member STREQUAL "")
+  set(set_null "((Value)->${null_member} = nullptr)")
+endif()
+string(REPLACE "@SET_NULL@" "${set_null}" tables "${tables}")
 replace_span("int\nyyparse (" "yyparse (" "${tables}")
+
+# The token call stays bison's own, with the parser's lex arguments.
+if(NOT text MATCHES "\n      (yychar = yylex \\(&yylval[^\n]*\\);)\n")
+  message(FATAL_ERROR "fast_parse_loop: no yylex call in ${PARSER}")
+endif()
+set(lex_call "${CMAKE_MATCH_1}")
 
 set(walk [=[
 yybackup:
@@ -204,7 +234,7 @@ yybackup:
 
   if (yychar == @PREFIX@EMPTY)
     {
-      yychar = yylex (&yylval, lexer, ctx);
+      @LEX_CALL@
     }
 
   if (yychar <= END)
@@ -250,6 +280,7 @@ yyfastaction:
   yyval = yyvsp[1-yylen];
 ]=])
 string(REPLACE "@PREFIX@" "${PREFIX}" walk "${walk}")
+string(REPLACE "@LEX_CALL@" "${lex_call}" walk "${walk}")
 replace_span("yybackup:\n" "  yyval = yyvsp[1-yylen];\n" "${walk}")
 
 replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[

@@ -29,9 +29,16 @@ struct RoomCacheClass {
 
 // This thread's cache, made on first use (a plain pointer: one thread-local
 // read per use). Once it is gone, variables destroyed later (at thread or
-// program exit) release their rooms to the heap.
-thread_local RoomCacheClass* RoomCache = nullptr;
-thread_local bool RoomCacheGone = false;
+// program exit) release their rooms to the heap. The library is loaded with
+// the program, never opened later, so the two words sit in the thread's static
+// block and each read is one load instead of a call of __tls_get_addr.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define DABRIN_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define DABRIN_STATIC_TLS
+#endif
+thread_local RoomCacheClass* RoomCache DABRIN_STATIC_TLS = nullptr;
+thread_local bool RoomCacheGone DABRIN_STATIC_TLS = false;
 
 RoomCacheClass::~RoomCacheClass() {
     RoomCache = nullptr;
