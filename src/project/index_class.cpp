@@ -256,7 +256,8 @@ bool IndexListClass::Open() {
 IndexListClass::~IndexListClass() {
     JoinPreparing();
     Indexes.clear();
-    // The transaction's destructor rolls back what was not committed.
+    // The transactions' destructors roll back what was not committed.
+    ContentsTransaction.reset();
     Transaction.reset();
     StopCheckpointer();
     Session.close();
@@ -501,6 +502,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     RunCallerPreparation();
     PreparedText = contents;
     PrepareStarted = true;
+    CallerIndex = nullptr;
     const UnicodeString& text = PreparedText;
     for (auto& index : Indexes) {
         if (!index->PreparesFileContents()) {
@@ -510,17 +512,27 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
         {
             std::lock_guard<std::mutex> lock(PreparingMutex);
             StillPreparing.push_back(preparing);
+            if (!leaveFirstToCaller) {
+                NotStarted.push_back(preparing);
+            }
         }
         if (leaveFirstToCaller) {
             CallerPreparation = preparing;
+            CallerIndex = preparing;
             leaveFirstToCaller = false;
             continue;
         }
+        // Its thread runs it unless an update that needed it first took it.
         auto prepare = [this, preparing, &text] {
-            preparing->PrepareFileContents(text);
-            std::lock_guard<std::mutex> lock(PreparingMutex);
-            StillPreparing.erase(std::find(StillPreparing.begin(), StillPreparing.end(), preparing));
-            PreparedCondition.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(PreparingMutex);
+                auto found = std::find(NotStarted.begin(), NotStarted.end(), preparing);
+                if (found == NotStarted.end()) {
+                    return;
+                }
+                NotStarted.erase(found);
+            }
+            RunPreparation(preparing, text);
         };
         try {
             PreparingThreads.emplace_back(prepare);
@@ -530,15 +542,7 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     }
 }
 
-void IndexListClass::RunCallerPreparation() {
-    IndexClass* preparing = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(PreparingMutex);
-        std::swap(preparing, CallerPreparation);
-    }
-    if (!preparing) {
-        return;
-    }
+void IndexListClass::RunPreparation(IndexClass* preparing, const UnicodeString& text) {
     // Whatever leaves the preparation, an update waiting for it goes on.
     struct DoneClass {
         IndexListClass& List;
@@ -549,10 +553,21 @@ void IndexListClass::RunCallerPreparation() {
             List.PreparedCondition.notify_all();
         }
     } done{*this, preparing};
-    preparing->PrepareFileContents(PreparedText);
+    preparing->PrepareFileContents(text);
 }
 
-IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left) {
+void IndexListClass::RunCallerPreparation() {
+    IndexClass* preparing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(PreparingMutex);
+        std::swap(preparing, CallerPreparation);
+    }
+    if (preparing) {
+        RunPreparation(preparing, PreparedText);
+    }
+}
+
+IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller) {
     std::unique_lock<std::mutex> lock(PreparingMutex);
     for (;;) {
         for (auto it = left.begin(); it != left.end(); ++it) {
@@ -562,7 +577,22 @@ IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left) {
                 return index;
             }
         }
-        if (CallerPreparation) {
+        // One whose thread has not started yet (a busy machine) runs here
+        // rather than keep this waiting for it.
+        auto notStarted = std::find_first_of(left.begin(), left.end(), NotStarted.begin(), NotStarted.end());
+        if (notStarted != left.end()) {
+            IndexClass* index = *notStarted;
+            NotStarted.erase(std::find(NotStarted.begin(), NotStarted.end(), index));
+            lock.unlock();
+            RunPreparation(index, PreparedText);
+            lock.lock();
+            continue;
+        }
+        if (leaveCaller) {
+            if (left.size() == 1 && left.front() == CallerIndex) {
+                return nullptr;
+            }
+        } else if (CallerPreparation) {
             // Left to a caller that has not come to it (yet): run it here
             // rather than wait for what may never start.
             lock.unlock();
@@ -589,33 +619,100 @@ bool IsPreparedText(const icu::UnicodeString& prepared, const icu::UnicodeString
 }
 
 bool IndexListClass::UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    BeginFileContents(sourceId, fileTagId, contents);
+    return FinishFileContents();
+}
+
+bool IndexListClass::BeginFileContents(int sourceId, int fileTagId, const UnicodeString& contents) {
+    ContentsBegun = false;
+    ContentsAny = false;
+    ContentsLeft.clear();
+    ContentsTransaction.reset();
     Open();
     if (!PrepareStarted || !IsPreparedText(PreparedText, contents)) {
         PrepareFileContents(contents);
     }
     PrepareStarted = false;
+    // Inside a walk the walk's transaction takes the writes.
+    if (!Transaction) {
+        try {
+            ContentsTransaction = std::make_unique<WriteTransactionClass>(Session);
+        } catch (const std::exception& e) {
+            SqlErrors.Failed("qvn::IndexListClass::InOneTransaction begin", e);
+            return false;
+        }
+    }
+    ContentsSourceId = sourceId;
+    ContentsFileTagId = fileTagId;
+    ContentsText = contents;
+    try {
+        LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
+            // The stored rows are read while the text is parsed.
+            for (auto& index : Indexes) {
+                index->ReadStoredRows(sourceId, fileTagId);
+            }
+            // Each index writes as soon as its own preparation is done: a quick
+            // one need not wait for a slower one before it in the list.
+            for (auto& index : Indexes) {
+                ContentsLeft.push_back(index.get());
+            }
+            while (!ContentsLeft.empty()) {
+                IndexClass* index = TakePrepared(ContentsLeft, true);
+                if (!index) {
+                    break;
+                }
+                ContentsAny = index->UpdateFileContents(sourceId, fileTagId, contents) || ContentsAny;
+            }
+        });
+    } catch (...) {
+        // What the indexes wrote goes with the rollback.
+        ContentsTransaction.reset();
+        ContentsLeft.clear();
+        throw;
+    }
+    ContentsBegun = true;
+    return true;
+}
+
+bool IndexListClass::FinishFileContents() {
     // The threads are waited for however this ends: they use the indexes.
     struct JoinAtEnd {
         IndexListClass& List;
         ~JoinAtEnd() { List.JoinPreparing(); }
     } joinAtEnd{*this};
-    return InOneTransaction("qvn::IndexListClass::UpdateFileContents", [&] {
-        // The stored rows are read while the text is parsed.
-        for (auto& index : Indexes) {
-            index->ReadStoredRows(sourceId, fileTagId);
-        }
-        // Each index writes as soon as its own preparation is done: a quick
-        // one need not wait for a slower one before it in the list.
-        std::vector<IndexClass*> left;
-        for (auto& index : Indexes) {
-            left.push_back(index.get());
-        }
-        bool any = false;
-        while (!left.empty()) {
-            any = TakePrepared(left)->UpdateFileContents(sourceId, fileTagId, contents) || any;
-        }
-        return any;
-    });
+    if (!ContentsBegun) {
+        return false;
+    }
+    ContentsBegun = false;
+    try {
+        LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
+            while (!ContentsLeft.empty()) {
+                IndexClass* index = TakePrepared(ContentsLeft);
+                ContentsAny =
+                    index->UpdateFileContents(ContentsSourceId, ContentsFileTagId, ContentsText) || ContentsAny;
+            }
+        });
+    } catch (...) {
+        ContentsTransaction.reset();
+        ContentsLeft.clear();
+        throw;
+    }
+    ContentsText.remove();
+    return CommitFileContents();
+}
+
+bool IndexListClass::CommitFileContents() {
+    if (!ContentsTransaction) {
+        return ContentsAny;
+    }
+    std::unique_ptr<WriteTransactionClass> own = std::move(ContentsTransaction);
+    try {
+        own->commit();
+    } catch (const std::exception& e) {
+        SqlErrors.Failed("qvn::IndexListClass::InOneTransaction commit", e);
+        return false;
+    }
+    return ContentsAny;
 }
 
 }  // namespace qvn

@@ -325,8 +325,9 @@ public:
     void RenameFile(const wxFileName& oldFile, const wxFileName& newFile);
     void RenameDir(const wxFileName& oldDir, const wxFileName& newDir);
     // Starts PrepareFileContents of every index that prepares, each on a
-    // thread of its own (on this one when no thread can be had), for the
-    // UpdateFileContents of the same text that follows; the list keeps a copy
+    // thread of its own (on this one when no thread can be had; on the
+    // update's when the update needs it before its thread has begun it), for
+    // the UpdateFileContents of the same text that follows; the list keeps a copy
     // of the text, and waits for the threads at the latest in its destructor.
     // With leaveFirstToCaller the first index that prepares is not started:
     // the caller must run it with RunCallerPreparation (on its own thread,
@@ -340,6 +341,18 @@ public:
     // An index writes as soon as its own preparation is done, while another
     // one, before or after it in the list, may still prepare.
     bool UpdateFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
+    // UpdateFileContents in two halves, for a caller that runs the preparation
+    // left to it while another thread begins: BeginFileContents opens the
+    // transaction, reads the stored rows and writes every index as its
+    // preparation ends, but returns instead of waiting for the caller's;
+    // FinishFileContents, on the caller's thread once its preparation is done,
+    // writes the indexes left and commits. The caller's writes then need no
+    // other thread to wake up. Begin gives false when the transaction did not
+    // begin (Finish then does nothing but wait for the preparations); Finish
+    // gives UpdateFileContents' result. An error escaping an index rolls the
+    // transaction back and is passed on; Finish then does nothing either.
+    bool BeginFileContents(int sourceId, int fileTagId, const UnicodeString& contents);
+    bool FinishFileContents();
 
     // Files committed per transaction of a walk.
     static constexpr int kFilesPerTransaction = 200;
@@ -372,6 +385,17 @@ private:
     std::condition_variable PreparedCondition;
     std::vector<IndexClass*> StillPreparing;
     IndexClass* CallerPreparation = nullptr;  // left to RunCallerPreparation
+    IndexClass* CallerIndex = nullptr;        // whose preparation was left to the caller
+    std::vector<IndexClass*> NotStarted;      // preparations whose threads have not begun them
+    // Between BeginFileContents and FinishFileContents: the transaction (none
+    // inside a walk's), the indexes not written yet, whether one wrote.
+    std::unique_ptr<WriteTransactionClass> ContentsTransaction;
+    std::vector<IndexClass*> ContentsLeft;
+    bool ContentsBegun = false;
+    bool ContentsAny = false;
+    int ContentsSourceId = 0;
+    int ContentsFileTagId = 0;
+    UnicodeString ContentsText;
 
     void JoinPreparing();
     // During a bulk walk on a write-ahead log: hands the copying of the log
@@ -383,9 +407,15 @@ private:
 
     std::unique_ptr<WalCheckpointerClass> Checkpointer;
     int WalFrames = 0;
+    // Runs the preparation here; then takes it out of StillPreparing.
+    void RunPreparation(IndexClass* preparing, const UnicodeString& text);
     // Takes out of left the first index whose preparation has ended, waiting
-    // until one has.
-    IndexClass* TakePrepared(std::vector<IndexClass*>& left);
+    // until one has; runs one here whose thread has not begun it yet. With
+    // leaveCaller, gives null instead of waiting when only CallerIndex is
+    // left, still preparing or not started.
+    IndexClass* TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller = false);
+    // Ends the contents update begun: commits its own transaction.
+    bool CommitFileContents();
 
     void Commit();
     // Runs the call in one transaction (the open one, else its own); an

@@ -353,8 +353,14 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     // The text is parsed while the database is opened and the file's rows
     // are read and written: the first index's parse runs on this thread (the
     // task's own, whose memory is warm from earlier tasks), the others' on
-    // threads of their own, the database work on one more.
+    // threads of their own, the database work on one more. The writes left
+    // when the first parse ends (its own, at least) and the commit follow
+    // here, without waking the writer's thread again.
     IndexList->PrepareFileContents(Contents, true);
+    struct TurnEndClass {
+        std::unique_ptr<IndexWriterTurnClass>& Turn;
+        ~TurnEndClass() { Turn.reset(); }
+    } turnEnd{WriterTurn};
     std::exception_ptr failure;
     auto write = [this, &failure] {
         try {
@@ -386,11 +392,16 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
     if (failure) {
         std::rethrow_exception(failure);
     }
+    if (ContentsBegun) {
+        IndexList->FinishFileContents();
+    }
 }
 
 void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
-    // A walk writing meanwhile is waited for, never a reason to fail.
-    IndexWriterTurnClass turn;
+    ContentsBegun = false;
+    // A walk writing meanwhile is waited for, never a reason to fail; a walk
+    // lets this go first until the commit.
+    WriterTurn = std::make_unique<IndexWriterTurnClass>();
     if (!IndexList->Open()) {
         return;
     }
@@ -411,7 +422,7 @@ void ProjectTagFileContentsUpdatedIndexActionClass::WriteContents() {
         }
     }
     if (haveSource) {
-        IndexList->UpdateFileContents(sourceId, tag.FileId, Contents);
+        ContentsBegun = IndexList->BeginFileContents(sourceId, tag.FileId, Contents);
     }
 }
 

@@ -171,7 +171,8 @@ public:
     void BackgroundWork() override;
     wxString GetLabel() const override;
     // The database part of BackgroundWork: the file's row, then the indexes'
-    // UpdateFileContents (on a thread of its own beside the first parse).
+    // BeginFileContents (on a thread of its own beside the first parse);
+    // BackgroundWork finishes it.
     void WriteContents();
 
     wxFileName TagDbFileName;
@@ -181,6 +182,11 @@ public:
     wxString FileIdentifier;
     bool IsNew = true;
     std::unique_ptr<IndexListClass> IndexList;
+
+private:
+    // From the writer's start to the commit.
+    std::unique_ptr<IndexWriterTurnClass> WriterTurn;
+    bool ContentsBegun = false;  // FinishFileContents is due
 };
 
 }  // namespace qvn

@@ -9,9 +9,11 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -186,23 +188,24 @@ static char AsciiLower(char c) {
 size_t PhpIndexClass::UniqueHashClass::operator()(size_t row) const {
     const CollectedRowClass& collected = (*Rows)[row];
     const std::string* texts = collected.Texts.Texts;
-    // FNV-1a over the key folded to lower case, then the other columns.
-    uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](unsigned char c) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    };
-    for (char c : texts[0]) {
-        mix(static_cast<unsigned char>(AsciiLower(c)));
+    // The key folded to lower case, a piece at a time, then the other
+    // columns, each through std::hash: whole words at a time, not a multiply
+    // per byte.
+    size_t hash = static_cast<size_t>(collected.Type);
+    auto combine = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); };
+    const std::string& key = texts[0];
+    char folded[64];
+    for (size_t at = 0; at < key.size(); at += sizeof folded) {
+        const size_t count = std::min(sizeof folded, key.size() - at);
+        for (size_t i = 0; i < count; ++i) {
+            folded[i] = AsciiLower(key[at + i]);
+        }
+        combine(std::hash<std::string_view>()(std::string_view(folded, count)));
     }
     for (size_t column : {1, 2, 3}) {  // identifier, class name, namespace
-        mix(0);
-        for (char c : texts[column]) {
-            mix(static_cast<unsigned char>(c));
-        }
+        combine(std::hash<std::string_view>()(texts[column]));
     }
-    mix(static_cast<unsigned char>(collected.Type));
-    return static_cast<size_t>(hash);
+    return hash;
 }
 
 bool PhpIndexClass::UniqueEqualClass::operator()(size_t left, size_t right) const {
@@ -810,7 +813,7 @@ void PhpIndexClass::Release() {
     Collecting = false;
     Collected.clear();
     CollectedKeys.clear();
-    StoredRows.clear();
+    StoredRows.Clear();
     StoredRead = false;
     InsertStmt.Release();
     ParsedStmt.Release();
@@ -834,6 +837,7 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
     // Declarations come at most every few hundred code units or so: room for
     // that many rows spares the vector most of its regrowth.
     Collected.reserve(static_cast<size_t>(contents.length()) / 512);
+    CollectedKeys.reserve(Collected.capacity());
     // The lint, which alone decides whether the text parses, beside the scan
     // that collects its rows.
     bool lintOk = false;
@@ -910,8 +914,53 @@ bool PhpIndexClass::UpdateFileContents(int sourceId, int fileTagId, const Unicod
     return true;
 }
 
+void PhpIndexClass::StoredRowsClass::Clear() {
+    Texts.clear();
+    Rows.clear();
+}
+
+void PhpIndexClass::StoredRowsClass::Add(const char* text, size_t size, int id) {
+    Rows.push_back({Texts.size(), size, id, false});
+    Texts.append(text, size);
+}
+
+void PhpIndexClass::StoredRowsClass::Seal() {
+    // Stable: rows of one text stay in the order added.
+    std::stable_sort(Rows.begin(), Rows.end(),
+                     [this](const RowClass& a, const RowClass& b) { return TextOf(a) < TextOf(b); });
+}
+
+bool PhpIndexClass::StoredRowsClass::Take(const std::string& text) {
+    auto first = std::lower_bound(Rows.begin(), Rows.end(), text,
+                                  [this](const RowClass& row, const std::string& value) {
+                                      return TextOf(row) < std::string_view(value);
+                                  });
+    auto last = first;
+    while (last != Rows.end() && TextOf(*last) == std::string_view(text)) {
+        ++last;
+    }
+    while (last != first) {
+        --last;
+        if (!last->Taken) {
+            last->Taken = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> PhpIndexClass::StoredRowsClass::Untaken() const {
+    std::vector<int> ids;
+    for (const RowClass& row : Rows) {
+        if (!row.Taken) {
+            ids.push_back(row.Id);
+        }
+    }
+    return ids;
+}
+
 void PhpIndexClass::ReadStoredRows(int, int fileTagId) {
-    StoredRows.clear();
+    StoredRows.Clear();
     StoredRead = ReadStored(fileTagId, StoredRows) && ReadStoredFlags(fileTagId);
     StoredFileTagId = fileTagId;
 }
@@ -936,7 +985,7 @@ bool PhpIndexClass::ReadStoredFlags(int fileTagId) {
     return false;
 }
 
-bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored) {
+bool PhpIndexClass::ReadStored(int fileTagId, StoredRowsClass& stored) {
     try {
         sqlite_api::sqlite3* handle = SqliteNativeHandle(Session);
         if (handle && handle != StoredRowFunctionDb) {
@@ -964,9 +1013,10 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
         while (select.Step()) {
             int size = 0;
             const void* data = select.ColumnBlobData(1, size);
-            std::string text(static_cast<const char*>(data), data ? static_cast<size_t>(size) : 0);
-            stored[std::move(text)].push_back(static_cast<int>(select.ColumnInt(0)));
+            stored.Add(static_cast<const char*>(data), data ? static_cast<size_t>(size) : 0,
+                       static_cast<int>(select.ColumnInt(0)));
         }
+        stored.Seal();
         return true;
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::PhpIndexClass::ReadStored", e);
@@ -977,13 +1027,13 @@ bool PhpIndexClass::ReadStored(int fileTagId, std::unordered_map<std::string, st
 bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     // The stored rows of the file (any source), by their comparison text:
     // read already while the text was parsed, or now.
-    std::unordered_map<std::string, std::vector<int>> stored;
+    StoredRowsClass stored;
     bool haveStored = StoredRead && StoredFileTagId == FileTagId;
-    stored.swap(StoredRows);
+    std::swap(stored, StoredRows);
     StoredRead = false;
-    StoredRows.clear();
+    StoredRows.Clear();
     if (!haveStored) {
-        stored.clear();
+        stored.Clear();
         if (!ReadStored(FileTagId, stored)) {
             return false;
         }
@@ -993,17 +1043,11 @@ bool PhpIndexClass::ApplyCollected(bool deleteTraits) {
     std::string text;
     for (size_t i = 0; i < Collected.size(); ++i) {
         CollectedRowText(SourceId, Collected[i], text);
-        auto found = stored.find(text);
-        if (found != stored.end() && !found->second.empty()) {
-            found->second.pop_back();
-        } else {
+        if (!stored.Take(text)) {
             added.push_back(i);
         }
     }
-    std::vector<int> removed;
-    for (const auto& entry : stored) {
-        removed.insert(removed.end(), entry.second.begin(), entry.second.end());
-    }
+    std::vector<int> removed = stored.Untaken();
     try {
         if (!removed.empty()) {
             std::string ids = SqliteSqlInList(removed);

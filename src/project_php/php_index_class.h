@@ -38,6 +38,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -228,9 +229,36 @@ private:
     // stored. False when
     // reading or deleting failed (nothing inserted).
     bool ApplyCollected(bool deleteTraits);
+    // The stored rows of a file by their comparison text, all texts in one
+    // buffer: no allocation per row.
+    class StoredRowsClass {
+    public:
+        void Clear();
+        void Add(const char* text, size_t size, int id);
+        // After the last Add, before the first Take.
+        void Seal();
+        // Takes a row of the text not taken yet (of several, the one added
+        // last); false when there is none.
+        bool Take(const std::string& text);
+        // The ids of the rows not taken.
+        std::vector<int> Untaken() const;
+
+    private:
+        struct RowClass {
+            size_t Offset;
+            size_t Size;
+            int Id;
+            bool Taken;
+        };
+        std::string_view TextOf(const RowClass& row) const {
+            return std::string_view(Texts).substr(row.Offset, row.Size);
+        }
+        std::string Texts;
+        std::vector<RowClass> Rows;  // by text, then in the order added, once sealed
+    };
     // The stored rows of the file (any source) by their comparison text;
     // false, reported, on an SQL error.
-    bool ReadStored(int fileTagId, std::unordered_map<std::string, std::vector<int>>& stored);
+    bool ReadStored(int fileTagId, StoredRowsClass& stored);
     // Forgets held and collected rows, releases the statements, empties the caches.
     void Release();
     // Holds the n-grams back and prepares the insert.
@@ -256,7 +284,7 @@ private:
     // The connection on which ReadStored's SQL function is defined.
     sqlite_api::sqlite3* StoredRowFunctionDb = nullptr;
     // What ReadStoredRows read, for StoredFileTagId.
-    std::unordered_map<std::string, std::vector<int>> StoredRows;
+    StoredRowsClass StoredRows;
     int StoredFileTagId = 0;
     bool StoredRead = false;
     bool StoredHasTraits = false;  // the file has trait_resources rows

@@ -54,6 +54,7 @@ public:
     bool PreparesFileContents() const override { return true; }
     // On a thread of the list: only this index's own members.
     void PrepareFileContents(const UnicodeString& contents) override {
+        Began = true;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Hold && *Hold && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -68,6 +69,7 @@ public:
     std::vector<std::string> PreparedFor;
     std::atomic<bool>* Hold = nullptr;  // the preparation waits while it is true
     std::atomic<bool> Updated{false};
+    std::atomic<bool> Began{false};  // the preparation has begun
 
 private:
     void Write(const std::string& what) { Session << "INSERT INTO walked(what) VALUES(?)", soci::use(what); }
@@ -305,6 +307,46 @@ TEST_F(IndexListTest, APreparationLeftToTheCallerRunsOnItsThreadOrElseInTheUpdat
     }
 }
 
+TEST_F(IndexListTest, BeginLeavesTheCallersPreparationToFinishWhichWritesItAndCommits) {
+    Factories.AddFactory(&First);
+    Factories.AddFactory(&Second);
+    // Begin, on another thread, writes what is prepared and returns while the
+    // caller still parses; Finish, on the caller's, writes the rest and commits.
+    {
+        auto list = MakeList();
+        auto& first = static_cast<RecordingIndexClass&>(*list->Indexes[0]);
+        auto& second = static_cast<RecordingIndexClass&>(*list->Indexes[1]);
+        first.UpdateResult = true;
+        list->PrepareFileContents("typed", true);
+        bool begun = false;
+        std::thread writer([&] { begun = list->BeginFileContents(1, 2, "typed"); });
+        writer.join();
+        EXPECT_TRUE(begun);
+        EXPECT_TRUE(second.Updated);
+        EXPECT_FALSE(first.Updated);
+        EXPECT_TRUE(Counter.FileCounts.empty());
+        list->RunCallerPreparation();
+        EXPECT_TRUE(list->FinishFileContents());
+        EXPECT_EQ(Counter.FileCounts.size(), 1u);
+        EXPECT_EQ(Rows("SELECT what FROM walked"),
+                  (std::vector<std::string>{"first read 2", "second read 2", "second update", "first update"}));
+        EXPECT_FALSE(list->FinishFileContents());  // nothing begun any more
+    }
+    Session << "DELETE FROM walked";
+    Counter.FileCounts.clear();
+    // A caller done before Begin gets there leaves Begin every write; Finish commits.
+    auto list = MakeList();
+    list->PrepareFileContents("typed", true);
+    list->RunCallerPreparation();
+    EXPECT_TRUE(list->BeginFileContents(1, 2, "typed"));
+    EXPECT_TRUE(static_cast<RecordingIndexClass&>(*list->Indexes[0]).Updated);
+    EXPECT_TRUE(static_cast<RecordingIndexClass&>(*list->Indexes[1]).Updated);
+    EXPECT_TRUE(Counter.FileCounts.empty());
+    EXPECT_FALSE(list->FinishFileContents());  // no index gave true
+    EXPECT_EQ(Counter.FileCounts.size(), 1u);
+    ExpectReadsThenUpdates();
+}
+
 TEST_F(IndexListTest, AnIndexWritesAsSoonAsItsOwnPreparationEnds) {
     Factories.AddFactory(&First);
     Factories.AddFactory(&Second);
@@ -314,6 +356,11 @@ TEST_F(IndexListTest, AnIndexWritesAsSoonAsItsOwnPreparationEnds) {
     std::atomic<bool> hold{true};
     first.Hold = &hold;
     list->PrepareFileContents("typed");
+    // Begun on its thread: an update never takes it over then.
+    auto began = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!first.Began && std::chrono::steady_clock::now() < began) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::thread writer([&] { list->UpdateFileContents(1, 2, "typed"); });
     // The second index writes while the first one, before it in the list, still prepares.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

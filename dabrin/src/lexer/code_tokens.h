@@ -146,8 +146,11 @@ constexpr int kSlots = 256;
 __attribute__((always_inline)) inline UChar LowerAscii(UChar c) { return static_cast<unsigned>(c - 'A') < 26u ? static_cast<UChar>(c + 32) : c; }
 
 // The slot a word starts its search at, from its length and its first and
-// last characters, lower case.
-constexpr int Slot(UChar first, UChar last, int length) { return (first * 14 + last * 25 + length * 9) & (kSlots - 1); }
+// last characters with the case bit set (a letter in lower case: one
+// instruction, where lowering takes a test; "_" and 0x7F then share a slot).
+constexpr int Slot(UChar first, UChar last, int length) {
+    return ((first | 0x20) * 14 + (last | 0x20) * 25 + length * 9) & (kSlots - 1);
+}
 
 // The keywords in an open-addressed table (the next slot after a taken one),
 // each with its letters in the first bytes of a zero-padded block of 16.
@@ -187,11 +190,9 @@ alignas(16) DABRIN_INTERNAL_TABLE inline constexpr unsigned char kKeepBytes[32] 
 
 }  // namespace keywords
 
-// The token of the word of PHP code (a whole LABEL) at [word, word + length):
-// a keyword's token in any case, as the scanners' keyword rules give it, else
-// T_STRING. php54 adds the keywords of PHP 5.4.
-__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, bool php54) {
-    if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
+// Whether the word at [word, word + length) is `entry`'s keyword in any case.
+__attribute__((always_inline)) inline bool IsKeyword(const UChar* word, int length,
+                                                     const keywords::KeywordTableClass::Entry& entry) {
 #ifdef DABRIN_SCAN_SSE2
     // The word's units as lower-case bytes, zero after its end. Units above
     // 0xFF saturate to 0xFF or 0, which no keyword has. The sixteen units
@@ -202,62 +203,39 @@ __attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int
                                          _mm_set1_epi8(static_cast<char>(26 - 0x80)));
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keywords::kKeepBytes + 16 - length));
     const __m128i lower = _mm_and_si128(_mm_or_si128(packed, _mm_and_si128(upper, _mm_set1_epi8(0x20))), keep);
-#endif
-    int slot = keywords::Slot(keywords::LowerAscii(word[0]), keywords::LowerAscii(word[length - 1]), length);
-    for (;; slot = (slot + 1) & (keywords::kSlots - 1)) {
-        const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
-        if (entry.Length == 0) return TokenClass::T_STRING;
-        if (entry.Length != length) continue;
-#ifdef DABRIN_SCAN_SSE2
-        const __m128i letters = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.Letters));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(letters, lower)) != 0xFFFF) continue;
+    const __m128i letters = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.Letters));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(letters, lower)) == 0xFFFF;
 #else
-        int i = 0;
-        while (i < length && keywords::LowerAscii(word[i]) == entry.Letters[i]) ++i;
-        if (i < length) continue;
+    int i = 0;
+    while (i < length && keywords::LowerAscii(word[i]) == entry.Letters[i]) ++i;
+    return i == length;
 #endif
-        return entry.Php54Only && !php54 ? TokenClass::T_STRING : entry.Token;
+}
+
+// The token of the word of PHP code (a whole LABEL) at [word, word + length):
+// a keyword's token in any case, as the scanners' keyword rules give it, else
+// T_STRING; the keywords of PHP 5.4 unless `version` is PHP_53, which is read
+// only when one of them is found. Most words are names, which
+// leave at the first slot whose length differs or that is free, before any
+// letter is compared.
+__attribute__((always_inline)) inline int ScriptWordToken(const UChar* word, int length, const Versions& version) {
+    if (length < 2 || length > keywords::kLongestKeyword) return TokenClass::T_STRING;
+    for (int slot = keywords::Slot(word[0], word[length - 1], length);; slot = (slot + 1) & (keywords::kSlots - 1)) {
+        const keywords::KeywordTableClass::Entry& entry = keywords::kTable.Entries[slot];
+        if (entry.Length == length) {
+            if (IsKeyword(word, length, entry)) {
+                return entry.Php54Only && version == PHP_53 ? TokenClass::T_STRING : entry.Token;
+            }
+        } else if (entry.Length == 0) {
+            return TokenClass::T_STRING;
+        }
     }
 }
 
-// What a character of PHP code starts, for ReadCodeToken.
-enum CodeStartKinds : unsigned char {
-    CODE_OTHER,        // anything for the scanner
-    CODE_WORD,         // a LABEL: a keyword or a name
-    CODE_VARIABLE,     // "$": a variable when a LABEL follows
-    CODE_SINGLE,       // a token of one character whatever follows
-    CODE_PARENTHESIS,  // "(": alone unless a cast may start there
-    CODE_DIGIT,        // a number
-    CODE_QUOTE,        // "'": a single-quoted string
-    CODE_EQUALS,       // "=": alone, or "=>"; "==" for the scanner
-    CODE_MINUS,        // "-": alone, or "->"; "--", "-=" for the scanner
-    CODE_DOT,          // ".": alone; ".=", ".5" for the scanner
-    CODE_BANG,         // "!": alone; "!=" for the scanner
-    CODE_COLON,        // ":": alone, or "::"
-};
-
-// The kind of every ASCII character, for ReadCodeToken.
-struct CodeStartTableClass {
-    CodeStartKinds Kinds[128] = {};
-    constexpr CodeStartTableClass() {
-        for (int c = 0; c < 128; ++c) {
-            const bool letter = static_cast<unsigned>((c | 0x20) - 'a') < 26u;
-            if (letter || c == '_' || c == 0x7F) Kinds[c] = CODE_WORD;
-            if (c >= '0' && c <= '9') Kinds[c] = CODE_DIGIT;
-        }
-        for (const char c : {')', ',', ';', '[', ']', '{', '}', '~', '@'}) Kinds[static_cast<int>(c)] = CODE_SINGLE;
-        Kinds[static_cast<int>('$')] = CODE_VARIABLE;
-        Kinds[static_cast<int>('(')] = CODE_PARENTHESIS;
-        Kinds[static_cast<int>('\'')] = CODE_QUOTE;
-        Kinds[static_cast<int>('=')] = CODE_EQUALS;
-        Kinds[static_cast<int>('-')] = CODE_MINUS;
-        Kinds[static_cast<int>('.')] = CODE_DOT;
-        Kinds[static_cast<int>('!')] = CODE_BANG;
-        Kinds[static_cast<int>(':')] = CODE_COLON;
-    }
-};
-
-DABRIN_INTERNAL_TABLE inline constexpr CodeStartTableClass kCodeStarts{};
+// ScriptWordToken as a call of its own, for ReadCodeToken.
+__attribute__((noinline)) inline int ScriptWordTokenCall(const UChar* word, int length, const Versions& version) {
+    return ScriptWordToken(word, length, version);
+}
 
 // The end of the single-quoted string whose opening quote is at p, adding
 // its line ends to lines as the scanner counts them; null when the input
@@ -283,118 +261,216 @@ __attribute__((always_inline)) inline const UChar* SkipQuotedString(const UChar*
     }
 }
 
-// The "(" at p, after `lines` line ends of white space, followed by a letter
-// or white space: alone unless a cast starts there, which the scanner reads.
-// A call of its own, so that the reads of the other tokens need not keep
-// their values across it.
-__attribute__((noinline)) inline int ReadParenthesis(BufferClass& buffer, const UChar* p, int lines) {
-    const bool cast = IsCastAt(p);
-    buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
-    buffer.Current = const_cast<UChar*>(cast ? p : p + 1);
-    buffer.LineNumber += lines;
-    return cast ? 0 : '(';
+// Whether a cast may start at the "(" at p: white space, one to eight ASCII
+// letters, white space and ")". Only then does the scanner read it (IsCastAt
+// tells the type words apart); any other "(" is alone.
+__attribute__((always_inline)) inline bool MayStartCast(const UChar* p) {
+    const UChar* word = p + 1;
+    while (IsCastSpace(*word)) ++word;
+    if (!IsAsciiLetter(*word)) return false;
+    // The longest type word has seven letters.
+    const UChar* end = word + 1;
+    while (end - word < 8 && IsAsciiLetter(*end)) ++end;
+    while (IsCastSpace(*end)) ++end;
+    return *end == ')';
+}
+
+// The operator at p: `first` when the unit after it is a (a token of two
+// units), `second` when it is b, else the character alone; end after it.
+__attribute__((always_inline)) inline int OperatorPair(const UChar* p, const UChar*& end, UChar a, int first,
+                                                       UChar b = 0, int second = 0) {
+    if (p[1] == a || (b != 0 && p[1] == b)) {
+        end = p + 2;
+        return p[1] == a ? first : second;
+    }
+    return p[0];
+}
+
+// The operator at p whose second unit, when it is "=", makes `two`, and a
+// third "=" `three` ("==" and "==="); the character alone otherwise.
+__attribute__((always_inline)) inline int OperatorEquals(const UChar* p, const UChar*& end, int two, int three) {
+    if (p[1] != '=') return p[0];
+    end = p[2] == '=' ? p + 3 : p + 2;
+    return p[2] == '=' ? three : two;
 }
 
 // The tokens of PHP code read most (names, keywords, variables, numbers,
-// single-quoted strings and the plainer punctuation) by hand, from Current of
-// a buffer that holds the whole input, in `condition` (PHP 5.4's keywords with
-// php54): the same token, text, lines and condition as the scanners give,
-// without their dispatch. 0 for any other text: the scan then stands after
-// the whitespace before it (unless that runs to the end), which the scanners
-// would pass over first.
-__attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, bool php54) {
+// single-quoted strings, the punctuation and most operators) by hand, from
+// Current of a buffer that holds the whole input, in `condition`, with the
+// keywords of `version`: the same token, text, lines and condition as the
+// scanners give, without their dispatch. 0 for any other text: the scan then
+// stands after the whitespace before it (unless that runs to the end), which
+// the scanners would pass over first; the scanner marks the token's start.
+// One switch on the first character, and no call, so that a token costs a
+// jump and the few tests of its own kind. With
+// kWordLookupCall the keyword lookup ends the read as a call of its own, which
+// a caller that returns its result at once makes as a jump: the other tokens
+// then need not keep the registers the lookup takes.
+template <bool kWordLookupCall>
+__attribute__((always_inline)) inline int ReadCodeToken(BufferClass& buffer, int& condition, const Versions& version) {
     const UChar* p = buffer.Current;
     int lines = 0;
-    if (condition == CONDITION_SCRIPT) {
-        if (IsSkippable(*p)) p = SkipWhitespace(p, lines);
-    } else if (condition != CONDITION_OBJECT_MEMBER) {
-        return 0;
-    }
-    const UChar c = *p;
-    const int kind = c < 128 ? kCodeStarts.Kinds[c] : CODE_WORD;
-    const UChar* end = p + 1;
-    int token = c;
-    if (kind == CODE_WORD) {
+    UChar c = *p;
+    const UChar* end;
+    int token;
+    if (condition != CONDITION_SCRIPT) {
+        // Right after "->", a name with no white space before it is a T_STRING.
+        if (condition != CONDITION_OBJECT_MEMBER || !IsLabelStart(c)) return 0;
+        condition = CONDITION_SCRIPT;
         end = SkipLabelRest(p + 1);
-        if (condition == CONDITION_OBJECT_MEMBER) {
-            condition = CONDITION_SCRIPT;
-            token = TokenClass::T_STRING;
-        } else {
-            token = ScriptWordToken(p, static_cast<int>(end - p), php54);
-        }
-    } else if (condition == CONDITION_OBJECT_MEMBER) {
-        return 0;
-    } else {
-        const UChar next = p[1];
-        switch (kind) {
-            case CODE_VARIABLE:
-                if (!IsLabelStart(next)) goto other;
-                end = SkipLabelRest(p + 2);
-                token = TokenClass::T_VARIABLE;
-                break;
-            case CODE_SINGLE:
-                break;
-            case CODE_PARENTHESIS:
-                if (IsAsciiLetter(next) || IsCastSpace(next)) return ReadParenthesis(buffer, p, lines);
-                break;
-            case CODE_DIGIT:
-                // Decimal digits that nothing longer (".", an exponent, "x",
-                // "b", a name) continues.
-                end = p + 1;
-                while (IsDecimal(*end)) ++end;
-                if (*end == '.' || IsLabelStart(*end)) goto other;
-                token = TokenClass::T_LNUMBER;
-                break;
-            case CODE_QUOTE: {
-                int stringLines = 0;
-                end = SkipQuotedString(p, stringLines);
-                if (!end) goto other;
-                lines += stringLines;
-                token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
-                break;
-            }
-            case CODE_EQUALS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_DOUBLE_ARROW;
-                } else if (next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_MINUS:
-                if (next == '>') {
-                    end = p + 2;
-                    token = TokenClass::T_OBJECT_OPERATOR;
-                    condition = CONDITION_OBJECT_MEMBER;
-                } else if (next == '-' || next == '=') {
-                    goto other;
-                }
-                break;
-            case CODE_DOT:
-                if (next == '=' || IsDecimal(next)) goto other;
-                break;
-            case CODE_BANG:
-                if (next == '=') goto other;
-                break;
-            case CODE_COLON:
-                if (next == ':') {
-                    end = p + 2;
-                    token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
-                }
-                break;
-            default:
-            other:
-                if (c != 0) {
-                    buffer.TokenStart = buffer.Marker = buffer.Current = const_cast<UChar*>(p);
-                    buffer.LineNumber += lines;
-                }
-                return 0;
-        }
+        token = TokenClass::T_STRING;
+        goto done;
     }
+    if (IsSkippable(c)) {
+        p = SkipWhitespace(p, lines);
+        c = *p;
+    }
+    end = p + 1;
+    token = c;
+    switch (c) {
+        case ')':
+        case ',':
+        case ';':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '~':
+        case '@':
+            break;
+        case 'a' ... 'z':
+        case 'A' ... 'Z':
+        case '_':
+        case 0x7F:
+        word:
+            end = SkipLabelRest(p + 1);
+            if constexpr (kWordLookupCall) {
+                buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
+                buffer.Current = const_cast<UChar*>(end);
+                buffer.LineNumber += lines;
+                token = ScriptWordTokenCall(p, static_cast<int>(end - p), version);
+                // Never 0: the caller's test for the scanner's way falls away.
+                if (token == 0) __builtin_unreachable();
+                return token;
+            }
+            token = ScriptWordToken(p, static_cast<int>(end - p), version);
+            break;
+        case '$':
+            if (!IsLabelStart(p[1])) goto other;
+            end = SkipLabelRest(p + 2);
+            token = TokenClass::T_VARIABLE;
+            break;
+        case '(':
+            if (MayStartCast(p)) goto other;
+            break;
+        case '0' ... '9':
+            // Decimal digits that nothing longer (".", an exponent, "x", "b",
+            // a name) continues.
+            while (IsDecimal(*end)) ++end;
+            if (*end == '.' || IsLabelStart(*end)) goto other;
+            token = TokenClass::T_LNUMBER;
+            break;
+        case '\'': {
+            int stringLines = 0;
+            end = SkipQuotedString(p, stringLines);
+            if (!end) goto other;
+            lines += stringLines;
+            token = TokenClass::T_CONSTANT_ENCAPSED_STRING;
+            break;
+        }
+        // The operators: the longest that the units make, as the scanner's
+        // rules read them. A "(" may start a cast, a "." a number, "?" a
+        // close tag, "<", "/" and "#" much else: those go to the scanner.
+        case '=':
+            token = p[1] == '>' ? OperatorPair(p, end, '>', TokenClass::T_DOUBLE_ARROW)
+                                : OperatorEquals(p, end, TokenClass::T_IS_EQUAL, TokenClass::T_IS_IDENTICAL);
+            break;
+        case '!':
+            token = OperatorEquals(p, end, TokenClass::T_IS_NOT_EQUAL, TokenClass::T_IS_NOT_IDENTICAL);
+            break;
+        case '-':
+            if (p[1] == '>') {
+                end = p + 2;
+                token = TokenClass::T_OBJECT_OPERATOR;
+                condition = CONDITION_OBJECT_MEMBER;
+            } else {
+                token = OperatorPair(p, end, '-', TokenClass::T_DEC, '=', TokenClass::T_MINUS_EQUAL);
+            }
+            break;
+        case '+':
+            token = OperatorPair(p, end, '+', TokenClass::T_INC, '=', TokenClass::T_PLUS_EQUAL);
+            break;
+        case '&':
+            token = OperatorPair(p, end, '&', TokenClass::T_BOOLEAN_AND, '=', TokenClass::T_AND_EQUAL);
+            break;
+        case '|':
+            token = OperatorPair(p, end, '|', TokenClass::T_BOOLEAN_OR, '=', TokenClass::T_OR_EQUAL);
+            break;
+        case '>':
+            if (p[1] == '>') {
+                end = p[2] == '=' ? p + 3 : p + 2;
+                token = p[2] == '=' ? TokenClass::T_SR_EQUAL : TokenClass::T_SR;
+            } else {
+                token = OperatorPair(p, end, '=', TokenClass::T_IS_GREATER_OR_EQUAL);
+            }
+            break;
+        case '*':
+            token = OperatorPair(p, end, '=', TokenClass::T_MUL_EQUAL);
+            break;
+        case '%':
+            token = OperatorPair(p, end, '=', TokenClass::T_MOD_EQUAL);
+            break;
+        case '^':
+            token = OperatorPair(p, end, '=', TokenClass::T_XOR_EQUAL);
+            break;
+        case '\\':
+            token = TokenClass::T_NS_SEPARATOR;
+            break;
+        case '.':
+            if (IsDecimal(p[1])) goto other;
+            token = OperatorPair(p, end, '=', TokenClass::T_CONCAT_EQUAL);
+            break;
+        case '?':
+            if (p[1] == '>') goto other;
+            break;
+        case ':':
+            // Alone, or "::".
+            if (p[1] == ':') {
+                end = p + 2;
+                token = TokenClass::T_PAAMAYIM_NEKUDOTAYIM;
+            }
+            break;
+        default:
+            // Every unit from 0x80 starts a LABEL.
+            if (c > 0x7F) goto word;
+        other:
+            if (c != 0) {
+                buffer.Current = const_cast<UChar*>(p);
+                buffer.LineNumber += lines;
+            }
+            return 0;
+    }
+done:
     buffer.TokenStart = buffer.Marker = const_cast<UChar*>(p);
     buffer.Current = const_cast<UChar*>(end);
     buffer.LineNumber += lines;
     return token;
+}
+
+// Whether a backslash lies in [from, end), in a text that ends with a NUL and
+// the padding behind it (what every open of the analyzer makes), from which
+// end is at most one unit past the NUL: eight units at a time.
+__attribute__((always_inline)) inline bool HasBackslash(const UChar* from, const UChar* end) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    for (const UChar* p = from; p < end; p += 8) {
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16('\\'))));
+        if (mask != 0) return p + __builtin_ctz(mask) / 2 < end;
+    }
+    return false;
+#else
+    return std::find(from, end, u'\\') != end;
+#endif
 }
 
 // Where the text of the buffer's token lies, as GetLexemeRange tells it.
@@ -405,7 +481,7 @@ inline int LexemeRange(const BufferClass& buffer, const UChar*& text, int32_t& l
     if (*from == '\'' || *from == '"') {
         const UChar quote = *from;
         const UChar* end = (to - from >= 2 && to[-1] == quote) ? to - 1 : to;
-        if (std::find(from + 1, end, u'\\') != end) return -1;
+        if (HasBackslash(from + 1, end)) return -1;
         text = from + 1;
         length = static_cast<int32_t>(end - from - 1);
         return 1;
@@ -447,7 +523,9 @@ public:
 
     __attribute__((always_inline)) static int NextToken(LexicalAnalyzerClass& lexer) {
         if (lexer.ReadsByHand) {
-            if (const int token = ReadCodeToken(*lexer.Buffer, lexer.Condition, lexer.Version != PHP_53)) return token;
+            if (const int token = ReadCodeToken<false>(*lexer.Buffer, lexer.Condition, lexer.Version)) {
+                return token;
+            }
         }
         return lexer.ScanToken();
     }

@@ -117,7 +117,7 @@ __attribute__((always_inline)) inline int LexicalAnalyzerClass::ScanWithScanner(
 
 int LexicalAnalyzerClass::NextToken() {
     if (ReadsByHand) {
-        if (const int token = ReadCodeToken(*Buffer, Condition, Version != PHP_53)) return token;
+        if (const int token = ReadCodeToken<true>(*Buffer, Condition, Version)) return token;
     } else if (!Buffer || HasEnded) {
         return TokenClass::T_END;
     }

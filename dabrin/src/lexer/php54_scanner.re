@@ -52,6 +52,9 @@ __attribute__((always_inline)) inline int Scan(BufferT& b, int& condition) {
             // The plain text of a quoted string, eight units at a time; the
             // automaton reads on from the first unit that needs it.
             b.Current = const_cast<UChar*>(SkipPlainUnits(b.Current, '\r', '\'', '\\'));
+        } else if (condition == CONDITION_INLINE_HTML && (kWholeInput || HoldsWholeInput(b))) {
+            // Text outside PHP code up to its next "<", eight units at a time.
+            SkipInlineHtmlText(b);
         }
         /*!re2c
             re2c:api:style = free-form;

@@ -62,17 +62,62 @@ inline bool HoldsWholeInput(const BufferClass&) { return false; }
 // Code units 1 to 32: what PHP code skips between tokens (SKIPPABLE).
 inline bool IsSkippable(UChar c) { return static_cast<unsigned>(c) - 1u < 0x20u; }
 
-// Passes over the whitespace from p in a text that ends with a NUL, adding its
-// line ends to lines (a CR counts unless an LF follows; that LF is whitespace
-// too), and returns the first character after it.
-__attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+// The whole-input buffers keep at least this many zero units after the
+// text's NUL, so that the skips below may read eight units at a time up to it.
+constexpr int kWholeInputPadding = 32;
+
+// Passes over the whitespace from p one unit at a time (see SkipWhitespace).
+inline const UChar* SkipWhitespaceUnits(const UChar* p, int& lines) {
     for (;; ++p) {
         const UChar c = *p;
-        // Spaces, the most of it, take one test.
         if (c == ' ') continue;
         if (!IsSkippable(c)) return p;
         if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
     }
+}
+
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+// The number of bits set in every byte value.
+struct BitCountTableClass {
+    unsigned char Counts[256] = {};
+    constexpr BitCountTableClass() {
+        for (int i = 1; i < 256; ++i) Counts[i] = static_cast<unsigned char>(Counts[i >> 1] + (i & 1));
+    }
+};
+DABRIN_INTERNAL_TABLE inline constexpr BitCountTableClass kBitCounts{};
+#endif
+
+// Passes over the whitespace from p in a text that ends with a NUL and the
+// padding above, adding its line ends to lines (a CR counts unless an LF
+// follows; that LF is whitespace too), and returns the first character after
+// it. A lone space, most of the runs between two tokens, takes two tests; a
+// longer run (a line end and the next line's indent) is read eight units at a
+// time, without a branch on its length.
+__attribute__((always_inline)) inline const UChar* SkipWhitespace(const UChar* p, int& lines) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+    if (p[0] == ' ' && !IsSkippable(p[1])) return p + 1;
+    for (;; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Units 1 to 32, moved to the bottom of the signed range.
+        const __m128i skippable = _mm_cmplt_epi16(_mm_add_epi16(units, _mm_set1_epi16(0x7FFF)),
+                                                  _mm_set1_epi16(static_cast<short>(0x8020)));
+        // A CR needs the unit after it: the runs of the rare texts with CRs go one unit at a time.
+        if (__builtin_expect(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))) != 0, 0)) {
+            return SkipWhitespaceUnits(p, lines);
+        }
+        // One bit a unit: the skippable ones in the low byte, the LFs in the high one.
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(skippable, lineFeeds)));
+        // A bit for every unit that ends the run, and one past the group.
+        const unsigned stops = (~mask & 0xFFu) | 0x100u;
+        // The LFs below the first stop, where every unit is skippable.
+        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & mask & 0xFFu];
+        const unsigned run = __builtin_ctz(stops);
+        if (run < 8) return p + run;
+    }
+#else
+    return SkipWhitespaceUnits(p, lines);
+#endif
 }
 
 // Passes over the whitespace at Current of a buffer that holds the whole
@@ -87,10 +132,6 @@ __attribute__((always_inline)) inline void SkipScriptWhitespace(BufferT& buffer)
     buffer.LineNumber += lines;
     buffer.MarkTokenStart();
 }
-
-// The whole-input buffers keep at least this many zero units after the
-// text's NUL, so that the skips below may read eight units at a time up to it.
-constexpr int kWholeInputPadding = 32;
 
 // From p, in a text that ends with a NUL and the padding above: the first
 // unit up to `last` or equal to `a` or `b` (with compilers other than GCC and
@@ -162,45 +203,63 @@ __attribute__((always_inline)) inline const UChar* SkipLabelRest(const UChar* p)
 // rules, without a round through its dispatch for every line of the comment.
 template <class BufferT>
 inline void SkipCommentBody(BufferT& buffer) {
-    const UChar* p = buffer.Current;
+    const UChar* const start = buffer.Current;
+    const UChar* p = start;
     int lines = 0;
 #if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
-    // Sixteen units at a time while they hold no "*/", CR or NUL, counting
-    // their LFs per lane; the loop below reads on from the first other block.
-    {
-        const __m128i zero = _mm_setzero_si128();
-        __m128i counts = zero;
-        int rounds = 0;
-        const auto addCounts = [&]() {
-            const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
-            const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
-            lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
-            counts = zero;
-            rounds = 0;
-        };
-        // The units at p that stop the fast pass: a "*" before "/", a NUL, a CR.
-        const auto stopsAt = [&](const UChar* at, __m128i units) {
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            const __m128i end = _mm_and_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('*')),
-                                              _mm_cmpeq_epi16(after, _mm_set1_epi16('/')));
-            return _mm_or_si128(
-                end, _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))));
-        };
-        for (;; p += 16) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-            if (_mm_movemask_epi8(_mm_or_si128(stopsAt(p, units), stopsAt(p + 8, next))) != 0) break;
+    // Sixteen units at a time while they hold no "/", CR or NUL, counting
+    // their LFs per lane; at such a unit the comment may end (a "*/", whose
+    // "*" may close the block before), else the pass goes on after it.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i counts = zero;
+    int rounds = 0;
+    const auto addCounts = [&]() {
+        const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+        const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+        lines += _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
+        counts = zero;
+        rounds = 0;
+    };
+    const auto stops = [&](__m128i units) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('/')), _mm_cmpeq_epi16(units, zero)),
+                            _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
+    };
+    for (;;) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i unitFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        const __m128i nextFeeds = _mm_cmpeq_epi16(next, _mm_set1_epi16('\n'));
+        // One bit a unit.
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(stops(units), stops(next))));
+        if (stop == 0) {
             // A lane counts two at most per block: summed before it could overflow.
-            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(next, _mm_set1_epi16('\n')));
+            counts = _mm_sub_epi16(_mm_sub_epi16(counts, unitFeeds), nextFeeds);
             if (++rounds == 0x3FFF) addCounts();
+            p += 16;
+            continue;
         }
-        addCounts();
+        const unsigned first = __builtin_ctz(stop);
+        const unsigned feeds =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(unitFeeds, nextFeeds))) & ((1u << first) - 1);
+        lines += kBitCounts.Counts[feeds & 0xFFu] + kBitCounts.Counts[feeds >> 8];
+        p += first;
+        if (*p == '/') {
+            if (p != start && p[-1] == '*') {
+                --p;
+                break;
+            }
+            ++p;
+        } else if (*p == '\r') {
+            // CR LF ends one line, as a lone CR does.
+            ++lines;
+            p += p[1] == '\n' ? 2 : 1;
+        } else {
+            break;
+        }
     }
-#endif
+    addCounts();
+#else
     for (;; ++p) {
-        // Runs without a star, a line end or a NUL, eight units at a time.
-        p = SkipPlainUnits(p, '\r', '*', '*');
         const UChar c = *p;
         if (c == '*') {
             if (p[1] == '/') break;
@@ -210,6 +269,7 @@ inline void SkipCommentBody(BufferT& buffer) {
         if (c == 0) break;
         if (c == '\n' || (c == '\r' && p[1] != '\n')) ++lines;
     }
+#endif
     buffer.Current = const_cast<UChar*>(p);
     buffer.LineNumber += lines;
 }
@@ -227,6 +287,44 @@ inline void SkipLineCommentText(BufferT& buffer) {
         if (c == 0 || c == '\n' || c == '\r' || c == '?') break;
     }
     buffer.Current = const_cast<UChar*>(p);
+    buffer.MarkTokenStart();
+}
+
+// Passes over the text outside PHP code from Current, in a buffer that holds
+// the whole input, up to the next "<" or NUL, which the automaton then reads by
+// its own rules, adding the line ends passed as NEWLINE counts them; the text
+// passed is dropped, as the rules for it do.
+template <class BufferT>
+inline void SkipInlineHtmlText(BufferT& buffer) {
+    const UChar* p = buffer.Current;
+    int lines = 0;
+    for (;;) {
+#if defined(DABRIN_SCAN_SSE2) && defined(__GNUC__)
+        // Eight units at a time up to a "<", a CR or a NUL, counting the LFs.
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('<')), _mm_cmpeq_epi16(units, _mm_set1_epi16('\r'))),
+            _mm_cmpeq_epi16(units, _mm_setzero_si128()));
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        // One bit a unit: the stops in the low byte, the LFs in the high one.
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(stop, lineFeeds)));
+        const unsigned stops = (mask & 0xFFu) | 0x100u;
+        lines += kBitCounts.Counts[(mask >> 8) & (stops - 1) & ~stops & 0xFFu];
+        p += __builtin_ctz(stops);
+        if (stops == 0x100u) continue;
+#else
+        while (*p != '<' && *p != '\r' && *p != 0) {
+            if (*p == '\n') ++lines;
+            ++p;
+        }
+#endif
+        if (*p != '\r') break;
+        // CR LF ends one line, as a lone CR does.
+        ++lines;
+        p += p[1] == '\n' ? 2 : 1;
+    }
+    buffer.Current = const_cast<UChar*>(p);
+    buffer.LineNumber += lines;
     buffer.MarkTokenStart();
 }
 

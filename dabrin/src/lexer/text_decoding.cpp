@@ -52,11 +52,8 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
     UChar* o = out;
-    bool special = false;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i escape = _mm_set1_epi8(0x1B);
-    __m128i specials = zero;
 #endif
     while (p < end) {
 #if defined(__SSE2__)
@@ -66,8 +63,6 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
             if (_mm_movemask_epi8(_mm_or_si128(v, w)) != 0) break;
-            specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, escape)));
-            specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(w, zero), _mm_cmpeq_epi8(w, escape)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpacklo_epi8(w, zero));
@@ -78,7 +73,6 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
         while (end - p >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             if (_mm_movemask_epi8(v) != 0) break;
-            specials = _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, escape)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
             p += 16;
@@ -88,7 +82,6 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
 #endif
         const unsigned char c = *p;
         if (c < 0x80) {
-            special |= c == 0 || c == 0x1B;
             *o++ = c;
             ++p;
             continue;
@@ -97,10 +90,9 @@ ptrdiff_t DecodeWellFormedUtf8(const char* bytes, size_t length, UChar* out, boo
         if (used == 0) return -1;
         p += used;
     }
-#if defined(__SSE2__)
-    special |= _mm_movemask_epi8(specials) != 0;
-#endif
-    hasSpecial = special;
+    // No byte of a multi-byte sequence is a NUL or an ESC: the C library's
+    // searches, wider than the loop above, look for them over all the bytes.
+    hasSpecial = memchr(bytes, 0, length) != nullptr || memchr(bytes, 0x1B, length) != nullptr;
     return o - out;
 }
 
