@@ -400,22 +400,33 @@ bool IndexListClass::InOneTransaction(const char* operation, Call call) {
         return LoggingEscapes(SqlErrors, operation, call);
     }
     std::unique_ptr<WriteTransactionClass> own;
+    if (!BeginOwnTransaction(own)) {
+        return false;
+    }
+    // An error escaping an index leaves through here; own's destructor then
+    // rolls back what the indexes wrote before it.
+    bool result = LoggingEscapes(SqlErrors, operation, call);
+    return CommitOwnTransaction(std::move(own)) && result;
+}
+
+bool IndexListClass::BeginOwnTransaction(std::unique_ptr<WriteTransactionClass>& own) {
     try {
         own = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::IndexListClass::InOneTransaction begin", e);
         return false;
     }
-    // An error escaping an index leaves through here; own's destructor then
-    // rolls back what the indexes wrote before it.
-    bool result = LoggingEscapes(SqlErrors, operation, call);
+    return true;
+}
+
+bool IndexListClass::CommitOwnTransaction(std::unique_ptr<WriteTransactionClass> own) {
     try {
         own->commit();
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::IndexListClass::InOneTransaction commit", e);
         return false;
     }
-    return result;
+    return true;
 }
 
 void IndexListClass::BeginBulk() {
@@ -634,42 +645,16 @@ bool IndexListClass::BeginFileContents(int sourceId, int fileTagId, const Unicod
     }
     PrepareStarted = false;
     // Inside a walk the walk's transaction takes the writes.
-    if (!Transaction) {
-        try {
-            ContentsTransaction = std::make_unique<WriteTransactionClass>(Session);
-        } catch (const std::exception& e) {
-            SqlErrors.Failed("qvn::IndexListClass::InOneTransaction begin", e);
-            return false;
-        }
+    if (!Transaction && !BeginOwnTransaction(ContentsTransaction)) {
+        return false;
     }
     ContentsSourceId = sourceId;
     ContentsFileTagId = fileTagId;
     ContentsText = contents;
-    try {
-        LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
-            // The stored rows are read while the text is parsed.
-            for (auto& index : Indexes) {
-                index->ReadStoredRows(sourceId, fileTagId);
-            }
-            // Each index writes as soon as its own preparation is done: a quick
-            // one need not wait for a slower one before it in the list.
-            for (auto& index : Indexes) {
-                ContentsLeft.push_back(index.get());
-            }
-            while (!ContentsLeft.empty()) {
-                IndexClass* index = TakePrepared(ContentsLeft, true);
-                if (!index) {
-                    break;
-                }
-                ContentsAny = index->UpdateFileContents(sourceId, fileTagId, contents) || ContentsAny;
-            }
-        });
-    } catch (...) {
-        // What the indexes wrote goes with the rollback.
-        ContentsTransaction.reset();
-        ContentsLeft.clear();
-        throw;
+    for (auto& index : Indexes) {
+        ContentsLeft.push_back(index.get());
     }
+    WriteContentsLeft(true);
     ContentsBegun = true;
     return true;
 }
@@ -684,35 +669,40 @@ bool IndexListClass::FinishFileContents() {
         return false;
     }
     ContentsBegun = false;
+    WriteContentsLeft(false);
+    ContentsText.remove();
+    if (!ContentsTransaction) {
+        return ContentsAny;
+    }
+    return CommitOwnTransaction(std::move(ContentsTransaction)) && ContentsAny;
+}
+
+void IndexListClass::WriteContentsLeft(bool beginning) {
     try {
         LoggingEscapes(SqlErrors, "qvn::IndexListClass::UpdateFileContents", [&] {
+            if (beginning) {
+                // The stored rows are read while the text is parsed.
+                for (auto& index : Indexes) {
+                    index->ReadStoredRows(ContentsSourceId, ContentsFileTagId);
+                }
+            }
+            // Each index writes as soon as its own preparation is done: a quick
+            // one need not wait for a slower one before it in the list.
             while (!ContentsLeft.empty()) {
-                IndexClass* index = TakePrepared(ContentsLeft);
+                IndexClass* index = TakePrepared(ContentsLeft, beginning);
+                if (!index) {
+                    break;
+                }
                 ContentsAny =
                     index->UpdateFileContents(ContentsSourceId, ContentsFileTagId, ContentsText) || ContentsAny;
             }
         });
     } catch (...) {
+        // What the indexes wrote goes with the rollback.
         ContentsTransaction.reset();
         ContentsLeft.clear();
         throw;
     }
-    ContentsText.remove();
-    return CommitFileContents();
-}
-
-bool IndexListClass::CommitFileContents() {
-    if (!ContentsTransaction) {
-        return ContentsAny;
-    }
-    std::unique_ptr<WriteTransactionClass> own = std::move(ContentsTransaction);
-    try {
-        own->commit();
-    } catch (const std::exception& e) {
-        SqlErrors.Failed("qvn::IndexListClass::InOneTransaction commit", e);
-        return false;
-    }
-    return ContentsAny;
 }
 
 }  // namespace qvn

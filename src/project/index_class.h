@@ -414,8 +414,16 @@ private:
     // leaveCaller, gives null instead of waiting when only CallerIndex is
     // left, still preparing or not started.
     IndexClass* TakePrepared(std::vector<IndexClass*>& left, bool leaveCaller = false);
-    // Ends the contents update begun: commits its own transaction.
-    bool CommitFileContents();
+    // The contents update's writes of the indexes in ContentsLeft, as their
+    // preparations end; at the beginning the stored rows are read first, and
+    // the caller's preparation is left to FinishFileContents. An error
+    // escaping an index rolls the update's transaction back and is passed on.
+    void WriteContentsLeft(bool beginning);
+    // A transaction of this list's own, begun into own; false, reported, when
+    // it could not begin.
+    bool BeginOwnTransaction(std::unique_ptr<WriteTransactionClass>& own);
+    // Commits own; false, reported, when that fails.
+    bool CommitOwnTransaction(std::unique_ptr<WriteTransactionClass> own);
 
     void Commit();
     // Runs the call in one transaction (the open one, else its own); an
