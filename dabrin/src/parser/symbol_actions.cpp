@@ -44,14 +44,6 @@ bool IsPlainName(const QualifiedNameClass* name, const char16_t* word) {
     return name && !name->IsAbsolute && name->Names.size() == 1 && EqualsFolded(name->Names[0], word);
 }
 
-// The first unit of a name of one unqualified segment, lower-cased when it is
-// A-Z; 0 for any other name. IsPlainName can hold only when it is the first
-// letter of the word or a unit past ASCII (which only case folding settles).
-char16_t PlainNameStart(const QualifiedNameClass* name) {
-    if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return 0;
-    const char16_t c = name->Names[0].charAt(0);
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
 
 // Hands the entries of a finished parameter list to the member that declares
 // them instead of copying them: the list is the value of one grammar symbol,
@@ -199,20 +191,23 @@ StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, in
 
 void SymbolParserObserverClass::BeginCallOfNote(QualifiedNameClass* name) {
     const char16_t start = PlainNameStart(name);
-    const bool pastAscii = start >= 0x80;
-    if ((start == u'd' || pastAscii) && IsPlainName(name, u"define")) {
+    if (IsDefineCall(name)) {
         CollectScalars = true;
         CollectCallArguments = true;
-    } else if ((start == u'f' || pastAscii) &&
+    } else if ((start == u'f' || start >= 0x80) &&
                (IsPlainName(name, u"func_get_arg") || IsPlainName(name, u"func_get_args"))) {
         HasVariableArguments = true;
     }
 }
 
+bool SymbolParserObserverClass::IsDefineCall(const QualifiedNameClass* name) {
+    const char16_t start = PlainNameStart(name);
+    return (start == u'd' || start >= 0x80) && IsPlainName(name, u"define");
+}
+
 StatementClass* SymbolParserObserverClass::DefineConstant(QualifiedNameClass* name, StatementListClass* arguments,
                                                           int lineNumber) {
-    const char16_t start = PlainNameStart(name);
-    if ((start != u'd' && start < 0x80) || !IsPlainName(name, u"define")) return nullptr;
+    if (!IsDefineCall(name)) return nullptr;
     ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
     constant->Init(name, arguments, lineNumber);
     return constant;

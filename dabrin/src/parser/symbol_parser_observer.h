@@ -254,14 +254,23 @@ private:
     // ThisMarker for a variable of five units.
     StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
 
-    // Whether name may be define, func_get_arg or func_get_args: one plain
-    // segment whose first unit is d, f (of either case) or past ASCII, which
-    // only case folding settles. Most called names start otherwise.
-    static bool MayNameCallOfNote(const QualifiedNameClass* name) {
-        if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return false;
-        const char16_t c = static_cast<char16_t>(name->Names[0].charAt(0) | 0x20);
-        return c == u'd' || c == u'f' || name->Names[0].charAt(0) >= 0x80;
+    // The first unit of a name of one unqualified segment, lower-cased when it
+    // is A-Z; 0 for any other name. A plain name can be a given word only when
+    // this is the word's first letter or a unit past ASCII (which only case
+    // folding settles).
+    static char16_t PlainNameStart(const QualifiedNameClass* name) {
+        if (!name || name->IsAbsolute || name->Names.size() != 1 || name->Names[0].isEmpty()) return 0;
+        const char16_t c = name->Names[0].charAt(0);
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     }
+    // Whether name may be define, func_get_arg or func_get_args. Most called
+    // names start otherwise.
+    static bool MayNameCallOfNote(const QualifiedNameClass* name) {
+        const char16_t c = PlainNameStart(name);
+        return c == u'd' || c == u'f' || c >= 0x80;
+    }
+    // Whether name is the plain name define, in any case.
+    static bool IsDefineCall(const QualifiedNameClass* name);
     void BeginCallOfNote(QualifiedNameClass* name);
     // The constant a call of define() declares; null for any other call.
     StatementClass* DefineConstant(QualifiedNameClass* name, StatementListClass* arguments, int lineNumber);
