@@ -15,28 +15,31 @@ namespace dabrin {
 
 namespace {
 
-// text equals word (lower-case ASCII) under Unicode case folding, for text
-// that holds a unit past ASCII.
-__attribute__((noinline)) bool EqualsFoldedPastAscii(const icu::UnicodeString& text, const char16_t* word) {
-    return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+// The length units at text equal word (lower-case ASCII) under Unicode case
+// folding, for text that holds a unit past ASCII.
+__attribute__((noinline)) bool EqualsFoldedPastAscii(const UChar* text, int32_t length, const char16_t* word) {
+    return icu::UnicodeString(false, text, length).caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
 }
 
-// text equals word (lower-case ASCII) under Unicode case folding. ASCII
-// folds by A-Z alone, so ICU's folding is needed only from the first other
-// character on; a differing ASCII character before that settles it. Inlined:
-// the actions ask it of most names and variables, and the first unit mostly
-// settles it.
-__attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+// The length units at text equal word (lower-case ASCII) under Unicode case
+// folding. ASCII folds by A-Z alone, so ICU's folding is needed only from the
+// first other character on; a differing ASCII character before that settles
+// it. Inlined: the actions ask it of most names and variables, and the first
+// unit mostly settles it.
+__attribute__((always_inline)) inline bool EqualsFolded(const UChar* units, int32_t length, const char16_t* word) {
     const char16_t* p = word;
-    const char16_t* units = text.getBuffer();
-    const int32_t length = units ? text.length() : 0;
     for (int32_t i = 0; i < length; ++i, ++p) {
         char16_t c = units[i];
-        if (c >= 0x80) return EqualsFoldedPastAscii(text, word);
+        if (c >= 0x80) return EqualsFoldedPastAscii(units, length, word);
         if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
         if (*p == 0 || c != *p) return false;
     }
     return *p == 0;
+}
+
+__attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+    const char16_t* units = text.getBuffer();
+    return EqualsFolded(units, units ? text.length() : 0, word);
 }
 
 // name is one unqualified segment equal to word, ignoring case.
@@ -102,7 +105,7 @@ std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
 
 }  // namespace
 
-QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
+QualifiedNameClass* SymbolParserObserverClass::Name(SymbolRecordClass* segment) {
     // The first name of a scan takes this thread's spares whole (a thread's
     // own variable costs a call in a shared library); a scan that runs while
     // this one holds them (from an observer) starts with none.
@@ -112,18 +115,19 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment)
     }
     if (NamesUsed == LentNames.size()) LentNames.push_back(std::make_unique<QualifiedNameClass>());
     QualifiedNameClass* name = LentNames[NamesUsed++].get();
-    // As name->Init(segment), but the segment aliases the record's text
-    // instead of copying it: a lent name lives only as long as this parse,
+    // As name->Init(Value(segment)), but the segment aliases the record's
+    // text instead of copying it: a lent name lives only as long as this parse,
     // and whatever keeps a name copies it (copying an alias copies its text).
     // Most names are those of called functions, which only BeginCall reads.
     if (!segment) return name;
-    if (!segment->Comment.isEmpty()) name->Comment = segment->Comment;
-    const icu::UnicodeString& text = segment->Lexeme;
-    if (text.length() > 0 && text.charAt(0) == u'\\') {
+    if (segment->CommentText) name->Comment.setTo(segment->CommentText, segment->CommentLength);
+    const UChar* text = segment->Text;
+    const int32_t length = segment->Length;
+    if (length > 0 && text[0] == u'\\') {
         name->IsAbsolute = true;
-        name->Names.emplace_back(text, 1);
+        name->Names.emplace_back(text + 1, length - 1);
     } else {
-        name->Names.emplace_back().fastCopyFrom(text);
+        name->Names.emplace_back(false, text, length);
     }
     name->LineNumber = segment->LineNumber;
     name->Pos = segment->Pos;
@@ -176,16 +180,16 @@ StatementListClass* SymbolParserObserverClass::NamespaceBlock(QualifiedNameClass
     return body->PushFront(declaration);
 }
 
-NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias) {
+NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SymbolRecordClass* alias) {
     NamespaceUseClass* use = Own(new (Arena) NamespaceUseClass());
-    use->Init(name, alias);
+    use->Init(name, Value(alias));
     NamespaceAliasAdd(use);
     return use;
 }
 
-StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, int lineNumber) {
+StatementClass* SymbolParserObserverClass::Constant(SymbolRecordClass* name, int lineNumber) {
     ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
-    constant->Init(name, lineNumber, DeclaredNamespace);
+    constant->Init(Value(name), lineNumber, DeclaredNamespace);
     return constant;
 }
 
@@ -213,9 +217,9 @@ StatementClass* SymbolParserObserverClass::DefineConstant(QualifiedNameClass* na
     return constant;
 }
 
-StatementClass* SymbolParserObserverClass::NewScalar(SemanticValueClass* literal) {
+StatementClass* SymbolParserObserverClass::NewScalar(SymbolRecordClass* literal) {
     ScalarExpressionClass* scalar = Own(new (Arena) ScalarExpressionClass(Scope));
-    scalar->Init(literal);
+    scalar->Init(Value(literal));
     return scalar;
 }
 
@@ -226,20 +230,21 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
     return include;
 }
 
-StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SemanticValueClass* variable) {
-    return EqualsFolded(variable->Lexeme, u"$this") ? &ThisMarkerSymbol : nullptr;
+StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SymbolRecordClass* variable) {
+    return EqualsFolded(variable->Text, variable->Length, u"$this") ? &ThisMarkerSymbol : nullptr;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
     if (IsPropertySymbol(base)) IsThisPropertyAccess = true;
 }
 
-StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SemanticValueClass* member,
+StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SymbolRecordClass* member,
                                                         bool isCall) {
     // A member named by a variable ($this->$name) declares nothing.
     if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
+    SemanticValueClass* value = Value(member);
     return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(member, member, false, member->LineNumber, Scope, DeclaredNamespace);
+        ->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
 }
 
 StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
@@ -247,7 +252,7 @@ StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination,
 }
 
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
-                                                          SemanticValueClass* name, bool isReference,
+                                                          SymbolRecordClass* name, bool isReference,
                                                           bool hasDefault) {
     if (!list) {
         // Room for the usual few parameters at once instead of regrowing
@@ -258,25 +263,25 @@ ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* l
         list->Types.reserve(kUsualParameters);
         list->Defaults.reserve(kUsualParameters);
     }
-    list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
+    list->Append(type, Value(name), isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
 }
 
-void SymbolParserObserverClass::BeginFunction(SemanticValueClass* name) {
+void SymbolParserObserverClass::BeginFunction(SymbolRecordClass* name) {
     // The class name stays: a function declared in a method leaves the rest
     // of the class where it was, as the full grammars do.
     SetCurrentMemberName(name);
     HasVariableArguments = false;
 }
 
-StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValueClass* name, bool isReference,
-                                                                   SemanticValueClass* keyword,
+StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SymbolRecordClass* name, bool isReference,
+                                                                   SymbolRecordClass* keyword,
                                                                    ParametersListClass* parameters,
                                                                    const TokenPositionClass& open,
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
     ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
-    function->MakeFunction(name, isReference, keyword, nullptr, open, close, Scope, DeclaredNamespace,
+    function->MakeFunction(Value(name), isReference, Value(keyword), nullptr, open, close, Scope, DeclaredNamespace,
                            HasVariableArguments);
     TakeParameters(*function, parameters);
     SetCurrentMemberName(nullptr);
@@ -284,9 +289,9 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValue
     return body->PushFront(function);
 }
 
-ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal,
+ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SymbolRecordClass* keyword, bool isAbstract, bool isFinal,
                                                          bool isInterface, bool isTrait) {
-    return Own(new (Arena) ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
+    return Own(new (Arena) ClassSymbolClass())->SetFlags(Value(keyword), isAbstract, isFinal, isInterface, isTrait);
 }
 
 ClassSymbolClass* SymbolParserObserverClass::Extends(QualifiedNameClass* name) {
@@ -298,13 +303,13 @@ ClassSymbolClass* SymbolParserObserverClass::Implements(ClassSymbolClass* list, 
     return list->AddToImplements(name, Scope, DeclaredNamespace);
 }
 
-StatementListClass* SymbolParserObserverClass::ClassDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+StatementListClass* SymbolParserObserverClass::ClassDeclaration(SymbolRecordClass* name, ClassSymbolClass* header,
                                                                 ClassSymbolClass* extendsPart,
                                                                 ClassSymbolClass* implementsPart,
                                                                 const TokenPositionClass& close,
                                                                 StatementListClass* body) {
     ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
-    symbol->SetAll(name, header, extendsPart, implementsPart, close, DeclaredNamespace);
+    symbol->SetAll(Value(name), header, extendsPart, implementsPart, close, DeclaredNamespace);
     if (!body) body = Own(new (Arena) StatementListClass());
     body->PushFront(symbol);
     RemoveDuplicateProperties(body);
@@ -313,24 +318,24 @@ StatementListClass* SymbolParserObserverClass::ClassDeclaration(SemanticValueCla
     return body;
 }
 
-StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SemanticValueClass* name,
+StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SymbolRecordClass* name,
                                                                     ClassSymbolClass* header,
                                                                     ClassSymbolClass* extendsList,
                                                                     const TokenPositionClass& close,
                                                                     StatementListClass* body) {
     ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
-    symbol->SetAll(name, header, nullptr, extendsList, close, DeclaredNamespace);
+    symbol->SetAll(Value(name), header, nullptr, extendsList, close, DeclaredNamespace);
     SetCurrentClassName(nullptr);
     if (!body) return ListOf(symbol);
     return body->PushFront(symbol);
 }
 
-ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SemanticValueClass* modifier) {
-    return Own(new (Arena) ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
+ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SymbolRecordClass* modifier) {
+    return Own(new (Arena) ClassMemberSymbolClass())->Make(Value(modifier), Scope, DeclaredNamespace);
 }
 
-ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SemanticValueClass* keyword) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(keyword, Scope, DeclaredNamespace);
+ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SymbolRecordClass* keyword) {
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(Value(keyword), Scope, DeclaredNamespace);
 }
 
 StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* properties,
@@ -338,17 +343,18 @@ StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* pr
     return ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
 }
 
-StatementClass* SymbolParserObserverClass::Property(SemanticValueClass* name, int lineNumber) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeVariable(name, name, false, lineNumber, Scope, DeclaredNamespace);
+StatementClass* SymbolParserObserverClass::Property(SymbolRecordClass* name, int lineNumber) {
+    SemanticValueClass* value = Value(name);
+    return Own(new (Arena) ClassMemberSymbolClass())->MakeVariable(value, value, false, lineNumber, Scope, DeclaredNamespace);
 }
 
-StatementClass* SymbolParserObserverClass::ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource,
+StatementClass* SymbolParserObserverClass::ClassConstant(SymbolRecordClass* name, SymbolRecordClass* commentSource,
                                                          int lineNumber) {
     return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(name, commentSource, true, lineNumber, Scope, DeclaredNamespace);
+        ->MakeVariable(Value(name), Value(commentSource), true, lineNumber, Scope, DeclaredNamespace);
 }
 
-void SymbolParserObserverClass::BeginMethod(SemanticValueClass* name) {
+void SymbolParserObserverClass::BeginMethod(SymbolRecordClass* name) {
     SetCurrentMemberName(name);
     HasVariableArguments = false;
 }
@@ -359,13 +365,13 @@ ClassMemberSymbolClass* SymbolParserObserverClass::Body(StatementListClass* stat
     return Own(new (Arena) ClassMemberSymbolClass())->MakeBody(statements, open, close);
 }
 
-StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueClass* name,
+StatementListClass* SymbolParserObserverClass::MethodDeclaration(SymbolRecordClass* name,
                                                                  ClassMemberSymbolClass* modifiers,
-                                                                 bool isReference, SemanticValueClass* keyword,
+                                                                 bool isReference, SymbolRecordClass* keyword,
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
     ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
-    method->MakeMethod(name, modifiers, isReference, keyword, nullptr, body, Scope, DeclaredNamespace,
+    method->MakeMethod(Value(name), modifiers, isReference, Value(keyword), nullptr, body, Scope, DeclaredNamespace,
                        HasVariableArguments);
     TakeParameters(*method, parameters);
     StatementListClass* list = ListOf(method);
@@ -388,16 +394,16 @@ TraitInsteadOfClass* SymbolParserObserverClass::InsteadOfList(TraitInsteadOfClas
     return list;
 }
 
-TraitAliasClass* SymbolParserObserverClass::MethodReference(SemanticValueClass* method, QualifiedNameClass* trait) {
+TraitAliasClass* SymbolParserObserverClass::MethodReference(SymbolRecordClass* method, QualifiedNameClass* trait) {
     TraitAliasClass* reference = Own(new (Arena) TraitAliasClass());
-    reference->SetMethodReference(method, trait, Scope, DeclaredNamespace);
+    reference->SetMethodReference(Value(method), trait, Scope, DeclaredNamespace);
     return reference;
 }
 
-TraitAliasClass* SymbolParserObserverClass::TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier,
-                                                       SemanticValueClass* alias) {
-    reference->SetModifiers(modifier);
-    if (alias) reference->SetAlias(alias);
+TraitAliasClass* SymbolParserObserverClass::TraitAlias(TraitAliasClass* reference, SymbolRecordClass* modifier,
+                                                       SymbolRecordClass* alias) {
+    reference->SetModifiers(Value(modifier));
+    if (alias) reference->SetAlias(Value(alias));
     return reference->SetScope(Scope, DeclaredNamespace);
 }
 

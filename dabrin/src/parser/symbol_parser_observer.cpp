@@ -49,38 +49,86 @@ SymbolParserObserverClass::SymbolParserObserverClass(ClassObserverClass* classOb
 
 namespace {
 
-// Record blocks of the last scans on this thread, for the next ones: a fresh
-// block costs building and destroying its records. At most this many are kept.
-constexpr size_t kSpareRecordBlocks = 16;
+// Blocks of the last scans on this thread, for the next ones: a fresh block
+// costs fresh pages, and a block of values building and destroying its
+// values. At most this many of each are kept.
+constexpr size_t kSpareBlocks = 16;
 
-std::vector<std::unique_ptr<SemanticValueClass[]>>& SpareRecordBlocks() {
-    thread_local std::vector<std::unique_ptr<SemanticValueClass[]>> spares;
+template <class T>
+std::vector<std::unique_ptr<T[]>>& SpareBlocks() {
+    thread_local std::vector<std::unique_ptr<T[]>> spares;
     return spares;
+}
+
+// Appends a block to blocks, a spare one when there is one.
+template <class T>
+T* TakeBlock(std::vector<std::unique_ptr<T[]>>& blocks, size_t size) {
+    std::vector<std::unique_ptr<T[]>>& spares = SpareBlocks<T>();
+    if (spares.empty()) {
+        blocks.emplace_back(new T[size]);
+    } else {
+        blocks.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
+    return &blocks.back()[0];
+}
+
+template <class T>
+void KeepBlocks(std::vector<std::unique_ptr<T[]>>& blocks) {
+    std::vector<std::unique_ptr<T[]>>& spares = SpareBlocks<T>();
+    for (std::unique_ptr<T[]>& block : blocks) {
+        if (spares.size() >= kSpareBlocks) break;
+        spares.push_back(std::move(block));
+    }
 }
 
 }  // namespace
 
-SemanticValueClass* SymbolParserObserverClass::NewRecordBlock() {
-    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
-    if (spares.empty()) {
-        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
-    } else {
-        RecordBlocks.push_back(std::move(spares.back()));
-        spares.pop_back();
-    }
+SymbolRecordClass* SymbolParserObserverClass::NewRecordBlock() {
     RecordsUsed = 1;
-    return &RecordBlocks.back()[0];
+    return TakeBlock(RecordBlocks, RECORD_BLOCK_SIZE);
+}
+
+SemanticValueClass* SymbolParserObserverClass::MakeValue(SymbolRecordClass& record) {
+    // A value of a spare block still holds what an earlier scan gave it:
+    // every field is written.
+    SemanticValueClass* value = nullptr;
+    if (ValuesUsed < VALUE_BLOCK_SIZE) {
+        value = &ValueBlocks.back()[ValuesUsed++];
+    } else {
+        value = TakeBlock(ValueBlocks, VALUE_BLOCK_SIZE);
+        ValuesUsed = 1;
+    }
+    value->Token = record.Token;
+    value->Pos = record.Pos;
+    value->LineNumber = record.LineNumber;
+    if (record.Length > 0) {
+        value->Lexeme.setTo(false, record.Text, record.Length);
+    } else {
+        value->Lexeme.remove();
+    }
+    if (record.CommentText) {
+        value->Comment.setTo(false, record.CommentText, record.CommentLength);
+    } else if (!value->Comment.isEmpty()) {
+        value->Comment.remove();
+    }
+    record.Value = value;
+    return value;
+}
+
+void SymbolParserObserverClass::MakeLexeme(SymbolRecordClass* record, const LexicalAnalyzerClass& lexer) {
+    SemanticValueClass* value = MakeValue(*record);
+    lexer.GetLexeme(value->Lexeme);
+    record->Text = value->Lexeme.getBuffer();
+    record->Length = value->Lexeme.length();
 }
 
 SymbolParserObserverClass::~SymbolParserObserverClass() {
     for (AstItemClass* item : OwnedItems) delete item;
     OwnedItems.clear();
     ReturnNames();
-    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
-    for (std::unique_ptr<SemanticValueClass[]>& block : RecordBlocks) {
-        if (spares.size() >= kSpareRecordBlocks) break;
-        spares.push_back(std::move(block));
-    }
+    KeepBlocks(RecordBlocks);
+    KeepBlocks(ValueBlocks);
 }
 
 void SymbolParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
@@ -100,9 +148,9 @@ void SymbolParserObserverClass::NamespaceAliasAdd(NamespaceUseClass* use) {
     if (use) Scope.AddNamespaceAlias(use->NamespaceName, use->Alias);
 }
 
-void SymbolParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
+void SymbolParserObserverClass::SetCurrentClassName(SymbolRecordClass* name) {
     if (name) {
-        Scope.ClassName = name->Lexeme;
+        Scope.ClassName = Value(name)->Lexeme;
     } else {
         Scope.ClassName.remove();
     }
@@ -110,9 +158,9 @@ void SymbolParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
     Scope.SetIsAnonymous(false, -1);
 }
 
-void SymbolParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
+void SymbolParserObserverClass::SetCurrentMemberName(SymbolRecordClass* name) {
     if (name) {
-        Scope.MethodName = name->Lexeme;
+        Scope.MethodName = Value(name)->Lexeme;
     } else {
         Scope.MethodName.remove();
     }

@@ -87,7 +87,9 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
     int token = skipArray ? ')' : LexicalAnalyzerInsideClass::NextToken(lexer);
     using namespace symbol_token_source;
     unsigned kind = TokenKind(token);
-    bool hasDocComment = false;
+    // The last doc comment before this token, as a range of the input.
+    const UChar* docText = nullptr;
+    int32_t docLength = 0;
     if (kind == SKIPPED_TOKEN) {
         // Only one open tag in a row is skipped; a second one is a syntax error.
         if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
@@ -95,7 +97,10 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
         }
         while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
             if (token == TokenClass::T_DOC_COMMENT) {
-                hasDocComment = LexicalAnalyzerInsideClass::LexemeAlias(lexer, context.DocComment);
+                // A doc comment is its own text (no quotes, no heredoc).
+                docText = nullptr;
+                docLength = 0;
+                if (lexer.GetLexemeRange(docText, docLength) != 1 || docLength == 0) docText = nullptr;
             }
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
@@ -105,20 +110,25 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
     context.BeforePreviousToken = context.PreviousToken;
     context.PreviousToken = token;
     if (kind == RECORD_TOKEN || (kind == LITERAL_TOKEN && context.CollectScalars)) {
-        SemanticValueClass* record = context.NewRecord();
+        SymbolRecordClass* record = context.NewRecord();
         record->Token = token;
         // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes. A record may alias the input, its doc
-        // comment too: it lives only as long as this parse, and what the
-        // nodes keep is copied (copying an alias copies its characters).
-        LexicalAnalyzerInsideClass::LexemeAlias(lexer, record->Lexeme);
+        // their quotes and escapes, so a literal with escapes gets its made
+        // lexeme at once. The ranges live only as long as this parse, and
+        // what the nodes keep is copied.
+        record->Text = nullptr;
+        record->Length = 0;
+        const int range = lexer.GetLexemeRange(record->Text, record->Length);
+        if (range != 1 || record->Length == 0) {
+            record->Text = nullptr;
+            record->Length = 0;
+        }
         record->Pos = LexicalAnalyzerInsideClass::Position(lexer);
         record->LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
-        if (hasDocComment) {
-            record->Comment.fastCopyFrom(context.DocComment);
-        } else if (!record->Comment.isEmpty()) {
-            record->Comment.remove();
-        }
+        record->CommentText = docText;
+        record->CommentLength = docLength;
+        record->Value = nullptr;
+        if (range < 0) context.MakeLexeme(record, lexer);
         value->Record = record;
     } else if (kind == PLACED_TOKEN) {
         value->Position = {LexicalAnalyzerInsideClass::Position(lexer), LexicalAnalyzerInsideClass::Line(lexer)};
