@@ -331,6 +331,9 @@ StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SymbolRecord
 }
 
 ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SymbolRecordClass* modifier) {
+    // A method without modifiers gets the one blank holder, which nothing
+    // changes (only a holder made from a modifier takes more of them).
+    if (!modifier) return &NoModifiers;
     return Own(new (Arena) ClassMemberSymbolClass())->Make(Value(modifier), Scope, DeclaredNamespace);
 }
 
@@ -362,7 +365,10 @@ void SymbolParserObserverClass::BeginMethod(SymbolRecordClass* name) {
 ClassMemberSymbolClass* SymbolParserObserverClass::Body(StatementListClass* statements,
                                                         const TokenPositionClass& open,
                                                         const TokenPositionClass& close) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeBody(statements, open, close);
+    // The body ends its method's rule, so MethodDeclaration takes it before
+    // any other body is read: one holder serves every method.
+    MethodBody.Statements = StatementListClass();
+    return MethodBody.MakeBody(statements, open, close);
 }
 
 StatementListClass* SymbolParserObserverClass::MethodDeclaration(SymbolRecordClass* name,

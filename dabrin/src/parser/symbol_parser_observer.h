@@ -271,6 +271,10 @@ private:
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).
     ClassMemberSymbolClass ThisMarkerSymbol;
+    // The modifier holder of a method without modifiers (never changed), and
+    // the holder of the body of the method being reduced.
+    ClassMemberSymbolClass NoModifiers;
+    ClassMemberSymbolClass MethodBody;
     ScopeClass Scope;
     QualifiedNameClass DeclaredNamespace;
     ClassObserverClass* ClassObserver;
