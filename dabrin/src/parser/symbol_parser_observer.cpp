@@ -3,6 +3,7 @@
 #include <dabrin/phpdoc.h>
 #include <dabrin/token.h>
 
+#include <algorithm>
 #include <set>
 
 namespace dabrin {
@@ -13,6 +14,67 @@ int Visibility(const ClassMemberSymbolClass& member) {
     if (member.IsProtected) return TokenClass::PROTECTED;
     if (member.IsPrivate) return TokenClass::PRIVATE;
     return TokenClass::PUBLIC;
+}
+
+// What ClassMemberSymbolClass::ToMethodSignature gives for the member's
+// ParametersListClass::ToSignature (withModifiers), or that text without the
+// modifier words in front of "function", written into one string made at its
+// final size: the pieces' own strings would each be made and copied again.
+icu::UnicodeString Signature(const ClassMemberSymbolClass& member, bool withModifiers) {
+    struct Word {
+        bool On;
+        const char16_t* Text;
+        int32_t Length;
+    };
+#define DABRIN_WORD(on, text) {on, u"" text, static_cast<int32_t>(sizeof(u"" text) / sizeof(char16_t) - 1)}
+    const Word words[] = {
+        DABRIN_WORD(withModifiers && member.IsPublic, "public "),
+        DABRIN_WORD(withModifiers && member.IsProtected, "protected "),
+        DABRIN_WORD(withModifiers && member.IsPrivate, "private "),
+        DABRIN_WORD(withModifiers && member.IsStatic, "static "),
+        DABRIN_WORD(withModifiers && member.IsAbstract, "abstract "),
+        DABRIN_WORD(withModifiers && member.IsFinal, "final "),
+        DABRIN_WORD(member.ReturnsReference, "function& "),
+        DABRIN_WORD(!member.ReturnsReference, "function "),
+    };
+#undef DABRIN_WORD
+    const ParametersListClass& parameters = member.Parameters;
+    int32_t length = member.MemberName.length() + 2;
+    for (const Word& word : words) length += word.On ? word.Length : 0;
+    for (size_t i = 0; i < parameters.Names.size(); ++i) {
+        if (i > 0) length += 2;
+        if (!parameters.Types[i].isEmpty()) length += parameters.Types[i].length() + 1;
+        length += parameters.Names[i].length();
+        if (!parameters.Defaults[i].isEmpty()) length += parameters.Defaults[i].length() + 1;
+    }
+    icu::UnicodeString text;
+    UChar* const start = text.getBuffer(length);
+    if (!start) return text;
+    UChar* out = start;
+    const auto put = [&out](const UChar* units, int32_t count) {
+        if (count > 0) out = std::copy(units, units + count, out);
+    };
+    const auto putString = [&put](const icu::UnicodeString& piece) { put(piece.getBuffer(), piece.length()); };
+    for (const Word& word : words) {
+        if (word.On) put(word.Text, word.Length);
+    }
+    putString(member.MemberName);
+    *out++ = u'(';
+    for (size_t i = 0; i < parameters.Names.size(); ++i) {
+        if (i > 0) put(u", ", 2);
+        if (!parameters.Types[i].isEmpty()) {
+            putString(parameters.Types[i]);
+            *out++ = u' ';
+        }
+        putString(parameters.Names[i]);
+        if (!parameters.Defaults[i].isEmpty()) {
+            *out++ = u'=';
+            putString(parameters.Defaults[i]);
+        }
+    }
+    *out++ = u')';
+    text.releaseBuffer(static_cast<int32_t>(out - start));
+    return text;
 }
 
 }  // namespace
@@ -205,7 +267,7 @@ void SymbolParserObserverClass::NotifyClass(const ClassSymbolClass& symbol) {
 
 void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& method) {
     ClassMemberObserver->MethodFound(method.NamespaceName, method.ClassName, method.MemberName,
-                                     method.ToMethodSignature(method.Parameters.ToSignature()),
+                                     Signature(method, true),
                                      method.ReturnType, method.Comment, Visibility(method),
                                      method.IsStatic, method.LineNumber, method.HasVariableArguments);
     ClassMemberObserver->MethodScope(method.NamespaceName, method.ClassName, method.MemberName, method.StartingPos,
@@ -219,11 +281,7 @@ void SymbolParserObserverClass::NotifyProperty(const ClassMemberSymbolClass& pro
 }
 
 void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& function) {
-    // The method signature without the modifier words in front of "function".
-    icu::UnicodeString signature =
-        function.ReturnsReference ? UNICODE_STRING_SIMPLE("function& ") : UNICODE_STRING_SIMPLE("function ");
-    signature.append(function.MemberName).append(function.Parameters.ToSignature());
-    FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, signature,
+    FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, Signature(function, false),
                                     function.ReturnType, function.Comment, function.LineNumber,
                                     function.HasVariableArguments);
     FunctionObserver->FunctionScope(function.NamespaceName, function.MemberName, function.StartingPos,
