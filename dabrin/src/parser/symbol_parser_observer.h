@@ -92,10 +92,9 @@ public:
     bool IsThisPropertyAccess = false;
     // The function or method being parsed calls func_get_arg(s).
     bool HasVariableArguments = false;
-    // The token source's memory: the last two tokens it gave (0 before the
-    // first).
-    int PreviousToken = 0;
-    int BeforePreviousToken = 0;
+    // The token source's memory of the last two tokens it gave: 1 after
+    // T_ARRAY, 2 after T_ARRAY '(', 0 otherwise.
+    int ArrayOpening = 0;
     // Where the last failed pass over a literal array stopped.
     int ArrayPassFailedAt = -1;
 

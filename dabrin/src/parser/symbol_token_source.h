@@ -80,7 +80,7 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
     // Right after "array (" a rest of literals only is passed over. A literal
     // inside one whose pass failed is not tried again, so that no text is read
     // by more than one failed pass (which reads it at most twice) and the parser.
-    const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
+    const bool skipArray = context.ArrayOpening == 2 &&
                            LexicalAnalyzerInsideClass::Position(lexer) >= context.ArrayPassFailedAt &&
                            SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SymbolParserSkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
@@ -107,8 +107,7 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
         if (token == TokenClass::T_CLOSE_TAG) token = ';';
         kind = TokenKind(token);
     }
-    context.BeforePreviousToken = context.PreviousToken;
-    context.PreviousToken = token;
+    context.ArrayOpening = token == TokenClass::T_ARRAY ? 1 : token == '(' && context.ArrayOpening == 1 ? 2 : 0;
     if (kind == RECORD_TOKEN || (kind == LITERAL_TOKEN && context.CollectScalars)) {
         SymbolRecordClass* record = context.NewRecord();
         record->Token = token;
