@@ -119,15 +119,29 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SymbolRecordClass* segment) 
     // text instead of copying it: a lent name lives only as long as this parse,
     // and whatever keeps a name copies it (copying an alias copies its text).
     // Most names are those of called functions, which only BeginCall reads.
-    if (!segment) return name;
+    // A returned name keeps its segments (see ReturnNames): the first is set
+    // anew and the others dropped, which costs less than a new segment.
+    std::vector<icu::UnicodeString>& segments = name->Names;
+    if (!segment) {
+        segments.clear();
+        return name;
+    }
     if (segment->CommentText) name->Comment.setTo(segment->CommentText, segment->CommentLength);
     const UChar* text = segment->Text;
     const int32_t length = segment->Length;
-    if (length > 0 && text[0] == u'\\') {
+    const bool absolute = length > 0 && text[0] == u'\\';
+    if (segments.size() > 1) segments.resize(1);
+    if (absolute) {
         name->IsAbsolute = true;
-        name->Names.emplace_back(text + 1, length - 1);
+        if (segments.empty()) {
+            segments.emplace_back(text + 1, length - 1);
+        } else {
+            segments[0].setTo(text + 1, length - 1);
+        }
+    } else if (segments.empty()) {
+        segments.emplace_back(false, text, length);
     } else {
-        name->Names.emplace_back(false, text, length);
+        segments[0].setTo(false, text, length);
     }
     name->LineNumber = segment->LineNumber;
     name->Pos = segment->Pos;
@@ -138,9 +152,12 @@ void SymbolParserObserverClass::ReturnNames() {
     if (NamesUsed > kSpareNames) NamesUsed = kSpareNames;
     LentNames.resize(std::min(LentNames.size(), kSpareNames));
     for (size_t i = 0; i < NamesUsed; ++i) {
-        // As a new one: Clear keeps the comment, and the segment list its room.
+        // As a new one but for the segments, which Name sets or clears before
+        // anything reads them (they may alias a closed input until then).
         QualifiedNameClass& name = *LentNames[i];
-        name.Clear();
+        name.IsAbsolute = false;
+        name.LineNumber = 0;
+        name.Pos = 0;
         name.Comment.remove();
     }
     NamesUsed = 0;

@@ -261,7 +261,8 @@ private:
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
     std::vector<std::unique_ptr<SemanticValueClass[]>> ValueBlocks;
     size_t ValuesUsed = VALUE_BLOCK_SIZE;  // of the last block
-    // The names Name lends: the first NamesUsed are in use, the others empty;
+    // The names Name lends: the first NamesUsed are in use, the others blank
+    // but for stale segments (which Name replaces);
     // taken from this thread's spares (NamesTaken) by the first Name.
     std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
     size_t NamesUsed = 0;
