@@ -58,6 +58,45 @@ void TakeParameters(ClassMemberSymbolClass& member, ParametersListClass* paramet
     member.Parameters.Defaults.swap(parameters->Defaults);
 }
 
+// The tree's member builders copy the doc comments they take in (with
+// Comment.append); in the symbols scan a comment is text of the input, open
+// while the parse's nodes live, so the builders below are handed it as an
+// alias instead, with the same outcome.
+
+// Hides a comment for the length of a builder call (null or empty: none);
+// Text is what it held.
+class CommentHideClass {
+public:
+    explicit CommentHideClass(icu::UnicodeString* comment) {
+        if (!comment || comment->isEmpty()) return;
+        Held.fastCopyFrom(*comment);
+        comment->remove();
+        Comment = comment;
+    }
+    ~CommentHideClass() {
+        if (Comment) Comment->fastCopyFrom(Held);
+    }
+    CommentHideClass(const CommentHideClass&) = delete;
+    CommentHideClass& operator=(const CommentHideClass&) = delete;
+    const icu::UnicodeString& Text() const { return Held; }
+
+private:
+    icu::UnicodeString* Comment = nullptr;
+    icu::UnicodeString Held;
+};
+
+// For a builder whose first step with comments appends source's to the new
+// member's (AppendToComment): the member's empty Comment aliases it already
+// and source shows none, so the append adds nothing and the type is read from
+// the same text.
+class CommentLendClass : public CommentHideClass {
+public:
+    CommentLendClass(ClassMemberSymbolClass& member, SemanticValueClass* source)
+        : CommentHideClass(source && member.Comment.isEmpty() ? &source->Comment : nullptr) {
+        if (!Text().isEmpty()) member.Comment.fastCopyFrom(Text());
+    }
+};
+
 bool IsPropertySymbol(const StatementClass* node) {
     return node && node->Type == StatementClass::PROPERTY_DECLARATION;
 }
@@ -260,8 +299,9 @@ StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, Sy
     // A member named by a variable ($this->$name) declares nothing.
     if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
     SemanticValueClass* value = Value(member);
-    return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*property, value);
+    return property->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
 }
 
 StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
@@ -298,8 +338,11 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SymbolRecordC
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
     ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
-    function->MakeFunction(Value(name), isReference, Value(keyword), nullptr, open, close, Scope, DeclaredNamespace,
-                           HasVariableArguments);
+    {
+        const CommentLendClass lend(*function, Value(keyword));
+        function->MakeFunction(Value(name), isReference, Value(keyword), nullptr, open, close, Scope,
+                               DeclaredNamespace, HasVariableArguments);
+    }
     TakeParameters(*function, parameters);
     SetCurrentMemberName(nullptr);
     if (!body) return ListOf(function);
@@ -351,27 +394,49 @@ ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SymbolRecordClass* 
     // A method without modifiers gets the one blank holder, which nothing
     // changes (only a holder made from a modifier takes more of them).
     if (!modifier) return &NoModifiers;
-    return Own(new (Arena) ClassMemberSymbolClass())->Make(Value(modifier), Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* holder = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*holder, Value(modifier));
+    return holder->Make(Value(modifier), Scope, DeclaredNamespace);
 }
 
 ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SymbolRecordClass* keyword) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(Value(keyword), Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* holder = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*holder, Value(keyword));
+    return holder->MakeAsPublicVariable(Value(keyword), Scope, DeclaredNamespace);
 }
 
 StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* properties,
                                                           ClassMemberSymbolClass* modifiers) {
-    return ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
+    if (!properties || !modifiers) return properties;
+    // Each property appends the holder's comment to its own: an alias where
+    // it has none.
+    const CommentHideClass hide(&modifiers->Comment);
+    ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
+    if (hide.Text().isEmpty()) return properties;
+    for (unsigned i = 0; i < properties->Size(); ++i) {
+        if (properties->TypeAt(i) != StatementClass::PROPERTY_DECLARATION) continue;
+        icu::UnicodeString& comment = static_cast<ClassMemberSymbolClass*>(properties->At(i))->Comment;
+        if (comment.isEmpty()) {
+            comment.fastCopyFrom(hide.Text());
+        } else {
+            comment.append(hide.Text());
+        }
+    }
+    return properties;
 }
 
 StatementClass* SymbolParserObserverClass::Property(SymbolRecordClass* name, int lineNumber) {
     SemanticValueClass* value = Value(name);
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeVariable(value, value, false, lineNumber, Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*property, value);
+    return property->MakeVariable(value, value, false, lineNumber, Scope, DeclaredNamespace);
 }
 
 StatementClass* SymbolParserObserverClass::ClassConstant(SymbolRecordClass* name, SymbolRecordClass* commentSource,
                                                          int lineNumber) {
-    return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(Value(name), Value(commentSource), true, lineNumber, Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* constant = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*constant, Value(commentSource));
+    return constant->MakeVariable(Value(name), Value(commentSource), true, lineNumber, Scope, DeclaredNamespace);
 }
 
 void SymbolParserObserverClass::BeginMethod(SymbolRecordClass* name) {
@@ -394,8 +459,14 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SymbolRecordCla
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
     ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
-    method->MakeMethod(Value(name), modifiers, isReference, Value(keyword), nullptr, body, Scope, DeclaredNamespace,
-                       HasVariableArguments);
+    {
+        // The holder's comment goes to a method whose keyword brought none.
+        const CommentLendClass lend(*method, Value(keyword));
+        const CommentHideClass hide(modifiers ? &modifiers->Comment : nullptr);
+        method->MakeMethod(Value(name), modifiers, isReference, Value(keyword), nullptr, body, Scope,
+                           DeclaredNamespace, HasVariableArguments);
+        if (method->Comment.isEmpty() && !hide.Text().isEmpty()) method->Comment.fastCopyFrom(hide.Text());
+    }
     TakeParameters(*method, parameters);
     StatementListClass* list = ListOf(method);
     list->PushAll(&method->Statements);
