@@ -287,7 +287,15 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
 }
 
 StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SymbolRecordClass* variable) {
-    return EqualsFolded(variable->Text, variable->Length, u"$this") ? &ThisMarkerSymbol : nullptr;
+    const UChar* u = variable->Text;
+    // ASCII folds by A-Z alone, and c | 0x20 is a lower-case letter only for
+    // that letter in either case; ICU settles any other text.
+    if ((u[0] | u[1] | u[2] | u[3] | u[4]) < 0x80) {
+        const bool isThis = u[0] == u'$' && (u[1] | 0x20) == u't' && (u[2] | 0x20) == u'h' &&
+                            (u[3] | 0x20) == u'i' && (u[4] | 0x20) == u's';
+        return isThis ? &ThisMarkerSymbol : nullptr;
+    }
+    return EqualsFolded(u, variable->Length, u"$this") ? &ThisMarkerSymbol : nullptr;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
