@@ -264,4 +264,26 @@ TEST(SymbolsGrammarTest, EachParserObjectKeepsOnlyItsObserversBetweenScans) {
     EXPECT_EQ(scan.Parser.GetCharacterPosition(), 0);
 }
 
+// "$this" is told under case folding, also where a unit past ASCII folds to
+// one of its letters (U+017F folds to "s"); other variables of five units
+// declare nothing.
+TEST(SymbolsGrammarTest, ThisIsToldUnderCaseFolding) {
+    const std::string code =
+        "class C { function m() { $This->upper = 1; $thi\xC5\xBF->folded = 2; $THIS->shouted = 3;"
+        " $thit->no = 4; $thisX->no = 5; $this_->no = 6; } }";
+    for (const dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ParserClass parser;
+        parser.SetVersion(version);
+        dabrin::ObserverDumpClass members;
+        parser.SetClassMemberObserver(&members);
+        LintResultsClass results;
+        ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+        for (const char* property : {"$upper", "$folded", "$shouted"}) {
+            EXPECT_NE(members.Text.find(std::string("property=\"") + property + "\""), std::string::npos)
+                << property << "\n" << members.Text;
+        }
+        EXPECT_EQ(members.Text.find("property=\"$no\""), std::string::npos) << members.Text;
+    }
+}
+
 }  // namespace

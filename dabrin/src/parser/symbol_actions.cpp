@@ -320,13 +320,9 @@ ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* l
                                                           SymbolRecordClass* name, bool isReference,
                                                           bool hasDefault) {
     if (!list) {
-        // Room for the usual few parameters at once instead of regrowing
-        // three lists of strings entry by entry.
-        constexpr size_t kUsualParameters = 4;
         list = Own(new (Arena) ParametersListClass());
-        list->Names.reserve(kUsualParameters);
-        list->Types.reserve(kUsualParameters);
-        list->Defaults.reserve(kUsualParameters);
+        TakeStringLists(*list);
+        ParameterLists.push_back(list);
     }
     list->Append(type, Value(name), isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
@@ -352,6 +348,7 @@ StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SymbolRecordC
                                DeclaredNamespace, HasVariableArguments);
     }
     TakeParameters(*function, parameters);
+    if (parameters) ParameterLists.push_back(&function->Parameters);
     SetCurrentMemberName(nullptr);
     if (!body) return ListOf(function);
     return body->PushFront(function);
@@ -476,6 +473,7 @@ StatementListClass* SymbolParserObserverClass::MethodDeclaration(SymbolRecordCla
         if (method->Comment.isEmpty() && !hide.Text().isEmpty()) method->Comment.fastCopyFrom(hide.Text());
     }
     TakeParameters(*method, parameters);
+    if (parameters) ParameterLists.push_back(&method->Parameters);
     StatementListClass* list = ListOf(method);
     list->PushAll(&method->Statements);
     SetCurrentMemberName(nullptr);

@@ -185,7 +185,53 @@ void SymbolParserObserverClass::MakeLexeme(SymbolRecordClass* record, const Lexi
     record->Length = value->Lexeme.length();
 }
 
+namespace {
+
+// Emptied string lists of the parameter lists of the last scans on this
+// thread, with their room, for the next ones: most functions and methods
+// have a few parameters, and a list of each kind for each costs three blocks.
+constexpr size_t kSpareStringLists = 3 * 512;
+constexpr size_t kUsualParameters = 4;
+
+std::vector<std::vector<icu::UnicodeString>>& SpareStringLists() {
+    thread_local std::vector<std::vector<icu::UnicodeString>> spares;
+    return spares;
+}
+
+// Gives list a spare (or a new) string list with room for the usual few.
+void TakeStringList(std::vector<icu::UnicodeString>& list) {
+    std::vector<std::vector<icu::UnicodeString>>& spares = SpareStringLists();
+    if (spares.empty()) {
+        list.reserve(kUsualParameters);
+    } else {
+        list.swap(spares.back());
+        spares.pop_back();
+    }
+}
+
+void KeepStringList(std::vector<icu::UnicodeString>& list) {
+    std::vector<std::vector<icu::UnicodeString>>& spares = SpareStringLists();
+    if (list.capacity() == 0 || spares.size() >= kSpareStringLists) return;
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
+}  // namespace
+
+void SymbolParserObserverClass::TakeStringLists(ParametersListClass& list) {
+    TakeStringList(list.Names);
+    TakeStringList(list.Types);
+    TakeStringList(list.Defaults);
+}
+
 SymbolParserObserverClass::~SymbolParserObserverClass() {
+    // The parameters' string lists go back to the spares before their owners
+    // are deleted.
+    for (ParametersListClass* list : ParameterLists) {
+        KeepStringList(list->Names);
+        KeepStringList(list->Types);
+        KeepStringList(list->Defaults);
+    }
     for (AstItemClass* item : OwnedItems) delete item;
     OwnedItems.clear();
     ReturnNames();

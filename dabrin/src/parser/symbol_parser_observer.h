@@ -267,6 +267,9 @@ private:
     std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
     size_t NamesUsed = 0;
     bool NamesTaken = false;
+    // Every parameter list Parameter made and every member that took one's
+    // entries: their string lists go back to this thread's spares.
+    std::vector<ParametersListClass*> ParameterLists;
     // The stand-in for "$this" at the start of a member access: shaped like a
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).
@@ -311,6 +314,8 @@ private:
     StatementListClass* ConcatToList(StatementListClass* first, StatementListClass* second);
     StatementClass* NewScalar(SymbolRecordClass* literal);
 
+    // Gives a new parameter list's three string lists room (spare ones).
+    static void TakeStringLists(ParametersListClass& list);
     // Starts a block of records and returns its first.
     SymbolRecordClass* NewRecordBlock();
     // A new value (from blocks like the records') made from record.
