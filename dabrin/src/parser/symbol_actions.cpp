@@ -306,10 +306,35 @@ StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, Sy
                                                         bool isCall) {
     // A member named by a variable ($this->$name) declares nothing.
     if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
-    SemanticValueClass* value = Value(member);
-    ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
-    const CommentLendClass lend(*property, value);
-    return property->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
+    if (member->CommentText) {
+        // Its type is read from the comment in this scope: built at once.
+        SemanticValueClass* value = Value(member);
+        ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
+        const CommentLendClass lend(*property, value);
+        return property->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
+    }
+    // Most of these are read only, passed to calls or repeated, and never
+    // become a declaration: the fields wait until a class's end or the report
+    // reads the node, or the class name or namespace they take is about to
+    // change (SettlePending).
+    PendingPropertyClass* property = Own(new (Arena) PendingPropertyClass());
+    property->Type = StatementClass::PROPERTY_DECLARATION;
+    property->EndingPos = -1;
+    property->Member = member;
+    PendingProperties.push_back(property);
+    return property;
+}
+
+void SymbolParserObserverClass::Settle(PendingPropertyClass* property) {
+    SemanticValueClass* value = Value(property->Member);
+    property->MakeVariable(value, value, false, property->Member->LineNumber, Scope, DeclaredNamespace);
+}
+
+void SymbolParserObserverClass::SettlePending() {
+    for (PendingPropertyClass* property : PendingProperties) {
+        if (IsPending(property)) Settle(property);
+    }
+    PendingProperties.clear();
 }
 
 StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
@@ -378,6 +403,9 @@ StatementListClass* SymbolParserObserverClass::ClassDeclaration(SymbolRecordClas
     if (!body) body = Own(new (Arena) StatementListClass());
     body->PushFront(symbol);
     RemoveDuplicateProperties(body);
+    // What is pending and not in the body was dropped by the grammar: the
+    // class's values are all in the body now.
+    PendingProperties.clear();
     CreateMagicMethodsAndProperties(body, symbol);
     SetCurrentClassName(nullptr);
     return body;

@@ -240,6 +240,7 @@ SymbolParserObserverClass::~SymbolParserObserverClass() {
 }
 
 void SymbolParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
+    SettlePending();
     Scope.ClearAliases();
     if (name) {
         name->MakeAbsolute();
@@ -257,6 +258,7 @@ void SymbolParserObserverClass::NamespaceAliasAdd(NamespaceUseClass* use) {
 }
 
 void SymbolParserObserverClass::SetCurrentClassName(SymbolRecordClass* name) {
+    SettlePending();
     if (name) {
         Scope.ClassName = Value(name)->Lexeme;
     } else {
@@ -290,9 +292,23 @@ void SymbolParserObserverClass::RemoveDuplicateProperties(StatementListClass* bo
     StatementListClass kept;
     for (unsigned i = 0; i < body->Size(); ++i) {
         StatementClass* statement = body->At(i);
-        if (statement->Type == StatementClass::PROPERTY_DECLARATION &&
-            !names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) {
-            continue;
+        if (statement->Type == StatementClass::PROPERTY_DECLARATION) {
+            if (!IsPending(statement)) {
+                if (!names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) continue;
+            } else {
+                // The name it will have (as MakeVariable gives it); only a
+                // first one is built.
+                auto* property = static_cast<PendingPropertyClass*>(statement);
+                const icu::UnicodeString& lexeme = Value(property->Member)->Lexeme;
+                icu::UnicodeString name;
+                if (!lexeme.isEmpty() && lexeme.charAt(0) != u'$') {
+                    name = icu::UnicodeString(u'$').append(lexeme);
+                } else {
+                    name = lexeme;
+                }
+                if (!names.insert(name).second) continue;
+                Settle(property);
+            }
         }
         kept.Push(statement);
     }
@@ -372,6 +388,7 @@ void SymbolParserObserverClass::NotifyMemberStatement(StatementClass* statement)
             NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
             break;
         case StatementClass::PROPERTY_DECLARATION:
+            if (IsPending(statement)) Settle(static_cast<PendingPropertyClass*>(statement));
             NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
             break;
         case StatementClass::TRAIT_USE: {

@@ -58,6 +58,13 @@ struct SymbolTokenPlaceClass {
     operator TokenPositionClass() const { return TokenPositionClass(0, Pos, LineNumber); }
 };
 
+// A property of "$this->name" whose building waits until something reads it
+// (see SymbolParserObserverClass::MemberAccess): a property node with no
+// fields set but EndingPos, which is -1 until it is settled.
+struct PendingPropertyClass : ClassMemberSymbolClass {
+    SymbolRecordClass* Member = nullptr;
+};
+
 // One value of the symbols-only parsers' value stack: a node pointer (seen
 // through the member of its kind; null for "nothing"), a flag, or where a token
 // stands. Which grammar symbol carries which member is declared in the grammar.
@@ -285,6 +292,19 @@ private:
     FunctionObserverClass* FunctionObserver;
     int AnonymousFunctionCount = -1;
     StatementListClass* AcceptedList = nullptr;
+
+    // The properties of "$this->name" made since the last scope change and not
+    // settled yet.
+    std::vector<PendingPropertyClass*> PendingProperties;
+    // Whether statement is a property still waiting for its fields.
+    static bool IsPending(const StatementClass* statement) {
+        return statement->Type == StatementClass::PROPERTY_DECLARATION &&
+               static_cast<const ClassMemberSymbolClass*>(statement)->EndingPos == -1;
+    }
+    // Builds a pending property's fields, as MemberAccess would have at once.
+    void Settle(PendingPropertyClass* property);
+    // Settles every pending property: the scope they read is about to change.
+    void SettlePending();
 
     // ThisMarker for a variable of five units.
     StatementClass* ThisMarkerOfFiveUnits(SymbolRecordClass* variable);
