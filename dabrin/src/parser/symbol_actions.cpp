@@ -317,23 +317,21 @@ StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, Sy
     // become a declaration: the fields wait until a class's end or the report
     // reads the node, or the class name or namespace they take is about to
     // change (SettlePending).
-    PendingPropertyClass* property = Own(new (Arena) PendingPropertyClass());
-    property->Type = StatementClass::PROPERTY_DECLARATION;
-    property->EndingPos = -1;
-    property->Member = member;
+    PendingPropertyClass* property = Own(new (Arena) PendingPropertyClass(member));
     PendingProperties.push_back(property);
     return property;
 }
 
-void SymbolParserObserverClass::Settle(PendingPropertyClass* property) {
+ClassMemberSymbolClass* SymbolParserObserverClass::Settle(PendingPropertyClass* property) {
+    if (property->Settled) return property->Settled;
     SemanticValueClass* value = Value(property->Member);
-    property->MakeVariable(value, value, false, property->Member->LineNumber, Scope, DeclaredNamespace);
+    property->Settled = Own(new (Arena) ClassMemberSymbolClass())
+                            ->MakeVariable(value, value, false, property->Member->LineNumber, Scope, DeclaredNamespace);
+    return property->Settled;
 }
 
 void SymbolParserObserverClass::SettlePending() {
-    for (PendingPropertyClass* property : PendingProperties) {
-        if (IsPending(property)) Settle(property);
-    }
+    for (PendingPropertyClass* property : PendingProperties) Settle(property);
     PendingProperties.clear();
 }
 

@@ -293,12 +293,15 @@ void SymbolParserObserverClass::RemoveDuplicateProperties(StatementListClass* bo
     for (unsigned i = 0; i < body->Size(); ++i) {
         StatementClass* statement = body->At(i);
         if (statement->Type == StatementClass::PROPERTY_DECLARATION) {
-            if (!IsPending(statement)) {
+            PendingPropertyClass* property = AsPending(statement);
+            if (!property) {
                 if (!names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) continue;
+            } else if (property->Settled) {
+                if (!names.insert(property->Settled->MemberName).second) continue;
+                statement = property->Settled;
             } else {
                 // The name it will have (as MakeVariable gives it); only a
-                // first one is built.
-                auto* property = static_cast<PendingPropertyClass*>(statement);
+                // first one is built, and the list keeps its member node.
                 const icu::UnicodeString& lexeme = Value(property->Member)->Lexeme;
                 icu::UnicodeString name;
                 if (!lexeme.isEmpty() && lexeme.charAt(0) != u'$') {
@@ -307,7 +310,7 @@ void SymbolParserObserverClass::RemoveDuplicateProperties(StatementListClass* bo
                     name = lexeme;
                 }
                 if (!names.insert(name).second) continue;
-                Settle(property);
+                statement = Settle(property);
             }
         }
         kept.Push(statement);
@@ -388,8 +391,11 @@ void SymbolParserObserverClass::NotifyMemberStatement(StatementClass* statement)
             NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
             break;
         case StatementClass::PROPERTY_DECLARATION:
-            if (IsPending(statement)) Settle(static_cast<PendingPropertyClass*>(statement));
-            NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            if (PendingPropertyClass* property = AsPending(statement)) {
+                NotifyProperty(*Settle(property));
+            } else {
+                NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            }
             break;
         case StatementClass::TRAIT_USE: {
             auto* use = static_cast<TraitUseClass*>(statement);

@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace dabrin {
@@ -59,10 +60,15 @@ struct SymbolTokenPlaceClass {
 };
 
 // A property of "$this->name" whose building waits until something reads it
-// (see SymbolParserObserverClass::MemberAccess): a property node with no
-// fields set but EndingPos, which is -1 until it is settled.
-struct PendingPropertyClass : ClassMemberSymbolClass {
-    SymbolRecordClass* Member = nullptr;
+// (see SymbolParserObserverClass::MemberAccess): a statement of the property
+// kind that stands in the lists for the member node it is settled into.
+class PendingPropertyClass final : public StatementClass {
+public:
+    SymbolRecordClass* Member;
+    ClassMemberSymbolClass* Settled = nullptr;  // null until settled
+
+    explicit PendingPropertyClass(SymbolRecordClass* member)
+        : StatementClass(StatementClass::PROPERTY_DECLARATION), Member(member) {}
 };
 
 // One value of the symbols-only parsers' value stack: a node pointer (seen
@@ -296,13 +302,15 @@ private:
     // The properties of "$this->name" made since the last scope change and not
     // settled yet.
     std::vector<PendingPropertyClass*> PendingProperties;
-    // Whether statement is a property still waiting for its fields.
-    static bool IsPending(const StatementClass* statement) {
-        return statement->Type == StatementClass::PROPERTY_DECLARATION &&
-               static_cast<const ClassMemberSymbolClass*>(statement)->EndingPos == -1;
+    // The pending property statement is, or null (for a statement of the
+    // property kind: the others are member nodes).
+    static PendingPropertyClass* AsPending(StatementClass* statement) {
+        return typeid(*statement) == typeid(PendingPropertyClass) ? static_cast<PendingPropertyClass*>(statement)
+                                                                  : nullptr;
     }
-    // Builds a pending property's fields, as MemberAccess would have at once.
-    void Settle(PendingPropertyClass* property);
+    // The member node of a pending property, built on the first call as
+    // MemberAccess would have built it at once.
+    ClassMemberSymbolClass* Settle(PendingPropertyClass* property);
     // Settles every pending property: the scope they read is about to change.
     void SettlePending();
 
