@@ -104,8 +104,41 @@ bool IsPropertySymbol(const StatementClass* node) {
 
 }  // namespace
 
+namespace {
+
+// Lists of the last scans on this thread, emptied, for NewListOf: a list's
+// entries keep their room, where a new one grows it entry by entry. At most
+// this many are kept.
+constexpr size_t kSpareLists = 4096;
+
+std::vector<std::unique_ptr<StatementListClass>>& SpareLists() {
+    thread_local std::vector<std::unique_ptr<StatementListClass>> spares;
+    return spares;
+}
+
+}  // namespace
+
 StatementListClass* SymbolParserObserverClass::NewListOf(StatementClass* statement) {
-    return Own(new (Arena) StatementListClass())->Push(statement);
+    // As with the names: the first list of a scan takes this thread's spares.
+    if (!ListsTaken) {
+        LentLists.swap(SpareLists());
+        ListsTaken = true;
+    }
+    if (ListsUsed == LentLists.size()) LentLists.push_back(std::make_unique<StatementListClass>());
+    return LentLists[ListsUsed++]->Push(statement);
+}
+
+void SymbolParserObserverClass::ReturnLists() {
+    if (ListsUsed > kSpareLists) ListsUsed = kSpareLists;
+    LentLists.resize(std::min(LentLists.size(), kSpareLists));
+    for (size_t i = 0; i < ListsUsed; ++i) LentLists[i]->Clear();
+    ListsUsed = 0;
+    if (ListsTaken) {
+        std::vector<std::unique_ptr<StatementListClass>>& spares = SpareLists();
+        if (LentLists.size() > spares.size()) spares.swap(LentLists);
+        ListsTaken = false;
+    }
+    LentLists.clear();
 }
 
 StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {

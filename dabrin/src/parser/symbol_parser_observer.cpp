@@ -235,6 +235,7 @@ SymbolParserObserverClass::~SymbolParserObserverClass() {
     for (AstItemClass* item : OwnedItems) delete item;
     OwnedItems.clear();
     ReturnNames();
+    ReturnLists();
     KeepBlocks(RecordBlocks);
     KeepBlocks(ValueBlocks);
 }

@@ -8,11 +8,11 @@
 // ScanString make one per scan when no variable or expression observer is set.
 //
 // Ownership: every node an action makes is registered at once in OwnedItems and
-// deleted with this object, except the names of Name, which are lent from a
-// pool of this thread and go back to it with this object (so that a name's
-// segment list keeps its room for the next scan); nodes only point at each
-// other. The observers are
-// not owned; null ones are not notified.
+// deleted with this object, except the names of Name and the lists of
+// NewListOf, which are lent from pools of this thread and go back to them with
+// this object (so that a name's segments and a list's entries keep their room
+// for the next scan); nodes only point at each other. The observers are not
+// owned; null ones are not notified.
 //
 // Threads: one object serves one scan on one thread and is never copied.
 
@@ -192,6 +192,8 @@ public:
     QualifiedNameClass* Name(SymbolRecordClass* segment);
     // Hands the names of Name back to the pool (the destructor does).
     void ReturnNames();
+    // The same for the lists of NewListOf.
+    void ReturnLists();
     QualifiedNameClass* TypeName(const char16_t* name);
     StatementListClass* NamespaceStatement(QualifiedNameClass* name, const TokenPositionClass& keyword);
     StatementListClass* NamespaceBlock(QualifiedNameClass* name, const TokenPositionClass& keyword,
@@ -280,6 +282,10 @@ private:
     std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
     size_t NamesUsed = 0;
     bool NamesTaken = false;
+    // The lists NewListOf lends, kept alike (the unused ones empty).
+    std::vector<std::unique_ptr<StatementListClass>> LentLists;
+    size_t ListsUsed = 0;
+    bool ListsTaken = false;
     // Every parameter list Parameter made and every member that took one's
     // entries: their string lists go back to this thread's spares.
     std::vector<ParametersListClass*> ParameterLists;
