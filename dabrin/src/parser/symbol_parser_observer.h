@@ -106,7 +106,8 @@ public:
     // The function or method being parsed calls func_get_arg(s).
     bool HasVariableArguments = false;
     // The token source's memory of the last two tokens it gave: 1 after
-    // T_ARRAY, 2 after T_ARRAY '(', 0 otherwise.
+    // T_ARRAY, 2 after T_ARRAY '(' (where a literal rest may be passed over),
+    // 0 otherwise.
     int ArrayOpening = 0;
     // Where the last failed pass over a literal array stopped.
     int ArrayPassFailedAt = -1;
@@ -125,7 +126,7 @@ public:
     }
     void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
 
-    // A new text record, owned like the other items; records are made in
+    // A new text record, owned by the context; records are made in
     // blocks because the token source makes one for most tokens. A record of
     // a spare block still holds what an earlier scan gave it: the token
     // source writes every field.

@@ -68,7 +68,7 @@ bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, in
 // The token source: the lexer's next token with one open tag and every
 // comment skipped (a doc comment is kept for the next text record) and a close
 // tag read as ';'. Text-record tokens (keywords that start declarations, names
-// and variables) get an owned SemanticValueClass; literals get one only while
+// and variables) get a SymbolRecordClass of the context; literals get one only while
 // CollectScalars is set; the others carry their position (and a null record).
 // 0 (or a negative lexer error) ends the input. Right after "array (" a rest
 // of the literal that holds literals only is passed over, so that the parser
