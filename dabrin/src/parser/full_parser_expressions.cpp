@@ -122,8 +122,8 @@ bool FullParserObserverClass::CallsGlobalFunction(const VariableClass* variable,
     }
     const icu::UnicodeString& called = variable->ChainList.front().Name;
     const int32_t separator = called.lastIndexOf(u'\\');
-    const icu::UnicodeString last(called, separator + 1);
-    if (last.caseCompare(name, U_FOLD_CASE_DEFAULT) != 0) {
+    // The last segment compared in place, without a copy of it.
+    if (called.caseCompare(separator + 1, called.length() - separator - 1, name, U_FOLD_CASE_DEFAULT) != 0) {
         return false;
     }
     // "f" or "\f": the global function itself; "\A\f" only when written "f".
