@@ -475,7 +475,10 @@ ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal)
     if (!literal.Text) {
         scalar->Value = literal.Made;
     } else {
-        scalar->Value.setTo(literal.Text, literal.Length);
+        // Copy-assigned from an alias: one room of the exact size, where
+        // setTo(text, length) would make room twice.
+        const icu::UnicodeString text(false, literal.Text, literal.Length);
+        scalar->Value = text;
     }
     return scalar;
 }
