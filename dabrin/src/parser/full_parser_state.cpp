@@ -26,7 +26,11 @@ FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserv
       ClassMemberObserver(memberObserver),
       FunctionObserver(functionObserver),
       VariableObserver(variableObserver),
-      ExpressionObserver(expressionObserver) {}
+      ExpressionObserver(expressionObserver) {
+    // Room for the nodes of most files: the list goes to the expression
+    // observer with the nodes, so each parse starts a new one.
+    AstItems.reserve(kFirstItems);
+}
 
 FullParserObserverClass::~FullParserObserverClass() {
     SemanticValueFree();
