@@ -254,7 +254,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->LineNumber = line;
     variable->Pos = name->Pos;
     if (!name->Comment.isEmpty()) variable->Comment = name->Comment;  // a fresh node has none
-    variable->AppendToChain(Qualify(*name), CallArguments(args), true, false);
+    VariablePropertyClass& link = AppendLink(*variable);
+    QualifyInto(*name, link.Name);
+    link.CallArguments = CallArguments(args);
+    link.IsFunction = true;
     NoteArgumentListCall(*variable);
     // Only a name that qualifying put in a namespace needs the fallback;
     // CallsGlobalFunction asks for no other (most calls, in global code).
@@ -282,7 +285,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
     VariableClass* variable = NewNode<VariableClass>();
     std::vector<ExpressionClass*> arguments = CallArguments(args);
     TakeLastArgumentPlace(*variable, arguments);
-    variable->AppendToChain(Qualify(*name), std::move(arguments), true, false);
+    VariablePropertyClass& link = AppendLink(*variable);
+    QualifyInto(*name, link.Name);
+    link.CallArguments = std::move(arguments);
+    link.IsFunction = true;
     NoteArgumentListCall(*variable);
     return variable;
 }
@@ -293,7 +299,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     VariableClass* variable = NewNode<VariableClass>();
     variable->LineNumber = line;
     variable->Pos = cls->Pos;
-    variable->AppendToChain(Qualify(*cls));
+    QualifyInto(*cls, AppendLink(*variable).Name);
     if (method) {
         variable->AppendToChain(method->Lexeme, CallArguments(args), true, true);
     }
@@ -306,7 +312,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     VariableClass* variable = NewNode<VariableClass>();
     variable->LineNumber = line;
     variable->Pos = cls->Pos;
-    variable->AppendToChain(Qualify(*cls));
+    QualifyInto(*cls, AppendLink(*variable).Name);
     if (method && !method->ChainList.empty()) {
         variable->AppendToChain(method->ChainList.front().Name, CallArguments(args), true, true);
     }
@@ -317,7 +323,7 @@ VariableClass* FullParserObserverClass::VariableStartStaticMember(QualifiedNameC
     VariableClass* variable = NewNode<VariableClass>();
     if (cls && member) {
         TakePlace(*variable, member);
-        variable->AppendToChain(Qualify(*cls));
+        QualifyInto(*cls, AppendLink(*variable).Name);
         if (member->ChainList.size() == 1) {
             variable->AppendToChain(member->ChainList.front().Name, {}, false, true);
         }
@@ -452,7 +458,7 @@ NewInstanceExpressionClass* FullParserObserverClass::ExpressionMakeNewInstanceCa
     NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
     instance->LineNumber = cls->LineNumber;
     instance->Pos = cls->Pos;
-    instance->ClassName = Qualify(*cls);
+    QualifyInto(*cls, instance->ClassName);
     instance->AddStatementsAsArguments(args);
     return instance;
 }
@@ -485,7 +491,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
     TakePlace(*instance, destination);
-    instance->ClassName = Qualify(*cls);
+    QualifyInto(*cls, instance->ClassName);
     instance->AddStatementsAsArguments(args);
     TakePlace(*assignment, destination);
     TakeVariable(assignment->Destination, *destination);
@@ -571,7 +577,7 @@ ExpressionClass* FullParserObserverClass::ExpressionInstanceOfOperation(Expressi
     InstanceOfOperationClass* operation = NewNode<InstanceOfOperationClass>();
     TakePlace(*operation, expression);
     operation->Expression = expression;
-    operation->ClassName = Qualify(*cls);
+    QualifyInto(*cls, operation->ClassName);
     return operation;
 }
 

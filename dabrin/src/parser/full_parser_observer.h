@@ -482,6 +482,8 @@ private:
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
     ArrayPairExpressionClass* NewArrayPair(ExpressionClass* key, ExpressionClass* value);
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;
+    // Qualify's text written into out, copied once in the usual case.
+    void QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const;
     bool HasVariableArguments(StatementListClass* statements);
 
     void NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment);

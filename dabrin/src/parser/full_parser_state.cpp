@@ -4,6 +4,7 @@
 
 #include "lexer/code_tokens.h"
 #include "parser/full_parser_observer.h"
+#include "tree/qualify.h"
 
 #include <dabrin/phpdoc.h>
 #include <dabrin/token.h>
@@ -249,6 +250,14 @@ void FullParserObserverClass::NamespaceAliasClear() { Scope.Edit().ClearAliases(
 
 icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
     return Scope->FullyQualify(name, DeclaredNamespace);
+}
+
+void FullParserObserverClass::QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const {
+    if (const icu::UnicodeString* own = OwnFullName(*Scope, name, DeclaredNamespace)) {
+        out = *own;
+    } else {
+        out = Qualify(name);
+    }
 }
 
 // ---------------------------------------------------------------- statement lists
