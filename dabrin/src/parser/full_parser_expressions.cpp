@@ -255,13 +255,15 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->Pos = name->Pos;
     if (!name->Comment.isEmpty()) variable->Comment = name->Comment;  // a fresh node has none
     VariablePropertyClass& link = AppendLink(*variable);
-    QualifyInto(*name, link.Name);
+    const bool ownName = QualifyInto(*name, link.Name);
     link.CallArguments = CallArguments(args);
     link.IsFunction = true;
     NoteArgumentListCall(*variable);
     // Only a name that qualifying put in a namespace needs the fallback;
-    // CallsGlobalFunction asks for no other (most calls, in global code).
-    if (!name->IsAbsolute && name->Names.size() == 1 && variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
+    // CallsGlobalFunction asks for no other (most calls, in global code,
+    // whose name stands for itself and holds no "\\").
+    if (!ownName && !name->IsAbsolute && name->Names.size() == 1 &&
+        variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
         UnqualifiedCalls.insert(variable);
     }
     return variable;

@@ -482,8 +482,9 @@ private:
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
     ArrayPairExpressionClass* NewArrayPair(ExpressionClass* key, ExpressionClass* value);
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;
-    // Qualify's text written into out, copied once in the usual case.
-    void QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const;
+    // Qualify's text written into out, copied once in the usual case; true
+    // when the name was its own full name (so it holds no "\").
+    bool QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const;
     bool HasVariableArguments(StatementListClass* statements);
 
     void NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment);

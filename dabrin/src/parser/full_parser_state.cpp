@@ -252,12 +252,13 @@ icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& na
     return Scope->FullyQualify(name, DeclaredNamespace);
 }
 
-void FullParserObserverClass::QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const {
+bool FullParserObserverClass::QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const {
     if (const icu::UnicodeString* own = OwnFullName(*Scope, name, DeclaredNamespace)) {
         out = *own;
-    } else {
-        out = Qualify(name);
+        return true;
     }
+    out = Qualify(name);
+    return false;
 }
 
 // ---------------------------------------------------------------- statement lists
