@@ -328,7 +328,7 @@ private:
     ExpressionObserverClass* ExpressionObserver;
     NodeArenaClass Arena;  // where the nodes of this parse live
     std::vector<AstItemClass*> AstItems;
-    static constexpr size_t kFirstItems = 1024;
+    static constexpr size_t kFirstItems = 512;
     int AnonymousFunctionCount = -1;
     StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
     // Calls written as one unqualified name (not owned): PHP falls back to the
