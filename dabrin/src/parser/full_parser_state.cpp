@@ -28,8 +28,9 @@ FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserv
       FunctionObserver(functionObserver),
       VariableObserver(variableObserver),
       ExpressionObserver(expressionObserver) {
-    // Room for the nodes of most files: the list goes to the expression
-    // observer with the nodes, so each parse starts a new one.
+    // A first room within the allocator's quick sizes, so that a file's list
+    // does not grow from one entry: the list goes to the expression observer
+    // with the nodes, so each parse starts a new one.
     AstItems.reserve(kFirstItems);
 }
 
