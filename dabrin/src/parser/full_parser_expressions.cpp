@@ -168,7 +168,8 @@ VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, 
     // A name (not a $variable) is a member's, whose link a chain takes over.
     VariableClass* variable = name && name->Token == TokenClass::T_STRING ? NewPart() : NewNode<VariableClass>();
     if (name) {
-        variable->AppendToChain(name->Lexeme);
+        // Its first link: the token's text copied straight into it.
+        AppendLink(*variable).Name = name->Lexeme;
         // Fresh and pooled variables have no comment; most tokens bring none.
         if (!name->Comment.isEmpty()) variable->Comment = name->Comment;
         TakePlace(*variable, name);
