@@ -77,7 +77,9 @@ public:
     bool IsStatic = false;                      // reached with "::"
     bool IsArrayAccess = false;                 // an access in brackets
 
-    VariablePropertyClass() = default;
+    // Provided, so that a new link (chain.emplace_back()) sets only its
+    // fields instead of first clearing all of its bytes.
+    VariablePropertyClass() {}
     VariablePropertyClass(const VariablePropertyClass&) = default;
     VariablePropertyClass& operator=(const VariablePropertyClass&) = default;
     // Moves, so that a growing chain moves its links instead of copying them.

@@ -122,8 +122,8 @@ bool FullParserObserverClass::CallsGlobalFunction(const VariableClass* variable,
     }
     const icu::UnicodeString& called = variable->ChainList.front().Name;
     const int32_t separator = called.lastIndexOf(u'\\');
-    const icu::UnicodeString last(called, separator + 1);
-    if (last.caseCompare(name, U_FOLD_CASE_DEFAULT) != 0) {
+    // The last segment compared in place, without a copy of it.
+    if (called.caseCompare(separator + 1, called.length() - separator - 1, name, U_FOLD_CASE_DEFAULT) != 0) {
         return false;
     }
     // "f" or "\f": the global function itself; "\A\f" only when written "f".
@@ -168,7 +168,8 @@ VariableClass* FullParserObserverClass::VariableStart(SemanticValueClass* name, 
     // A name (not a $variable) is a member's, whose link a chain takes over.
     VariableClass* variable = name && name->Token == TokenClass::T_STRING ? NewPart() : NewNode<VariableClass>();
     if (name) {
-        variable->AppendToChain(name->Lexeme);
+        // Its first link: the token's text copied straight into it.
+        AppendLink(*variable).Name = name->Lexeme;
         // Fresh and pooled variables have no comment; most tokens bring none.
         if (!name->Comment.isEmpty()) variable->Comment = name->Comment;
         TakePlace(*variable, name);
@@ -254,11 +255,16 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCall(QualifiedNameCl
     variable->LineNumber = line;
     variable->Pos = name->Pos;
     if (!name->Comment.isEmpty()) variable->Comment = name->Comment;  // a fresh node has none
-    variable->AppendToChain(Qualify(*name), CallArguments(args), true, false);
+    VariablePropertyClass& link = AppendLink(*variable);
+    const bool ownName = QualifyInto(*name, link.Name);
+    link.CallArguments = CallArguments(args);
+    link.IsFunction = true;
     NoteArgumentListCall(*variable);
     // Only a name that qualifying put in a namespace needs the fallback;
-    // CallsGlobalFunction asks for no other (most calls, in global code).
-    if (!name->IsAbsolute && name->Names.size() == 1 && variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
+    // CallsGlobalFunction asks for no other (most calls, in global code,
+    // whose name stands for itself and holds no "\\").
+    if (!ownName && !name->IsAbsolute && name->Names.size() == 1 &&
+        variable->ChainList.front().Name.lastIndexOf(u'\\') > 0) {
         UnqualifiedCalls.insert(variable);
     }
     return variable;
@@ -282,7 +288,10 @@ VariableClass* FullParserObserverClass::VariableMakeFunctionCallFromDeclaredName
     VariableClass* variable = NewNode<VariableClass>();
     std::vector<ExpressionClass*> arguments = CallArguments(args);
     TakeLastArgumentPlace(*variable, arguments);
-    variable->AppendToChain(Qualify(*name), std::move(arguments), true, false);
+    VariablePropertyClass& link = AppendLink(*variable);
+    QualifyInto(*name, link.Name);
+    link.CallArguments = std::move(arguments);
+    link.IsFunction = true;
     NoteArgumentListCall(*variable);
     return variable;
 }
@@ -293,7 +302,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     VariableClass* variable = NewNode<VariableClass>();
     variable->LineNumber = line;
     variable->Pos = cls->Pos;
-    variable->AppendToChain(Qualify(*cls));
+    QualifyInto(*cls, AppendLink(*variable).Name);
     if (method) {
         variable->AppendToChain(method->Lexeme, CallArguments(args), true, true);
     }
@@ -306,7 +315,7 @@ VariableClass* FullParserObserverClass::VariableMakeStaticMethodCall(QualifiedNa
     VariableClass* variable = NewNode<VariableClass>();
     variable->LineNumber = line;
     variable->Pos = cls->Pos;
-    variable->AppendToChain(Qualify(*cls));
+    QualifyInto(*cls, AppendLink(*variable).Name);
     if (method && !method->ChainList.empty()) {
         variable->AppendToChain(method->ChainList.front().Name, CallArguments(args), true, true);
     }
@@ -317,7 +326,7 @@ VariableClass* FullParserObserverClass::VariableStartStaticMember(QualifiedNameC
     VariableClass* variable = NewNode<VariableClass>();
     if (cls && member) {
         TakePlace(*variable, member);
-        variable->AppendToChain(Qualify(*cls));
+        QualifyInto(*cls, AppendLink(*variable).Name);
         if (member->ChainList.size() == 1) {
             variable->AppendToChain(member->ChainList.front().Name, {}, false, true);
         }
@@ -452,7 +461,7 @@ NewInstanceExpressionClass* FullParserObserverClass::ExpressionMakeNewInstanceCa
     NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
     instance->LineNumber = cls->LineNumber;
     instance->Pos = cls->Pos;
-    instance->ClassName = Qualify(*cls);
+    QualifyInto(*cls, instance->ClassName);
     instance->AddStatementsAsArguments(args);
     return instance;
 }
@@ -485,7 +494,7 @@ ExpressionClass* FullParserObserverClass::AssignmentExpressionFromNewFound(Varia
     AssignmentExpressionClass* assignment = NewNode<AssignmentExpressionClass>();
     NewInstanceExpressionClass* instance = NewNode<NewInstanceExpressionClass>();
     TakePlace(*instance, destination);
-    instance->ClassName = Qualify(*cls);
+    QualifyInto(*cls, instance->ClassName);
     instance->AddStatementsAsArguments(args);
     TakePlace(*assignment, destination);
     TakeVariable(assignment->Destination, *destination);
@@ -571,7 +580,7 @@ ExpressionClass* FullParserObserverClass::ExpressionInstanceOfOperation(Expressi
     InstanceOfOperationClass* operation = NewNode<InstanceOfOperationClass>();
     TakePlace(*operation, expression);
     operation->Expression = expression;
-    operation->ClassName = Qualify(*cls);
+    QualifyInto(*cls, operation->ClassName);
     return operation;
 }
 

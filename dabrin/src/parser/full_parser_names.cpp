@@ -17,13 +17,35 @@ TokenPositionClass PositionOf(const SemanticValueClass* token) {
     return token ? TokenPositionClass(token->Token, token->Pos, token->LineNumber) : TokenPositionClass();
 }
 
+// Pooled names live on the value stack only, while the input is open, so a
+// segment shares the token's text instead of copying it; a node never keeps a
+// name itself, only texts copied from it (FullyQualify, ToSignature).
+// Otherwise as QualifiedNameClass::AppendName.
+void AppendSharedSegment(QualifiedNameClass& name, const SemanticValueClass& token) {
+    const bool first = name.Names.empty();
+    icu::UnicodeString& segment = name.Names.emplace_back();
+    segment.fastCopyFrom(token.Lexeme);
+    if (first) {
+        name.IsAbsolute = segment.length() > 0 && segment.charAt(0) == u'\\';
+        if (name.IsAbsolute) {
+            segment.remove(0, 1);
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- names
 
+// QualifiedNameClass::Init on a pooled name (emptied, without comment).
 QualifiedNameClass* FullParserObserverClass::QualifiedNameCreate(SemanticValueClass* token) {
     QualifiedNameClass* name = NewName();
-    name->Init(token);
+    if (token) {
+        if (!token->Comment.isEmpty()) name->Comment = token->Comment;
+        AppendSharedSegment(*name, *token);
+        name->LineNumber = token->LineNumber;
+        name->Pos = token->Pos;
+    }
     return name;
 }
 
@@ -34,7 +56,8 @@ QualifiedNameClass* FullParserObserverClass::NamespaceNameMake(SemanticValueClas
 QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return NewName(); }
 
 QualifiedNameClass* FullParserObserverClass::NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token) {
-    return name->AppendName(token);
+    if (token) AppendSharedSegment(*name, *token);
+    return name;
 }
 
 QualifiedNameClass* FullParserObserverClass::QualifiedNameMakeAbsolute(QualifiedNameClass* name) {

@@ -328,6 +328,7 @@ private:
     ExpressionObserverClass* ExpressionObserver;
     NodeArenaClass Arena;  // where the nodes of this parse live
     std::vector<AstItemClass*> AstItems;
+    static constexpr size_t kFirstItems = 512;
     int AnonymousFunctionCount = -1;
     StatementListClass* TopStatements = nullptr;  // not owned; in AstItems
     // Calls written as one unqualified name (not owned): PHP falls back to the
@@ -481,6 +482,9 @@ private:
     StatementListClass* InList(StatementClass* statement) { return StatementListMakeAndAppend(statement); }
     ArrayPairExpressionClass* NewArrayPair(ExpressionClass* key, ExpressionClass* value);
     icu::UnicodeString Qualify(const QualifiedNameClass& name) const;
+    // Qualify's text written into out, copied once in the usual case; true
+    // when the name was its own full name (so it holds no "\").
+    bool QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const;
     bool HasVariableArguments(StatementListClass* statements);
 
     void NotifyLocalVariableFromPhpDoc(const icu::UnicodeString& comment);

@@ -4,6 +4,7 @@
 
 #include "lexer/code_tokens.h"
 #include "parser/full_parser_observer.h"
+#include "tree/qualify.h"
 
 #include <dabrin/phpdoc.h>
 #include <dabrin/token.h>
@@ -26,7 +27,12 @@ FullParserObserverClass::FullParserObserverClass(ClassObserverClass* classObserv
       ClassMemberObserver(memberObserver),
       FunctionObserver(functionObserver),
       VariableObserver(variableObserver),
-      ExpressionObserver(expressionObserver) {}
+      ExpressionObserver(expressionObserver) {
+    // A first room within the allocator's quick sizes, so that a file's list
+    // does not grow from one entry: the list goes to the expression observer
+    // with the nodes, so each parse starts a new one.
+    AstItems.reserve(kFirstItems);
+}
 
 FullParserObserverClass::~FullParserObserverClass() {
     SemanticValueFree();
@@ -245,6 +251,15 @@ void FullParserObserverClass::NamespaceAliasClear() { Scope.Edit().ClearAliases(
 
 icu::UnicodeString FullParserObserverClass::Qualify(const QualifiedNameClass& name) const {
     return Scope->FullyQualify(name, DeclaredNamespace);
+}
+
+bool FullParserObserverClass::QualifyInto(const QualifiedNameClass& name, icu::UnicodeString& out) const {
+    if (const icu::UnicodeString* own = OwnFullName(*Scope, name, DeclaredNamespace)) {
+        out = *own;
+        return true;
+    }
+    out = Qualify(name);
+    return false;
 }
 
 // ---------------------------------------------------------------- statement lists
@@ -475,7 +490,10 @@ ExpressionClass* FullParserObserverClass::NewScalar(const LiteralClass& literal)
     if (!literal.Text) {
         scalar->Value = literal.Made;
     } else {
-        scalar->Value.setTo(literal.Text, literal.Length);
+        // Copy-assigned from an alias: one room of the exact size, where
+        // setTo(text, length) would make room twice.
+        const icu::UnicodeString text(false, literal.Text, literal.Length);
+        scalar->Value = text;
     }
     return scalar;
 }

@@ -164,14 +164,14 @@ void FullParserObserverClass::NotifyVariablesFromParameterList(const ClassMember
     if ((!VariableObserver && !ExpressionObserver) || params.GetCount() == 0) {
         return;
     }
-    ScopeClass scope(Scope);
+    // The parameters' nodes all read one copy of it, made once and changed in place.
+    SharedScopeClass shared(*Scope);
+    ScopeClass& scope = shared.Edit();
     scope.NamespaceName = member.NamespaceName == UNICODE_STRING_SIMPLE("\\") ? icu::UnicodeString()
                                                                             : member.NamespaceName;
     scope.ClassName = member.ClassName;
     scope.MethodName = member.MemberName;
     scope.SetIsAnonymous(false, -1);
-    // The parameters' nodes all read one copy of it.
-    const SharedScopeClass shared(scope);
     for (unsigned i = 0; i < params.GetCount(); ++i) {
         icu::UnicodeString name, type;
         params.Param(i, name, type);

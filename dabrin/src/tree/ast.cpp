@@ -30,7 +30,12 @@ StatementListClass* StatementListClass::PushAll(const StatementListClass* other)
         std::vector<StatementClass*> entries = other->Statements;
         Statements.insert(Statements.end(), entries.begin(), entries.end());
     } else if (other) {
-        Statements.insert(Statements.end(), other->Statements.begin(), other->Statements.end());
+        // Most merged lists hold one statement: no range insert for those.
+        if (other->Statements.size() == 1) {
+            Statements.push_back(other->Statements.front());
+        } else {
+            Statements.insert(Statements.end(), other->Statements.begin(), other->Statements.end());
+        }
     }
     return this;
 }

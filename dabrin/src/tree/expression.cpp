@@ -179,6 +179,8 @@ VariablePropertyClass& NewLink(std::vector<VariablePropertyClass>& chain) {
 
 }  // namespace
 
+VariablePropertyClass& AppendLink(VariableClass& variable) { return NewLink(variable.ChainList); }
+
 void VariableClass::AppendToChain(const icu::UnicodeString& name) {
     // The name may be a link's own: a new link that moves the links takes a copy.
     if (ChainList.size() == ChainList.capacity() && !ChainList.empty()) {

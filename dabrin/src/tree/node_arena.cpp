@@ -83,8 +83,17 @@ struct NodeArenaClass::ChunksClass {
     void* Newest = nullptr;
     std::size_t Holders = 1;
 
+    // Once per item deleted: the common case stays a decrement and a test,
+    // without the register saves the freeing part would bring along.
     void Release() {
         if (--Holders != 0) return;
+        Free();
+    }
+
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void Free() {
         for (void* chunk = Newest; chunk;) {
             void* before = *static_cast<void**>(chunk);
             ChunkCache().Give(chunk);

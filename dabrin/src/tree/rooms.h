@@ -17,6 +17,11 @@ namespace dabrin {
 // deleted variable when one fits. Nothing for no arguments.
 void TakeArgumentRoom(std::vector<ExpressionClass*>& arguments, std::size_t size);
 
+// A new plain link at the end of the variable's chain, for the builder to
+// fill in place (a name written straight into it costs one copy, where
+// AppendToChain takes a finished one).
+VariablePropertyClass& AppendLink(VariableClass& variable);
+
 }  // namespace dabrin
 
 #endif

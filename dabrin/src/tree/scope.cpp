@@ -1,5 +1,7 @@
 #include <dabrin/scope.h>
 
+#include "tree/qualify.h"
+
 #include <utility>
 
 namespace dabrin {
@@ -167,14 +169,36 @@ NamespaceAliasMap ScopeClass::GetNamespaceAliases() const {
     return NamespaceAliases ? *NamespaceAliases : NamespaceAliasMap();
 }
 
+namespace {
+
+// indexOf(kBackslash) >= 0 for the short texts of names, in a plain loop.
+bool HasBackslash(const icu::UnicodeString& text) {
+    const UChar* units = text.getBuffer();
+    const int32_t length = text.length();
+    for (int32_t i = 0; i < length; ++i) {
+        if (units[i] == kBackslash) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// One name in the global namespace without aliases is its own full name
+// (the usual case of application code: every call and class name).
+const icu::UnicodeString* OwnFullName(const ScopeClass& scope, const QualifiedNameClass& name,
+                                      const QualifiedNameClass& declaredNamespace) {
+    if (!name.IsAbsolute && name.Names.size() == 1 && declaredNamespace.Names.empty() &&
+        !declaredNamespace.IsAbsolute && (!scope.NamespaceAliases || scope.NamespaceAliases->empty()) &&
+        !HasBackslash(name.Names.front())) {
+        return &name.Names.front();
+    }
+    return nullptr;
+}
+
 icu::UnicodeString ScopeClass::FullyQualify(const QualifiedNameClass& name,
                                             const QualifiedNameClass& declaredNamespace) const {
-    // One name in the global namespace without aliases is its own full name
-    // (the usual case of application code: every call and class name).
-    if (!name.IsAbsolute && name.Names.size() == 1 && declaredNamespace.Names.empty() &&
-        !declaredNamespace.IsAbsolute && (!NamespaceAliases || NamespaceAliases->empty()) &&
-        name.Names.front().indexOf(kBackslash) < 0) {
-        return name.Names.front();
+    if (const icu::UnicodeString* own = OwnFullName(*this, name, declaredNamespace)) {
+        return *own;
     }
     icu::UnicodeString text = name.ToSignature();
     if (text.isEmpty()) {
