@@ -49,6 +49,19 @@ foreach(length IN LISTS lengths)
   endif()
 endforeach()
 
+# The walk keeps the lookahead's symbol while the token is unread and never
+# counts down bison's error-recovery status on a shift: both hold only while
+# no state is entered by the error token (yystos), which a grammar without
+# error rules guarantees. One with them stops the build.
+if(NOT text MATCHES "yystos\\[\\] =\n{([^}]*)}")
+  message(FATAL_ERROR "fast_parse_loop: no yystos table in ${PARSER}")
+endif()
+string(REGEX MATCHALL "[0-9]+" accessing "${CMAKE_MATCH_1}")
+list(FIND accessing 1 error_state)
+if(NOT error_state EQUAL -1)
+  message(FATAL_ERROR "fast_parse_loop: state ${error_state} of ${PARSER} shifts the error token")
+endif()
+
 # The cases of the action switch, each with the first line of its action and
 # the two after it: an action of one line that is empty ("{}") is none, and so
 # is one that only sets $$ to $1 through the same member (bison's own
@@ -102,7 +115,8 @@ set(tables [=[
    (0 for an error), its length, whether it has an action for the switch, its
    left-hand side's yydefgoto and yypgoto values, and whether its action only
    sets $$ to null; a state's word is its yydefact rule's with the state's
-   yypact value above. */
+   yypact value above, and whether the state reduces at once (a default yypact)
+   by a rule of one symbol without an action. */
 namespace {
 typedef unsigned long long yyfast_word_t;
 enum
@@ -115,6 +129,7 @@ enum
   YYFAST_PACT_SHIFT = 40      /* 16 bits */
 };
 const yyfast_word_t YYFAST_NULL = 1ull << 56;
+const yyfast_word_t YYFAST_UNIT = 1ull << 57;
 struct yyfast_tables_t
 {
   yyfast_word_t rules[YYNRULES + 1];
@@ -148,7 +163,12 @@ yyfast_tables_t yyfast_make ()
   for (yytype_int16 r : yyfast_null_rules)
     t.rules[r] |= YYFAST_NULL;
   for (int s = 0; s < YYNSTATES; ++s)
-    t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
+    {
+      t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
+      if (yypact_value_is_default (yypact[s]) && yydefact[s] != 0 && yyr2[yydefact[s]] == 1
+          && !(t.states[s] & (YYFAST_ACTION | YYFAST_NULL)))
+        t.states[s] |= YYFAST_UNIT;
+    }
   for (int i = 0; i <= YYLAST; ++i)
     t.pairs[i] = YY_CAST (unsigned, yyfast_half (yycheck[i]) | yyfast_half (yytable[i]) << 16);
   return t;
@@ -171,6 +191,34 @@ inline int yyfast_field (yyfast_word_t word, int shift)
       yystate = (yyfast_field (yyp, 0) == *yyssp                        \
                  ? yyfast_field (yyp, 16)                               \
                  : YY_CAST (int, (Word) >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
+    }                                                                   \
+  while (0)
+
+/* The goto of the rule word Word, then on past every state that would reduce
+   at once by a rule of one symbol without an action: that reduction leaves
+   the value where it is and pops the state it was pushed on, so its goto is
+   taken from the same state below, without pushing the state at all. */
+#define YYFAST_GOTO_ON(Word)                                            \
+  do                                                                    \
+    {                                                                   \
+      YYFAST_GOTO (Word);                                               \
+      while (yyfast.states[yystate] & YYFAST_UNIT)                      \
+        YYFAST_GOTO (yyfast.states[yystate]);                           \
+    }                                                                   \
+  while (0)
+
+/* Pushes the state after a reduction of Length symbols. One of none deepens
+   the stack and takes bison's push with its depth check; any other leaves
+   the stack no deeper than it was before, and a goto never enters the final
+   state (the state entered by shifting the end of the input), so it pushes
+   and goes on at once. */
+#define YYFAST_PUSH(Length)                                             \
+  do                                                                    \
+    {                                                                   \
+      if ((Length) == 0)                                                \
+        goto yynewstate;                                                \
+      *++yyssp = YY_CAST (yy_state_t, yystate);                         \
+      goto yybackup;                                                    \
     }                                                                   \
   while (0)
 
@@ -198,8 +246,8 @@ inline int yyfast_field (yyfast_word_t word, int shift)
       if (yyw & YYFAST_NULL)                                            \
         YYFAST_SET_NULL (yyvsp);                                        \
       yyssp -= yyl;                                                     \
-      YYFAST_GOTO (yyw);                                                \
-      goto yynewstate;                                                  \
+      YYFAST_GOTO_ON (yyw);                                             \
+      YYFAST_PUSH (yyl);                                                \
     }                                                                   \
   while (0)
 
@@ -232,25 +280,28 @@ yybackup:
     yyn = yyfast_field (yystate_word, YYFAST_PACT_SHIFT);
   }
 
+  /* A token is read and translated once: its symbol stays in yytoken for
+     as long as it is the lookahead. yytranslate maps 0 to the end of the
+     input and the error token to YYSYMBOL_YYerror, as bison's tests do. */
   if (yychar == @PREFIX@EMPTY)
     {
       @LEX_CALL@
-    }
-
-  if (yychar <= END)
-    {
-      yychar = END;
-      yytoken = YYSYMBOL_YYEOF;
-    }
-  else if (yychar == @PREFIX@error)
-    {
-      yychar = @PREFIX@UNDEF;
-      yytoken = YYSYMBOL_YYerror;
-      goto yyerrlab1;
-    }
-  else
-    {
-      yytoken = YYTRANSLATE (yychar);
+      if (YY_CAST (unsigned, yychar) <= YYMAXUTOK)
+        {
+          yytoken = YY_CAST (yysymbol_kind_t, yytranslate[yychar]);
+          if (yychar == @PREFIX@error)
+            {
+              yychar = @PREFIX@UNDEF;
+              goto yyerrlab1;
+            }
+        }
+      else if (yychar < END)
+        {
+          yychar = END;
+          yytoken = YYSYMBOL_YYEOF;
+        }
+      else
+        yytoken = YYSYMBOL_YYUNDEF;
     }
 
   yyn += yytoken;
@@ -264,15 +315,16 @@ yybackup:
       YYFAST_REDUCE (yyfast.rules[-yyn]);
     }
 
-  if (yyerrstatus)
-    yyerrstatus--;
-
+  /* No error-recovery status to count down: the grammar has no error rules. */
   yystate = yyn;
   YY_IGNORE_MAYBE_UNINITIALIZED_BEGIN
   *++yyvsp = yylval;
   YY_IGNORE_MAYBE_UNINITIALIZED_END
 
   yychar = @PREFIX@EMPTY;
+  /* A state that reduces the token at once without an action is passed. */
+  while (yyfast.states[yystate] & YYFAST_UNIT)
+    YYFAST_GOTO (yyfast.states[yystate]);
   goto yynewstate;
 
 
@@ -284,13 +336,16 @@ string(REPLACE "@LEX_CALL@" "${lex_call}" walk "${walk}")
 replace_span("yybackup:\n" "  yyval = yyvsp[1-yylen];\n" "${walk}")
 
 replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[
-  YYPOPSTACK (yylen);
-  yylen = 0;
+  {
+    const int yyfastlen = yylen;
+    YYPOPSTACK (yylen);
+    yylen = 0;
 
-  *++yyvsp = yyval;
+    *++yyvsp = yyval;
 
-  YYFAST_GOTO (yyfast.rules[yyn]);
-  goto yynewstate;
+    YYFAST_GOTO_ON (yyfast.rules[yyn]);
+    YYFAST_PUSH (yyfastlen);
+  }
 ]=])
 
 file(WRITE ${PARSER} "${text}")
