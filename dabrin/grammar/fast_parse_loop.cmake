@@ -117,6 +117,8 @@ set(tables [=[
    sets $$ to null; a state's word is its yydefact rule's with the state's
    yypact value above, and whether the state reduces at once (a default yypact)
    by a rule of one symbol without an action. */
+#include <cstdlib>
+
 namespace {
 typedef unsigned long long yyfast_word_t;
 enum
@@ -126,7 +128,11 @@ enum
   YYFAST_ACTION = 1 << 13,
   YYFAST_DEFGOTO_SHIFT = 14,  /* 10 bits */
   YYFAST_PGOTO_SHIFT = 24,    /* 16 bits */
-  YYFAST_PACT_SHIFT = 40      /* 16 bits */
+  YYFAST_PACT_SHIFT = 40,     /* 16 bits */
+  /* How far below 0 and above YYLAST a lookup may reach: a yypact or yypgoto
+     base lies in [-YYFAST_LOW, YYLAST] (bison places a vector's first entry
+     at an index of at least 0), and a symbol or a state is added to it. */
+  YYFAST_LOW = YYNSTATES + YYNTOKENS
 };
 const yyfast_word_t YYFAST_NULL = 1ull << 56;
 const yyfast_word_t YYFAST_UNIT = 1ull << 57;
@@ -134,8 +140,11 @@ struct yyfast_tables_t
 {
   yyfast_word_t rules[YYNRULES + 1];
   yyfast_word_t states[YYNSTATES];
-  /* yycheck's value in the low half, yytable's in the high one. */
-  unsigned pairs[YYLAST + 1];
+  /* yycheck's value in the low half, yytable's in the high one, the pair of
+     index i at YYFAST_LOW + i; the pairs outside bison's tables hold the
+     check -1, which no symbol and no state has, so that no lookup tests its
+     index. */
+  unsigned pairs[YYFAST_LOW + YYLAST + 1 + YYFAST_LOW];
 };
 const yytype_int16 yyfast_action_rules[] = { @ACTION_RULES@};
 const yytype_int16 yyfast_null_rules[] = { @NULL_RULES@};
@@ -169,8 +178,17 @@ yyfast_tables_t yyfast_make ()
           && !(t.states[s] & (YYFAST_ACTION | YYFAST_NULL)))
         t.states[s] |= YYFAST_UNIT;
     }
+  for (unsigned& pair : t.pairs)
+    pair = 0xFFFFu;
   for (int i = 0; i <= YYLAST; ++i)
-    t.pairs[i] = YY_CAST (unsigned, yyfast_half (yycheck[i]) | yyfast_half (yytable[i]) << 16);
+    t.pairs[YYFAST_LOW + i] = YY_CAST (unsigned, yyfast_half (yycheck[i]) | yyfast_half (yytable[i]) << 16);
+  /* A base outside the padding would read past the table. */
+  for (int s = 0; s < YYNSTATES; ++s)
+    if (!yypact_value_is_default (yypact[s]) && (yypact[s] < -YYFAST_LOW || YYLAST < yypact[s]))
+      std::abort ();
+  for (int n = 0; n < YYNNTS; ++n)
+    if (yypgoto[n] < -YYFAST_LOW || YYLAST < yypgoto[n])
+      std::abort ();
   return t;
 }
 const yyfast_tables_t yyfast = yyfast_make ();
@@ -187,7 +205,7 @@ inline int yyfast_field (yyfast_word_t word, int shift)
   do                                                                    \
     {                                                                   \
       const int yyi = yyfast_field ((Word), YYFAST_PGOTO_SHIFT) + *yyssp; \
-      const unsigned yyp = 0 <= yyi && yyi <= YYLAST ? yyfast.pairs[yyi] : 0xFFFFu; \
+      const unsigned yyp = yyfast.pairs[YYFAST_LOW + yyi];              \
       yystate = (yyfast_field (yyp, 0) == *yyssp                        \
                  ? yyfast_field (yyp, 16)                               \
                  : YY_CAST (int, (Word) >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
@@ -305,9 +323,12 @@ yybackup:
     }
 
   yyn += yytoken;
-  if (yyn < 0 || YYLAST < yyn || yyfast_field (yyfast.pairs[yyn], 0) != yytoken)
-    YYFAST_REDUCE (yyfast.states[yystate]);
-  yyn = yyfast_field (yyfast.pairs[yyn], 16);
+  {
+    const unsigned yyp = yyfast.pairs[YYFAST_LOW + yyn];
+    if (yyfast_field (yyp, 0) != yytoken)
+      YYFAST_REDUCE (yyfast.states[yystate]);
+    yyn = yyfast_field (yyp, 16);
+  }
   if (yyn <= 0)
     {
       if (yytable_value_is_error (yyn))
