@@ -113,10 +113,10 @@ set(tables [=[
 /* The packed tables of the table walk (fast_parse_loop.cmake), made once from
    bison's tables when the library loads. A rule word holds a rule's number
    (0 for an error), its length, whether it has an action for the switch, its
-   left-hand side's yydefgoto and yypgoto values, and whether its action only
-   sets $$ to null; a state's word is its yydefact rule's with the state's
-   yypact value above, and whether the state reduces at once (a default yypact)
-   by a rule of one symbol without an action. */
+   left-hand side's yydefgoto and yypgoto values, whether its action only
+   sets $$ to null and whether that yydefgoto state is one that
+   yyfast_unit_rule names; a state's word is its yydefact rule's with the
+   state's yypact value above. */
 #include <cstdlib>
 
 namespace {
@@ -135,7 +135,7 @@ enum
   YYFAST_LOW = YYNSTATES + YYNTOKENS
 };
 const yyfast_word_t YYFAST_NULL = 1ull << 56;
-const yyfast_word_t YYFAST_UNIT = 1ull << 57;
+const yyfast_word_t YYFAST_DEFAULT_UNIT = 1ull << 57;
 struct yyfast_tables_t
 {
   yyfast_word_t rules[YYNRULES + 1];
@@ -156,6 +156,16 @@ yyfast_word_t yyfast_half (int value)
 {
   return YY_CAST (unsigned short, value);
 }
+/* The rule by which state S reduces at once (a default yypact), when that
+   rule has one symbol and no action, so that its value is that symbol's;
+   else 0. */
+int yyfast_unit_rule (const yyfast_tables_t& t, int s)
+{
+  const int r = yydefact[s];
+  return (s != YYFINAL && yypact_value_is_default (yypact[s]) && r != 0 && yyr2[r] == 1
+          && !(t.rules[r] & (YYFAST_ACTION | YYFAST_NULL)))
+         ? r : 0;
+}
 yyfast_tables_t yyfast_make ()
 {
   yyfast_tables_t t = {};
@@ -171,13 +181,11 @@ yyfast_tables_t yyfast_make ()
     t.rules[r] |= YYFAST_ACTION;
   for (yytype_int16 r : yyfast_null_rules)
     t.rules[r] |= YYFAST_NULL;
+  for (int r = 1; r <= YYNRULES; ++r)
+    if (yyfast_unit_rule (t, yydefgoto[yyr1[r] - YYNTOKENS]) != 0)
+      t.rules[r] |= YYFAST_DEFAULT_UNIT;
   for (int s = 0; s < YYNSTATES; ++s)
-    {
-      t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
-      if (yypact_value_is_default (yypact[s]) && yydefact[s] != 0 && yyr2[yydefact[s]] == 1
-          && !(t.states[s] & (YYFAST_ACTION | YYFAST_NULL)))
-        t.states[s] |= YYFAST_UNIT;
-    }
+    t.states[s] = t.rules[yydefact[s]] | yyfast_half (yypact[s]) << YYFAST_PACT_SHIFT;
   for (unsigned& pair : t.pairs)
     pair = 0xFFFFu;
   for (int i = 0; i <= YYLAST; ++i)
@@ -200,28 +208,28 @@ inline int yyfast_field (yyfast_word_t word, int shift)
 }
 }
 
-/* The goto of the rule word Word from the state on top of the stack. */
+/* The goto of the rule word Word from the state on top of the stack. A
+   default goto into a state that reduces at once by a rule of one symbol
+   without an action (where the walk takes it) goes on at once with that
+   rule's goto: the reduction would pop the state just entered and leave the
+   value as it is, so the state below stays the same, and no token is read
+   before. The state is never pushed; the stack ends as bison's would. */
 #define YYFAST_GOTO(Word)                                               \
   do                                                                    \
     {                                                                   \
-      const int yyi = yyfast_field ((Word), YYFAST_PGOTO_SHIFT) + *yyssp; \
-      const unsigned yyp = yyfast.pairs[YYFAST_LOW + yyi];              \
-      yystate = (yyfast_field (yyp, 0) == *yyssp                        \
-                 ? yyfast_field (yyp, 16)                               \
-                 : YY_CAST (int, (Word) >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
-    }                                                                   \
-  while (0)
-
-/* The goto of the rule word Word, then on past every state that would reduce
-   at once by a rule of one symbol without an action: that reduction leaves
-   the value where it is and pops the state it was pushed on, so its goto is
-   taken from the same state below, without pushing the state at all. */
-#define YYFAST_GOTO_ON(Word)                                            \
-  do                                                                    \
-    {                                                                   \
-      YYFAST_GOTO (Word);                                               \
-      while (yyfast.states[yystate] & YYFAST_UNIT)                      \
-        YYFAST_GOTO (yyfast.states[yystate]);                           \
+      yyfast_word_t yyg = (Word);                                       \
+      for (;;)                                                          \
+        {                                                               \
+          const int yyi = yyfast_field (yyg, YYFAST_PGOTO_SHIFT) + *yyssp; \
+          const unsigned yyp = yyfast.pairs[YYFAST_LOW + yyi];          \
+          const bool yyentry = yyfast_field (yyp, 0) == *yyssp;         \
+          yystate = (yyentry                                            \
+                     ? yyfast_field (yyp, 16)                           \
+                     : YY_CAST (int, yyg >> YYFAST_DEFGOTO_SHIFT & 0x3FF)); \
+          if (yyentry || !(yyg & @DEFAULT_UNITS@))                      \
+            break;                                                      \
+          yyg = yyfast.states[yystate];                                 \
+        }                                                               \
     }                                                                   \
   while (0)
 
@@ -264,7 +272,7 @@ inline int yyfast_field (yyfast_word_t word, int shift)
       if (yyw & YYFAST_NULL)                                            \
         YYFAST_SET_NULL (yyvsp);                                        \
       yyssp -= yyl;                                                     \
-      YYFAST_GOTO_ON (yyw);                                             \
+      YYFAST_GOTO (yyw);                                                \
       YYFAST_PUSH (yyl);                                                \
     }                                                                   \
   while (0)
@@ -273,6 +281,16 @@ int
 yyparse (]=])
 string(REPLACE "@ACTION_RULES@" "${action_rules}" tables "${tables}")
 string(REPLACE "@NULL_RULES@" "${null_rules}" tables "${tables}")
+# The full grammars reach many states of a unit rule through a default goto
+# (their chains of expression and variable rules without actions); the
+# symbols-only ones few, and there the test costs more than the passes save
+# (callgrind over the application corpus: -21 M instructions for the full
+# scan, +5 M for the symbols scan). Their walk never passes such a state.
+if(PREFIX MATCHES "FULL$")
+  string(REPLACE "@DEFAULT_UNITS@" "YYFAST_DEFAULT_UNIT" tables "${tables}")
+else()
+  string(REPLACE "@DEFAULT_UNITS@" "0" tables "${tables}")
+endif()
 # Without a rule that only nulls its value the walk never stores a null.
 set(set_null "((void) (Value))")
 if(NOT null_member STREQUAL "")
@@ -343,9 +361,6 @@ yybackup:
   YY_IGNORE_MAYBE_UNINITIALIZED_END
 
   yychar = @PREFIX@EMPTY;
-  /* A state that reduces the token at once without an action is passed. */
-  while (yyfast.states[yystate] & YYFAST_UNIT)
-    YYFAST_GOTO (yyfast.states[yystate]);
   goto yynewstate;
 
 
@@ -364,7 +379,7 @@ replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[
 
     *++yyvsp = yyval;
 
-    YYFAST_GOTO_ON (yyfast.rules[yyn]);
+    YYFAST_GOTO (yyfast.rules[yyn]);
     YYFAST_PUSH (yyfastlen);
   }
 ]=])
