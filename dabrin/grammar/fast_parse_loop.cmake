@@ -75,13 +75,31 @@ string(REGEX MATCHALL "\n  case [0-9]+: /\\*[^\n]*\n#line [^\n]*\n[^\n]*\n[^\n]*
 set(action_rules "")
 set(null_rules "")
 set(null_member "")
+# The action rules whose action may read $$ before it sets it (bison's $$ = $1
+# comes first there); the others set $$ in their first statement, from
+# values of the stack alone.
+set(default_rules "")
 foreach(case IN LISTS cases)
   if(NOT case MATCHES "^\n  case ([0-9]+): /\\*[^\n]*\n#line [^\n]*\n([^\n]*)\n([^\n]*\n[^\n]*)\n$")
     message(FATAL_ERROR "fast_parse_loop: unexpected case '${case}' in ${PARSER}")
   endif()
   set(rule ${CMAKE_MATCH_1})
   set(action "${CMAKE_MATCH_2}")
-  if(NOT CMAKE_MATCH_3 MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
+  set(after "${CMAKE_MATCH_3}")
+  set(sets_first FALSE)
+  if(action MATCHES "^ *{ \\(yyval\\.[A-Za-z]+\\) = (.*)$")
+    set(rest "${CMAKE_MATCH_1}")
+    string(FIND "${rest}" "@SEMICOLON@" statement_end)
+    if(statement_end GREATER 0)
+      string(SUBSTRING "${rest}" 0 ${statement_end} value)
+      if(NOT value MATCHES "yyval")
+        set(sets_first TRUE)
+      endif()
+    endif()
+  endif()
+  if(NOT after MATCHES "^#line [^\n]*\n    break@SEMICOLON@$")
+    # An action of several lines.
+    set(sets_first FALSE)
     string(APPEND action_rules "${rule}, ")
   elseif(action MATCHES "^ *{}$")
   elseif(action MATCHES "^ *{ \\(yyval\\.([A-Za-z]+)\\) = \\(yyvsp@LBRACKET@(-?[0-9]+)@RBRACKET@\\.([A-Za-z]+)\\)@SEMICOLON@ }$"
@@ -100,6 +118,9 @@ foreach(case IN LISTS cases)
     endif()
   else()
     string(APPEND action_rules "${rule}, ")
+  endif()
+  if(NOT sets_first)
+    list(APPEND default_rules ${rule})
   endif()
 endforeach()
 string(REGEX MATCHALL "\n  case [0-9]+: " case_heads "${cases_text}")
@@ -365,11 +386,18 @@ yybackup:
 
 
 yyfastaction:
-  yyval = yyvsp[1-yylen];
 ]=])
 string(REPLACE "@PREFIX@" "${PREFIX}" walk "${walk}")
 string(REPLACE "@LEX_CALL@" "${lex_call}" walk "${walk}")
 replace_span("yybackup:\n" "  yyval = yyvsp[1-yylen];\n" "${walk}")
+# bison's $$ = $1 goes into the cases that need it.
+foreach(rule IN LISTS default_rules)
+  string(FIND "${text}" "\n  case ${rule}: " at)
+  if(at LESS 0)
+    message(FATAL_ERROR "fast_parse_loop: no case ${rule} in ${PARSER}")
+  endif()
+  string(REPLACE "\n  case ${rule}: " "\n  case ${rule}: yyval = yyvsp[1-yylen]; " text "${text}")
+endforeach()
 
 replace_span("  YY_SYMBOL_PRINT (\"-> $$ =\"" "  goto yynewstate;\n" [=[
   {
