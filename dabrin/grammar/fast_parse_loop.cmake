@@ -13,7 +13,11 @@
 # an action skips the action switch, and its $$ (= $1) is already where it
 # belongs: bison copies it out, pops the rule's values and pushes it back. A
 # rule whose action only sets $$ to null skips the switch too: the walk
-# stores the null.
+# stores the null. A token is translated once, when it is read; the padded
+# pairs need no index test; a reduction that cannot deepen the stack pushes
+# its state without bison's depth and final-state tests; and in the full
+# grammars a default goto passes on at once through a state that only
+# reduces by a rule of one symbol without an action.
 cmake_minimum_required(VERSION 3.18)
 
 file(READ ${PARSER} text)
@@ -218,6 +222,9 @@ yyfast_tables_t yyfast_make ()
   for (int n = 0; n < YYNNTS; ++n)
     if (yypgoto[n] < -YYFAST_LOW || YYLAST < yypgoto[n])
       std::abort ();
+  /* The walk reads the end of the input through yytranslate. */
+  if (yytranslate[0] != YYSYMBOL_YYEOF)
+    std::abort ();
   return t;
 }
 const yyfast_tables_t yyfast = yyfast_make ();
