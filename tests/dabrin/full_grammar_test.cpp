@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,92 @@ void ExpectSizes(const dabrin::GrammarSizesClass& sizes, int terminals, int nont
 TEST(FullGrammarTest, GeneratedTablesHaveTheGrammarsSizes) {
     ExpectSizes(dabrin::Php53FullSizes(), 155, 120, 407, 837);
     ExpectSizes(dabrin::Php54FullSizes(), 159, 141, 455, 922);
+}
+
+// The named tokens whose value an action of the rules file passes on whole
+// or reads other than as $N->Token: bison's symbols of each alternative are
+// counted as bison does (a mid-rule block is one), "%prec X" is skipped.
+std::set<std::string> TokensWhoseValueActionsRead(const std::string& rulesFile) {
+    std::ifstream in(std::string(QVN_SOURCE_DIR) + "/dabrin/grammar/" + rulesFile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << rulesFile;
+    std::set<std::string> read;
+    std::vector<std::string> symbols;  // of the alternative being read
+    std::string previous;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i);
+            i = i == std::string::npos ? text.size() : i + 2;
+        } else if (c == '\'') {
+            symbols.push_back(text.substr(i, 3));
+            i += 3;
+        } else if (c == '{') {
+            size_t end = i;
+            for (int depth = 0; end < text.size(); ++end) {
+                if (text[end] == '\'') end += 2;
+                else if (text[end] == '{') ++depth;
+                else if (text[end] == '}' && --depth == 0) break;
+            }
+            const std::string action = text.substr(i, end - i);
+            for (size_t at = action.find('$'); at != std::string::npos; at = action.find('$', at + 1)) {
+                size_t digits = at + 1;
+                while (digits < action.size() && std::isdigit(static_cast<unsigned char>(action[digits]))) ++digits;
+                if (digits == at + 1) continue;
+                const size_t n = std::stoul(action.substr(at + 1, digits - at - 1));
+                EXPECT_LE(n, symbols.size()) << action;
+                if (n == 0 || n > symbols.size()) continue;
+                const std::string& symbol = symbols[n - 1];
+                if (symbol.rfind("T_", 0) == 0 && action.compare(digits, 7, "->Token") != 0) read.insert(symbol);
+            }
+            symbols.push_back("{}");
+            i = end + 1;
+        } else if (c == '|' || c == ';') {
+            symbols.clear();
+            ++i;
+        } else if (c == ':') {
+            symbols.clear();  // the rule's name was read as a symbol
+            ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '%') {
+            size_t end = i + 1;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            const std::string word = text.substr(i, end - i);
+            if (word[0] != '%' && previous != "%prec") symbols.push_back(word);
+            previous = word;
+            i = end;
+            continue;
+        } else {
+            ++i;
+        }
+        previous.clear();
+    }
+    return read;
+}
+
+// The token feed makes a text only for kFullParserTextTokens. Every other
+// named token whose value an action reads must be one whose text no
+// operation looks at (keywords that give a position, a line, a doc comment or
+// a modifier's number), and each list names only tokens the actions read.
+TEST(FullGrammarTest, TheTokenFeedMakesTheTextOfEveryTokenWhoseTextActionsRead) {
+    const std::set<std::string> withoutText = {"T_ABSTRACT", "T_CLASS",  "T_CONST",     "T_FINAL",
+                                               "T_FUNCTION", "T_INTERFACE", "T_NAMESPACE", "T_OBJECT_OPERATOR",
+                                               "T_PRIVATE",  "T_PROTECTED", "T_PUBLIC",    "T_STATIC",
+                                               "T_TRAIT",    "T_USE",       "T_LITERAL_PAIRS"};
+    std::set<std::string> withText;
+    for (const int token : dabrin::kFullParserTextTokens) withText.insert(dabrin::TokenName(token));
+    std::set<std::string> read = TokensWhoseValueActionsRead("php53_rules.yi");
+    const std::set<std::string> read54 = TokensWhoseValueActionsRead("php54_rules.yi");
+    read.insert(read54.begin(), read54.end());
+    for (const std::string& token : read) {
+        EXPECT_TRUE(withText.count(token) + withoutText.count(token) == 1) << token;
+    }
+    for (const std::string& token : withText) EXPECT_TRUE(read.count(token)) << token;
+    for (const std::string& token : withoutText) EXPECT_TRUE(read.count(token)) << token;
+    for (int token = dabrin::TOKEN_FIRST_NAMED - 300; token <= dabrin::TOKEN_LAST_NAMED + 300; ++token) {
+        const char* name = dabrin::TokenName(token);
+        EXPECT_EQ(dabrin::FullParserReadsTokenText(token), name != nullptr && withText.count(name) == 1) << token;
+    }
 }
 
 TEST(FullScanTest, EmptyInputIsRefusedAndLeavesTheResults) {

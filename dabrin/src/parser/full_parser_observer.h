@@ -43,6 +43,7 @@
 
 #include <unicode/unistr.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <unordered_set>
@@ -93,11 +94,42 @@ constexpr int kLiteralPairsToken = 1000;
 // while a test compares the outcome with the plain feed's.
 extern std::atomic<bool> FullParserReadsLiteralRuns;
 
+// The lexer's tokens whose text (SemanticValueClass::Lexeme) some action of
+// the full grammars reads: names, variables, literals, magic constants, the
+// type hints array and callable, and "var" (the member holder's name). The
+// actions read no other token's text, only its number, position, line or doc
+// comment, so the token feed makes no text for them. full_grammar_test checks
+// this list against the grammars' actions.
+constexpr int kFullParserTextTokens[] = {
+    TokenClass::T_STRING,       TokenClass::T_VARIABLE,  TokenClass::T_CONSTANT_ENCAPSED_STRING,
+    TokenClass::T_LNUMBER,      TokenClass::T_DNUMBER,   TokenClass::T_ENCAPSED_AND_WHITESPACE,
+    TokenClass::T_STRING_VARNAME, TokenClass::T_START_HEREDOC, TokenClass::T_CLASS_C,
+    TokenClass::T_TRAIT_C,      TokenClass::T_FUNC_C,    TokenClass::T_METHOD_C,
+    TokenClass::T_LINE,         TokenClass::T_FILE,      TokenClass::T_DIR,
+    TokenClass::T_NS_C,         TokenClass::T_ARRAY,     TokenClass::T_CALLABLE,
+    TokenClass::T_VAR,
+};
+
+namespace full_parser_detail {
+// kFullParserTextTokens as one flag per named token.
+constexpr std::array<bool, TOKEN_NAMED_COUNT> kTextTokenFlags = [] {
+    std::array<bool, TOKEN_NAMED_COUNT> flags{};
+    for (const int token : kFullParserTextTokens) flags[token - TOKEN_FIRST_NAMED] = true;
+    return flags;
+}();
+}  // namespace full_parser_detail
+
+// Whether token is one of kFullParserTextTokens.
+inline bool FullParserReadsTokenText(int token) {
+    const unsigned index = static_cast<unsigned>(token - TOKEN_FIRST_NAMED);
+    return index < static_cast<unsigned>(TOKEN_NAMED_COUNT) && full_parser_detail::kTextTokenFlags[index];
+}
+
 // The full grammars' token source: drops one open tag and every comment
 // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
-// reads a close tag as ';', stores a new pooled token value in `value` (a
-// one-character token's value, and that of "=>", has no Lexeme: no action
-// reads it) and returns the token number (0 or negative ends the input). A
+// reads a close tag as ';', stores a new pooled token value in `value` (only
+// the tokens of kFullParserTextTokens get a Lexeme) and returns the token
+// number (0 or negative ends the input). A
 // run of elements of array(...) made of literal data alone comes as one
 // T_LITERAL_PAIRS whose value is the list of their array pairs.
 // stackBottom..stackTop (inclusive) is the grammar's value stack at the call.

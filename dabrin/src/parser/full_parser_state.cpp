@@ -380,9 +380,9 @@ int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValu
     }
     semantic->Token = token;
     // Token texts point into the input, which outlives the parse; nodes copy
-    // what they keep. No action reads the text of a one-character token or of
-    // "=>", so those keep the empty text of a fresh value.
-    if (token >= 256 && token != TokenClass::T_DOUBLE_ARROW) {
+    // what they keep. The other tokens keep the empty text of a fresh value:
+    // no action reads it.
+    if (FullParserReadsTokenText(token)) {
         LexicalAnalyzerInsideClass::LexemeAlias(lexer, semantic->Lexeme);
     }
     semantic->Pos = LexicalAnalyzerInsideClass::Position(lexer);
