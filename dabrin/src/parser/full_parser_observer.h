@@ -125,17 +125,6 @@ inline bool FullParserReadsTokenText(int token) {
     return index < static_cast<unsigned>(TOKEN_NAMED_COUNT) && full_parser_detail::kTextTokenFlags[index];
 }
 
-// The full grammars' token source: drops one open tag and every comment
-// (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
-// reads a close tag as ';', stores a new pooled token value in `value` (only
-// the tokens of kFullParserTextTokens get a Lexeme) and returns the token
-// number (0 or negative ends the input). A
-// run of elements of array(...) made of literal data alone comes as one
-// T_LITERAL_PAIRS whose value is the list of their array pairs.
-// stackBottom..stackTop (inclusive) is the grammar's value stack at the call.
-int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
-                        const FullParserValue* stackBottom, const FullParserValue* stackTop);
-
 // The full grammars' error report: the message replaces lexer.ParserError and
 // every node built so far is deleted.
 void FullParserError(LexicalAnalyzerClass& lexer, FullParserObserverClass& observer, const char* message);
@@ -192,7 +181,14 @@ public:
     void NotifyLocalVariableTypeHint(const icu::UnicodeString& comment);
     // The token feed's room for the text of the last plain comment it read.
     icu::UnicodeString PlainComment;
-    // The token feed (see FullParserNextToken).
+    // The full grammars' token source: drops one open tag and every comment
+    // (passing the last plain comment of a run to NotifyLocalVariableTypeHint),
+    // reads a close tag as ';', stores a new pooled token value in `value`
+    // (only the tokens of kFullParserTextTokens get a Lexeme) and returns the
+    // token number (0 or negative ends the input). A run of elements of
+    // array(...) made of literal data alone comes as one T_LITERAL_PAIRS whose
+    // value is the list of their array pairs. stackBottom..stackTop
+    // (inclusive) is the grammar's value stack at the call.
     int NextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, const FullParserValue* stackBottom,
                   const FullParserValue* stackTop);
 

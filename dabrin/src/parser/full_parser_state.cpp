@@ -348,11 +348,6 @@ void FullParserObserverClass::NotifyLocalVariableFromPhpDoc(const icu::UnicodeSt
 
 std::atomic<bool> FullParserReadsLiteralRuns{true};
 
-int FullParserNextToken(FullParserValue* value, LexicalAnalyzerClass& lexer, FullParserObserverClass& observer,
-                        const FullParserValue* stackBottom, const FullParserValue* stackTop) {
-    return observer.NextToken(value, lexer, stackBottom, stackTop);
-}
-
 int FullParserObserverClass::ReadToken(LexicalAnalyzerClass& lexer, SemanticValueClass& value) {
     SemanticValueClass* semantic = &value;
     int token = LexicalAnalyzerInsideClass::NextToken(lexer);
