@@ -506,12 +506,17 @@ public:
 
     static int Line(const LexicalAnalyzerClass& lexer) { return lexer.Buffer ? lexer.Buffer->GetLineNumber() : 0; }
 
+    // GetLexemeRange, inlined for the token feeds.
+    static int LexemeRange(const LexicalAnalyzerClass& lexer, const UChar*& text, int32_t& length) {
+        return lexer.Buffer ? dabrin::LexemeRange(*lexer.Buffer, text, length) : 0;
+    }
+
     // GetLexemeAlias.
     static bool LexemeAlias(const LexicalAnalyzerClass& lexer, icu::UnicodeString& lexeme) {
         if (!lexer.Buffer) return false;
         const UChar* text = nullptr;
         int32_t length = 0;
-        const int range = LexemeRange(*lexer.Buffer, text, length);
+        const int range = dabrin::LexemeRange(*lexer.Buffer, text, length);
         if (range < 0) return lexer.GetLexeme(lexeme);
         if (range == 0) {
             lexeme.remove();

@@ -464,7 +464,7 @@ int FullParserObserverClass::ReadLiteralRun(FullParserValue* value, LexicalAnaly
 // for other tokens.
 bool FullParserObserverClass::ReadLiteral(LexicalAnalyzerClass& lexer, int token, LiteralClass& literal) {
     if (!IsLiteralDataToken(token)) return false;
-    if (lexer.GetLexemeRange(literal.Text, literal.Length) <= 0) {
+    if (LexicalAnalyzerInsideClass::LexemeRange(lexer, literal.Text, literal.Length) <= 0) {
         literal.Text = nullptr;
         LexicalAnalyzerInsideClass::LexemeAlias(lexer, literal.Made);
     }

@@ -100,7 +100,7 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
                 // A doc comment is its own text (no quotes, no heredoc).
                 docText = nullptr;
                 docLength = 0;
-                if (lexer.GetLexemeRange(docText, docLength) != 1 || docLength == 0) docText = nullptr;
+                if (LexicalAnalyzerInsideClass::LexemeRange(lexer, docText, docLength) != 1 || docLength == 0) docText = nullptr;
             }
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
@@ -117,7 +117,7 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
         // what the nodes keep is copied.
         record->Text = nullptr;
         record->Length = 0;
-        const int range = lexer.GetLexemeRange(record->Text, record->Length);
+        const int range = LexicalAnalyzerInsideClass::LexemeRange(lexer, record->Text, record->Length);
         if (range != 1 || record->Length == 0) {
             record->Text = nullptr;
             record->Length = 0;
