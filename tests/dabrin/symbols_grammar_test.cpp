@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -262,6 +263,64 @@ TEST(SymbolsGrammarTest, EachParserObjectKeepsOnlyItsObserversBetweenScans) {
     EXPECT_EQ(Utf8(scan.Results.Scope.ClassName), "");
     EXPECT_NE(scan.Dump.Text.find("function=\"g\""), std::string::npos);
     EXPECT_EQ(scan.Parser.GetCharacterPosition(), 0);
+}
+
+// "$this" is told under case folding, also where a unit past ASCII folds to
+// one of its letters (U+017F folds to "s"); other variables of five units
+// declare nothing.
+TEST(SymbolsGrammarTest, ThisIsToldUnderCaseFolding) {
+    const std::string code =
+        "class C { function m() { $This->upper = 1; $thi\xC5\xBF->folded = 2; $THIS->shouted = 3;"
+        " $thit->no = 4; $thisX->no = 5; $this_->no = 6; } }";
+    for (const dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ParserClass parser;
+        parser.SetVersion(version);
+        dabrin::ObserverDumpClass members;
+        parser.SetClassMemberObserver(&members);
+        LintResultsClass results;
+        ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+        for (const char* property : {"$upper", "$folded", "$shouted"}) {
+            EXPECT_NE(members.Text.find(std::string("property=\"") + property + "\""), std::string::npos)
+                << property << "\n" << members.Text;
+        }
+        EXPECT_EQ(members.Text.find("property=\"$no\""), std::string::npos) << members.Text;
+    }
+}
+
+// A property of "$this->name" takes the namespace and class name that held
+// where it was read, also when they change before the class or the file ends
+// (a class declared in a method leaves no class name for the rest of it), and
+// only the first of a class's names is reported.
+TEST(SymbolsGrammarTest, PropertiesOfThisTakeTheScopeWhereTheyAreRead) {
+    const std::string code =
+        "namespace N;\nfunction f() { $this->x = 1; $y = $this->z; foo($this->arg); }\nnamespace M;\n"
+        "class A { function m() { $this->a = 1; class B { function n() { $this->b = 2; } } $this->c = 3;"
+        " $this->a = 4; } }\n";
+    const std::string expected =
+        "PropertyFound namespace=\"\\N\" class=\"\" property=\"$x\" type=\"\" comment=\"\" visibility=1 const=false "
+        "static=false line=2\n"
+        "PropertyFound namespace=\"\\N\" class=\"\" property=\"$z\" type=\"\" comment=\"\" visibility=1 const=false "
+        "static=false line=2\n"
+        "PropertyFound namespace=\"\\M\" class=\"A\" property=\"$a\" type=\"\" comment=\"\" visibility=1 const=false "
+        "static=false line=4\n"
+        "PropertyFound namespace=\"\\M\" class=\"B\" property=\"$b\" type=\"\" comment=\"\" visibility=1 const=false "
+        "static=false line=4\n"
+        "PropertyFound namespace=\"\\M\" class=\"\" property=\"$c\" type=\"\" comment=\"\" visibility=1 const=false "
+        "static=false line=4\n";
+    for (const dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
+        ParserClass parser;
+        parser.SetVersion(version);
+        dabrin::ObserverDumpClass members;
+        parser.SetClassMemberObserver(&members);
+        LintResultsClass results;
+        ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+        std::string properties;
+        std::istringstream lines(members.Text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("PropertyFound ", 0) == 0) properties += line + "\n";
+        }
+        EXPECT_EQ(properties, expected);
+    }
 }
 
 }  // namespace

@@ -15,28 +15,31 @@ namespace dabrin {
 
 namespace {
 
-// text equals word (lower-case ASCII) under Unicode case folding, for text
-// that holds a unit past ASCII.
-__attribute__((noinline)) bool EqualsFoldedPastAscii(const icu::UnicodeString& text, const char16_t* word) {
-    return text.caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
+// The length units at text equal word (lower-case ASCII) under Unicode case
+// folding, for text that holds a unit past ASCII.
+__attribute__((noinline)) bool EqualsFoldedPastAscii(const UChar* text, int32_t length, const char16_t* word) {
+    return icu::UnicodeString(false, text, length).caseCompare(icu::UnicodeString(word), U_FOLD_CASE_DEFAULT) == 0;
 }
 
-// text equals word (lower-case ASCII) under Unicode case folding. ASCII
-// folds by A-Z alone, so ICU's folding is needed only from the first other
-// character on; a differing ASCII character before that settles it. Inlined:
-// the actions ask it of most names and variables, and the first unit mostly
-// settles it.
-__attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+// The length units at text equal word (lower-case ASCII) under Unicode case
+// folding. ASCII folds by A-Z alone, so ICU's folding is needed only from the
+// first other character on; a differing ASCII character before that settles
+// it. Inlined: the actions ask it of most names and variables, and the first
+// unit mostly settles it.
+__attribute__((always_inline)) inline bool EqualsFolded(const UChar* units, int32_t length, const char16_t* word) {
     const char16_t* p = word;
-    const char16_t* units = text.getBuffer();
-    const int32_t length = units ? text.length() : 0;
     for (int32_t i = 0; i < length; ++i, ++p) {
         char16_t c = units[i];
-        if (c >= 0x80) return EqualsFoldedPastAscii(text, word);
+        if (c >= 0x80) return EqualsFoldedPastAscii(units, length, word);
         if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
         if (*p == 0 || c != *p) return false;
     }
     return *p == 0;
+}
+
+__attribute__((always_inline)) inline bool EqualsFolded(const icu::UnicodeString& text, const char16_t* word) {
+    const char16_t* units = text.getBuffer();
+    return EqualsFolded(units, units ? text.length() : 0, word);
 }
 
 // name is one unqualified segment equal to word, ignoring case.
@@ -55,6 +58,45 @@ void TakeParameters(ClassMemberSymbolClass& member, ParametersListClass* paramet
     member.Parameters.Defaults.swap(parameters->Defaults);
 }
 
+// The tree's member builders copy the doc comments they take in (with
+// Comment.append); in the symbols scan a comment is text of the input, open
+// while the parse's nodes live, so the builders below are handed it as an
+// alias instead, with the same outcome.
+
+// Hides a comment for the length of a builder call (null or empty: none);
+// Text is what it held.
+class CommentHideClass {
+public:
+    explicit CommentHideClass(icu::UnicodeString* comment) {
+        if (!comment || comment->isEmpty()) return;
+        Held.fastCopyFrom(*comment);
+        comment->remove();
+        Comment = comment;
+    }
+    ~CommentHideClass() {
+        if (Comment) Comment->fastCopyFrom(Held);
+    }
+    CommentHideClass(const CommentHideClass&) = delete;
+    CommentHideClass& operator=(const CommentHideClass&) = delete;
+    const icu::UnicodeString& Text() const { return Held; }
+
+private:
+    icu::UnicodeString* Comment = nullptr;
+    icu::UnicodeString Held;
+};
+
+// For a builder whose first step with comments appends source's to the new
+// member's (AppendToComment): the member's empty Comment aliases it already
+// and source shows none, so the append adds nothing and the type is read from
+// the same text.
+class CommentLendClass : public CommentHideClass {
+public:
+    CommentLendClass(ClassMemberSymbolClass& member, SemanticValueClass* source)
+        : CommentHideClass(source && member.Comment.isEmpty() ? &source->Comment : nullptr) {
+        if (!Text().isEmpty()) member.Comment.fastCopyFrom(Text());
+    }
+};
+
 bool IsPropertySymbol(const StatementClass* node) {
     return node && node->Type == StatementClass::PROPERTY_DECLARATION;
 }
@@ -62,8 +104,41 @@ bool IsPropertySymbol(const StatementClass* node) {
 
 }  // namespace
 
+namespace {
+
+// Lists of the last scans on this thread, emptied, for NewListOf: a list's
+// entries keep their room, where a new one grows it entry by entry. At most
+// this many are kept.
+constexpr size_t kSpareLists = 4096;
+
+std::vector<std::unique_ptr<StatementListClass>>& SpareLists() {
+    thread_local std::vector<std::unique_ptr<StatementListClass>> spares;
+    return spares;
+}
+
+}  // namespace
+
 StatementListClass* SymbolParserObserverClass::NewListOf(StatementClass* statement) {
-    return Own(new (Arena) StatementListClass())->Push(statement);
+    // As with the names: the first list of a scan takes this thread's spares.
+    if (!ListsTaken) {
+        LentLists.swap(SpareLists());
+        ListsTaken = true;
+    }
+    if (ListsUsed == LentLists.size()) LentLists.push_back(std::make_unique<StatementListClass>());
+    return LentLists[ListsUsed++]->Push(statement);
+}
+
+void SymbolParserObserverClass::ReturnLists() {
+    if (ListsUsed > kSpareLists) ListsUsed = kSpareLists;
+    LentLists.resize(std::min(LentLists.size(), kSpareLists));
+    for (size_t i = 0; i < ListsUsed; ++i) LentLists[i]->Clear();
+    ListsUsed = 0;
+    if (ListsTaken) {
+        std::vector<std::unique_ptr<StatementListClass>>& spares = SpareLists();
+        if (LentLists.size() > spares.size()) spares.swap(LentLists);
+        ListsTaken = false;
+    }
+    LentLists.clear();
 }
 
 StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {
@@ -102,7 +177,7 @@ std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
 
 }  // namespace
 
-QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment) {
+QualifiedNameClass* SymbolParserObserverClass::Name(SymbolRecordClass* segment) {
     // The first name of a scan takes this thread's spares whole (a thread's
     // own variable costs a call in a shared library); a scan that runs while
     // this one holds them (from an observer) starts with none.
@@ -112,18 +187,33 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SemanticValueClass* segment)
     }
     if (NamesUsed == LentNames.size()) LentNames.push_back(std::make_unique<QualifiedNameClass>());
     QualifiedNameClass* name = LentNames[NamesUsed++].get();
-    // As name->Init(segment), but the segment aliases the record's text
-    // instead of copying it: a lent name lives only as long as this parse,
+    // As name->Init(Value(segment)), but the segment aliases the record's
+    // text instead of copying it: a lent name lives only as long as this parse,
     // and whatever keeps a name copies it (copying an alias copies its text).
     // Most names are those of called functions, which only BeginCall reads.
-    if (!segment) return name;
-    if (!segment->Comment.isEmpty()) name->Comment = segment->Comment;
-    const icu::UnicodeString& text = segment->Lexeme;
-    if (text.length() > 0 && text.charAt(0) == u'\\') {
+    // A returned name keeps its segments (see ReturnNames): the first is set
+    // anew and the others dropped, which costs less than a new segment.
+    std::vector<icu::UnicodeString>& segments = name->Names;
+    if (!segment) {
+        segments.clear();
+        return name;
+    }
+    if (segment->CommentText) name->Comment.setTo(segment->CommentText, segment->CommentLength);
+    const UChar* text = segment->Text;
+    const int32_t length = segment->Length;
+    const bool absolute = length > 0 && text[0] == u'\\';
+    if (segments.size() > 1) segments.resize(1);
+    if (absolute) {
         name->IsAbsolute = true;
-        name->Names.emplace_back(text, 1);
+        if (segments.empty()) {
+            segments.emplace_back(text + 1, length - 1);
+        } else {
+            segments[0].setTo(text + 1, length - 1);
+        }
+    } else if (segments.empty()) {
+        segments.emplace_back(false, text, length);
     } else {
-        name->Names.emplace_back().fastCopyFrom(text);
+        segments[0].setTo(false, text, length);
     }
     name->LineNumber = segment->LineNumber;
     name->Pos = segment->Pos;
@@ -134,9 +224,12 @@ void SymbolParserObserverClass::ReturnNames() {
     if (NamesUsed > kSpareNames) NamesUsed = kSpareNames;
     LentNames.resize(std::min(LentNames.size(), kSpareNames));
     for (size_t i = 0; i < NamesUsed; ++i) {
-        // As a new one: Clear keeps the comment, and the segment list its room.
+        // As a new one but for the segments, which Name sets or clears before
+        // anything reads them (they may alias a closed input until then).
         QualifiedNameClass& name = *LentNames[i];
-        name.Clear();
+        name.IsAbsolute = false;
+        name.LineNumber = 0;
+        name.Pos = 0;
         name.Comment.remove();
     }
     NamesUsed = 0;
@@ -176,16 +269,16 @@ StatementListClass* SymbolParserObserverClass::NamespaceBlock(QualifiedNameClass
     return body->PushFront(declaration);
 }
 
-NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias) {
+NamespaceUseClass* SymbolParserObserverClass::UseDeclaration(QualifiedNameClass* name, SymbolRecordClass* alias) {
     NamespaceUseClass* use = Own(new (Arena) NamespaceUseClass());
-    use->Init(name, alias);
+    use->Init(name, Value(alias));
     NamespaceAliasAdd(use);
     return use;
 }
 
-StatementClass* SymbolParserObserverClass::Constant(SemanticValueClass* name, int lineNumber) {
+StatementClass* SymbolParserObserverClass::Constant(SymbolRecordClass* name, int lineNumber) {
     ConstantStatementClass* constant = Own(new (Arena) ConstantStatementClass());
-    constant->Init(name, lineNumber, DeclaredNamespace);
+    constant->Init(Value(name), lineNumber, DeclaredNamespace);
     return constant;
 }
 
@@ -213,9 +306,9 @@ StatementClass* SymbolParserObserverClass::DefineConstant(QualifiedNameClass* na
     return constant;
 }
 
-StatementClass* SymbolParserObserverClass::NewScalar(SemanticValueClass* literal) {
+StatementClass* SymbolParserObserverClass::NewScalar(SymbolRecordClass* literal) {
     ScalarExpressionClass* scalar = Own(new (Arena) ScalarExpressionClass(Scope));
-    scalar->Init(literal);
+    scalar->Init(Value(literal));
     return scalar;
 }
 
@@ -226,20 +319,53 @@ StatementClass* SymbolParserObserverClass::Include(StatementClass* argument, int
     return include;
 }
 
-StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SemanticValueClass* variable) {
-    return EqualsFolded(variable->Lexeme, u"$this") ? &ThisMarkerSymbol : nullptr;
+StatementClass* SymbolParserObserverClass::ThisMarkerOfFiveUnits(SymbolRecordClass* variable) {
+    const UChar* u = variable->Text;
+    // ASCII folds by A-Z alone, and c | 0x20 is a lower-case letter only for
+    // that letter in either case; ICU settles any other text.
+    if ((u[0] | u[1] | u[2] | u[3] | u[4]) < 0x80) {
+        const bool isThis = u[0] == u'$' && (u[1] | 0x20) == u't' && (u[2] | 0x20) == u'h' &&
+                            (u[3] | 0x20) == u'i' && (u[4] | 0x20) == u's';
+        return isThis ? &ThisMarkerSymbol : nullptr;
+    }
+    return EqualsFolded(u, variable->Length, u"$this") ? &ThisMarkerSymbol : nullptr;
 }
 
 void SymbolParserObserverClass::BeginMemberAccess(StatementClass* base) {
     if (IsPropertySymbol(base)) IsThisPropertyAccess = true;
 }
 
-StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SemanticValueClass* member,
+StatementClass* SymbolParserObserverClass::MemberAccess(StatementClass* base, SymbolRecordClass* member,
                                                         bool isCall) {
     // A member named by a variable ($this->$name) declares nothing.
     if (!IsPropertySymbol(base) || !member || isCall || member->Token == TokenClass::T_VARIABLE) return nullptr;
-    return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(member, member, false, member->LineNumber, Scope, DeclaredNamespace);
+    if (member->CommentText) {
+        // Its type is read from the comment in this scope: built at once.
+        SemanticValueClass* value = Value(member);
+        ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
+        const CommentLendClass lend(*property, value);
+        return property->MakeVariable(value, value, false, member->LineNumber, Scope, DeclaredNamespace);
+    }
+    // Most of these are read only, passed to calls or repeated, and never
+    // become a declaration: the fields wait until a class's end or the report
+    // reads the node, or the class name or namespace they take is about to
+    // change (SettlePending).
+    PendingPropertyClass* property = Own(new (Arena) PendingPropertyClass(member));
+    PendingProperties.push_back(property);
+    return property;
+}
+
+ClassMemberSymbolClass* SymbolParserObserverClass::Settle(PendingPropertyClass* property) {
+    if (property->Settled) return property->Settled;
+    SemanticValueClass* value = Value(property->Member);
+    property->Settled = Own(new (Arena) ClassMemberSymbolClass())
+                            ->MakeVariable(value, value, false, property->Member->LineNumber, Scope, DeclaredNamespace);
+    return property->Settled;
+}
+
+void SymbolParserObserverClass::SettlePending() {
+    for (PendingPropertyClass* property : PendingProperties) Settle(property);
+    PendingProperties.clear();
 }
 
 StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination, StatementClass* value) {
@@ -247,46 +373,46 @@ StatementClass* SymbolParserObserverClass::Assigned(StatementClass* destination,
 }
 
 ParametersListClass* SymbolParserObserverClass::Parameter(ParametersListClass* list, QualifiedNameClass* type,
-                                                          SemanticValueClass* name, bool isReference,
+                                                          SymbolRecordClass* name, bool isReference,
                                                           bool hasDefault) {
     if (!list) {
-        // Room for the usual few parameters at once instead of regrowing
-        // three lists of strings entry by entry.
-        constexpr size_t kUsualParameters = 4;
         list = Own(new (Arena) ParametersListClass());
-        list->Names.reserve(kUsualParameters);
-        list->Types.reserve(kUsualParameters);
-        list->Defaults.reserve(kUsualParameters);
+        TakeStringLists(*list);
+        ParameterLists.push_back(list);
     }
-    list->Append(type, name, isReference, hasDefault, Scope, DeclaredNamespace);
+    list->Append(type, Value(name), isReference, hasDefault, Scope, DeclaredNamespace);
     return list;
 }
 
-void SymbolParserObserverClass::BeginFunction(SemanticValueClass* name) {
+void SymbolParserObserverClass::BeginFunction(SymbolRecordClass* name) {
     // The class name stays: a function declared in a method leaves the rest
     // of the class where it was, as the full grammars do.
     SetCurrentMemberName(name);
     HasVariableArguments = false;
 }
 
-StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SemanticValueClass* name, bool isReference,
-                                                                   SemanticValueClass* keyword,
+StatementListClass* SymbolParserObserverClass::FunctionDeclaration(SymbolRecordClass* name, bool isReference,
+                                                                   SymbolRecordClass* keyword,
                                                                    ParametersListClass* parameters,
                                                                    const TokenPositionClass& open,
                                                                    const TokenPositionClass& close,
                                                                    StatementListClass* body) {
     ClassMemberSymbolClass* function = Own(new (Arena) ClassMemberSymbolClass());
-    function->MakeFunction(name, isReference, keyword, nullptr, open, close, Scope, DeclaredNamespace,
-                           HasVariableArguments);
+    {
+        const CommentLendClass lend(*function, Value(keyword));
+        function->MakeFunction(Value(name), isReference, Value(keyword), nullptr, open, close, Scope,
+                               DeclaredNamespace, HasVariableArguments);
+    }
     TakeParameters(*function, parameters);
+    if (parameters) ParameterLists.push_back(&function->Parameters);
     SetCurrentMemberName(nullptr);
     if (!body) return ListOf(function);
     return body->PushFront(function);
 }
 
-ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal,
+ClassSymbolClass* SymbolParserObserverClass::ClassHeader(SymbolRecordClass* keyword, bool isAbstract, bool isFinal,
                                                          bool isInterface, bool isTrait) {
-    return Own(new (Arena) ClassSymbolClass())->SetFlags(keyword, isAbstract, isFinal, isInterface, isTrait);
+    return Own(new (Arena) ClassSymbolClass())->SetFlags(Value(keyword), isAbstract, isFinal, isInterface, isTrait);
 }
 
 ClassSymbolClass* SymbolParserObserverClass::Extends(QualifiedNameClass* name) {
@@ -298,57 +424,86 @@ ClassSymbolClass* SymbolParserObserverClass::Implements(ClassSymbolClass* list, 
     return list->AddToImplements(name, Scope, DeclaredNamespace);
 }
 
-StatementListClass* SymbolParserObserverClass::ClassDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+StatementListClass* SymbolParserObserverClass::ClassDeclaration(SymbolRecordClass* name, ClassSymbolClass* header,
                                                                 ClassSymbolClass* extendsPart,
                                                                 ClassSymbolClass* implementsPart,
                                                                 const TokenPositionClass& close,
                                                                 StatementListClass* body) {
     ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
-    symbol->SetAll(name, header, extendsPart, implementsPart, close, DeclaredNamespace);
+    symbol->SetAll(Value(name), header, extendsPart, implementsPart, close, DeclaredNamespace);
     if (!body) body = Own(new (Arena) StatementListClass());
     body->PushFront(symbol);
     RemoveDuplicateProperties(body);
+    // What is pending and not in the body was dropped by the grammar: the
+    // class's values are all in the body now.
+    PendingProperties.clear();
     CreateMagicMethodsAndProperties(body, symbol);
     SetCurrentClassName(nullptr);
     return body;
 }
 
-StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SemanticValueClass* name,
+StatementListClass* SymbolParserObserverClass::InterfaceDeclaration(SymbolRecordClass* name,
                                                                     ClassSymbolClass* header,
                                                                     ClassSymbolClass* extendsList,
                                                                     const TokenPositionClass& close,
                                                                     StatementListClass* body) {
     ClassSymbolClass* symbol = Own(new (Arena) ClassSymbolClass());
-    symbol->SetAll(name, header, nullptr, extendsList, close, DeclaredNamespace);
+    symbol->SetAll(Value(name), header, nullptr, extendsList, close, DeclaredNamespace);
     SetCurrentClassName(nullptr);
     if (!body) return ListOf(symbol);
     return body->PushFront(symbol);
 }
 
-ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SemanticValueClass* modifier) {
-    return Own(new (Arena) ClassMemberSymbolClass())->Make(modifier, Scope, DeclaredNamespace);
+ClassMemberSymbolClass* SymbolParserObserverClass::Modifiers(SymbolRecordClass* modifier) {
+    // A method without modifiers gets the one blank holder, which nothing
+    // changes (only a holder made from a modifier takes more of them).
+    if (!modifier) return &NoModifiers;
+    ClassMemberSymbolClass* holder = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*holder, Value(modifier));
+    return holder->Make(Value(modifier), Scope, DeclaredNamespace);
 }
 
-ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SemanticValueClass* keyword) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeAsPublicVariable(keyword, Scope, DeclaredNamespace);
+ClassMemberSymbolClass* SymbolParserObserverClass::VarModifier(SymbolRecordClass* keyword) {
+    ClassMemberSymbolClass* holder = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*holder, Value(keyword));
+    return holder->MakeAsPublicVariable(Value(keyword), Scope, DeclaredNamespace);
 }
 
 StatementListClass* SymbolParserObserverClass::Properties(StatementListClass* properties,
                                                           ClassMemberSymbolClass* modifiers) {
-    return ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
+    if (!properties || !modifiers) return properties;
+    // Each property appends the holder's comment to its own: an alias where
+    // it has none.
+    const CommentHideClass hide(&modifiers->Comment);
+    ClassMemberSymbolClass::MakeVariables(properties, modifiers, Scope, DeclaredNamespace);
+    if (hide.Text().isEmpty()) return properties;
+    for (unsigned i = 0; i < properties->Size(); ++i) {
+        if (properties->TypeAt(i) != StatementClass::PROPERTY_DECLARATION) continue;
+        icu::UnicodeString& comment = static_cast<ClassMemberSymbolClass*>(properties->At(i))->Comment;
+        if (comment.isEmpty()) {
+            comment.fastCopyFrom(hide.Text());
+        } else {
+            comment.append(hide.Text());
+        }
+    }
+    return properties;
 }
 
-StatementClass* SymbolParserObserverClass::Property(SemanticValueClass* name, int lineNumber) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeVariable(name, name, false, lineNumber, Scope, DeclaredNamespace);
+StatementClass* SymbolParserObserverClass::Property(SymbolRecordClass* name, int lineNumber) {
+    SemanticValueClass* value = Value(name);
+    ClassMemberSymbolClass* property = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*property, value);
+    return property->MakeVariable(value, value, false, lineNumber, Scope, DeclaredNamespace);
 }
 
-StatementClass* SymbolParserObserverClass::ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource,
+StatementClass* SymbolParserObserverClass::ClassConstant(SymbolRecordClass* name, SymbolRecordClass* commentSource,
                                                          int lineNumber) {
-    return Own(new (Arena) ClassMemberSymbolClass())
-        ->MakeVariable(name, commentSource, true, lineNumber, Scope, DeclaredNamespace);
+    ClassMemberSymbolClass* constant = Own(new (Arena) ClassMemberSymbolClass());
+    const CommentLendClass lend(*constant, Value(commentSource));
+    return constant->MakeVariable(Value(name), Value(commentSource), true, lineNumber, Scope, DeclaredNamespace);
 }
 
-void SymbolParserObserverClass::BeginMethod(SemanticValueClass* name) {
+void SymbolParserObserverClass::BeginMethod(SymbolRecordClass* name) {
     SetCurrentMemberName(name);
     HasVariableArguments = false;
 }
@@ -356,18 +511,28 @@ void SymbolParserObserverClass::BeginMethod(SemanticValueClass* name) {
 ClassMemberSymbolClass* SymbolParserObserverClass::Body(StatementListClass* statements,
                                                         const TokenPositionClass& open,
                                                         const TokenPositionClass& close) {
-    return Own(new (Arena) ClassMemberSymbolClass())->MakeBody(statements, open, close);
+    // The body ends its method's rule, so MethodDeclaration takes it before
+    // any other body is read: one holder serves every method.
+    MethodBody.Statements = StatementListClass();
+    return MethodBody.MakeBody(statements, open, close);
 }
 
-StatementListClass* SymbolParserObserverClass::MethodDeclaration(SemanticValueClass* name,
+StatementListClass* SymbolParserObserverClass::MethodDeclaration(SymbolRecordClass* name,
                                                                  ClassMemberSymbolClass* modifiers,
-                                                                 bool isReference, SemanticValueClass* keyword,
+                                                                 bool isReference, SymbolRecordClass* keyword,
                                                                  ParametersListClass* parameters,
                                                                  ClassMemberSymbolClass* body) {
     ClassMemberSymbolClass* method = Own(new (Arena) ClassMemberSymbolClass());
-    method->MakeMethod(name, modifiers, isReference, keyword, nullptr, body, Scope, DeclaredNamespace,
-                       HasVariableArguments);
+    {
+        // The holder's comment goes to a method whose keyword brought none.
+        const CommentLendClass lend(*method, Value(keyword));
+        const CommentHideClass hide(modifiers ? &modifiers->Comment : nullptr);
+        method->MakeMethod(Value(name), modifiers, isReference, Value(keyword), nullptr, body, Scope,
+                           DeclaredNamespace, HasVariableArguments);
+        if (method->Comment.isEmpty() && !hide.Text().isEmpty()) method->Comment.fastCopyFrom(hide.Text());
+    }
     TakeParameters(*method, parameters);
+    if (parameters) ParameterLists.push_back(&method->Parameters);
     StatementListClass* list = ListOf(method);
     list->PushAll(&method->Statements);
     SetCurrentMemberName(nullptr);
@@ -388,16 +553,16 @@ TraitInsteadOfClass* SymbolParserObserverClass::InsteadOfList(TraitInsteadOfClas
     return list;
 }
 
-TraitAliasClass* SymbolParserObserverClass::MethodReference(SemanticValueClass* method, QualifiedNameClass* trait) {
+TraitAliasClass* SymbolParserObserverClass::MethodReference(SymbolRecordClass* method, QualifiedNameClass* trait) {
     TraitAliasClass* reference = Own(new (Arena) TraitAliasClass());
-    reference->SetMethodReference(method, trait, Scope, DeclaredNamespace);
+    reference->SetMethodReference(Value(method), trait, Scope, DeclaredNamespace);
     return reference;
 }
 
-TraitAliasClass* SymbolParserObserverClass::TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier,
-                                                       SemanticValueClass* alias) {
-    reference->SetModifiers(modifier);
-    if (alias) reference->SetAlias(alias);
+TraitAliasClass* SymbolParserObserverClass::TraitAlias(TraitAliasClass* reference, SymbolRecordClass* modifier,
+                                                       SymbolRecordClass* alias) {
+    reference->SetModifiers(Value(modifier));
+    if (alias) reference->SetAlias(Value(alias));
     return reference->SetScope(Scope, DeclaredNamespace);
 }
 

@@ -3,6 +3,7 @@
 #include <dabrin/phpdoc.h>
 #include <dabrin/token.h>
 
+#include <algorithm>
 #include <set>
 
 namespace dabrin {
@@ -13,6 +14,67 @@ int Visibility(const ClassMemberSymbolClass& member) {
     if (member.IsProtected) return TokenClass::PROTECTED;
     if (member.IsPrivate) return TokenClass::PRIVATE;
     return TokenClass::PUBLIC;
+}
+
+// What ClassMemberSymbolClass::ToMethodSignature gives for the member's
+// ParametersListClass::ToSignature (withModifiers), or that text without the
+// modifier words in front of "function", written into one string made at its
+// final size: the pieces' own strings would each be made and copied again.
+icu::UnicodeString Signature(const ClassMemberSymbolClass& member, bool withModifiers) {
+    struct Word {
+        bool On;
+        const char16_t* Text;
+        int32_t Length;
+    };
+#define DABRIN_WORD(on, text) {on, u"" text, static_cast<int32_t>(sizeof(u"" text) / sizeof(char16_t) - 1)}
+    const Word words[] = {
+        DABRIN_WORD(withModifiers && member.IsPublic, "public "),
+        DABRIN_WORD(withModifiers && member.IsProtected, "protected "),
+        DABRIN_WORD(withModifiers && member.IsPrivate, "private "),
+        DABRIN_WORD(withModifiers && member.IsStatic, "static "),
+        DABRIN_WORD(withModifiers && member.IsAbstract, "abstract "),
+        DABRIN_WORD(withModifiers && member.IsFinal, "final "),
+        DABRIN_WORD(member.ReturnsReference, "function& "),
+        DABRIN_WORD(!member.ReturnsReference, "function "),
+    };
+#undef DABRIN_WORD
+    const ParametersListClass& parameters = member.Parameters;
+    int32_t length = member.MemberName.length() + 2;
+    for (const Word& word : words) length += word.On ? word.Length : 0;
+    for (size_t i = 0; i < parameters.Names.size(); ++i) {
+        if (i > 0) length += 2;
+        if (!parameters.Types[i].isEmpty()) length += parameters.Types[i].length() + 1;
+        length += parameters.Names[i].length();
+        if (!parameters.Defaults[i].isEmpty()) length += parameters.Defaults[i].length() + 1;
+    }
+    icu::UnicodeString text;
+    UChar* const start = text.getBuffer(length);
+    if (!start) return text;
+    UChar* out = start;
+    const auto put = [&out](const UChar* units, int32_t count) {
+        if (count > 0) out = std::copy(units, units + count, out);
+    };
+    const auto putString = [&put](const icu::UnicodeString& piece) { put(piece.getBuffer(), piece.length()); };
+    for (const Word& word : words) {
+        if (word.On) put(word.Text, word.Length);
+    }
+    putString(member.MemberName);
+    *out++ = u'(';
+    for (size_t i = 0; i < parameters.Names.size(); ++i) {
+        if (i > 0) put(u", ", 2);
+        if (!parameters.Types[i].isEmpty()) {
+            putString(parameters.Types[i]);
+            *out++ = u' ';
+        }
+        putString(parameters.Names[i]);
+        if (!parameters.Defaults[i].isEmpty()) {
+            *out++ = u'=';
+            putString(parameters.Defaults[i]);
+        }
+    }
+    *out++ = u')';
+    text.releaseBuffer(static_cast<int32_t>(out - start));
+    return text;
 }
 
 }  // namespace
@@ -49,41 +111,137 @@ SymbolParserObserverClass::SymbolParserObserverClass(ClassObserverClass* classOb
 
 namespace {
 
-// Record blocks of the last scans on this thread, for the next ones: a fresh
-// block costs building and destroying its records. At most this many are kept.
-constexpr size_t kSpareRecordBlocks = 16;
+// Blocks of the last scans on this thread, for the next ones: a fresh block
+// costs fresh pages, and a block of values building and destroying its
+// values. At most this many of each are kept.
+constexpr size_t kSpareBlocks = 16;
 
-std::vector<std::unique_ptr<SemanticValueClass[]>>& SpareRecordBlocks() {
-    thread_local std::vector<std::unique_ptr<SemanticValueClass[]>> spares;
+template <class T>
+std::vector<std::unique_ptr<T[]>>& SpareBlocks() {
+    thread_local std::vector<std::unique_ptr<T[]>> spares;
     return spares;
 }
 
-}  // namespace
-
-SemanticValueClass* SymbolParserObserverClass::NewRecordBlock() {
-    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
+// Appends a block to blocks, a spare one when there is one.
+template <class T>
+T* TakeBlock(std::vector<std::unique_ptr<T[]>>& blocks, size_t size) {
+    std::vector<std::unique_ptr<T[]>>& spares = SpareBlocks<T>();
     if (spares.empty()) {
-        RecordBlocks.emplace_back(new SemanticValueClass[RECORD_BLOCK_SIZE]);
+        blocks.emplace_back(new T[size]);
     } else {
-        RecordBlocks.push_back(std::move(spares.back()));
+        blocks.push_back(std::move(spares.back()));
         spares.pop_back();
     }
-    RecordsUsed = 1;
-    return &RecordBlocks.back()[0];
+    return &blocks.back()[0];
 }
 
-SymbolParserObserverClass::~SymbolParserObserverClass() {
-    for (AstItemClass* item : OwnedItems) delete item;
-    OwnedItems.clear();
-    ReturnNames();
-    std::vector<std::unique_ptr<SemanticValueClass[]>>& spares = SpareRecordBlocks();
-    for (std::unique_ptr<SemanticValueClass[]>& block : RecordBlocks) {
-        if (spares.size() >= kSpareRecordBlocks) break;
+template <class T>
+void KeepBlocks(std::vector<std::unique_ptr<T[]>>& blocks) {
+    std::vector<std::unique_ptr<T[]>>& spares = SpareBlocks<T>();
+    for (std::unique_ptr<T[]>& block : blocks) {
+        if (spares.size() >= kSpareBlocks) break;
         spares.push_back(std::move(block));
     }
 }
 
+}  // namespace
+
+SymbolRecordClass* SymbolParserObserverClass::NewRecordBlock() {
+    RecordsUsed = 1;
+    return TakeBlock(RecordBlocks, RECORD_BLOCK_SIZE);
+}
+
+SemanticValueClass* SymbolParserObserverClass::MakeValue(SymbolRecordClass& record) {
+    // A value of a spare block still holds what an earlier scan gave it:
+    // every field is written.
+    SemanticValueClass* value = nullptr;
+    if (ValuesUsed < VALUE_BLOCK_SIZE) {
+        value = &ValueBlocks.back()[ValuesUsed++];
+    } else {
+        value = TakeBlock(ValueBlocks, VALUE_BLOCK_SIZE);
+        ValuesUsed = 1;
+    }
+    value->Token = record.Token;
+    value->Pos = record.Pos;
+    value->LineNumber = record.LineNumber;
+    if (record.Length > 0) {
+        value->Lexeme.setTo(false, record.Text, record.Length);
+    } else {
+        value->Lexeme.remove();
+    }
+    if (record.CommentText) {
+        value->Comment.setTo(false, record.CommentText, record.CommentLength);
+    } else if (!value->Comment.isEmpty()) {
+        value->Comment.remove();
+    }
+    record.Value = value;
+    return value;
+}
+
+void SymbolParserObserverClass::MakeLexeme(SymbolRecordClass* record, const LexicalAnalyzerClass& lexer) {
+    SemanticValueClass* value = MakeValue(*record);
+    lexer.GetLexeme(value->Lexeme);
+    record->Text = value->Lexeme.getBuffer();
+    record->Length = value->Lexeme.length();
+}
+
+namespace {
+
+// Emptied string lists of the parameter lists of the last scans on this
+// thread, with their room, for the next ones: most functions and methods
+// have a few parameters, and a list of each kind for each costs three blocks.
+constexpr size_t kSpareStringLists = 3 * 512;
+constexpr size_t kUsualParameters = 4;
+
+std::vector<std::vector<icu::UnicodeString>>& SpareStringLists() {
+    thread_local std::vector<std::vector<icu::UnicodeString>> spares;
+    return spares;
+}
+
+// Gives list a spare (or a new) string list with room for the usual few.
+void TakeStringList(std::vector<icu::UnicodeString>& list) {
+    std::vector<std::vector<icu::UnicodeString>>& spares = SpareStringLists();
+    if (spares.empty()) {
+        list.reserve(kUsualParameters);
+    } else {
+        list.swap(spares.back());
+        spares.pop_back();
+    }
+}
+
+void KeepStringList(std::vector<icu::UnicodeString>& list) {
+    std::vector<std::vector<icu::UnicodeString>>& spares = SpareStringLists();
+    if (list.capacity() == 0 || spares.size() >= kSpareStringLists) return;
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
+}  // namespace
+
+void SymbolParserObserverClass::TakeStringLists(ParametersListClass& list) {
+    TakeStringList(list.Names);
+    TakeStringList(list.Types);
+    TakeStringList(list.Defaults);
+}
+
+SymbolParserObserverClass::~SymbolParserObserverClass() {
+    // The parameters' string lists go back to the spares before their owners
+    // are deleted.
+    for (ParametersListClass* list : ParameterLists) {
+        KeepStringList(list->Names);
+        KeepStringList(list->Types);
+        KeepStringList(list->Defaults);
+    }
+    for (AstItemClass* item : OwnedItems) delete item;
+    OwnedItems.clear();
+    ReturnNames();
+    ReturnLists();
+    KeepBlocks(RecordBlocks);
+    KeepBlocks(ValueBlocks);
+}
+
 void SymbolParserObserverClass::SetDeclaredNamespace(QualifiedNameClass* name) {
+    SettlePending();
     Scope.ClearAliases();
     if (name) {
         name->MakeAbsolute();
@@ -100,9 +258,10 @@ void SymbolParserObserverClass::NamespaceAliasAdd(NamespaceUseClass* use) {
     if (use) Scope.AddNamespaceAlias(use->NamespaceName, use->Alias);
 }
 
-void SymbolParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
+void SymbolParserObserverClass::SetCurrentClassName(SymbolRecordClass* name) {
+    SettlePending();
     if (name) {
-        Scope.ClassName = name->Lexeme;
+        Scope.ClassName = Value(name)->Lexeme;
     } else {
         Scope.ClassName.remove();
     }
@@ -110,9 +269,9 @@ void SymbolParserObserverClass::SetCurrentClassName(SemanticValueClass* name) {
     Scope.SetIsAnonymous(false, -1);
 }
 
-void SymbolParserObserverClass::SetCurrentMemberName(SemanticValueClass* name) {
+void SymbolParserObserverClass::SetCurrentMemberName(SymbolRecordClass* name) {
     if (name) {
-        Scope.MethodName = name->Lexeme;
+        Scope.MethodName = Value(name)->Lexeme;
     } else {
         Scope.MethodName.remove();
     }
@@ -134,9 +293,26 @@ void SymbolParserObserverClass::RemoveDuplicateProperties(StatementListClass* bo
     StatementListClass kept;
     for (unsigned i = 0; i < body->Size(); ++i) {
         StatementClass* statement = body->At(i);
-        if (statement->Type == StatementClass::PROPERTY_DECLARATION &&
-            !names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) {
-            continue;
+        if (statement->Type == StatementClass::PROPERTY_DECLARATION) {
+            PendingPropertyClass* property = AsPending(statement);
+            if (!property) {
+                if (!names.insert(static_cast<ClassMemberSymbolClass*>(statement)->MemberName).second) continue;
+            } else if (property->Settled) {
+                if (!names.insert(property->Settled->MemberName).second) continue;
+                statement = property->Settled;
+            } else {
+                // The name it will have (as MakeVariable gives it); only a
+                // first one is built, and the list keeps its member node.
+                const icu::UnicodeString& lexeme = Value(property->Member)->Lexeme;
+                icu::UnicodeString name;
+                if (!lexeme.isEmpty() && lexeme.charAt(0) != u'$') {
+                    name = icu::UnicodeString(u'$').append(lexeme);
+                } else {
+                    name = lexeme;
+                }
+                if (!names.insert(name).second) continue;
+                statement = Settle(property);
+            }
         }
         kept.Push(statement);
     }
@@ -157,7 +333,7 @@ void SymbolParserObserverClass::NotifyClass(const ClassSymbolClass& symbol) {
 
 void SymbolParserObserverClass::NotifyMethod(const ClassMemberSymbolClass& method) {
     ClassMemberObserver->MethodFound(method.NamespaceName, method.ClassName, method.MemberName,
-                                     method.ToMethodSignature(method.Parameters.ToSignature()),
+                                     Signature(method, true),
                                      method.ReturnType, method.Comment, Visibility(method),
                                      method.IsStatic, method.LineNumber, method.HasVariableArguments);
     ClassMemberObserver->MethodScope(method.NamespaceName, method.ClassName, method.MemberName, method.StartingPos,
@@ -171,11 +347,7 @@ void SymbolParserObserverClass::NotifyProperty(const ClassMemberSymbolClass& pro
 }
 
 void SymbolParserObserverClass::NotifyFunction(const ClassMemberSymbolClass& function) {
-    // The method signature without the modifier words in front of "function".
-    icu::UnicodeString signature =
-        function.ReturnsReference ? UNICODE_STRING_SIMPLE("function& ") : UNICODE_STRING_SIMPLE("function ");
-    signature.append(function.MemberName).append(function.Parameters.ToSignature());
-    FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, signature,
+    FunctionObserver->FunctionFound(function.NamespaceName, function.MemberName, Signature(function, false),
                                     function.ReturnType, function.Comment, function.LineNumber,
                                     function.HasVariableArguments);
     FunctionObserver->FunctionScope(function.NamespaceName, function.MemberName, function.StartingPos,
@@ -220,7 +392,11 @@ void SymbolParserObserverClass::NotifyMemberStatement(StatementClass* statement)
             NotifyMethod(*static_cast<ClassMemberSymbolClass*>(statement));
             break;
         case StatementClass::PROPERTY_DECLARATION:
-            NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            if (PendingPropertyClass* property = AsPending(statement)) {
+                NotifyProperty(*Settle(property));
+            } else {
+                NotifyProperty(*static_cast<ClassMemberSymbolClass*>(statement));
+            }
             break;
         case StatementClass::TRAIT_USE: {
             auto* use = static_cast<TraitUseClass*>(statement);

@@ -8,11 +8,11 @@
 // ScanString make one per scan when no variable or expression observer is set.
 //
 // Ownership: every node an action makes is registered at once in OwnedItems and
-// deleted with this object, except the names of Name, which are lent from a
-// pool of this thread and go back to it with this object (so that a name's
-// segment list keeps its room for the next scan); nodes only point at each
-// other. The observers are
-// not owned; null ones are not notified.
+// deleted with this object, except the names of Name and the lists of
+// NewListOf, which are lent from pools of this thread and go back to them with
+// this object (so that a name's segments and a list's entries keep their room
+// for the next scan); nodes only point at each other. The observers are not
+// owned; null ones are not notified.
 //
 // Threads: one object serves one scan on one thread and is never copied.
 
@@ -29,9 +29,27 @@
 
 #include <atomic>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace dabrin {
+
+// A text record of the symbols-only parsers: what the token source keeps of a
+// token that carries text. Its text and doc comment stay ranges of the input
+// (which is open while the context lives), and the record is trivial and small,
+// so that the many records no action reads cost a few stores each; an action
+// that hands a record to the tree's builders asks the context for its
+// SemanticValueClass (Value), which is made once, on the first such request.
+struct SymbolRecordClass {
+    const UChar* Text;         // the lexeme (null when empty)
+    int32_t Length;
+    int Token;
+    int Pos;                   // UTF-16 offset of the token's first character
+    int LineNumber;            // the lexer's line when the token was read
+    int32_t CommentLength;
+    const UChar* CommentText;  // the doc comment before the token; null when none
+    SemanticValueClass* Value;  // null until made
+};
 
 // Where a token stands, as the value stack keeps it (TokenPositionClass
 // without the token number, so that a value fits in one machine word).
@@ -41,13 +59,25 @@ struct SymbolTokenPlaceClass {
     operator TokenPositionClass() const { return TokenPositionClass(0, Pos, LineNumber); }
 };
 
+// A property of "$this->name" whose building waits until something reads it
+// (see SymbolParserObserverClass::MemberAccess): a statement of the property
+// kind that stands in the lists for the member node it is settled into.
+class PendingPropertyClass final : public StatementClass {
+public:
+    SymbolRecordClass* Member;
+    ClassMemberSymbolClass* Settled = nullptr;  // null until settled
+
+    explicit PendingPropertyClass(SymbolRecordClass* member)
+        : StatementClass(StatementClass::PROPERTY_DECLARATION), Member(member) {}
+};
+
 // One value of the symbols-only parsers' value stack: a node pointer (seen
 // through the member of its kind; null for "nothing"), a flag, or where a token
 // stands. Which grammar symbol carries which member is declared in the grammar.
 // One machine word, so that the parser moves values in one register.
 union SymbolParserValueClass {
     AstItemClass* Item;
-    SemanticValueClass* Record;
+    SymbolRecordClass* Record;
     QualifiedNameClass* Name;
     StatementListClass* List;
     StatementClass* Node;
@@ -75,12 +105,10 @@ public:
     bool IsThisPropertyAccess = false;
     // The function or method being parsed calls func_get_arg(s).
     bool HasVariableArguments = false;
-    // The token source's memory: the last two tokens it gave (0 before the
-    // first) and the text of the last doc comment it read (an alias of the
-    // input, which stays open while the context lives).
-    int PreviousToken = 0;
-    int BeforePreviousToken = 0;
-    icu::UnicodeString DocComment;
+    // The token source's memory of the last two tokens it gave: 1 after
+    // T_ARRAY, 2 after T_ARRAY '(' (where a literal rest may be passed over),
+    // 0 otherwise.
+    int ArrayOpening = 0;
     // Where the last failed pass over a literal array stopped.
     int ArrayPassFailedAt = -1;
 
@@ -98,14 +126,24 @@ public:
     }
     void AstItemOwnership(AstItemClass* item) { OwnedItems.push_back(item); }
 
-    // A new text record, owned like the other items; records are made in
+    // A new text record, owned by the context; records are made in
     // blocks because the token source makes one for most tokens. A record of
     // a spare block still holds what an earlier scan gave it: the token
-    // source writes every field (the Lexeme always, the Comment emptied when
-    // there is none).
-    SemanticValueClass* NewRecord() {
+    // source writes every field.
+    SymbolRecordClass* NewRecord() {
         return RecordsUsed < RECORD_BLOCK_SIZE ? &RecordBlocks.back()[RecordsUsed++] : NewRecordBlock();
     }
+
+    // The record as the tree's builders take it (null for null): its text
+    // and doc comment alias the input, as the record's ranges do. Made on the
+    // first call and the same object on every later one.
+    SemanticValueClass* Value(SymbolRecordClass* record) {
+        return !record ? nullptr : record->Value ? record->Value : MakeValue(*record);
+    }
+    // For a lexeme that is not a range of the input (a literal with escapes,
+    // a heredoc): makes the record's value now, with the lexeme the lexer
+    // builds, and points the record's text at it.
+    void MakeLexeme(SymbolRecordClass* record, const LexicalAnalyzerClass& lexer);
 
     // The scope where the parse stands: also after a syntax error.
     ScopeClass& GetScope() { return Scope; }
@@ -118,8 +156,8 @@ public:
     void NamespaceAliasAdd(NamespaceUseClass* use);
     // The class or member name (empty for null); also ends any anonymous
     // function mark and restarts the closure numbering.
-    void SetCurrentClassName(SemanticValueClass* name);
-    void SetCurrentMemberName(SemanticValueClass* name);
+    void SetCurrentClassName(SymbolRecordClass* name);
+    void SetCurrentMemberName(SymbolRecordClass* name);
     void IncrementAnonymousFunctionCount();
     void EndAnonymousFunction();
 
@@ -152,15 +190,17 @@ public:
     StatementListClass* Join(StatementListClass* a, StatementListClass* b, StatementListClass* c);
     StatementListClass* ElseIf(StatementListClass* list, StatementClass* condition, StatementListClass* body);
 
-    QualifiedNameClass* Name(SemanticValueClass* segment);
+    QualifiedNameClass* Name(SymbolRecordClass* segment);
     // Hands the names of Name back to the pool (the destructor does).
     void ReturnNames();
+    // The same for the lists of NewListOf.
+    void ReturnLists();
     QualifiedNameClass* TypeName(const char16_t* name);
     StatementListClass* NamespaceStatement(QualifiedNameClass* name, const TokenPositionClass& keyword);
     StatementListClass* NamespaceBlock(QualifiedNameClass* name, const TokenPositionClass& keyword,
                                        StatementListClass* body);
-    NamespaceUseClass* UseDeclaration(QualifiedNameClass* name, SemanticValueClass* alias);
-    StatementClass* Constant(SemanticValueClass* name, int lineNumber);
+    NamespaceUseClass* UseDeclaration(QualifiedNameClass* name, SymbolRecordClass* alias);
+    StatementClass* Constant(SymbolRecordClass* name, int lineNumber);
 
     // A call's name: define() collects its literal arguments, func_get_arg(s)
     // marks the function.
@@ -176,73 +216,88 @@ public:
     StatementListClass* FirstArgument(StatementClass* argument) {
         return CollectCallArguments ? NewListOf(argument) : nullptr;
     }
-    StatementClass* Scalar(SemanticValueClass* literal) { return CollectScalars ? NewScalar(literal) : nullptr; }
+    StatementClass* Scalar(SymbolRecordClass* literal) { return CollectScalars ? NewScalar(literal) : nullptr; }
     void BeginInclude() { CollectScalars = true; }
     StatementClass* Include(StatementClass* argument, int lineNumber);
 
     // The grammar asks this of every variable, so the test that settles most
     // is inlined: no text but one of five units folds to "$this" (no case
     // folding turns one unit into several of its letters, or one into none).
-    StatementClass* ThisMarker(SemanticValueClass* variable) {
-        return variable && variable->Lexeme.length() == 5 ? ThisMarkerOfFiveUnits(variable) : nullptr;
+    StatementClass* ThisMarker(SymbolRecordClass* variable) {
+        return variable && variable->Length == 5 ? ThisMarkerOfFiveUnits(variable) : nullptr;
     }
     void BeginMemberAccess(StatementClass* base);
     void EndMemberAccess() { IsThisPropertyAccess = false; }
-    SemanticValueClass* MemberName(SemanticValueClass* name) { return IsThisPropertyAccess ? name : nullptr; }
-    StatementClass* MemberAccess(StatementClass* base, SemanticValueClass* member, bool isCall);
+    SymbolRecordClass* MemberName(SymbolRecordClass* name) { return IsThisPropertyAccess ? name : nullptr; }
+    StatementClass* MemberAccess(StatementClass* base, SymbolRecordClass* member, bool isCall);
     StatementClass* Assigned(StatementClass* destination, StatementClass* value);
 
-    ParametersListClass* Parameter(ParametersListClass* list, QualifiedNameClass* type, SemanticValueClass* name,
+    ParametersListClass* Parameter(ParametersListClass* list, QualifiedNameClass* type, SymbolRecordClass* name,
                                    bool isReference, bool hasDefault);
-    void BeginFunction(SemanticValueClass* name);
-    StatementListClass* FunctionDeclaration(SemanticValueClass* name, bool isReference, SemanticValueClass* keyword,
+    void BeginFunction(SymbolRecordClass* name);
+    StatementListClass* FunctionDeclaration(SymbolRecordClass* name, bool isReference, SymbolRecordClass* keyword,
                                             ParametersListClass* parameters, const TokenPositionClass& open,
                                             const TokenPositionClass& close, StatementListClass* body);
 
-    ClassSymbolClass* ClassHeader(SemanticValueClass* keyword, bool isAbstract, bool isFinal, bool isInterface,
+    ClassSymbolClass* ClassHeader(SymbolRecordClass* keyword, bool isAbstract, bool isFinal, bool isInterface,
                                   bool isTrait);
     ClassSymbolClass* Extends(QualifiedNameClass* name);
     ClassSymbolClass* Implements(ClassSymbolClass* list, QualifiedNameClass* name);
-    StatementListClass* ClassDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+    StatementListClass* ClassDeclaration(SymbolRecordClass* name, ClassSymbolClass* header,
                                          ClassSymbolClass* extendsPart, ClassSymbolClass* implementsPart,
                                          const TokenPositionClass& close, StatementListClass* body);
-    StatementListClass* InterfaceDeclaration(SemanticValueClass* name, ClassSymbolClass* header,
+    StatementListClass* InterfaceDeclaration(SymbolRecordClass* name, ClassSymbolClass* header,
                                              ClassSymbolClass* extendsList, const TokenPositionClass& close,
                                              StatementListClass* body);
 
-    ClassMemberSymbolClass* Modifiers(SemanticValueClass* modifier);
-    ClassMemberSymbolClass* VarModifier(SemanticValueClass* keyword);
+    ClassMemberSymbolClass* Modifiers(SymbolRecordClass* modifier);
+    ClassMemberSymbolClass* VarModifier(SymbolRecordClass* keyword);
     StatementListClass* Properties(StatementListClass* properties, ClassMemberSymbolClass* modifiers);
-    StatementClass* Property(SemanticValueClass* name, int lineNumber);
-    StatementClass* ClassConstant(SemanticValueClass* name, SemanticValueClass* commentSource, int lineNumber);
-    void BeginMethod(SemanticValueClass* name);
+    StatementClass* Property(SymbolRecordClass* name, int lineNumber);
+    StatementClass* ClassConstant(SymbolRecordClass* name, SymbolRecordClass* commentSource, int lineNumber);
+    void BeginMethod(SymbolRecordClass* name);
     ClassMemberSymbolClass* Body(StatementListClass* statements, const TokenPositionClass& open,
                                  const TokenPositionClass& close);
-    StatementListClass* MethodDeclaration(SemanticValueClass* name, ClassMemberSymbolClass* modifiers,
-                                          bool isReference, SemanticValueClass* keyword,
+    StatementListClass* MethodDeclaration(SymbolRecordClass* name, ClassMemberSymbolClass* modifiers,
+                                          bool isReference, SymbolRecordClass* keyword,
                                           ParametersListClass* parameters, ClassMemberSymbolClass* body);
 
     TraitUseClass* TraitUse(TraitUseClass* list, QualifiedNameClass* trait);
     TraitInsteadOfClass* InsteadOfList(TraitInsteadOfClass* list, QualifiedNameClass* trait);
-    TraitAliasClass* MethodReference(SemanticValueClass* method, QualifiedNameClass* trait);
-    TraitAliasClass* TraitAlias(TraitAliasClass* reference, SemanticValueClass* modifier, SemanticValueClass* alias);
+    TraitAliasClass* MethodReference(SymbolRecordClass* method, QualifiedNameClass* trait);
+    TraitAliasClass* TraitAlias(TraitAliasClass* reference, SymbolRecordClass* modifier, SymbolRecordClass* alias);
 
 private:
     static constexpr size_t RECORD_BLOCK_SIZE = 256;
+    static constexpr size_t VALUE_BLOCK_SIZE = 64;
 
     NodeArenaClass Arena;  // where the actions' nodes live
     std::vector<AstItemClass*> OwnedItems;
-    std::vector<std::unique_ptr<SemanticValueClass[]>> RecordBlocks;
+    std::vector<std::unique_ptr<SymbolRecordClass[]>> RecordBlocks;
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
-    // The names Name lends: the first NamesUsed are in use, the others empty;
+    std::vector<std::unique_ptr<SemanticValueClass[]>> ValueBlocks;
+    size_t ValuesUsed = VALUE_BLOCK_SIZE;  // of the last block
+    // The names Name lends: the first NamesUsed are in use, the others blank
+    // but for stale segments (which Name replaces);
     // taken from this thread's spares (NamesTaken) by the first Name.
     std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
     size_t NamesUsed = 0;
     bool NamesTaken = false;
+    // The lists NewListOf lends, kept alike (the unused ones empty).
+    std::vector<std::unique_ptr<StatementListClass>> LentLists;
+    size_t ListsUsed = 0;
+    bool ListsTaken = false;
+    // Every parameter list Parameter made and every member that took one's
+    // entries: their string lists go back to this thread's spares.
+    std::vector<ParametersListClass*> ParameterLists;
     // The stand-in for "$this" at the start of a member access: shaped like a
     // property so that the access can tell it, but never a declaration (the
     // list builders drop it).
     ClassMemberSymbolClass ThisMarkerSymbol;
+    // The modifier holder of a method without modifiers (never changed), and
+    // the holder of the body of the method being reduced.
+    ClassMemberSymbolClass NoModifiers;
+    ClassMemberSymbolClass MethodBody;
     ScopeClass Scope;
     QualifiedNameClass DeclaredNamespace;
     ClassObserverClass* ClassObserver;
@@ -251,8 +306,23 @@ private:
     int AnonymousFunctionCount = -1;
     StatementListClass* AcceptedList = nullptr;
 
+    // The properties of "$this->name" made since the last scope change and not
+    // settled yet.
+    std::vector<PendingPropertyClass*> PendingProperties;
+    // The pending property statement is, or null (for a statement of the
+    // property kind: the others are member nodes).
+    static PendingPropertyClass* AsPending(StatementClass* statement) {
+        return typeid(*statement) == typeid(PendingPropertyClass) ? static_cast<PendingPropertyClass*>(statement)
+                                                                  : nullptr;
+    }
+    // The member node of a pending property, built on the first call as
+    // MemberAccess would have built it at once.
+    ClassMemberSymbolClass* Settle(PendingPropertyClass* property);
+    // Settles every pending property: the scope they read is about to change.
+    void SettlePending();
+
     // ThisMarker for a variable of five units.
-    StatementClass* ThisMarkerOfFiveUnits(SemanticValueClass* variable);
+    StatementClass* ThisMarkerOfFiveUnits(SymbolRecordClass* variable);
 
     // The first unit of a name of one unqualified segment, lower-cased when it
     // is A-Z; 0 for any other name. A plain name can be a given word only when
@@ -277,10 +347,14 @@ private:
     // A new list holding statement (empty for null).
     StatementListClass* NewListOf(StatementClass* statement);
     StatementListClass* ConcatToList(StatementListClass* first, StatementListClass* second);
-    StatementClass* NewScalar(SemanticValueClass* literal);
+    StatementClass* NewScalar(SymbolRecordClass* literal);
 
+    // Gives a new parameter list's three string lists room (spare ones).
+    static void TakeStringLists(ParametersListClass& list);
     // Starts a block of records and returns its first.
-    SemanticValueClass* NewRecordBlock();
+    SymbolRecordClass* NewRecordBlock();
+    // A new value (from blocks like the records') made from record.
+    SemanticValueClass* MakeValue(SymbolRecordClass& record);
 
     void NotifyClass(const ClassSymbolClass& symbol);
     void NotifyMethod(const ClassMemberSymbolClass& method);

@@ -68,7 +68,7 @@ bool SymbolParserSkipLiteralArrayRest(LexicalAnalyzerClass& lexer, int depth, in
 // The token source: the lexer's next token with one open tag and every
 // comment skipped (a doc comment is kept for the next text record) and a close
 // tag read as ';'. Text-record tokens (keywords that start declarations, names
-// and variables) get an owned SemanticValueClass; literals get one only while
+// and variables) get a SymbolRecordClass of the context; literals get one only while
 // CollectScalars is set; the others carry their position (and a null record).
 // 0 (or a negative lexer error) ends the input. Right after "array (" a rest
 // of the literal that holds literals only is passed over, so that the parser
@@ -80,14 +80,16 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
     // Right after "array (" a rest of literals only is passed over. A literal
     // inside one whose pass failed is not tried again, so that no text is read
     // by more than one failed pass (which reads it at most twice) and the parser.
-    const bool skipArray = context.PreviousToken == '(' && context.BeforePreviousToken == TokenClass::T_ARRAY &&
+    const bool skipArray = context.ArrayOpening == 2 &&
                            LexicalAnalyzerInsideClass::Position(lexer) >= context.ArrayPassFailedAt &&
                            SymbolParserSkipsLiteralArrays.load(std::memory_order_relaxed) &&
                            SymbolParserSkipLiteralArrayRest(lexer, depth, context.ArrayPassFailedAt);
     int token = skipArray ? ')' : LexicalAnalyzerInsideClass::NextToken(lexer);
     using namespace symbol_token_source;
     unsigned kind = TokenKind(token);
-    bool hasDocComment = false;
+    // The last doc comment before this token, as a range of the input.
+    const UChar* docText = nullptr;
+    int32_t docLength = 0;
     if (kind == SKIPPED_TOKEN) {
         // Only one open tag in a row is skipped; a second one is a syntax error.
         if (token == TokenClass::T_OPEN_TAG || token == TokenClass::T_OPEN_TAG_WITH_ECHO) {
@@ -95,30 +97,37 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
         }
         while (token == TokenClass::T_DOC_COMMENT || token == TokenClass::T_COMMENT) {
             if (token == TokenClass::T_DOC_COMMENT) {
-                hasDocComment = LexicalAnalyzerInsideClass::LexemeAlias(lexer, context.DocComment);
+                // A doc comment is its own text (no quotes, no heredoc).
+                docText = nullptr;
+                docLength = 0;
+                if (lexer.GetLexemeRange(docText, docLength) != 1 || docLength == 0) docText = nullptr;
             }
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
         if (token == TokenClass::T_CLOSE_TAG) token = ';';
         kind = TokenKind(token);
     }
-    context.BeforePreviousToken = context.PreviousToken;
-    context.PreviousToken = token;
+    context.ArrayOpening = token == TokenClass::T_ARRAY ? 1 : token == '(' && context.ArrayOpening == 1 ? 2 : 0;
     if (kind == RECORD_TOKEN || (kind == LITERAL_TOKEN && context.CollectScalars)) {
-        SemanticValueClass* record = context.NewRecord();
+        SymbolRecordClass* record = context.NewRecord();
         record->Token = token;
         // Names, variables and keywords are their own text; literals lose
-        // their quotes and escapes. A record may alias the input, its doc
-        // comment too: it lives only as long as this parse, and what the
-        // nodes keep is copied (copying an alias copies its characters).
-        LexicalAnalyzerInsideClass::LexemeAlias(lexer, record->Lexeme);
+        // their quotes and escapes, so a literal with escapes gets its made
+        // lexeme at once. The ranges live only as long as this parse, and
+        // what the nodes keep is copied.
+        record->Text = nullptr;
+        record->Length = 0;
+        const int range = lexer.GetLexemeRange(record->Text, record->Length);
+        if (range != 1 || record->Length == 0) {
+            record->Text = nullptr;
+            record->Length = 0;
+        }
         record->Pos = LexicalAnalyzerInsideClass::Position(lexer);
         record->LineNumber = LexicalAnalyzerInsideClass::Line(lexer);
-        if (hasDocComment) {
-            record->Comment.fastCopyFrom(context.DocComment);
-        } else if (!record->Comment.isEmpty()) {
-            record->Comment.remove();
-        }
+        record->CommentText = docText;
+        record->CommentLength = docLength;
+        record->Value = nullptr;
+        if (range < 0) context.MakeLexeme(record, lexer);
         value->Record = record;
     } else if (kind == PLACED_TOKEN) {
         value->Position = {LexicalAnalyzerInsideClass::Position(lexer), LexicalAnalyzerInsideClass::Line(lexer)};

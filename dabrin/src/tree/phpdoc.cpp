@@ -23,14 +23,6 @@ bool IsSeparator(UChar c) {
 
 bool StartsWith(const icu::UnicodeString& text, UChar c) { return text.length() > 0 && text.charAt(0) == c; }
 
-// Drops a "*/" glued to the end of a word ("Foo*/").
-icu::UnicodeString WithoutCommentEnd(icu::UnicodeString word) {
-    if (word.endsWith(kCommentEnd)) {
-        word.truncate(word.length() - kCommentEnd.length());
-    }
-    return word;
-}
-
 // u_isWhitespace, with ASCII (U+0009-000D, U+001C-0020) settled inline: the
 // words of doc comments are ASCII almost always.
 inline bool IsWhitespace(UChar c) {
@@ -38,16 +30,21 @@ inline bool IsWhitespace(UChar c) {
     return u_isWhitespace(c);
 }
 
-// The word that starts at or after from (white space skipped); from moves past it.
+// The word that starts at or after from (white space skipped), without a "*/"
+// glued to its end ("Foo*/"); from moves past it.
 icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
-    while (from < text.length() && IsWhitespace(text.charAt(from))) {
+    const UChar* units = text.getBuffer();
+    const int32_t length = units ? text.length() : 0;
+    while (from < length && IsWhitespace(units[from])) {
         ++from;
     }
-    int32_t start = from;
-    while (from < text.length() && !IsWhitespace(text.charAt(from))) {
+    const int32_t start = from;
+    while (from < length && !IsWhitespace(units[from])) {
         ++from;
     }
-    return WithoutCommentEnd(icu::UnicodeString(text, start, from - start));
+    int32_t end = from;
+    if (end - start >= 2 && units[end - 2] == u'*' && units[end - 1] == u'/') end -= 2;
+    return icu::UnicodeString(units + start, end - start);
 }
 
 // Where the first whole occurrence of tag ends ("@var" does not match inside
@@ -55,11 +52,10 @@ icu::UnicodeString WordAt(const icu::UnicodeString& text, int32_t& from) {
 // The tag starts with "@": the comment's units are searched for that one
 // first, which is quicker than ICU's general search on the long comments of
 // documented code.
-int32_t FindTag(const icu::UnicodeString& comment, const icu::UnicodeString& tag) {
+int32_t FindTag(const icu::UnicodeString& comment, const char16_t* word, int32_t tagLength) {
     const UChar* text = comment.getBuffer();
-    const UChar* word = tag.getBuffer();
-    const int32_t length = comment.length(), tagLength = tag.length();
-    if (!text || !word || tagLength == 0) return -1;
+    const int32_t length = comment.length();
+    if (!text || tagLength == 0) return -1;
     for (int32_t at = 0; at + tagLength <= length; ++at) {
 #if defined(__SSE2__)
         // Eight units at a time up to the next one that may start the tag.
@@ -117,7 +113,10 @@ bool MayHoldMagicTags(const icu::UnicodeString& comment) {
 // A word that ends the words of a tag: the comment's end, the star that opens
 // the comment's next line, or the next tag.
 bool EndsTag(const icu::UnicodeString& word) {
-    return word == kCommentEnd || word == UNICODE_STRING_SIMPLE("*") || StartsWith(word, u'@');
+    const UChar* units = word.getBuffer();
+    const int32_t length = units ? word.length() : 0;
+    return (length == 2 && units[0] == u'*' && units[1] == u'/') || (length == 1 && units[0] == u'*') ||
+           (length > 0 && units[0] == u'@');
 }
 
 // The next word that belongs to the current tag.
@@ -234,8 +233,7 @@ bool IsBuiltInType(const icu::UnicodeString& type) {
 
 icu::UnicodeString PhpDocTypeFromComment(const icu::UnicodeString& comment, bool isVar, const ScopeClass& scope,
                                          const QualifiedNameClass& declaredNamespace) {
-    icu::UnicodeString tag = isVar ? UNICODE_STRING_SIMPLE("@var") : UNICODE_STRING_SIMPLE("@return");
-    int32_t from = FindTag(comment, tag);
+    int32_t from = isVar ? FindTag(comment, u"@var", 4) : FindTag(comment, u"@return", 7);
     if (from < 0) {
         return icu::UnicodeString();
     }
@@ -259,10 +257,13 @@ icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const Sco
     if (IsBuiltInType(type)) {
         return type;
     }
-    SemanticValueClass value;
-    value.Lexeme = type;
+    // As QualifiedNameClass::AppendName of the type as one segment.
     QualifiedNameClass name;
-    name.AppendName(&value);
+    icu::UnicodeString& segment = name.Names.emplace_back(type);
+    if (segment.length() > 0 && segment.charAt(0) == u'\\') {
+        name.IsAbsolute = true;
+        segment.remove(0, 1);
+    }
     return scope.FullyQualify(name, declaredNamespace);
 }
 
