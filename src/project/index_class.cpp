@@ -6,6 +6,9 @@
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "project/sqlite.h"
 
 #include <wx/debug.h>
@@ -13,6 +16,89 @@
 #include <algorithm>
 
 namespace qvn {
+
+#ifdef __linux__
+
+static void* RunBeside(void* work) {
+    std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(work));
+    (*owned)();
+    return nullptr;
+}
+
+ThreadBesideClass::ThreadBesideClass(std::function<void()> work) {
+    static_assert(sizeof(pthread_t) == sizeof(Handle), "pthread_t is an unsigned long");
+    auto owned = std::make_unique<std::function<void()>>(std::move(work));
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    cpu_set_t allowed;
+    const int here = sched_getcpu();
+    if (here >= 0 && sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_ISSET(here, &allowed) &&
+        CPU_COUNT(&allowed) > 1) {
+        CPU_CLR(here, &allowed);
+        pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
+    }
+    pthread_t handle;
+    const int result = pthread_create(&handle, &attributes, &RunBeside, owned.get());
+    pthread_attr_destroy(&attributes);
+    if (result != 0) {
+        throw std::system_error(result, std::generic_category(), "pthread_create");
+    }
+    owned.release();  // the thread's now
+    Handle = handle;
+    Running = true;
+}
+
+ThreadBesideClass::ThreadBesideClass(ThreadBesideClass&& other) noexcept
+    : Handle(other.Handle), Running(other.Running) {
+    other.Running = false;
+}
+
+ThreadBesideClass& ThreadBesideClass::operator=(ThreadBesideClass&& other) noexcept {
+    if (Running) {
+        std::terminate();
+    }
+    Handle = other.Handle;
+    Running = other.Running;
+    other.Running = false;
+    return *this;
+}
+
+ThreadBesideClass::~ThreadBesideClass() {
+    if (Running) {
+        std::terminate();
+    }
+}
+
+bool ThreadBesideClass::joinable() const {
+    return Running;
+}
+
+void ThreadBesideClass::join() {
+    if (!Running) {
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument));
+    }
+    pthread_join(static_cast<pthread_t>(Handle), nullptr);
+    Running = false;
+}
+
+#else
+
+ThreadBesideClass::ThreadBesideClass(std::function<void()> work) : Thread(std::move(work)) {}
+ThreadBesideClass::ThreadBesideClass(ThreadBesideClass&& other) noexcept = default;
+ThreadBesideClass& ThreadBesideClass::operator=(ThreadBesideClass&& other) noexcept = default;
+ThreadBesideClass::~ThreadBesideClass() = default;
+
+bool ThreadBesideClass::joinable() const {
+    return Thread.joinable();
+}
+
+void ThreadBesideClass::join() {
+    Thread.join();
+}
+
+#endif
 
 IndexClass::~IndexClass() = default;
 
@@ -515,6 +601,8 @@ void IndexListClass::PrepareFileContents(const UnicodeString& contents, bool lea
     PrepareStarted = true;
     CallerIndex = nullptr;
     const UnicodeString& text = PreparedText;
+    // Room for every thread: adding a started one never fails.
+    PreparingThreads.reserve(Indexes.size());
     for (auto& index : Indexes) {
         if (!index->PreparesFileContents()) {
             continue;
@@ -616,7 +704,7 @@ IndexClass* IndexListClass::TakePrepared(std::vector<IndexClass*>& left, bool le
 }
 
 void IndexListClass::JoinPreparing() {
-    for (std::thread& thread : PreparingThreads) {
+    for (ThreadBesideClass& thread : PreparingThreads) {
         thread.join();
     }
     PreparingThreads.clear();

@@ -93,6 +93,37 @@ private:
     bool Stopping = false;
 };
 
+// A thread for work beside its creator's, started away from the creator's
+// processor: a new thread may start on its creator's processor and take it
+// from the creator until it blocks (measured here: a typing update's parse
+// lost a millisecond to the start of its writer). Where the creator may run
+// on one processor only, the thread may too. Used as std::thread: join it
+// before it is destroyed.
+class ThreadBesideClass {
+public:
+    ThreadBesideClass() = default;
+    // Starts work, which must not throw; throws std::system_error when no
+    // thread can be had.
+    explicit ThreadBesideClass(std::function<void()> work);
+    ThreadBesideClass(ThreadBesideClass&& other) noexcept;
+    ThreadBesideClass& operator=(ThreadBesideClass&& other) noexcept;
+    ThreadBesideClass(const ThreadBesideClass&) = delete;
+    ThreadBesideClass& operator=(const ThreadBesideClass&) = delete;
+    // Ends the process when the thread was not joined, as std::thread does.
+    ~ThreadBesideClass();
+
+    bool joinable() const;
+    void join();
+
+private:
+#ifdef __linux__
+    unsigned long Handle = 0;  // pthread_t
+    bool Running = false;
+#else
+    std::thread Thread;
+#endif
+};
+
 // The jobs of one index in walk order: each runs on the shared pool, and the
 // owner finishes them (writes their rows) on its own thread in the order it
 // queued them. A job that no pool thread has started yet when its turn comes
@@ -377,7 +408,7 @@ public:
 private:
     wxFileName TagCacheDbFileName;
     bool OpenTried = false;
-    std::vector<std::thread> PreparingThreads;
+    std::vector<ThreadBesideClass> PreparingThreads;
     UnicodeString PreparedText;  // the text PrepareFileContents was started for
     bool PrepareStarted = false;
     // The indexes whose PrepareFileContents still runs on its thread.

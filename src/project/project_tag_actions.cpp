@@ -369,9 +369,9 @@ void ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork() {
             failure = std::current_exception();
         }
     };
-    std::thread writer;
+    ThreadBesideClass writer;
     try {
-        writer = std::thread(write);
+        writer = ThreadBesideClass(write);
     } catch (const std::system_error&) {
         // No thread to be had: one after the other, then.
     }

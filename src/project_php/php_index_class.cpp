@@ -845,9 +845,9 @@ void PhpIndexClass::PrepareFileContents(const UnicodeString& contents) {
         dabrin::LintResultsClass results;
         lintOk = LintParser.LintString(contents, results);
     };
-    std::thread lintThread;
+    ThreadBesideClass lintThread;
     try {
-        lintThread = std::thread(lint);
+        lintThread = ThreadBesideClass(lint);
     } catch (const std::system_error&) {
         lint();
     }

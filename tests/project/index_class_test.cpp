@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "project/index_class.h"
 #include "project/string_conversions.h"
 #include "tag_db_fixture.h"
@@ -543,5 +546,31 @@ TEST(IndexJobQueueTest, APoolWithoutThreadsRunsEachJobWhenItIsSubmitted) {
     EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_GE(IndexWorkPoolClass::Shared().ThreadCount(), 1);
 }
+
+#ifdef __linux__
+// A thread beside its creator runs its work, moves as std::thread does, and
+// may run on every processor the creator may but the one it was created on.
+TEST(ThreadBesideTest, RunsAwayFromTheCreatorsProcessorAndJoinsAfterAMove) {
+    cpu_set_t creator;
+    ASSERT_EQ(sched_getaffinity(0, sizeof creator, &creator), 0);
+    std::atomic<int> allowed{-1};
+    std::atomic<bool> ran{false};
+    ThreadBesideClass thread([&allowed, &ran] {
+        cpu_set_t own;
+        if (pthread_getaffinity_np(pthread_self(), sizeof own, &own) == 0) {
+            allowed = CPU_COUNT(&own);
+        }
+        ran = true;
+    });
+    ThreadBesideClass moved(std::move(thread));
+    EXPECT_FALSE(thread.joinable());
+    ASSERT_TRUE(moved.joinable());
+    moved.join();
+    EXPECT_FALSE(moved.joinable());
+    EXPECT_TRUE(ran);
+    const int count = CPU_COUNT(&creator);
+    EXPECT_EQ(allowed.load(), count > 1 ? count - 1 : count);
+}
+#endif
 
 }  // namespace
