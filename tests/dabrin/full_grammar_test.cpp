@@ -88,7 +88,9 @@ std::set<std::string> TokensWhoseValueActionsRead(const std::string& rulesFile) 
             ++i;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '%') {
             size_t end = i + 1;
-            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+                ++end;
+            }
             const std::string word = text.substr(i, end - i);
             if (word[0] != '%' && previous != "%prec") symbols.push_back(word);
             previous = word;

@@ -101,12 +101,12 @@ extern std::atomic<bool> FullParserReadsLiteralRuns;
 // comment, so the token feed makes no text for them. full_grammar_test checks
 // this list against the grammars' actions.
 constexpr int kFullParserTextTokens[] = {
-    TokenClass::T_STRING,       TokenClass::T_VARIABLE,  TokenClass::T_CONSTANT_ENCAPSED_STRING,
-    TokenClass::T_LNUMBER,      TokenClass::T_DNUMBER,   TokenClass::T_ENCAPSED_AND_WHITESPACE,
+    TokenClass::T_STRING,        TokenClass::T_VARIABLE,      TokenClass::T_CONSTANT_ENCAPSED_STRING,
+    TokenClass::T_LNUMBER,       TokenClass::T_DNUMBER,       TokenClass::T_ENCAPSED_AND_WHITESPACE,
     TokenClass::T_STRING_VARNAME, TokenClass::T_START_HEREDOC, TokenClass::T_CLASS_C,
-    TokenClass::T_TRAIT_C,      TokenClass::T_FUNC_C,    TokenClass::T_METHOD_C,
-    TokenClass::T_LINE,         TokenClass::T_FILE,      TokenClass::T_DIR,
-    TokenClass::T_NS_C,         TokenClass::T_ARRAY,     TokenClass::T_CALLABLE,
+    TokenClass::T_TRAIT_C,       TokenClass::T_FUNC_C,        TokenClass::T_METHOD_C,
+    TokenClass::T_LINE,          TokenClass::T_FILE,          TokenClass::T_DIR,
+    TokenClass::T_NS_C,          TokenClass::T_ARRAY,         TokenClass::T_CALLABLE,
     TokenClass::T_VAR,
 };
 

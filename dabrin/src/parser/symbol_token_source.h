@@ -100,7 +100,9 @@ __attribute__((always_inline)) inline int SymbolParserNextToken(SymbolParserValu
                 // A doc comment is its own text (no quotes, no heredoc).
                 docText = nullptr;
                 docLength = 0;
-                if (LexicalAnalyzerInsideClass::LexemeRange(lexer, docText, docLength) != 1 || docLength == 0) docText = nullptr;
+                if (LexicalAnalyzerInsideClass::LexemeRange(lexer, docText, docLength) != 1 || docLength == 0) {
+                    docText = nullptr;
+                }
             }
             token = LexicalAnalyzerInsideClass::NextToken(lexer);
         }
