@@ -265,6 +265,17 @@ TEST(SymbolsGrammarTest, EachParserObjectKeepsOnlyItsObserversBetweenScans) {
     EXPECT_EQ(scan.Parser.GetCharacterPosition(), 0);
 }
 
+// The class member observer's dump of a symbols scan of code, which must parse.
+std::string MemberDumpOf(const std::string& code, dabrin::Versions version) {
+    ParserClass parser;
+    parser.SetVersion(version);
+    dabrin::ObserverDumpClass members;
+    parser.SetClassMemberObserver(&members);
+    LintResultsClass results;
+    EXPECT_TRUE(parser.ScanString(Unicode(code), results)) << code;
+    return members.Text;
+}
+
 // "$this" is told under case folding, also where a unit past ASCII folds to
 // one of its letters (U+017F folds to "s"); other variables of five units
 // declare nothing.
@@ -273,17 +284,12 @@ TEST(SymbolsGrammarTest, ThisIsToldUnderCaseFolding) {
         "class C { function m() { $This->upper = 1; $thi\xC5\xBF->folded = 2; $THIS->shouted = 3;"
         " $thit->no = 4; $thisX->no = 5; $this_->no = 6; } }";
     for (const dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
-        ParserClass parser;
-        parser.SetVersion(version);
-        dabrin::ObserverDumpClass members;
-        parser.SetClassMemberObserver(&members);
-        LintResultsClass results;
-        ASSERT_TRUE(parser.ScanString(Unicode(code), results));
+        const std::string members = MemberDumpOf(code, version);
         for (const char* property : {"$upper", "$folded", "$shouted"}) {
-            EXPECT_NE(members.Text.find(std::string("property=\"") + property + "\""), std::string::npos)
-                << property << "\n" << members.Text;
+            EXPECT_NE(members.find(std::string("property=\"") + property + "\""), std::string::npos)
+                << property << "\n" << members;
         }
-        EXPECT_EQ(members.Text.find("property=\"$no\""), std::string::npos) << members.Text;
+        EXPECT_EQ(members.find("property=\"$no\""), std::string::npos) << members;
     }
 }
 
@@ -308,14 +314,8 @@ TEST(SymbolsGrammarTest, PropertiesOfThisTakeTheScopeWhereTheyAreRead) {
         "PropertyFound namespace=\"\\M\" class=\"\" property=\"$c\" type=\"\" comment=\"\" visibility=1 const=false "
         "static=false line=4\n";
     for (const dabrin::Versions version : {dabrin::PHP_53, dabrin::PHP_54}) {
-        ParserClass parser;
-        parser.SetVersion(version);
-        dabrin::ObserverDumpClass members;
-        parser.SetClassMemberObserver(&members);
-        LintResultsClass results;
-        ASSERT_TRUE(parser.ScanString(Unicode(code), results));
         std::string properties;
-        std::istringstream lines(members.Text);
+        std::istringstream lines(MemberDumpOf(code, version));
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("PropertyFound ", 0) == 0) properties += line + "\n";
         }
