@@ -525,7 +525,7 @@ void LexicalAnalyzerClass::RewindScan(const ScanMarkClass& mark) {
 }
 
 int LexicalAnalyzerClass::GetLexemeRange(const UChar*& text, int32_t& length) const {
-    return Buffer ? LexemeRange(*Buffer, text, length) : 0;
+    return LexicalAnalyzerInsideClass::LexemeRange(*this, text, length);
 }
 
 bool LexicalAnalyzerClass::GetLexemeAlias(icu::UnicodeString& lexeme) const {

@@ -104,41 +104,12 @@ bool IsPropertySymbol(const StatementClass* node) {
 
 }  // namespace
 
-namespace {
-
-// Lists of the last scans on this thread, emptied, for NewListOf: a list's
-// entries keep their room, where a new one grows it entry by entry. At most
-// this many are kept.
-constexpr size_t kSpareLists = 4096;
-
-std::vector<std::unique_ptr<StatementListClass>>& SpareLists() {
-    thread_local std::vector<std::unique_ptr<StatementListClass>> spares;
-    return spares;
-}
-
-}  // namespace
-
 StatementListClass* SymbolParserObserverClass::NewListOf(StatementClass* statement) {
-    // As with the names: the first list of a scan takes this thread's spares.
-    if (!ListsTaken) {
-        LentLists.swap(SpareLists());
-        ListsTaken = true;
-    }
-    if (ListsUsed == LentLists.size()) LentLists.push_back(std::make_unique<StatementListClass>());
-    return LentLists[ListsUsed++]->Push(statement);
+    return LentLists.Lend()->Push(statement);
 }
 
 void SymbolParserObserverClass::ReturnLists() {
-    if (ListsUsed > kSpareLists) ListsUsed = kSpareLists;
-    LentLists.resize(std::min(LentLists.size(), kSpareLists));
-    for (size_t i = 0; i < ListsUsed; ++i) LentLists[i]->Clear();
-    ListsUsed = 0;
-    if (ListsTaken) {
-        std::vector<std::unique_ptr<StatementListClass>>& spares = SpareLists();
-        if (LentLists.size() > spares.size()) spares.swap(LentLists);
-        ListsTaken = false;
-    }
-    LentLists.clear();
+    LentLists.Return([](StatementListClass& list) { list.Clear(); });
 }
 
 StatementListClass* SymbolParserObserverClass::Push(StatementListClass* list, StatementClass* statement) {
@@ -164,29 +135,8 @@ StatementListClass* SymbolParserObserverClass::ElseIf(StatementListClass* list, 
     return Concat(Push(list, condition), body);
 }
 
-namespace {
-
-// Names of the last scans on this thread, emptied, for Name: the most a
-// scan makes of nodes, and a fresh one costs a block for its segment list.
-constexpr size_t kSpareNames = 4096;
-
-std::vector<std::unique_ptr<QualifiedNameClass>>& SpareNames() {
-    thread_local std::vector<std::unique_ptr<QualifiedNameClass>> spares;
-    return spares;
-}
-
-}  // namespace
-
 QualifiedNameClass* SymbolParserObserverClass::Name(SymbolRecordClass* segment) {
-    // The first name of a scan takes this thread's spares whole (a thread's
-    // own variable costs a call in a shared library); a scan that runs while
-    // this one holds them (from an observer) starts with none.
-    if (!NamesTaken) {
-        LentNames.swap(SpareNames());
-        NamesTaken = true;
-    }
-    if (NamesUsed == LentNames.size()) LentNames.push_back(std::make_unique<QualifiedNameClass>());
-    QualifiedNameClass* name = LentNames[NamesUsed++].get();
+    QualifiedNameClass* name = LentNames.Lend();
     // As name->Init(Value(segment)), but the segment aliases the record's
     // text instead of copying it: a lent name lives only as long as this parse,
     // and whatever keeps a name copies it (copying an alias copies its text).
@@ -221,25 +171,14 @@ QualifiedNameClass* SymbolParserObserverClass::Name(SymbolRecordClass* segment) 
 }
 
 void SymbolParserObserverClass::ReturnNames() {
-    if (NamesUsed > kSpareNames) NamesUsed = kSpareNames;
-    LentNames.resize(std::min(LentNames.size(), kSpareNames));
-    for (size_t i = 0; i < NamesUsed; ++i) {
+    LentNames.Return([](QualifiedNameClass& name) {
         // As a new one but for the segments, which Name sets or clears before
         // anything reads them (they may alias a closed input until then).
-        QualifiedNameClass& name = *LentNames[i];
         name.IsAbsolute = false;
         name.LineNumber = 0;
         name.Pos = 0;
         name.Comment.remove();
-    }
-    NamesUsed = 0;
-    if (NamesTaken) {
-        // The larger set of spares stays, should a scan have run meanwhile.
-        std::vector<std::unique_ptr<QualifiedNameClass>>& spares = SpareNames();
-        if (LentNames.size() > spares.size()) spares.swap(LentNames);
-        NamesTaken = false;
-    }
-    LentNames.clear();
+    });
 }
 
 QualifiedNameClass* SymbolParserObserverClass::TypeName(const char16_t* word) {

@@ -94,6 +94,49 @@ union SymbolParserValueClass {
     SymbolParserValueClass() : Item(nullptr) {}
 };
 
+// Objects a scan lends and takes back whole, for nodes it makes by the
+// thousand: the first Lend of a scan takes this thread's spares (a thread's
+// own variable costs a call in a shared library), Return resets the used ones
+// and gives the larger set back, keeping at most Spares of them. A scan that
+// runs while another holds the spares (from an observer) starts with none.
+template <typename T, size_t Spares>
+class LentPoolClass {
+public:
+    T* Lend() {
+        if (!Taken) {
+            Items.swap(ThreadSpares());
+            Taken = true;
+        }
+        if (Used == Items.size()) Items.push_back(std::make_unique<T>());
+        return Items[Used++].get();
+    }
+
+    // Calls reset(item) for each item lent since the last Return.
+    template <typename Reset>
+    void Return(Reset reset) {
+        if (Used > Spares) Used = Spares;
+        if (Items.size() > Spares) Items.resize(Spares);
+        for (size_t i = 0; i < Used; ++i) reset(*Items[i]);
+        Used = 0;
+        if (Taken) {
+            std::vector<std::unique_ptr<T>>& spares = ThreadSpares();
+            if (Items.size() > spares.size()) spares.swap(Items);
+            Taken = false;
+        }
+        Items.clear();
+    }
+
+private:
+    static std::vector<std::unique_ptr<T>>& ThreadSpares() {
+        thread_local std::vector<std::unique_ptr<T>> spares;
+        return spares;
+    }
+
+    std::vector<std::unique_ptr<T>> Items;  // the first Used are lent
+    size_t Used = 0;
+    bool Taken = false;  // Items holds this thread's spares
+};
+
 class SymbolParserObserverClass {
 public:
     // While true, numbers and quoted strings become ScalarExpressionClass nodes
@@ -277,16 +320,13 @@ private:
     size_t RecordsUsed = RECORD_BLOCK_SIZE;  // of the last block
     std::vector<std::unique_ptr<SemanticValueClass[]>> ValueBlocks;
     size_t ValuesUsed = VALUE_BLOCK_SIZE;  // of the last block
-    // The names Name lends: the first NamesUsed are in use, the others blank
-    // but for stale segments (which Name replaces);
-    // taken from this thread's spares (NamesTaken) by the first Name.
-    std::vector<std::unique_ptr<QualifiedNameClass>> LentNames;
-    size_t NamesUsed = 0;
-    bool NamesTaken = false;
-    // The lists NewListOf lends, kept alike (the unused ones empty).
-    std::vector<std::unique_ptr<StatementListClass>> LentLists;
-    size_t ListsUsed = 0;
-    bool ListsTaken = false;
+    // The names Name lends, blank when returned but for stale segments (which
+    // Name replaces): the most a scan makes of nodes, and a fresh one costs a
+    // block for its segment list.
+    LentPoolClass<QualifiedNameClass, 4096> LentNames;
+    // The lists NewListOf lends, empty when returned: their entries keep
+    // their room, where a new list grows it entry by entry.
+    LentPoolClass<StatementListClass, 4096> LentLists;
     // Every parameter list Parameter made and every member that took one's
     // entries: their string lists go back to this thread's spares.
     std::vector<ParametersListClass*> ParameterLists;
