@@ -22,8 +22,10 @@ wxFileName CopyFileName(const wxFileName& fileName) {
 }  // namespace
 
 CacheDbVersionActionClass::CacheDbVersionActionClass(int eventId, int expectedVersion,
-                                                     wxFileName (*schemaScript)(), bool useWal)
-    : ActionClass(eventId), ExpectedVersion(expectedVersion), SchemaScript(schemaScript), UseWal(useWal) {}
+                                                     wxFileName (*schemaScript)(), bool useWal,
+                                                     CacheDbKind kind)
+    : ActionClass(eventId), ExpectedVersion(expectedVersion), SchemaScript(schemaScript), UseWal(useWal),
+      Kind(kind) {}
 
 CacheDbVersionActionClass::~CacheDbVersionActionClass() = default;
 
@@ -38,12 +40,13 @@ void CacheDbVersionActionClass::BackgroundWork() {
         check.ExpectedVersion = ExpectedVersion;
         check.SchemaScript = script;
         check.UseWal = UseWal;
+        check.Kind = Kind;
         CacheDbCheck(Session, check);
     }
 }
 
 TagCacheDbVersionActionClass::TagCacheDbVersionActionClass(int eventId)
-    : CacheDbVersionActionClass(eventId, kTagCacheSchemaVersion, ResourceSqlSchemaAsset, true) {}
+    : CacheDbVersionActionClass(eventId, kTagCacheSchemaVersion, ResourceSqlSchemaAsset, true, CACHE_DB_TAGS) {}
 
 TagCacheDbVersionActionClass::~TagCacheDbVersionActionClass() = default;
 
@@ -60,7 +63,8 @@ wxString TagCacheDbVersionActionClass::GetLabel() const {
 }
 
 DetectorCacheDbVersionActionClass::DetectorCacheDbVersionActionClass(int eventId)
-    : CacheDbVersionActionClass(eventId, kDetectorCacheSchemaVersion, DetectorSqlSchemaAsset, false) {}
+    : CacheDbVersionActionClass(eventId, kDetectorCacheSchemaVersion, DetectorSqlSchemaAsset, false,
+                                CACHE_DB_DETECTORS) {}
 
 DetectorCacheDbVersionActionClass::~DetectorCacheDbVersionActionClass() = default;
 
@@ -72,8 +76,12 @@ bool DetectorCacheDbVersionActionClass::Init(GlobalsClass& globals) {
 
 void DetectorCacheDbVersionActionClass::BackgroundWork() {
     CacheDbVersionActionClass::BackgroundWork();
+    // Only a file: a directory in the database's place keeps its own modes.
     for (const wxFileName& fileName : FileNames) {
-        chmod(fileName.GetFullPath().fn_str(), 0600);
+        struct stat info {};
+        if (stat(fileName.GetFullPath().fn_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            chmod(fileName.GetFullPath().fn_str(), 0600);
+        }
     }
 }
 

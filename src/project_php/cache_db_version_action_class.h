@@ -10,6 +10,7 @@
 #pragma once
 
 #include "project/action_class.h"
+#include "project/cache_db.h"
 #include "project/sequence_class.h"
 
 #include <soci/soci.h>
@@ -54,13 +55,16 @@ public:
 
 protected:
     // schemaScript is called on the worker thread for the script's location;
-    // useWal puts the files in write-ahead logging.
-    CacheDbVersionActionClass(int eventId, int expectedVersion, wxFileName (*schemaScript)(), bool useWal);
+    // useWal puts the files in write-ahead logging; kind names the cache in
+    // error records.
+    CacheDbVersionActionClass(int eventId, int expectedVersion, wxFileName (*schemaScript)(), bool useWal,
+                              CacheDbKind kind);
 
 private:
     const int ExpectedVersion;
     wxFileName (*const SchemaScript)();
     const bool UseWal;
+    const CacheDbKind Kind;
     // Opened and closed once per file during BackgroundWork.
     soci::session Session;
 };

@@ -8,6 +8,14 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,7 @@ protected:
         check.DbFileName = wxFileName(Dir.Join("detectors.db"));
         check.ExpectedVersion = kDetectorCacheSchemaVersion;
         check.SchemaScript = wxFileName(QVN_SOURCE_DIR "/assets/sql/detectors.sql");
+        check.Kind = CACHE_DB_DETECTORS;
         return check;
     }
 
@@ -109,37 +118,45 @@ TEST_F(CacheDbCheckTest, OlderOrEmptyVersionsAreRebuiltEmpty) {
     }
 }
 
-// A text file named tags.db is not touched and gives one error record.
-TEST_F(CacheDbCheckTest, TextFileNamedTagsDbLogsOneError) {
-    const std::string text = "not a database, but the user's notes that must survive\n";
-    {
-        wxFFile file(Dir.Join("tags.db"), "wb");
-        ASSERT_TRUE(file.Write(text.data(), text.size()) == text.size());
-    }
-    CacheDbLogCaptureClass log;
-    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_FAILED);
-    EXPECT_FALSE(Session.is_connected());
-    std::vector<wxString> errors = log.Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file:")) << errors[0];
-    EXPECT_NE(errors[0].Find("file is not a database"), wxNOT_FOUND) << errors[0];
-    EXPECT_NE(errors[0].Find("Possible Fixes"), wxNOT_FOUND);
+// How a test damages a sound cache file, and what SQLite then tells.
+struct DamageCase {
+    const char* Name;
+    void (*Damage)(std::string& bytes);
+    const char* Told;  // a part of the error record's reason
+};
 
-    wxFFile file(Dir.Join("tags.db"), "rb");
-    wxString kept;
-    ASSERT_TRUE(file.ReadAll(&kept));
-    EXPECT_EQ(kept, text);
+const DamageCase DAMAGE_CASES[] = {
+    {"truncated", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, "malformed"},
+    {"broken header", [](std::string& bytes) { bytes.replace(0, 16, "not sqlite here!"); },
+     "file is not a database"},
+    {"random bytes",
+     [](std::string& bytes) {
+         std::mt19937 random(70);
+         for (char& byte : bytes) {
+             byte = static_cast<char>(random());
+         }
+     },
+     "file is not a database"},
+    {"text file", [](std::string& bytes) { bytes = "the user's notes, not a database\n"; },
+     "file is not a database"},
+    {"overwritten pages",
+     [](std::string& bytes) { bytes.replace(bytes.size() / 4, bytes.size() / 2, bytes.size() / 2, 'Z'); },
+     ""},
+};
+
+std::string ReadBytes(const wxString& path) {
+    std::ifstream in(std::string(path.fn_str()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A tag cache whose later pages were overwritten still shows version 32: the
-// check finds the damage and tells the user, instead of every lookup failing
-// silently later. A sound cache with words in it stays as it is.
-TEST_F(CacheDbCheckTest, DamagedPagesAreReportedAndSoundWordsAreKept) {
-    CacheDbLogCaptureClass log;
-    ASSERT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
+void WriteBytes(const wxString& path, const std::string& bytes) {
+    std::ofstream out(std::string(path.fn_str()), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A cache with 20,000 words in it, checkpointed into the file itself.
+void FillWords(soci::session& writer) {
     {
-        soci::session writer;
-        Open(writer, Dir.Join("tags.db"));
         soci::transaction transaction(writer);
         std::string token;
         int fileTagId = 0;
@@ -152,28 +169,142 @@ TEST_F(CacheDbCheckTest, DamagedPagesAreReportedAndSoundWordsAreKept) {
         }
         transaction.commit();
     }
-    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_CURRENT);
-    EXPECT_TRUE(log.Errors().empty());
-    {
-        soci::session reader;
-        Open(reader, Dir.Join("tags.db"));
-        EXPECT_EQ(Count(reader, "token_tags"), 20000);
+    writer << "PRAGMA wal_checkpoint(TRUNCATE)";
+}
+
+// Each kind of damage: the damaged bytes go aside unchanged as tags.db.damaged,
+// a new empty cache of the current version takes the name, one error record
+// names the file, what was wrong and the re-indexing; the next start finds the
+// new cache current and says nothing.
+TEST_F(CacheDbCheckTest, DamagedCacheIsMovedAsideAndBuiltAnew) {
+    const wxString path = Dir.Join("tags.db");
+    for (const DamageCase& damage : DAMAGE_CASES) {
+        SCOPED_TRACE(damage.Name);
+        if (wxFileName::FileExists(path)) {
+            wxRemoveFile(path);
+        }
+        ASSERT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
+        {
+            soci::session writer;
+            Open(writer, path);
+            FillWords(writer);
+        }
+        std::string bytes = ReadBytes(path);
+        ASSERT_GT(bytes.size(), 200000u);
+        damage.Damage(bytes);
+        WriteBytes(path, bytes);
+
+        CacheDbLogCaptureClass log;
+        EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
+        EXPECT_FALSE(Session.is_connected());
+        EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
+        std::vector<wxString> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file: " + path + ": ")) << errors[0];
+        EXPECT_NE(errors[0].Find(damage.Told), wxNOT_FOUND) << errors[0];
+        EXPECT_NE(errors[0].Find("moved aside as " + path + ".damaged"), wxNOT_FOUND) << errors[0];
+        EXPECT_NE(errors[0].Find("re-indexed"), wxNOT_FOUND) << errors[0];
+        {
+            soci::session reader;
+            Open(reader, path);
+            EXPECT_EQ(SqliteSchemaVersion(reader), 32);
+            EXPECT_EQ(Count(reader, "token_tags"), 0);
+        }
+        EXPECT_EQ(JournalMode(path), "wal");
+
+        EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_CURRENT);
+        EXPECT_EQ(log.Errors().size(), 1u);
     }
+}
 
-    wxFFile file(Dir.Join("tags.db"), "r+b");
-    ASSERT_TRUE(file.IsOpened());
-    const wxFileOffset length = file.Length();
-    ASSERT_GT(length, 200000);
-    const std::string garbage(length / 2, 'Z');
-    ASSERT_TRUE(file.Seek(length / 4));
-    ASSERT_EQ(file.Write(garbage.data(), garbage.size()), garbage.size());
-    file.Close();
-
-    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_FAILED);
+// The detector database says so; the generation moved aside before is replaced.
+TEST_F(CacheDbCheckTest, DamagedDetectorDatabaseKeepsOneGenerationAside) {
+    const wxString path = Dir.Join("detectors.db");
+    CacheDbLogCaptureClass log;
+    for (const std::string bytes : {"first damaged generation", "second damaged generation"}) {
+        WriteBytes(path, bytes);
+        EXPECT_EQ(CacheDbCheck(Session, DetectorCache()), CACHE_DB_REBUILT);
+        EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
+    }
     std::vector<wxString> errors = log.Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file:")) << errors[0];
-    EXPECT_NE(errors[0].Find("malformed"), wxNOT_FOUND) << errors[0];
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].StartsWith("Could not read detector sqlite file: " + path + ": ")) << errors[1];
+    EXPECT_NE(errors[1].Find("Possible Fixes"), wxNOT_FOUND);
+    soci::session reader;
+    Open(reader, path);
+    EXPECT_EQ(SqliteSchemaVersion(reader), 9);
+}
+
+// A directory in the cache's place, and one where the damaged file would go:
+// reported by name, nothing moved or deleted.
+TEST_F(CacheDbCheckTest, DirectoryInTheWayIsReportedByName) {
+    const wxString path = Dir.Join("tags.db");
+    ASSERT_TRUE(wxFileName::Mkdir(path));
+    Dir.Write("tags.db/kept.txt", "kept");
+    CacheDbLogCaptureClass log;
+    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_FAILED);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].StartsWith("Could not read tag sqlite file: " + path + " is a directory"))
+        << log.Errors()[0];
+    EXPECT_TRUE(wxFileName::FileExists(Dir.Join("tags.db/kept.txt")));
+
+    ASSERT_TRUE(wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE));
+    WriteBytes(path, "damaged");
+    ASSERT_TRUE(wxFileName::Mkdir(path + ".damaged"));
+    Dir.Write("tags.db.damaged/kept.txt", "kept");
+    EXPECT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_FAILED);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[1].Find(path + ": file is not a database. It could not be moved aside"), wxNOT_FOUND)
+        << log.Errors()[1];
+    EXPECT_EQ(ReadBytes(path), "damaged");
+    EXPECT_TRUE(wxFileName::FileExists(Dir.Join("tags.db.damaged/kept.txt")));
+}
+
+// A cache file the user may not write (as an unprivileged user: root writes
+// whatever the modes say): reported by name, the file left as it was. The
+// check runs in a child process with that user's rights.
+TEST_F(CacheDbCheckTest, UnwritableCacheIsReportedByName) {
+    const wxString path = Dir.Join("tags.db");
+    ASSERT_EQ(CacheDbCheck(Session, TagCache()), CACHE_DB_REBUILT);
+    {
+        soci::session writer;
+        Open(writer, path);
+        writer << "PRAGMA journal_mode=DELETE";
+        writer << "DELETE FROM schema_version";
+    }
+    const std::string before = ReadBytes(path);
+    ASSERT_EQ(chmod(Dir.Path().fn_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.fn_str(), 0444), 0);
+    const wxString report = Dir.Join("report.txt");
+    WriteBytes(report, "");
+    ASSERT_EQ(chmod(report.fn_str(), 0666), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        CacheDbLogCaptureClass log;
+        soci::session session;
+        const CacheDbCheckResult result = CacheDbCheck(session, TagCache());
+        std::string text;
+        for (const wxString& error : log.Errors()) {
+            text += std::string(error.utf8_str()) + "\x1e";
+        }
+        WriteBytes(report, text);
+        _exit(result == CACHE_DB_FAILED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string errors = ReadBytes(report);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\x1e'), 1) << errors;
+    EXPECT_EQ(errors.rfind("Could not read tag sqlite file: " + std::string(path.utf8_str()) + " cannot be written", 0),
+              0u)
+        << errors;
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(CacheDbCheckTest, MissingSettingsDirectoryIsSkippedSilently) {
