@@ -8,7 +8,10 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 
+#include "project/errors.h"
+#include "project/file_contents.h"
 #include "project/sqlite.h"
 
 #include <wx/debug.h>
@@ -375,7 +378,21 @@ void IndexListClass::BeginSearch(const wxString& sourceRoot) {
     FileCount = 0;
 }
 
+// Whether the file is larger than the editor opens; such a file is logged by
+// name and left out of every index, so that no index reads it whole.
+static bool IsTooLargeToIndex(const wxString& fullPath) {
+    struct stat info {};
+    if (::stat(fullPath.fn_str(), &info) != 0 || info.st_size <= MAX_FILE_CONTENTS_SIZE) {
+        return false;
+    }
+    EditorLogWarning(ERR_FILE_TOO_LARGE, fullPath);
+    return true;
+}
+
 bool IndexListClass::Walk(const wxString& fullPath) {
+    if (IsTooLargeToIndex(fullPath)) {
+        return true;
+    }
     LoggingEscapes(SqlErrors, "qvn::IndexListClass::Walk", [&] {
         for (auto& index : Indexes) {
             index->Walk(fullPath);

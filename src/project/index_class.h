@@ -332,7 +332,9 @@ public:
     // BeginIndex of every index, then a new transaction; throws when the
     // transaction cannot begin (a database locked beyond the busy timeout).
     void BeginSearch(const wxString& sourceRoot) override;
-    // Walk of every index; after every 200th file, EndBatch of every index,
+    // Walk of every index; a file larger than MAX_FILE_CONTENTS_SIZE (the
+    // editor's limit) is walked by none, with one ERR_FILE_TOO_LARGE warning
+    // naming it. After every 200th file, EndBatch of every index,
     // then a commit and a new transaction. Always true: every walked file
     // counts as matched.
     bool Walk(const wxString& fullPath) override;

@@ -1,5 +1,6 @@
 #include "project/token_index_class.h"
 
+#include "project/file_contents.h"
 #include "project/file_modified_check.h"
 #include "project/file_tags.h"
 #include "project/file_types.h"
@@ -7,6 +8,7 @@
 #include "project/string_conversions.h"
 
 #include <dabrin/buffer.h>
+#include <sys/stat.h>
 #include <wx/debug.h>
 
 #include <algorithm>
@@ -49,10 +51,14 @@ bool WordTokenizerClass::OpenFile(const wxString& path) {
 
 bool WordTokenizerClass::OpenFile(const char* path) {
     Close();
-    // The whole text in one window: a refilled window doubles at every refill,
-    // so reading it whole costs no more memory and no copies.
+    // Up to the editor's limit the whole text in one window: words are short,
+    // so a refilled window would cost copies and save nothing. A larger file
+    // is read in blocks of this many units, never whole.
+    constexpr int kBlockUnits = 64 * 1024;
+    struct stat info {};
+    const bool large = ::stat(path, &info) == 0 && info.st_size > MAX_FILE_CONTENTS_SIZE;
     auto buffer = std::make_unique<dabrin::UCharBufferedFileClass>();
-    if (!buffer->OpenWholeFile(path)) {
+    if (large ? !buffer->OpenFile(path, kBlockUnits) : !buffer->OpenWholeFile(path)) {
         return false;
     }
     Buffer = std::move(buffer);

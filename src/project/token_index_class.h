@@ -49,8 +49,9 @@ public:
 
     // Reads a copy of the text; false for an empty text.
     bool OpenString(const UnicodeString& text);
-    // Reads a file (its charset detected as the editor does); false when it
-    // cannot be opened or read.
+    // Reads a file (its charset detected as the editor does), whole up to
+    // MAX_FILE_CONTENTS_SIZE bytes and in blocks beyond; false when it cannot
+    // be opened or read.
     bool OpenFile(const wxString& path);
     bool OpenFile(const char* path);
     // Input is left.

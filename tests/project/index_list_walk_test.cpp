@@ -3,8 +3,12 @@
 // missing table does to the walk.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "project/cache_db_log_capture.h"
 #include "project/app_state.h"
 #include "project/directory_name_index_class.h"
+#include "project/file_contents.h"
 #include "project/file_index_class.h"
 #include "project/string_conversions.h"
 #include "project/token_index_class.h"
@@ -102,6 +106,25 @@ TEST_F(IndexListWalkTest, ADirectoryIndexErrorEndsTheWalkAndTheListRollsBack) {
     list.reset();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags"), 0);
+}
+
+// A file past the editor's limit gets no row in any index and one warning
+// naming it; a file of exactly the limit is indexed as any other.
+TEST_F(IndexListWalkTest, FilesLargerThanTheEditorOpensAreLeftOutAndNamed) {
+    const wxString big = Dir.Write("proj/big/huge.js", "start");
+    std::string words = "edge words";
+    words.resize(MAX_FILE_CONTENTS_SIZE, ' ');
+    Dir.Write("proj/edge.css", words);
+    ASSERT_EQ(truncate(big.fn_str(), MAX_FILE_CONTENTS_SIZE + 1), 0);
+    CacheDbLogCaptureClass log;
+    WalkProject();
+    EXPECT_EQ(Rows("SELECT name FROM file_tags ORDER BY name"),
+              (std::vector<std::string>{"app.js", "edge.css", "index.php", "site.css", "util.js"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM directory_tags WHERE relative_path = 'big/'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'edge'"), 1);
+    ASSERT_EQ(log.Records.size(), 1u);
+    EXPECT_EQ(log.Records[0].Level, wxLOG_Warning);
+    EXPECT_TRUE(log.Records[0].Text.StartsWith("File is too large: " + big)) << log.Records[0].Text;
 }
 
 }  // namespace

@@ -283,10 +283,13 @@ TEST_F(TokenIndexTest, BinaryBrokenAndHugeFilesGiveWordsOrNone) {
     while (huge.size() < 10 * 1024 * 1024) {
         huge += "var someName = otherName + 42; ";
     }
+    // Past the editor's limit the file is read in blocks: the last block's
+    // words count too.
+    huge += "finalWord";
     WalkFiles(root, {Dir.Write("p/bin.txt", binary), Dir.Write("p/nul.txt", nuls), Dir.Write("p/bad.txt", invalidUtf8),
                      Dir.Write("p/huge.js", huge), Dir.Write("p/empty.css", "")});
     std::vector<std::string> tokens = Tokens();
-    for (const char* word : {"before", "after", "good", "word", "someName", "otherName", "var"}) {
+    for (const char* word : {"before", "after", "good", "word", "someName", "otherName", "var", "finalWord"}) {
         EXPECT_NE(std::find(tokens.begin(), tokens.end(), word), tokens.end()) << word;
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE is_parsed = 1"), 5);
