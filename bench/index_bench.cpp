@@ -10,9 +10,12 @@
 //                                    LintString of the same text (lint-ok)
 //   index_bench lint FILE            a LintString of FILE's text, first thing
 //                                    in its process: cold, as the task is
-// Prints rows per table, seconds and the peak resident size.
+// Prints rows per table, seconds and the peak resident size; the index modes
+// also the resident size before the walk and after it (settled: the task's
+// walk is over and its list gone).
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -79,6 +82,15 @@ long PeakRssKib() {
     return usage.ru_maxrss;
 }
 
+// The resident size now, from /proc/self/statm.
+long CurrentRssKib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
             project.AddSource(wxString::FromUTF8(argv[i]));
         }
         state.Projects.push_back(project);
+        const long startRss = CurrentRssKib();
         auto start = std::chrono::steady_clock::now();
         ProjectIndexActionClass task(1, factories.CreateIndexList(wxFileName(db)).release());
         if (!task.Init(state)) {
@@ -140,6 +153,7 @@ int main(int argc, char** argv) {
         }
         task.BackgroundWork();
         std::printf("seconds %.6f\n", Seconds(start));
+        std::printf("start-rss-kib %ld\nsettled-rss-kib %ld\n", startRss, CurrentRssKib());
         timespec cpu {};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         std::printf("writer-cpu-seconds %.6f\n", static_cast<double>(cpu.tv_sec) + cpu.tv_nsec / 1e9);

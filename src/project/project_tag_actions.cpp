@@ -8,6 +8,8 @@
 #include <wx/dir.h>
 #include <wx/intl.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <exception>
 #include <system_error>
@@ -70,6 +72,16 @@ void ProjectIndexActionClass::BackgroundWork() {
     if (IsCancelled() || !IndexList) {
         return;
     }
+    WalkProjects();
+    // The walk's batches, page cache and listings are of no use afterwards:
+    // the list goes now (the task itself may live on until the GUI thread
+    // takes its end), and the freed heap goes back to the system.
+    IndexList.reset();
+    DirectorySearch = DirectorySearchClass();
+    malloc_trim(0);
+}
+
+void ProjectIndexActionClass::WalkProjects() {
     // Tables that start empty get their slowest index built once at the end,
     // however the walks end.
     IndexList->BeginBulk();

@@ -55,6 +55,8 @@ public:
     // Takes the enabled projects with sources (unless InitProjects gave
     // some) and the file types; true when there is a project to index.
     bool Init(const AppStateClass& state);
+    // Walks the projects, then deletes IndexList and hands the freed heap
+    // back to the system (malloc_trim).
     void BackgroundWork() override;
     wxString GetLabel() const override;
 
@@ -67,6 +69,7 @@ public:
     int TotalFiles = 0;
 
 private:
+    void WalkProjects();
     void IterateFiles();
 };
 
