@@ -106,7 +106,30 @@ TEST_F(CacheDbActionTest, TextFileNamedTagsDbGivesOneErrorRecord) {
     tagCheck.BackgroundWork();
     std::vector<wxString> errors = log.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file:")) << errors[0];
+    EXPECT_TRUE(errors[0].StartsWith("Could not read tag sqlite file: " + Dir.Join("tags.db"))) << errors[0];
+    EXPECT_EQ(Version(Dir.Join("tags.db")), 32);
+    wxFFile kept(Dir.Join("tags.db.damaged"), "rb");
+    wxString text;
+    ASSERT_TRUE(kept.ReadAll(&text));
+    EXPECT_EQ(text, "plain text, not a database\n");
+}
+
+// The detector check's records say "detector"; a directory in the database's
+// place keeps its modes.
+TEST_F(CacheDbActionTest, DirectoryNamedDetectorsDbIsReportedAndKeepsItsModes) {
+    const wxString path = Dir.Join("detectors.db");
+    ASSERT_TRUE(wxFileName::Mkdir(path, 0755));
+    CacheDbLogCaptureClass log;
+    DetectorCacheDbVersionActionClass detectorCheck(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
+    detectorCheck.Init(*Globals);
+    detectorCheck.BackgroundWork();
+    std::vector<wxString> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].StartsWith("Could not read detector sqlite file: " + path + " is a directory"))
+        << errors[0];
+    struct stat info;
+    ASSERT_EQ(stat(path.fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
 }
 
 TEST_F(CacheDbActionTest, MissingSettingsDirectoryLogsNothing) {
