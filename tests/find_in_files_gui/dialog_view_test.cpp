@@ -151,8 +151,8 @@ TEST_F(DialogViewTest, ShowsItsTextsWholeAndTabGoesTopToBottomLeftToRight) {
     std::vector<std::string> clipped;
     std::vector<wxWindow*> visited;
     RunDialog(dialog, [&] {
-        ASSERT_TRUE(qvn_test::PumpGuiUntil([&] { return dialog.IsShownOnScreen(); }, 5000));
-        clipped = qvn_test::ClippedTexts(&dialog);
+        EXPECT_TRUE(qvn_test::WaitUntilActive(&dialog));
+        clipped = qvn_test::ClippedTextsOnceLaidOut(&dialog);
         // The directory of a project below a web root shows whole.
         EXPECT_GE(dialog.Directory->GetClientSize().x, dialog.Directory->GetTextExtent(path).x) << path;
         visited = qvn_test::TabSequence(dialog.RegExFindHelpButton, 12);

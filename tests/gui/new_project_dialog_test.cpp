@@ -59,7 +59,7 @@ TEST_F(NewProjectDialogTest, ATypedExistingDirectoryIsChosenWithEnter) {
     bool closedByEnter = false;
     const int result = TypeInto(dialog, root, [&] {
         EXPECT_TRUE(dialog.OkButton->IsEnabled());
-        EXPECT_TRUE(qvn_test::ClippedTexts(&dialog).empty());
+        EXPECT_TRUE(qvn_test::ClippedTextsOnceLaidOut(&dialog).empty());
         wxUIActionSimulator().Char(WXK_RETURN);
         closedByEnter = PumpGuiUntil([&] { return !dialog.IsModal(); }, 10000);
     });

@@ -13,6 +13,7 @@
 #include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/time.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -82,10 +83,27 @@ inline std::vector<std::string> Describe(const std::vector<wxWindow*>& windows) 
     return names;
 }
 
+// ClippedTexts once the window's layout has settled: a window just shown (or
+// moved by its window manager) is given up to three seconds to show every
+// text whole; what is still cut then is returned.
+inline std::vector<std::string> ClippedTextsOnceLaidOut(wxWindow* top) {
+    PumpGuiUntil([top] { return ClippedTexts(top).empty(); }, 3000);
+    return ClippedTexts(top);
+}
+
+// Waits until the top-level window of the window is mapped and active (it has
+// the keyboard), as a window manager makes a window it shows; false when it
+// did not become active within ten seconds.
+inline bool WaitUntilActive(wxWindow* window) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    return top && PumpGuiUntil([top] { return top->IsShownOnScreen() && top->IsActive(); }, 10000);
+}
+
 // The windows that hold the focus after each of count presses of Tab, the
-// focus starting at first. A press that does not move the focus within two
-// seconds records the window that kept it.
+// focus starting at first, once its window is active. A press that does not
+// move the focus within two seconds records the window that kept it.
 inline std::vector<wxWindow*> TabSequence(wxWindow* first, size_t count) {
+    WaitUntilActive(first);
     first->SetFocus();
     PumpGuiUntil([&] { return wxWindow::FindFocus() == first; }, 2000);
     std::vector<wxWindow*> visited;
@@ -93,6 +111,21 @@ inline std::vector<wxWindow*> TabSequence(wxWindow* first, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         wxUIActionSimulator().Char(WXK_TAB);
         PumpGuiUntil([&] { return wxWindow::FindFocus() != current; }, 2000);
+        current = wxWindow::FindFocus();
+        visited.push_back(current);
+    }
+    return visited;
+}
+
+// The windows that take the focus after each of count steps of the toolkit's
+// Tab navigation (what Tab does in a window that has the keyboard), the focus
+// starting at first. Needs no keyboard focus on the display.
+inline std::vector<wxWindow*> NavigationSequence(wxWindow* first, size_t count) {
+    first->SetFocus();
+    std::vector<wxWindow*> visited;
+    wxWindow* current = first;
+    for (size_t i = 0; i < count && current; ++i) {
+        current->Navigate(wxNavigationKeyEvent::IsForward);
         current = wxWindow::FindFocus();
         visited.push_back(current);
     }

@@ -11,6 +11,11 @@
 
 namespace qvn_test {
 
+// Gives the keyboard back to the window under the pointer, as the display has
+// it before any window manager ran (a stopped manager leaves the focus on a
+// window that has gone). window_manager.cpp, in the GUI test entry library.
+void ResetInputFocusToPointerRoot();
+
 class WindowManagerClass {
 public:
     WindowManagerClass() {
@@ -41,6 +46,7 @@ public:
         } else {
             Process->Detach();  // it deletes itself when openbox ends
         }
+        ResetInputFocusToPointerRoot();
     }
     WindowManagerClass(const WindowManagerClass&) = delete;
     WindowManagerClass& operator=(const WindowManagerClass&) = delete;
