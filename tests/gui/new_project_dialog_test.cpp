@@ -35,6 +35,8 @@ protected:
     // the check is cancelled.
     int TypeInto(ProjectDirectoryDialogClass& dialog, const wxString& text, const std::function<void()>& check) {
         dialog.CallAfter([&] {
+            EXPECT_TRUE(qvn_test::WaitUntilActive(&dialog));
+            dialog.PathText->SetFocus();
             EXPECT_TRUE(PumpGuiUntil([&] { return wxWindow::FindFocus() == dialog.PathText; }, 10000));
             wxUIActionSimulator().Text(text.utf8_str());
             EXPECT_TRUE(PumpGuiUntil([&] { return dialog.PathText->GetValue() == text; }, 10000))

@@ -4,6 +4,7 @@
 // stops only the openbox it started. GUI thread only.
 #pragma once
 
+#include <wx/frame.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
@@ -32,6 +33,12 @@ public:
             return;
         }
         PumpGuiUntil([this] { return Ended || IsRunning(); }, 20000);
+        // The manager has announced itself; it is ready once it activates a
+        // window it is given.
+        auto* probe = new wxFrame(nullptr, wxID_ANY, "window manager probe", wxDefaultPosition, wxSize(200, 100));
+        probe->Show();
+        PumpGuiUntil([probe] { return probe->IsActive(); }, 10000);
+        probe->Destroy();
     }
     ~WindowManagerClass() {
         if (!Process) {
