@@ -32,6 +32,41 @@ const int LOST_CHECK_SECONDS = 10;
 // Command line
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Options the toolkit takes out of the command line when it starts; the early
+// parse, which runs before the toolkit, lets them through. Those in the first
+// group take a value (as "--display=:1" or "--display :1").
+constexpr const char* TOOLKIT_VALUE_OPTIONS[] = {"--display", "--class", "--name", "--gtk-module",
+                                                 "--gdk-debug", "--gdk-no-debug", "--gtk-debug", "--gtk-no-debug"};
+constexpr const char* TOOLKIT_SWITCHES[] = {"--g-fatal-warnings", "--sync"};
+
+// The arguments without the toolkit's own options.
+std::vector<wxString> WithoutToolkitOptions(const std::vector<wxString>& args) {
+    std::vector<wxString> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const wxString& arg = args[i];
+        bool skip = false;
+        for (const char* option : TOOLKIT_SWITCHES) {
+            skip = skip || arg == option;
+        }
+        for (const char* option : TOOLKIT_VALUE_OPTIONS) {
+            if (arg == option) {
+                skip = true;
+                ++i;  // the value follows as the next argument
+            } else if (arg.StartsWith(wxString(option) + "=")) {
+                skip = true;
+            }
+        }
+        if (!skip || i == 0) {
+            kept.push_back(arg);
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
 int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString>& files) {
     std::vector<wxWCharBuffer> buffers;
     std::vector<wxChar*> argv;
@@ -46,6 +81,7 @@ int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString
     wxCmdLineParser parser(static_cast<int>(args.size()), argv.data());
     parser.SetLogo("Quorvin");
     parser.AddSwitch("h", "help", "Show this help", wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch("", "version", "Print the version and exit");
     parser.AddOption("f", "file", "File name to open on startup", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
     parser.AddOption("p", "project", "Project to open on startup", wxCMD_LINE_VAL_STRING,
                      wxCMD_LINE_PARAM_OPTIONAL);
@@ -59,13 +95,31 @@ int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString
     if (result != 0) {
         wxMessageOutputStderr usageOutput(result == -1 ? stdout : stderr);
         usageOutput.Output(parser.GetUsageString());
+        return result;
     }
-
+    if (parser.Found("version")) {
+        wxMessageOutputStderr versionOutput(stdout);
+        versionOutput.Output(wxString("Quorvin ") + QUORVIN_VERSION);
+        return COMMAND_LINE_VERSION;
+    }
     wxString file;
-    if (result == 0 && parser.Found("f", &file) && !file.empty()) {
+    if (parser.Found("f", &file) && !file.empty()) {
         files.push_back(file);
     }
     return result;
+}
+
+int CommandLineExitCode(int argc, char** argv) {
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(wxString(argv[i], wxConvWhateverWorks));
+    }
+    std::vector<wxString> files;
+    const int result = ParseCommandLineArgs(WithoutToolkitOptions(args), files);
+    if (result == COMMAND_LINE_HELP || result == COMMAND_LINE_VERSION) {
+        return 0;
+    }
+    return result > 0 ? COMMAND_LINE_ERROR_EXIT : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +265,8 @@ bool GuiAppClass::ParseCommandLine(std::vector<wxString>& files) {
     for (int i = 0; i < argc; ++i) {
         args.push_back(argv[i]);
     }
-    return ParseCommandLineArgs(args, files) != -1;
+    const int result = ParseCommandLineArgs(args, files);
+    return result != COMMAND_LINE_HELP && result != COMMAND_LINE_VERSION;
 }
 
 MainFrameClass* GuiAppClass::CreateMainFrame() {

@@ -73,8 +73,8 @@ public:
     // OnRun ends the program with exit code 0.
     bool OnInit() override;
     int OnRun() override;
-    // The files to open from the command line; false when the help text was
-    // asked for (start-up ends). A malformed line is reported and gives no files.
+    // The files to open from the command line; false when the help text or
+    // the version was asked for (start-up ends). A malformed line is reported and gives no files.
     bool ParseCommandLine(std::vector<wxString>& files);
     MainFrameClass* CreateMainFrame();
     void CreateFrameViews(MainFrameClass* frame);
@@ -108,12 +108,25 @@ public:
     bool HelpShown;  // the command line asked for the usage text
 };
 
+// What ParseCommandLineArgs returns besides 0 and an error count.
+constexpr int COMMAND_LINE_HELP = -1;
+constexpr int COMMAND_LINE_VERSION = -2;
+// The exit code of a malformed command line.
+constexpr int COMMAND_LINE_ERROR_EXIT = 2;
+
 // Parses the program's arguments (argv[0] is the program): the option
 // "f"/"file" names a file to open, "p"/"project" is accepted and unused,
-// "h"/"help" shows the usage. Returns -1 for help, 0 when parsed (files
-// holds the "file" value when given), else the parser's error count (no
-// files). The usage asked for goes to stdout; errors and the usage after
-// them go to stderr.
+// "h"/"help" shows the usage, "version" prints "Quorvin " and the version.
+// Returns COMMAND_LINE_HELP or COMMAND_LINE_VERSION after printing, 0 when
+// parsed (files holds the "file" value when given), else the parser's error
+// count (no files). The usage asked for and the version go to stdout; errors
+// and the usage after them go to stderr.
 int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString>& files);
+
+// The command line read before the toolkit starts, so that the usage and the
+// version need no display: 0 after the usage or the version was printed,
+// COMMAND_LINE_ERROR_EXIT after a malformed line, -1 when the program goes on.
+// The toolkit's own options (such as "--display") are let through.
+int CommandLineExitCode(int argc, char** argv);
 
 }  // namespace qvn

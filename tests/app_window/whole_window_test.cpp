@@ -68,8 +68,8 @@ TEST(WholeWindow, MenusPreferencesPagesPanelsToolBarAndGaugeAllWork) {
         frame->ProcessWindowEvent(open);
         wxString title = bar->GetMenuLabel(i);
         // Search and PHP are filled by the find and PHP features only;
-        // Project Configs holds the detected files of the projects (none here).
-        if (title != "&Search" && title != "PHP" && title != "Project Configs") {
+        // Project Configs says that nothing was detected.
+        if (title != "&Search" && title != "PHP") {
             EXPECT_GT(menu->GetMenuItemCount(), 0u) << title;
         }
         wxMenuEvent close(wxEVT_MENU_CLOSE, 0, menu);

@@ -6,20 +6,20 @@
 TEST(CommandLine, OptionsAndHelp) {
     struct Case {
         std::vector<wxString> Args;
-        bool Help;
-        bool Error;
+        int Result;  // COMMAND_LINE_HELP, COMMAND_LINE_VERSION, 0 or 1 (an error)
         std::vector<wxString> Files;
     };
     const Case cases[] = {
-        {{"quorvin"}, false, false, {}},
-        {{"quorvin", "--help"}, true, false, {}},
-        {{"quorvin", "-h"}, true, false, {}},
-        {{"quorvin", "-f", "/tmp/a.php"}, false, false, {"/tmp/a.php"}},
-        {{"quorvin", "--file=/tmp/a.php", "--project=/www"}, false, false, {"/tmp/a.php"}},
-        {{"quorvin", "-p", "/www", "-f", "b.php"}, false, false, {"b.php"}},
+        {{"quorvin"}, 0, {}},
+        {{"quorvin", "--help"}, qvn::COMMAND_LINE_HELP, {}},
+        {{"quorvin", "-h"}, qvn::COMMAND_LINE_HELP, {}},
+        {{"quorvin", "--version"}, qvn::COMMAND_LINE_VERSION, {}},
+        {{"quorvin", "-f", "/tmp/a.php"}, 0, {"/tmp/a.php"}},
+        {{"quorvin", "--file=/tmp/a.php", "--project=/www"}, 0, {"/tmp/a.php"}},
+        {{"quorvin", "-p", "/www", "-f", "b.php"}, 0, {"b.php"}},
         // One value only: a second file is a syntax error, and start-up goes on without files.
-        {{"quorvin", "-f", "a.php", "b.php"}, false, true, {}},
-        {{"quorvin", "--bogus"}, false, true, {}},
+        {{"quorvin", "-f", "a.php", "b.php"}, 1, {}},
+        {{"quorvin", "--bogus"}, 1, {}},
     };
     for (const Case& c : cases) {
         std::vector<wxString> files;
@@ -29,15 +29,18 @@ TEST(CommandLine, OptionsAndHelp) {
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         wxString line = wxJoin(wxArrayString(c.Args.size(), c.Args.data()), ' ');
-        EXPECT_EQ(c.Help, result == -1) << line;
-        EXPECT_EQ(c.Error, result > 0) << line;
+        const bool help = c.Result == qvn::COMMAND_LINE_HELP;
+        const bool error = c.Result > 0;
+        EXPECT_EQ(c.Result, result) << line;
         EXPECT_EQ(c.Files, files) << line;
         // The usage asked for goes to standard output, the one after an
         // error to standard error; a good line prints nothing.
         const bool usageOut = out.find("-f, --file") != std::string::npos;
         const bool usageErr = err.find("-f, --file") != std::string::npos;
-        EXPECT_EQ(c.Help, usageOut) << line << "\n" << out;
-        EXPECT_EQ(c.Error, usageErr) << line << "\n" << err;
-        EXPECT_EQ(c.Help || c.Error, usageOut || usageErr) << line;
+        EXPECT_EQ(help, usageOut) << line << "\n" << out;
+        EXPECT_EQ(error, usageErr) << line << "\n" << err;
+        EXPECT_EQ(help || error, usageOut || usageErr) << line;
+        // The version is printed only when asked for, on standard output.
+        EXPECT_EQ(c.Result == qvn::COMMAND_LINE_VERSION, out.find("Quorvin ") == 0) << line << "\n" << out;
     }
 }

@@ -20,6 +20,7 @@
 #include "project/code_control/code_control_options_class.h"
 #include "project/events.h"
 #include "project/file_types.h"
+#include "support/dialog_layout.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn_test {
@@ -27,13 +28,7 @@ namespace qvn_test {
 // Runs the event loop for ms milliseconds, or until done() holds.
 template <typename Done>
 bool PumpUntil(Done done, int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (!done() && wxGetLocalTimeMillis() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxEventLoopBase::GetActive()->DispatchTimeout(10);
-        wxTheApp->ProcessIdle();
-    }
-    return done();
+    return PumpGuiUntil(done, ms);
 }
 
 inline void Pump(int ms) {

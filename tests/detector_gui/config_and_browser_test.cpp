@@ -56,11 +56,15 @@ protected:
             "INSERT INTO config_tags (label, full_path, source_id) SELECT '" + label + "', '" + path +
             "', source_id FROM sources WHERE directory = '" + dir + "/';");
     }
-    // The menu, one line per item: submenus by label, items by label and help.
+    // The menu, one line per item: submenus by label, items by id and label;
+    // a disabled top-level item is marked.
     std::vector<std::string> Menu() {
         std::vector<std::string> lines;
         for (wxMenuItem* project : ConfigsView.ProjectConfigsMenu->GetMenuItems()) {
-            lines.push_back(project->GetItemLabel().utf8_string());
+            lines.push_back(project->GetItemLabel().utf8_string() + (project->IsEnabled() ? "" : " [disabled]"));
+            if (!project->GetSubMenu()) {
+                continue;
+            }
             for (wxMenuItem* file : project->GetSubMenu()->GetMenuItems()) {
                 lines.push_back("  " + std::to_string(file->GetId()) + " " + file->GetItemLabel().utf8_string());
             }
@@ -81,8 +85,11 @@ protected:
 TEST_F(ConfigFilesTest, MenuListsEachEnabledProjectsFilesAndOpensThem) {
     ASSERT_EQ(Bar.GetMenuCount(), 1u);
     EXPECT_EQ(Bar.GetMenuLabelText(0), "Project Configs");
+    // Nothing detected yet: one disabled item says so, before and after a rebuild.
+    const std::vector<std::string> nothing{"(no configuration files detected) [disabled]"};
+    EXPECT_EQ(Menu(), nothing);
     ConfigsView.RebuildMenu();
-    EXPECT_TRUE(Menu().empty());
+    EXPECT_EQ(Menu(), nothing);
 
     const std::string shared = Dir.MakeDir("shared").ToStdString();
     const std::string off = Dir.MakeDir("off").ToStdString();
@@ -147,7 +154,7 @@ TEST_F(ConfigFilesTest, ADetectorDatabaseThatIsTextLeavesTheMenuEmpty) {
     qvn::CacheDbLogCaptureClass log;
     ConfigsView.RebuildMenu();
     wxLog::FlushActive();
-    EXPECT_TRUE(Menu().empty());
+    EXPECT_EQ(Menu(), std::vector<std::string>{"(no configuration files detected) [disabled]"});
     EXPECT_EQ(log.Records.size(), 1u);
 }
 

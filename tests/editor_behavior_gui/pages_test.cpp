@@ -3,6 +3,8 @@
 // shortcut dialog with real keys.
 #include "editor_behavior_gui/editor_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <wx/checkbox.h>
@@ -10,10 +12,13 @@
 #include <wx/listctrl.h>
 #include <wx/treebook.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "features/editor_behavior/editor_behavior_panels.h"
+#include "support/dialog_layout.h"
 
 namespace {
 
@@ -117,6 +122,73 @@ protected:
 };
 
 }  // namespace
+
+// The "Editor Behavior" page in a dialog grown to fit its pages, as the
+// preferences dialog lays itself out: every text whole, each number right
+// beside its label, and Tab through the controls row by row.
+TEST_F(PagesTest, BehaviorPageShowsItsTextsWholeAndEachNumberBesideItsLabel) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(Book, 1, wxEXPAND);
+    Dialog->SetSizerAndFit(sizer);
+    Book->SetSelection(0);
+    Pump(50);
+    EXPECT_EQ(std::vector<std::string>{}, qvn_test::ClippedTextsOnceLaidOut(Dialog));
+
+    auto label = [&](const wxString& text) -> wxWindow* {
+        for (wxWindow* child : Behavior->EnableCodeFolding->GetParent()->GetChildren()) {
+            if (dynamic_cast<wxStaticText*>(child) && child->GetLabel() == text) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    const std::pair<const char*, wxSpinCtrl*> numbers[] = {
+        {"Default Zoom", Behavior->Zoom}, {"Tab width", Behavior->TabWidth}, {"Spaces per tab", Behavior->SpacesPerTab}};
+    int labelsRight = 0;
+    for (const auto& [text, spin] : numbers) {
+        wxWindow* shown = label(text);
+        ASSERT_NE(nullptr, shown) << text;
+        const wxRect labelRect = shown->GetScreenRect();
+        const wxRect spinRect = spin->GetScreenRect();
+        labelsRight = std::max(labelsRight, labelRect.GetRight());
+        EXPECT_LE(std::abs((labelRect.y + labelRect.height / 2) - (spinRect.y + spinRect.height / 2)), 3)
+            << text << ": label and number on one row";
+        EXPECT_EQ(Behavior->Zoom->GetScreenPosition().x, spinRect.x) << text << ": the numbers form a column";
+    }
+    const int gap = Behavior->Zoom->GetScreenPosition().x - labelsRight;
+    EXPECT_GT(gap, 0);
+    EXPECT_LE(gap, 24) << "the numbers sit right after the longest label";
+
+    // The margin and the spaces per tab enabled, the tab width not.
+    wxCommandEvent margin(wxEVT_CHECKBOX, Behavior->EnableRightMargin->GetId());
+    margin.SetInt(1);
+    Behavior->EnableRightMargin->SetValue(true);
+    Behavior->EnableRightMargin->ProcessWindowEvent(margin);
+    wxCommandEvent spaces(wxEVT_CHECKBOX, Behavior->IndentUsingTabs->GetId());
+    spaces.SetInt(0);
+    Behavior->IndentUsingTabs->SetValue(false);
+    Behavior->IndentUsingTabs->ProcessWindowEvent(spaces);
+    const std::vector<wxWindow*> expected{
+        Behavior->EnableLineNumbers,      Behavior->EnableAutomaticLineIndentation,
+        Behavior->EnableRightMargin,      Behavior->RightMargin,
+        Behavior->EnableIndentationGuides, Behavior->EnableWordWrap,
+        Behavior->EnableLineEndings,      Behavior->EnableAutoCompletion,
+        Behavior->IndentUsingTabs,        Behavior->EnableDynamicAutoCompletion,
+        Behavior->TrimTrailingSpaceBeforeSave, Behavior->RemoveTrailingBlankLinesBeforeSave,
+        Behavior->EnableCallTipsOnMouseHover, Behavior->EnableMultipleSelection,
+        Behavior->EnableVirtualSpace,     Behavior->EnableRectangularSelection,
+        Behavior->ShowWhitespace,         Behavior->Zoom,
+        Behavior->SpacesPerTab,           Behavior->LineEndingMode};
+    const std::vector<wxWindow*> visited =
+        qvn_test::NavigationSequence(Behavior->EnableCodeFolding, expected.size());
+    EXPECT_EQ(qvn_test::Describe(expected), qvn_test::Describe(visited));
+    // Row by row: each control lies right of the one before or on a lower row.
+    for (size_t i = 1; i < expected.size(); ++i) {
+        const wxRect before = expected[i - 1]->GetScreenRect();
+        const wxRect after = expected[i]->GetScreenRect();
+        EXPECT_TRUE(after.y >= before.GetBottom() || after.x > before.x) << qvn_test::Describe(expected[i]);
+    }
+}
 
 TEST_F(PagesTest, BehaviorPageEditsTheOptionsOnConfirm) {
     qvn::CodeControlOptionsClass& options = Hub->Preferences.CodeControlOptions;

@@ -7,6 +7,8 @@
 #include <wx/uiaction.h>
 
 #include "features/find_in_files/find_in_files_dialog_class.h"
+#include "support/dialog_layout.h"
+#include "support/window_manager.h"
 #include "project/action_class.h"
 #include "project/shortcut_profiles.h"
 #include "project/string_conversions.h"
@@ -139,6 +141,51 @@ TEST_F(DialogViewTest, EnterInAnyTextIsOkAndTheDialogOffersTheLastRequest) {
     EXPECT_EQ("*.php", again.FilesFilter->GetValue());
     EXPECT_EQ(1, again.FinderMode->GetSelection());
     EXPECT_TRUE(again.DoHiddenFiles->GetValue());
+}
+
+TEST_F(DialogViewTest, ShowsItsTextsWholeAndTabGoesTopToBottomLeftToRight) {
+    qvn_test::WindowManagerClass windowManager;
+    const wxString path = "/srv/www/customers/north-east/shop-" + wxString('x', 24);
+    Feature.FindInFiles.Source.RootDirectory = wxFileName::DirName(path);
+    FindInFilesDialogClass dialog(Frame, Feature);
+    std::vector<std::string> clipped;
+    std::vector<wxWindow*> visited;
+    RunDialog(dialog, [&] {
+        EXPECT_TRUE(qvn_test::WaitUntilActive(&dialog));
+        clipped = qvn_test::ClippedTextsOnceLaidOut(&dialog);
+        // The directory of a project below a web root shows whole.
+        EXPECT_GE(dialog.Directory->GetClientSize().x, dialog.Directory->GetTextExtent(path).x) << path;
+        visited = qvn_test::TabSequence(dialog.RegExFindHelpButton, 12);
+    });
+    EXPECT_EQ(std::vector<std::string>{}, clipped);
+    wxWindow* ok = dialog.FindWindow(wxID_OK);
+    wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+    const std::vector<wxWindow*> expected{dialog.FindText,  dialog.RegExReplaceHelpButton,
+                                          dialog.ReplaceWithText, dialog.DirChooseButton,
+                                          dialog.Directory, dialog.FileExtensionsButton,
+                                          dialog.FilesFilter, dialog.FinderMode,
+                                          dialog.DoHiddenFiles, cancel,
+                                          ok, dialog.RegExFindHelpButton};
+    EXPECT_EQ(qvn_test::Describe(expected), qvn_test::Describe(visited));
+}
+
+TEST_F(DialogViewTest, EnterOnAnyControlRunsTheDefaultButton) {
+    qvn_test::WindowManagerClass windowManager;
+    Feature.FindInFiles.Source.RootDirectory = wxFileName::DirName(Dir.Path());
+    for (int control = 0; control < 2; ++control) {
+        FindInFilesDialogClass dialog(Frame, Feature);
+        wxWindow* focused[] = {dialog.DoHiddenFiles, dialog.FinderMode};
+        const int result = RunDialog(
+            dialog,
+            [&] {
+                dialog.FindText->SetValue("needle");
+                focused[control]->SetFocus();
+                qvn_test::PumpGuiUntil([&] { return wxWindow::FindFocus() == focused[control]; }, 2000);
+                wxUIActionSimulator().Char(WXK_RETURN);
+            },
+            3000);
+        EXPECT_EQ(wxID_OK, result) << qvn_test::Describe(focused[control]);
+    }
 }
 
 TEST_F(DialogViewTest, FileTypeItemsComeFromTheApplicationsTable) {

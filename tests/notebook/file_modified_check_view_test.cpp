@@ -9,6 +9,7 @@
 #include "features/file_modified_check/file_modified_check_view_class.h"
 #include "features/file_modified_check/file_modified_reload_dialog_class.h"
 #include "project/events.h"
+#include "support/dialog_layout.h"
 
 namespace qvn_test {
 
@@ -243,6 +244,40 @@ TEST(FileModifiedReloadDialogTest, LabelCheckAllAndOk) {
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ("/tmp/two.php", out[0].GetFullPath());
     dialog->Destroy();
+}
+
+TEST(FileModifiedReloadDialogTest, ShowsItsWholeMessageAndTakesTabInOrder) {
+    const std::vector<std::vector<wxFileName>> lists{
+        {wxFileName("/srv/www/shop/index.php")},
+        {wxFileName("/srv/www/shop/index.php"), wxFileName("/srv/www/shop/config.php")}};
+    for (const std::vector<wxFileName>& files : lists) {
+        std::vector<wxFileName> out;
+        qvn::FileModifiedReloadDialogClass dialog(nullptr, wxID_ANY, &out);
+        dialog.UpdateFiles(files);
+        std::vector<std::string> clipped;
+        std::vector<wxWindow*> visited;
+        wxCheckBox* checkAll = nullptr;
+        dialog.CallAfter([&] {
+            EXPECT_TRUE(PumpGuiUntil([&] { return dialog.IsShownOnScreen(); }, 5000));
+            clipped = qvn_test::ClippedTextsOnceLaidOut(&dialog);
+            // The first window that takes the focus is the "Check All" box.
+            checkAll = dynamic_cast<wxCheckBox*>(dialog.GetFilesList()->GetPrevSibling());
+            if (checkAll) {
+                visited = qvn_test::NavigationSequence(checkAll, 4);
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(std::vector<std::string>{}, clipped) << files.size() << " files";
+        // The message keeps every word of its text.
+        wxString shown = dialog.GetLabelText()->GetLabel();
+        shown.Replace("\n", " ");
+        EXPECT_TRUE(shown.Contains("allowing you to overwrite the file")) << shown;
+        ASSERT_NE(nullptr, checkAll);
+        const std::vector<wxWindow*> expected{dialog.GetFilesList(), dialog.FindWindow(wxID_CANCEL),
+                                              dialog.FindWindow(wxID_OK), checkAll};
+        EXPECT_EQ(qvn_test::Describe(expected), qvn_test::Describe(visited));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // File > Recent Files over the code notebooks, kept in a real settings file
 // in a temporary directory: the ten-entry limit, reordering, Save As, entries
-// whose files have gone, and entries of files already open.
+// whose files have gone, entries of files already open, and the entries'
+// labels (the name, then the directory).
 #include "notebook/notebook_fixture.h"
 
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 #include "features/recent_files/recent_files_view_class.h"
@@ -145,6 +147,49 @@ TEST_F(RecentFilesTest, EntryOfAnOpenFileSelectsItsPage) {
     ASSERT_EQ(2u, Book(1)->GetPageCount());
     EXPECT_EQ(first, Book(1)->GetCodeControl(1)->GetFileName());
     EXPECT_EQ(first, Feature.FileHistory.GetHistoryFile(0));
+}
+
+TEST(RecentFileLabels, TheMiddleOfALongTextGivesWayToAnEllipsis) {
+    const struct {
+        const char* Text;
+        size_t Max;
+        const char* Shortened;
+    } cases[] = {
+        {"/srv/www", 10, "/srv/www"},
+        {"/srv/www/0", 10, "/srv/www/0"},
+        {"/srv/www/site", 10, "/srv\u2026/site"},
+        {"/home/user/projects", 11, "/home\u2026jects"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wxString::FromUTF8(c.Shortened), qvn::ShortenMiddle(c.Text, c.Max)) << c.Text;
+    }
+}
+
+TEST_F(RecentFilesTest, EveryEntryShowsItsNameThenItsDirectory) {
+    const wxString nearby = Dir.Write("a&b.php", "<?php\n");
+    const std::string deep = "deep/" + std::string(40, 'x') + "/" + std::string(40, 'y') + "/src";
+    const wxString far = Dir.Write(deep + "/index.php", "<?php\n");
+    ASSERT_TRUE(Book(1)->LoadPage(nearby));
+    ASSERT_TRUE(Book(1)->LoadPage(far));
+    auto labels = [&] {
+        std::vector<wxString> found;
+        for (wxMenuItem* item : View.RecentMenu->GetMenuItems()) {
+            found.push_back(item->GetItemLabel());
+        }
+        return found;
+    };
+    const wxString dash = wxString::FromUTF8(" \u2014 ");
+    const wxString farDir = wxFileName(far).GetPath();
+    ASSERT_GT(farDir.length(), qvn::RECENT_FILE_DIR_CHARS);
+    const wxString farShown = farDir.Left(29) + wxString::FromUTF8("\u2026") + farDir.Right(30);
+    const std::vector<wxString> expected{"&1 index.php" + dash + farShown,
+                                         "&2 a&&b.php" + dash + Dir.Path()};
+    EXPECT_EQ(expected, labels());
+    // Reloading the settings and dropping an entry keep the same form.
+    Feature.LoadPreferences(Config);
+    EXPECT_EQ(expected, labels());
+    Feature.FileHistory.RemoveFileFromHistory(0);
+    EXPECT_EQ(std::vector<wxString>{"&1 a&&b.php" + dash + Dir.Path()}, labels());
 }
 
 }  // namespace

@@ -27,7 +27,13 @@ ConfigFilesViewClass::~ConfigFilesViewClass() {
 
 void ConfigFilesViewClass::AddNewMenu(wxMenuBar* menuBar) {
     ProjectConfigsMenu = new wxMenu();
+    AppendNothingDetectedItem();
     menuBar->Append(ProjectConfigsMenu, _("Project Configs"));
+}
+
+void ConfigFilesViewClass::AppendNothingDetectedItem() {
+    ProjectConfigsMenu->Append(ID_CONFIG_FILES_NOTHING_DETECTED, _("(no configuration files detected)"));
+    ProjectConfigsMenu->Enable(ID_CONFIG_FILES_NOTHING_DETECTED, false);
 }
 
 void ConfigFilesViewClass::RebuildMenu() {
@@ -39,6 +45,7 @@ void ConfigFilesViewClass::RebuildMenu() {
     }
     std::vector<ProjectConfigsClass> projects;
     if (!Feature.RebuildConfigTags(projects)) {
+        AppendNothingDetectedItem();
         return;
     }
     int i = 0;

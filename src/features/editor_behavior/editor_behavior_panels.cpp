@@ -33,12 +33,15 @@ EditorBehaviorPanelGeneratedClass::EditorBehaviorPanelGeneratedClass(wxWindow* p
     SetExtraStyle(wxWS_EX_VALIDATE_RECURSIVELY);
     auto* boxSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Editor Behaviors"));
     wxStaticBox* box = boxSizer->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(17, 2, 0, 0);
+    // The check boxes fill a grid of two columns row by row; the numbers come
+    // after them, each beside its label. Controls are made in the order they
+    // are shown, which is the order Tab takes.
+    auto* grid = new wxFlexGridSizer(2, 0, 8);
     grid->AddGrowableCol(0);
     grid->AddGrowableCol(1);
     auto check = [&](const wxString& label) {
         auto* control = new wxCheckBox(box, wxID_ANY, label);
-        grid->Add(control, 0, wxALL, 5);
+        grid->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
     auto spin = [&](int min, int max) {
@@ -51,8 +54,8 @@ EditorBehaviorPanelGeneratedClass::EditorBehaviorPanelGeneratedClass(wxWindow* p
     EnableRightMargin = new wxCheckBox(box, wxID_ANY, _("Show Right Margin at Col"));
     RightMargin = spin(0, 1000);
     marginRow->Add(EnableRightMargin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    marginRow->Add(RightMargin, 0, wxALL, 5);
-    grid->Add(marginRow, 0, wxEXPAND);
+    marginRow->Add(RightMargin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(marginRow, 0, wxALIGN_CENTER_VERTICAL);
     EnableIndentationGuides = check(_("Show Indentation Guides"));
     EnableWordWrap = check(_("Enable Word Wrap"));
     EnableLineEndings = check(_("Show Line Endings"));
@@ -66,9 +69,12 @@ EditorBehaviorPanelGeneratedClass::EditorBehaviorPanelGeneratedClass(wxWindow* p
     EnableVirtualSpace = check(_("Enable Virtual Space"));
     EnableRectangularSelection = check(_("Enable Rectangular Selection"));
     ShowWhitespace = check(_("Show Whitespace"));
+    // Label and number side by side: the label column as wide as its longest
+    // label, the numbers right after it.
+    auto* numbers = new wxFlexGridSizer(2, 0, 8);
     auto labelled = [&](const wxString& label, wxSpinCtrl* control) {
-        grid->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        grid->Add(control, 0, wxALL, 5);
+        numbers->Add(new wxStaticText(box, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        numbers->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         return control;
     };
     Zoom = labelled(_("Default Zoom"), spin(-35, 50));
@@ -77,8 +83,9 @@ EditorBehaviorPanelGeneratedClass::EditorBehaviorPanelGeneratedClass(wxWindow* p
     const wxString modes[] = {_("Windows"), _("Mac"), _("Unix")};
     LineEndingMode = new wxRadioBox(box, wxID_ANY, _("EOL Mode"), wxDefaultPosition, wxDefaultSize, 3, modes, 1,
                                     wxRA_SPECIFY_ROWS);
-    grid->Add(LineEndingMode, 0, wxALL, 5);
-    boxSizer->Add(grid, 1, wxEXPAND);
+    boxSizer->Add(grid, 0, wxEXPAND);
+    boxSizer->Add(numbers, 0, wxTOP, 5);
+    boxSizer->Add(LineEndingMode, 0, wxALL, 5);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(boxSizer, 1, wxEXPAND | wxALL, 5);
     SetSizer(top);

@@ -1,6 +1,17 @@
 #include "features/file_modified_check/file_modified_reload_dialog_class.h"
 
+#include <algorithm>
+
 namespace qvn {
+
+namespace {
+
+// The space the label's borders and the dialog's sizer take beside the text.
+const int LABEL_MARGINS = 2 * 5;
+// The narrowest wrap: a dialog made very narrow keeps a few words per line.
+const int MIN_WRAP_WIDTH = 120;
+
+}  // namespace
 
 FileModifiedReloadDialogGeneratedClass::FileModifiedReloadDialogGeneratedClass(wxWindow* parent, wxWindowID id,
                                                                                const wxString& title,
@@ -44,7 +55,44 @@ FileModifiedReloadDialogClass::FileModifiedReloadDialogClass(wxWindow* parent, w
                                                              std::vector<wxFileName>* filesToReload)
     : FileModifiedReloadDialogGeneratedClass(parent, id, _("Files Externally Modified"), wxDefaultPosition,
                                              wxSize(508, 360), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      FilesToReload(filesToReload) {}
+      FilesToReload(filesToReload),
+      Message(Label->GetLabel()),
+      WrappedWidth(-1) {
+    Bind(wxEVT_SIZE, &FileModifiedReloadDialogClass::OnSize, this);
+    WrapMessage();
+}
+
+void FileModifiedReloadDialogClass::SetMessage(const wxString& message) {
+    Message = message;
+    WrappedWidth = -1;
+    WrapMessage();
+}
+
+void FileModifiedReloadDialogClass::WrapMessage() {
+    const int width = GetClientSize().x;
+    // A window not laid out yet reports a width of a few pixels: nothing to
+    // wrap to.
+    if (width == WrappedWidth || width < MIN_WRAP_WIDTH + LABEL_MARGINS) {
+        return;
+    }
+    WrappedWidth = width;
+    Label->SetLabel(Message);
+    Label->Wrap(std::max(MIN_WRAP_WIDTH, width - LABEL_MARGINS));
+    // The wrapped text may need more lines than the dialog has room for: the
+    // dialog grows to fit, it never cuts the text.
+    const wxSize needed = GetSizer()->GetMinSize();
+    const wxSize client = GetClientSize();
+    SetMinClientSize(wxSize(std::min(needed.x, MIN_WRAP_WIDTH + LABEL_MARGINS), needed.y));
+    if (needed.y > client.y || needed.x > client.x) {
+        SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
+    }
+    Layout();
+}
+
+void FileModifiedReloadDialogClass::OnSize(wxSizeEvent& event) {
+    WrapMessage();
+    event.Skip();
+}
 
 void FileModifiedReloadDialogClass::UpdateFiles(const std::vector<wxFileName>& files) {
     FilesList->Clear();
@@ -52,13 +100,13 @@ void FileModifiedReloadDialogClass::UpdateFiles(const std::vector<wxFileName>& f
         FilesList->Append(file.GetFullPath());
     }
     if (files.size() == 1) {
-        Label->SetLabel(_("1 File has been modified externally. Reload file and lose any changes?\n") +
-                        _("If checked, the file will be reloaded. If left unchecked, the file will not be "
-                          "reloaded, allowing you to overwrite the file."));
+        SetMessage(_("1 File has been modified externally. Reload file and lose any changes?\n") +
+                   _("If checked, the file will be reloaded. If left unchecked, the file will not be "
+                     "reloaded, allowing you to overwrite the file."));
     } else {
-        Label->SetLabel(_("Files have been modified externally. Reload files and lose any changes?\n") +
-                        _("The checked files will be reloaded. Unchecked files will not be reloaded, allowing "
-                          "you to overwrite the files."));
+        SetMessage(_("Files have been modified externally. Reload files and lose any changes?\n") +
+                   _("The checked files will be reloaded. Unchecked files will not be reloaded, allowing "
+                     "you to overwrite the files."));
     }
 }
 

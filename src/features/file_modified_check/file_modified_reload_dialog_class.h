@@ -1,5 +1,6 @@
 // "Files Externally Modified": the open files with unsaved edits that changed
-// on disk, each with a box; the checked ones are reloaded.
+// on disk, each with a box; the checked ones are reloaded. The message wraps
+// to the dialog's width, and the dialog grows when it needs more lines.
 //
 // Threads: GUI thread only.
 #pragma once
@@ -51,7 +52,15 @@ public:
     void OnOkButton(wxCommandEvent& event) override;
 
 private:
+    // The message in the label, wrapped to the dialog's current width.
+    void SetMessage(const wxString& message);
+    void WrapMessage();
+    void OnSize(wxSizeEvent& event);
+
     std::vector<wxFileName>* FilesToReload;
+    // The message unwrapped, and the client width it was last wrapped to.
+    wxString Message;
+    int WrappedWidth;
 };
 
 }  // namespace qvn

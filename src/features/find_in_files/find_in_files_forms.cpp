@@ -7,6 +7,9 @@ namespace qvn {
 
 namespace {
 
+// The dialog's texts show a path of this many average characters whole.
+const int DIALOG_FIELD_CHARS = 60;
+
 // The dialog's ids of its own buttons.
 enum {
     ID_DIALOG_REPLACE_HELP = 1000,
@@ -93,6 +96,7 @@ FindInFilesDialogGeneratedClass::FindInFilesDialogGeneratedClass(wxWindow* paren
         left->Add(new wxStaticText(this, wxID_ANY, label), 1, wxALIGN_CENTER_VERTICAL);
         left->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
         grid->Add(left, 0, wxEXPAND | wxALL, 2);
+        text->SetMinSize(wxSize(text->GetTextExtent(wxString('x', DIALOG_FIELD_CHARS)).x, -1));
         grid->Add(text, 1, wxEXPAND | wxALL, 2);
     };
     const long exact = wxBU_EXACTFIT;

@@ -1,9 +1,9 @@
 #include "features/single_project/single_project_view_class.h"
 
-#include <wx/dirdlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "features/single_project/project_directory_dialog_class.h"
 #include "project/action_class.h"
 #include "project/app/app_class.h"
 #include "project/app_state.h"
@@ -47,7 +47,7 @@ bool SingleProjectViewClass::ConfirmStopBackgroundTasks() {
 }
 
 wxString SingleProjectViewClass::ChooseProjectDirectory() {
-    wxDirDialog dialog(GetMainWindow(), _("Choose Project Root Directory"), wxEmptyString);
+    ProjectDirectoryDialogClass dialog(GetMainWindow(), wxEmptyString);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 

@@ -26,8 +26,8 @@ public:
     void AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) override;
 
     // While a sequence runs, asks whether to stop the background tasks
-    // (No: nothing happens); then a directory chooser; a chosen directory
-    // becomes a new project.
+    // (No: nothing happens); then asks for the root directory (typed or
+    // chosen); that directory becomes a new project.
     void OnNewProject(wxCommandEvent& event);
     // Lists the projects and their source directories in a message box.
     void OnShowProjects(wxCommandEvent& event);
@@ -35,7 +35,8 @@ public:
     // The questions the command asks, as their own calls so that a test can
     // answer them. True for Yes.
     virtual bool ConfirmStopBackgroundTasks();
-    // The chosen directory; empty when cancelled.
+    // The directory typed or chosen in ProjectDirectoryDialogClass; empty
+    // when cancelled.
     virtual wxString ChooseProjectDirectory();
     // Shows the list text of OnShowProjects.
     virtual void ShowProjectList(const wxString& text);
