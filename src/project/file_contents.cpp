@@ -34,18 +34,28 @@ struct DetectorCloser {
     void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
 };
 
-// Reads at most limit + 1 bytes straight into the buffer, so that a file
-// that grew past the limit after its size was taken is still noticed.
-bool ReadAllBytes(const std::string& path, std::string& bytes, size_t expected) {
-    // Never blocks in open: a FIFO put in the file's place after the check
-    // opens at once and is refused here.
+// A descriptor for reading the regular file at path, -1 for anything else.
+// The open never blocks: a FIFO (also one put in the file's place after a
+// check) opens at once and is refused. Reads on a regular file never wait,
+// whatever O_NONBLOCK says.
+int OpenRegularForReading(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return false;
+        return -1;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads at most limit + 1 bytes straight into the buffer, so that a file
+// that grew past the limit after its size was taken is still noticed.
+bool ReadAllBytes(const std::string& path, std::string& bytes, size_t expected) {
+    const int fd = OpenRegularForReading(path);
+    if (fd < 0) {
         return false;
     }
     const size_t most = static_cast<size_t>(MAX_FILE_CONTENTS_SIZE) + 1;
@@ -459,13 +469,8 @@ bool IsStaleSaveFile(const std::string& path, const std::string& suffix) {
 }  // namespace
 
 FILE* OpenRegularFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenRegularForReading(path);
     if (fd < 0) {
-        return nullptr;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

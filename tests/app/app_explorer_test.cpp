@@ -114,6 +114,26 @@ qvn::CodeControlClass* OpenEditor(qvn::MainFrameClass* frame, const wxString& pa
     return nullptr;
 }
 
+// New Project on root, through the menu: the Tools page "Explorer" once it
+// shows root with the row lastRow, selected in the Tools notebook.
+qvn::ModalExplorerPanelClass* ShowNewProject(qvn_test::TestAppClass& app, qvn::MainFrameClass* frame,
+                                             const wxString& root, const wxString& lastRow) {
+    qvn_test::TestProjectViewClass::ChosenDirectory = root;
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    frame->ProcessWindowEvent(command);
+    qvn::ModalExplorerPanelClass* panel = nullptr;
+    const bool shown = RunUntil([&] {
+        panel = ExplorerPanel(frame);
+        return panel && panel->Directory->GetValue() == root && panel->List->FindRow(lastRow) >= 0;
+    }, 20000);
+    if (!shown || !RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000)) {
+        return nullptr;
+    }
+    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
+    RunFor(200);
+    return panel;
+}
+
 }  // namespace
 
 TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
@@ -130,17 +150,8 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
     }
 
     // New Project on the tree shows its root.
-    qvn_test::TestProjectViewClass::ChosenDirectory = root;
-    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
-    frame->ProcessWindowEvent(command);
-    qvn::ModalExplorerPanelClass* panel = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        panel = ExplorerPanel(frame);
-        return panel && panel->Directory->GetValue() == root && panel->List->FindRow("two.txt") >= 0;
-    }, 20000));
-    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
-    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
-    RunFor(200);
+    qvn::ModalExplorerPanelClass* panel = ShowNewProject(app, frame, root, "two.txt");
+    ASSERT_NE(nullptr, panel);
     ExplorerListCtrlClass* list = panel->List;
     EXPECT_GE(list->FindRow(wxString::FromUTF8("caf\xC3\xA9.php")), 0);
     EXPECT_GE(list->FindRow("quote \"q\".php"), 0);
@@ -254,17 +265,8 @@ TEST(ApplicationExplorer, SavingLeavesTheKeyboardInTheEditor) {
     for (const wxString& name : names) {
         std::ofstream((root + "/" + name).utf8_string()) << "<?php\n";
     }
-    qvn_test::TestProjectViewClass::ChosenDirectory = root;
-    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
-    frame->ProcessWindowEvent(command);
-    qvn::ModalExplorerPanelClass* panel = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        panel = ExplorerPanel(frame);
-        return panel && panel->Directory->GetValue() == root && panel->List->FindRow("third.php") >= 0;
-    }, 20000));
-    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
-    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
-    RunFor(200);
+    qvn::ModalExplorerPanelClass* panel = ShowNewProject(app, frame, root, "third.php");
+    ASSERT_NE(nullptr, panel);
     ExplorerListCtrlClass* list = panel->List;
     ClickRow(list, "other.php");
 
