@@ -57,10 +57,12 @@ constexpr ErrorTextClass ERROR_TABLE[] = {
      "Does the file exist?\nDo you have access rights?\nRestore the settings directory \n",
      "OR go to Edit ... Preferences and choose a different settings directory."},
     {ERR_TOO_MANY_FILES, "Too many files are opened, will not open ", "Please close one or more files\n", ""},
+    {ERR_FILE_NOT_REGULAR, "Not a regular file, will not open: ",
+     "Quorvin opens regular files only, not pipes, sockets or devices.", ""},
 };
 
 constexpr int ERROR_TABLE_COUNT = static_cast<int>(sizeof(ERROR_TABLE) / sizeof(ERROR_TABLE[0]));
-static_assert(ERROR_TABLE_COUNT == ERR_TOO_MANY_FILES + 1, "one row per error value");
+static_assert(ERROR_TABLE_COUNT == ERR_FILE_NOT_REGULAR + 1, "one row per error value");
 
 wxString Translate(const char* text) {
     if (!text[0]) {

@@ -36,7 +36,8 @@ enum EditorErrorTypes {
     ERR_FILE_TOO_LARGE = 16,
     ERR_SETTINGS_DIRECTORY = 17,
     ERR_TAG_CACHE_READ = 18,
-    ERR_TOO_MANY_FILES = 19
+    ERR_TOO_MANY_FILES = 19,
+    ERR_FILE_NOT_REGULAR = 20
 };
 
 // One row of the error table: the message and the fix, the fix in at most two

@@ -2,17 +2,22 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +34,27 @@ struct DetectorCloser {
     void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
 };
 
+// A descriptor for reading the regular file at path, -1 for anything else.
+// The open never blocks: a FIFO (also one put in the file's place after a
+// check) opens at once and is refused. Reads on a regular file never wait,
+// whatever O_NONBLOCK says.
+int OpenRegularForReading(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Reads at most limit + 1 bytes straight into the buffer, so that a file
 // that grew past the limit after its size was taken is still noticed.
 bool ReadAllBytes(const std::string& path, std::string& bytes, size_t expected) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularForReading(path);
     if (fd < 0) {
         return false;
     }
@@ -154,54 +176,89 @@ int CreateSibling(const std::string& target, std::string& siblingPath) {
 // full disk fails the save before the old bytes are touched instead of
 // leaving a cut file (the bytes are already converted, nothing else can fail
 // half-way).
-bool ReplaceFile(const std::string& target, const std::string& bytes) {
+// 0 when the file was replaced, else the system's error number of the
+// first step that failed.
+int ReplaceFile(const std::string& target, const std::string& bytes) {
     struct stat original;
     const bool exists = stat(target.c_str(), &original) == 0;
     std::string sibling;
     const int fd = CreateSibling(target, sibling);
     if (fd < 0) {
-        if (!exists || (errno != EACCES && errno != EPERM)) {
-            return false;
+        const int error = errno;
+        if (!exists || (error != EACCES && error != EPERM)) {
+            return error;
         }
         const int inPlace = open(target.c_str(), O_WRONLY | O_CLOEXEC);
         if (inPlace < 0) {
-            return false;
+            return errno;
         }
-        bool wrote = bytes.empty() || posix_fallocate(inPlace, 0, static_cast<off_t>(bytes.size())) == 0;
-        wrote = wrote && WriteAll(inPlace, bytes) && ftruncate(inPlace, static_cast<off_t>(bytes.size())) == 0;
-        return close(inPlace) == 0 && wrote;
+        int failed = bytes.empty() ? 0 : posix_fallocate(inPlace, 0, static_cast<off_t>(bytes.size()));
+        if (failed == 0 && (!WriteAll(inPlace, bytes) || ftruncate(inPlace, static_cast<off_t>(bytes.size())) != 0)) {
+            failed = errno;
+        }
+        if (close(inPlace) != 0 && failed == 0) {
+            failed = errno;
+        }
+        return failed;
     }
-    bool ok = WriteAll(fd, bytes);
-    if (ok && exists) {
+    int failed = WriteAll(fd, bytes) ? 0 : errno;
+    if (failed == 0 && exists) {
         fchmod(fd, original.st_mode & 07777);
         if (fchown(fd, original.st_uid, original.st_gid) != 0) {
             // Not ours to give away: the file keeps our ownership.
         }
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(sibling.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (failed == 0 && fsync(fd) != 0) {
+        failed = errno;
+    }
+    if (close(fd) != 0 && failed == 0) {
+        failed = errno;
+    }
+    if (failed == 0 && rename(sibling.c_str(), target.c_str()) != 0) {
+        failed = errno;
+    }
+    if (failed != 0) {
         unlink(sibling.c_str());
     }
-    return ok;
+    return failed;
+}
+
+// Notes where the first character the charset cannot hold starts (UTF-16
+// offset) and stops the conversion there.
+struct UnencodableClass {
+    const UChar* Start = nullptr;
+    int32_t Offset = -1;
+};
+
+void StopAtUnencodable(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t length, UChar32,
+                       UConverterCallbackReason reason, UErrorCode*) {
+    auto* found = static_cast<UnencodableClass*>(const_cast<void*>(context));
+    if (reason <= UCNV_IRREGULAR && found->Offset < 0 && found->Start) {
+        found->Offset = static_cast<int32_t>(args->source - found->Start) - length;
+    }
 }
 
 // The text in the charset, or false when a character cannot be represented
-// (no substitution: a save must never silently change the text).
-bool Encode(const UnicodeString& text, const std::string& charset, std::string& bytes) {
+// (no substitution: a save must never silently change the text); then
+// unencodable gets the UTF-16 offset of the first such character, or -1 when
+// the charset itself is unknown.
+bool Encode(const UnicodeString& text, const std::string& charset, std::string& bytes, int32_t& unencodable) {
+    unencodable = -1;
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter(ucnv_open(charset.c_str(), &status));
     if (U_FAILURE(status) || !converter) {
         return false;
     }
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    UnencodableClass found;
+    found.Start = text.getBuffer();
+    ucnv_setFromUCallBack(converter.get(), StopAtUnencodable, &found, nullptr, nullptr, &status);
     if (U_FAILURE(status)) {
         return false;
     }
     const int32_t needed =
         ucnv_fromUChars(converter.get(), nullptr, 0, text.getBuffer(), text.length(), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && status != U_STRING_NOT_TERMINATED_WARNING && U_FAILURE(status)) {
+        unencodable = std::max<int32_t>(found.Offset, 0);
         return false;
     }
     bytes.assign(static_cast<size_t>(needed) + 1, '\0');
@@ -210,10 +267,29 @@ bool Encode(const UnicodeString& text, const std::string& charset, std::string& 
     const int32_t wrote = ucnv_fromUChars(converter.get(), &bytes[0], needed + 1, text.getBuffer(),
                                           text.length(), &status);
     if (U_FAILURE(status)) {
+        unencodable = std::max<int32_t>(found.Offset, 0);
         return false;
     }
     bytes.resize(static_cast<size_t>(wrote));
     return true;
+}
+
+// The 1-based line and column (in characters) of the UTF-16 offset, and the
+// character there.
+void LocateUnencodable(const UnicodeString& text, int32_t offset, WriteFileFailureClass& failure) {
+    offset = std::min(offset, text.length());
+    int line = 1;
+    int32_t lineStart = 0;
+    for (int32_t i = 0; i < offset; ++i) {
+        const UChar unit = text.charAt(i);
+        if (unit == u'\n' || (unit == u'\r' && (i + 1 >= text.length() || text.charAt(i + 1) != u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    failure.Line = line;
+    failure.Column = text.countChar32(lineStart, offset - lineStart) + 1;
+    failure.Character = offset < text.length() ? text.char32At(offset) : 0;
 }
 
 std::string SignatureBytes(const wxString& charset) {
@@ -300,6 +376,10 @@ ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes) {
     if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return READ_FILE_ERROR;
     }
+    // A FIFO, socket or device could block the reader for good or never end.
+    if (!S_ISREG(info.st_mode)) {
+        return READ_FILE_NOT_REGULAR;
+    }
     if (static_cast<int64_t>(info.st_size) > MAX_FILE_CONTENTS_SIZE) {
         return READ_FILE_TOO_LARGE;
     }
@@ -351,9 +431,17 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
 }
 
 bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
-                        std::string& bytes) {
+                        std::string& bytes, WriteFileFailureClass* failure) {
     const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
-    if (!Encode(text, WxToChar(charsetName), bytes)) {
+    int32_t unencodable = -1;
+    if (!Encode(text, WxToChar(charsetName), bytes, unencodable)) {
+        if (failure) {
+            *failure = WriteFileFailureClass();
+            failure->Kind = unencodable < 0 ? WriteFileFailureClass::NO_CHARSET : WriteFileFailureClass::UNENCODABLE;
+            if (unencodable >= 0) {
+                LocateUnencodable(text, unencodable, *failure);
+            }
+        }
         return false;
     }
     if (writeSignature) {
@@ -362,22 +450,117 @@ bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool
     return true;
 }
 
+namespace {
+
+// Whether the leftover named by its suffix after ".qvn-save-" is stale: the
+// process that wrote it ("PID-N") is gone, or, for the privileged copy's
+// "XXXXXX", it is older than ten minutes (that copy runs for moments).
+bool IsStaleSaveFile(const std::string& path, const std::string& suffix) {
+    const size_t dash = suffix.find('-');
+    if (dash != std::string::npos && dash > 0 && suffix.find_first_not_of("0123456789") == dash) {
+        const long pid = std::strtol(suffix.c_str(), nullptr, 10);
+        return pid > 0 && pid != static_cast<long>(getpid()) && kill(static_cast<pid_t>(pid), 0) != 0 &&
+               errno == ESRCH;
+    }
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && time(nullptr) - info.st_mtime > 600;
+}
+
+}  // namespace
+
+FILE* OpenRegularFile(const std::string& path) {
+    const int fd = OpenRegularForReading(path);
+    if (fd < 0) {
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = fdopen(fd, "rb");
+    if (!stream) {
+        close(fd);
+    }
+    return stream;
+}
+
+void RemoveStaleSaveFiles(const wxString& fullPath) {
+    const std::string path = ResolveLinks(WxToChar(fullPath));
+    const size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos) {
+        return;
+    }
+    const std::string dir = path.substr(0, slash + 1);
+    const std::string prefix = "." + path.substr(slash + 1) + ".qvn-save-";
+    DIR* entries = opendir(dir.c_str());
+    if (!entries) {
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            IsStaleSaveFile(dir + name, name.substr(prefix.size()))) {
+            unlink((dir + name).c_str());
+        }
+    }
+    closedir(entries);
+}
+
 bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxString& charset,
                        bool writeSignature) {
+    WriteFileFailureClass ignored;
+    return WriteFileContentsOrTellWhy(fullPath, text, charset, writeSignature, ignored);
+}
+
+bool WriteFileContentsOrTellWhy(const wxString& fullPath, const wxString& text, const wxString& charset,
+                                bool writeSignature, WriteFileFailureClass& failure) {
+    failure = WriteFileFailureClass();
     const wxString charsetName = charset.empty() ? wxString("UTF-8") : charset;
     const UnicodeString utf16 = WxToIcu(text);
     if (utf16.isEmpty() && !text.empty()) {
+        failure.Kind = WriteFileFailureClass::OTHER;
         return false;  // the text itself did not convert; never write it as empty
     }
     std::string bytes;
-    if (!EncodeFileContents(utf16, charsetName, writeSignature, bytes)) {
+    if (!EncodeFileContents(utf16, charsetName, writeSignature, bytes, &failure)) {
         return false;
     }
     const std::string path = WxToChar(fullPath);
     if (path.empty()) {
+        failure.Kind = WriteFileFailureClass::OTHER;
         return false;
     }
-    return ReplaceFile(ResolveLinks(path), bytes);
+    RemoveStaleSaveFiles(fullPath);
+    const int error = ReplaceFile(ResolveLinks(path), bytes);
+    if (error != 0) {
+        failure.Error = error;
+        failure.Kind = error == ENOSPC || error == EDQUOT ? WriteFileFailureClass::NO_SPACE
+                       : error == ENOENT || error == ENOTDIR ? WriteFileFailureClass::NO_DIRECTORY
+                       : error == EACCES || error == EPERM   ? WriteFileFailureClass::PERMISSION
+                                                             : WriteFileFailureClass::OTHER;
+    }
+    return error == 0;
+}
+
+wxString WriteFailureMessage(const wxString& fullPath, const wxString& charset, const WriteFileFailureClass& failure) {
+    wxString cause;
+    switch (failure.Kind) {
+        case WriteFileFailureClass::UNENCODABLE:
+            cause = wxString::Format(_("the character %s (U+%04X) on line %d, column %d cannot be written in %s. "
+                                       "Save As writes the file in UTF-8."),
+                                     wxString(wxUniChar(static_cast<unsigned int>(failure.Character))),
+                                     static_cast<unsigned int>(failure.Character), failure.Line, failure.Column,
+                                     charset);
+            break;
+        case WriteFileFailureClass::NO_CHARSET:
+            cause = wxString::Format(_("no converter knows the charset %s."), charset);
+            break;
+        case WriteFileFailureClass::NO_SPACE: cause = _("no space left on the device."); break;
+        case WriteFileFailureClass::NO_DIRECTORY: cause = _("the directory no longer exists."); break;
+        case WriteFileFailureClass::PERMISSION: cause = _("permission denied."); break;
+        default:
+            cause = failure.Error != 0 ? wxString::FromUTF8(std::strerror(failure.Error)) + wxT(".")
+                                       : wxString(_("the text could not be converted."));
+            break;
+    }
+    return wxString::Format(_("Could not save %s: "), fullPath) + cause;
 }
 
 }  // namespace qvn

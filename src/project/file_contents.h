@@ -4,7 +4,8 @@
 // Threads: both functions are reentrant and may run on any thread. Nothing is
 // logged here: callers map the results to the error log (READ_FILE_ERROR to
 // ERR_FILE_LOAD, READ_FILE_CHARSET_ERROR to ERR_CHARSET_DETECTION,
-// READ_FILE_TOO_LARGE to ERR_FILE_TOO_LARGE, with the path as the detail).
+// READ_FILE_TOO_LARGE to ERR_FILE_TOO_LARGE, READ_FILE_NOT_REGULAR to
+// ERR_FILE_NOT_REGULAR, with the path as the detail).
 #pragma once
 
 #include "project/string_conversions.h"
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace qvn {
@@ -21,7 +23,8 @@ enum ReadFileResult {
     READ_FILE_OK = 0,             // the text was read and converted
     READ_FILE_ERROR = 1,          // the size could not be told or the file could not be opened or read
     READ_FILE_CHARSET_ERROR = 2,  // no charset could be told, no converter for it, or the conversion failed
-    READ_FILE_TOO_LARGE = 3       // more than MAX_FILE_CONTENTS_SIZE bytes
+    READ_FILE_TOO_LARGE = 3,      // more than MAX_FILE_CONTENTS_SIZE bytes
+    READ_FILE_NOT_REGULAR = 4     // a FIFO, socket or device: never opened
 };
 
 // The largest file that is read, in bytes (exactly this many is accepted).
@@ -39,7 +42,8 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
 
 // The two halves of ReadFileContents, for a reader that looks at the bytes
 // before (or instead of) converting them. ReadFileBytes gives the whole file
-// (READ_FILE_OK, READ_FILE_ERROR or READ_FILE_TOO_LARGE); DecodeFileBytes
+// (READ_FILE_OK, READ_FILE_ERROR, READ_FILE_TOO_LARGE or READ_FILE_NOT_REGULAR,
+// told by stat before anything is opened); DecodeFileBytes
 // tells the charset and converts exactly as ReadFileContents does.
 ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes);
 ReadFileResult DecodeFileBytes(const std::string& bytes, UnicodeString& text, wxString& charset,
@@ -50,11 +54,24 @@ std::string DetectCharset(const std::string& bytes, bool& hasSignature);
 // code point past U+10FFFF), as ICU's converter accepts them.
 bool IsValidUtf8(const char* bytes, size_t length);
 
+// Why a write failed.
+struct WriteFileFailureClass {
+    enum KindType { NONE, UNENCODABLE, NO_CHARSET, NO_SPACE, NO_DIRECTORY, PERMISSION, OTHER };
+    KindType Kind = NONE;
+    // UNENCODABLE: the first character the charset cannot hold, with its
+    // 1-based line and column (in characters).
+    UChar32 Character = 0;
+    int Line = 0;
+    int Column = 0;
+    // The system's error number of a failed file operation, else 0.
+    int Error = 0;
+};
+
 // The bytes WriteFileContents writes for the text: converted to the charset
 // (empty: UTF-8), mark first when asked; false when a character has no form
-// there or no converter knows the charset.
+// there or no converter knows the charset (told in failure when given).
 bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool writeSignature,
-                        std::string& bytes);
+                        std::string& bytes, WriteFileFailureClass* failure = nullptr);
 
 // Writes text to fullPath in the named charset (an empty name means UTF-8),
 // with the byte-order mark of UTF-8, UTF-16LE or UTF-16BE first when
@@ -67,5 +84,24 @@ bool EncodeFileContents(const UnicodeString& text, const wxString& charset, bool
 // written.
 bool WriteFileContents(const wxString& fullPath, const wxString& text, const wxString& charset,
                        bool writeSignature);
+// The same, with the cause of a failure in failure.
+bool WriteFileContentsOrTellWhy(const wxString& fullPath, const wxString& text, const wxString& charset,
+                                bool writeSignature, WriteFileFailureClass& failure);
+// Opens a regular file for reading ("rb"); null for anything else (a FIFO,
+// socket or device is never waited on) or when it cannot be opened. The
+// caller closes the stream. Any thread.
+FILE* OpenRegularFile(const std::string& path);
+
+// Removes what earlier saves of the file left beside it when they were cut
+// short: ".NAME.qvn-save-PID-N" of a process no longer running, and the
+// privileged copy's ".NAME.qvn-save-XXXXXX" older than ten minutes. Called
+// by every save and when a file is opened in an editor.
+void RemoveStaleSaveFiles(const wxString& fullPath);
+
+// The user's message for a failed save: "Could not save PATH: " and the
+// cause (the unencodable character with its place and the way out through
+// Save As, a full device, a missing directory, a refused permission, or the
+// system's own text). Translated.
+wxString WriteFailureMessage(const wxString& fullPath, const wxString& charset, const WriteFileFailureClass& failure);
 
 }  // namespace qvn

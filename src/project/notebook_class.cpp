@@ -355,7 +355,11 @@ bool NotebookClass::LoadPage(const wxString& fullPath, bool freeze) {
         case READ_FILE_TOO_LARGE:
             EditorLogError(ERR_FILE_TOO_LARGE, fullPath);
             return false;
+        case READ_FILE_NOT_REGULAR:
+            EditorLogError(ERR_FILE_NOT_REGULAR, fullPath);
+            return false;
     }
+    RemoveStaleSaveFiles(fullPath);
     CodeControlClass* control = CreatePageControl();
     control->TrackFile(fullPath, contents, charset, hasSignature);
     contents.remove();
@@ -454,14 +458,28 @@ int NotebookClass::WildcardIndexOf(int fileType) {
 // Saving
 // ---------------------------------------------------------------------------
 
+void NotebookClass::ShowSaveFailure(CodeControlClass* control) {
+    const wxString& why = control->GetLastSaveError();
+    wxMessageBox(why.empty() ? _("Could Not Save File.") : why, _("Could Not Save File."), wxOK | wxICON_ERROR, this);
+}
+
 bool NotebookClass::SavePage(size_t pageIndex, bool willDestroy) {
     CodeControlClass* control = GetCodeControl(pageIndex);
     if (!control) {
         return true;
     }
     if (!control->IsNew()) {
+        // Another program's version is not overwritten unasked; No keeps
+        // the page modified and writes nothing.
+        if (control->IsChangedOnDisk() &&
+            wxMessageBox(wxString::Format(_("The file %s was changed by another program since it was opened. "
+                                            "Overwrite it?"),
+                                          control->GetFileName()),
+                         _("Save"), wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+            return false;
+        }
         if (!control->SaveAndTrackFile(wxString(), willDestroy)) {
-            wxMessageBox(_("Could Not Save File."));
+            ShowSaveFailure(control);
             return false;
         }
         return true;
@@ -472,7 +490,7 @@ bool NotebookClass::SavePage(size_t pageIndex, bool willDestroy) {
         return false;
     }
     if (!control->SaveAndTrackFile(path, willDestroy)) {
-        wxMessageBox(_("Could Not Save File."));
+        ShowSaveFailure(control);
         return false;
     }
     wxFileName name(path);
@@ -505,8 +523,9 @@ bool NotebookClass::SaveCurrentPageAsNew() {
     }
     // A copy is always UTF-8 without a mark: the way out for text that does
     // not fit the page's own charset.
-    if (!WriteFileContents(path, control->GetSafeWxText(), "UTF-8", false)) {
-        wxMessageBox(_("Could Not Save File."));
+    WriteFileFailureClass failure;
+    if (!WriteFileContentsOrTellWhy(path, control->GetSafeWxText(), "UTF-8", false, failure)) {
+        wxMessageBox(WriteFailureMessage(path, "UTF-8", failure), _("Could Not Save File."), wxOK | wxICON_ERROR, this);
         return false;
     }
     wxCommandEvent savedAs(EVENT_APP_FILE_SAVED_AS);

@@ -185,6 +185,8 @@ private:
     void DeletePageAndNotify(size_t pageIndex);
     void SendPageClosed(size_t pageIndex);
     void Split(bool horizontal);
+    // The message box of a failed save: the page's reason, when it has one.
+    void ShowSaveFailure(CodeControlClass* control);
 
     CodeControlOptionsClass* CodeControlOptions;
     FileTypeClass* FileTypes;

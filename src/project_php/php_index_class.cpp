@@ -1,5 +1,7 @@
 #include "project_php/php_index_class.h"
 
+#include "project/file_contents.h"
+
 #include "project/file_index_class.h"
 #include "project/file_modified_check.h"
 #include "project/file_tags.h"
@@ -690,7 +692,7 @@ void PhpIndexClass::CollectFile(FileJobClass& job) {
     ClearCaches();
     Collected.clear();
     CollectedKeys.clear();
-    FILE* handle = std::fopen(job.Path.c_str(), "rb");
+    FILE* handle = OpenRegularFile(job.Path);
     if (!handle) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "project_php/symbol_table_class.h"
 
+#include "project/file_contents.h"
+
 #include "project_php/tag_finder_list_class.h"
 #include "project_php/tag_search_class.h"
 
@@ -287,7 +289,7 @@ bool SymbolTableClass::CreateSymbolsFromFile(const wxString& fullPath, const Sym
     if (!wxFileExists(fullPath)) {
         return false;
     }
-    FILE* file = fopen(fullPath.utf8_str().data(), "rb");
+    FILE* file = OpenRegularFile(fullPath.utf8_str().data());
     if (!file) {
         return false;
     }

@@ -20,6 +20,7 @@
 #include "main_frame/main_frame_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/notebook_class.h"
+#include "project/events.h"
 #include "support/modal_answers.h"
 
 using qvn_test::RunFor;
@@ -113,6 +114,26 @@ qvn::CodeControlClass* OpenEditor(qvn::MainFrameClass* frame, const wxString& pa
     return nullptr;
 }
 
+// New Project on root, through the menu: the Tools page "Explorer" once it
+// shows root with the row lastRow, selected in the Tools notebook.
+qvn::ModalExplorerPanelClass* ShowNewProject(qvn_test::TestAppClass& app, qvn::MainFrameClass* frame,
+                                             const wxString& root, const wxString& lastRow) {
+    qvn_test::TestProjectViewClass::ChosenDirectory = root;
+    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
+    frame->ProcessWindowEvent(command);
+    qvn::ModalExplorerPanelClass* panel = nullptr;
+    const bool shown = RunUntil([&] {
+        panel = ExplorerPanel(frame);
+        return panel && panel->Directory->GetValue() == root && panel->List->FindRow(lastRow) >= 0;
+    }, 20000);
+    if (!shown || !RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000)) {
+        return nullptr;
+    }
+    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
+    RunFor(200);
+    return panel;
+}
+
 }  // namespace
 
 TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
@@ -129,17 +150,8 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
     }
 
     // New Project on the tree shows its root.
-    qvn_test::TestProjectViewClass::ChosenDirectory = root;
-    wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_NEW_PROJECT);
-    frame->ProcessWindowEvent(command);
-    qvn::ModalExplorerPanelClass* panel = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        panel = ExplorerPanel(frame);
-        return panel && panel->Directory->GetValue() == root && panel->List->FindRow("two.txt") >= 0;
-    }, 20000));
-    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 10000));
-    frame->GetToolsNotebook()->SetSelection(frame->GetToolsNotebook()->GetPageIndex(panel));
-    RunFor(200);
+    qvn::ModalExplorerPanelClass* panel = ShowNewProject(app, frame, root, "two.txt");
+    ASSERT_NE(nullptr, panel);
     ExplorerListCtrlClass* list = panel->List;
     EXPECT_GE(list->FindRow(wxString::FromUTF8("caf\xC3\xA9.php")), 0);
     EXPECT_GE(list->FindRow("quote \"q\".php"), 0);
@@ -236,4 +248,77 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
     // A file made outside appears.
     std::ofstream((root + "/outside.php").utf8_string()) << "x";
     EXPECT_TRUE(RunUntil([&] { return list->FindRow("outside.php") >= 0; }));
+}
+
+// With the explorer showing the directory of the file being edited, the
+// save's relisting keeps the explorer's selection and the keyboard in the
+// editor: the Delete after Ctrl+S deletes a character, not a file. Deleting
+// the open file from the explorer then asks and names its unsaved edits.
+TEST(ApplicationExplorer, SavingLeavesTheKeyboardInTheEditor) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    auto* frame = wxDynamicCast(app.GetTopWindow(), qvn::MainFrameClass);
+    ASSERT_NE(nullptr, frame);
+    const wxString root = qvn_test::TempRoot() + "www/keys";
+    ASSERT_TRUE(wxFileName::Mkdir(root, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::vector<wxString> names = {"edited.php", "other.php", "third.php"};
+    for (const wxString& name : names) {
+        std::ofstream((root + "/" + name).utf8_string()) << "<?php\n";
+    }
+    qvn::ModalExplorerPanelClass* panel = ShowNewProject(app, frame, root, "third.php");
+    ASSERT_NE(nullptr, panel);
+    ExplorerListCtrlClass* list = panel->List;
+    ClickRow(list, "other.php");
+
+    const wxString edited = root + "/edited.php";
+    qvn::OpenFileCommandEventClass open(edited);
+    app.App.EventSink.Publish(open);
+    qvn::CodeControlClass* editor = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (editor = OpenEditor(frame, edited)) != nullptr; }, 8000));
+    ASSERT_TRUE(RunUntil([&] { return editor->IsShownOnScreen(); }));
+    {
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(editor->ClientToScreen(wxPoint(editor->GetClientSize().GetWidth() / 2, 4)));
+        RunFor(50);
+        simulator.MouseClick();
+    }
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == editor; }));
+    RunFor(100);
+    editor->GotoPos(0);
+    Press('x');
+    Press('s', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return !editor->GetModify(); }));
+    // A file made after the save is listed after the save's own relistings.
+    std::ofstream((root + "/marker.php").utf8_string()) << "x";
+    ASSERT_TRUE(RunUntil([&] { return list->FindRow("marker.php") >= 0; }));
+    RunFor(100);
+    EXPECT_EQ(wxWindow::FindFocus(), editor);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), list->FindRow("other.php"));
+    // The Delete takes the character after the caret.
+    wxString expected = editor->GetText();
+    expected.erase(editor->GetCurrentPos(), 1);
+    Press(WXK_DELETE);
+    ASSERT_TRUE(RunUntil([&] { return editor->GetModify(); }));
+    EXPECT_EQ(expected, editor->GetText());
+    EXPECT_TRUE(editor->GetText().StartsWith("x")) << editor->GetText();
+    for (const wxString& name : names) {
+        EXPECT_TRUE(Exists(root + "/" + name)) << name;
+    }
+
+    // Delete on the open file's row: the question names the unsaved edits; No keeps it.
+    {
+        qvn_test::ModalAnswersClass answers;
+        answers.Answers.push_back(wxID_NO);
+        ClickRow(list, "edited.php");
+        Press(WXK_DELETE);
+        ASSERT_EQ(answers.Messages.size(), 1u);
+        EXPECT_EQ(answers.Messages[0].Caption, "Confirm Delete");
+        EXPECT_TRUE(answers.Messages[0].Message.Contains("edited.php is open with unsaved changes"))
+            << answers.Messages[0].Message;
+    }
+    EXPECT_TRUE(Exists(edited));
+    editor->SetFocus();
+    RunFor(50);
+    Press('s', wxMOD_CONTROL);
+    EXPECT_TRUE(RunUntil([&] { return !editor->GetModify(); }));
 }

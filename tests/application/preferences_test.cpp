@@ -2,6 +2,9 @@
 #include <wx/fileconf.h>
 
 #include "hub_fixture.h"
+#include "project/app/preferences_class.h"
+#include "project/cache_db_log_capture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -61,4 +64,26 @@ TEST_F(PreferencesTest, NewSettingsDirectoryIsStoredAndOpened) {
     wxConfigBase::Get()->Write("Probe", 1L);
     wxConfigBase::Get()->Flush();
     EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(Root) + "other/quorvin.ini"));
+}
+
+// A directory in the ini's place: every write fails, leaves no temporary
+// file beside it, and is logged once, naming the ini.
+TEST(SettingsFile, AFailedWriteLeavesNoTemporaryAndLogsOnce) {
+    qvn_test::TempDirClass dir("settings");
+    const wxString ini = dir.MakeDir("quorvin.ini");
+    qvn::CacheDbLogCaptureClass log;
+    {
+        qvn::SettingsFileConfigClass config("quorvin", ini);
+        for (int i = 0; i < 3; ++i) {
+            config.Write("Key", i);
+            EXPECT_FALSE(config.Flush());
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(std::vector<std::string>({"quorvin.ini"}), names);
+    ASSERT_EQ(1u, log.Errors().size());
+    EXPECT_TRUE(log.Errors()[0].StartsWith("Could not write the settings file: " + ini)) << log.Errors()[0];
 }

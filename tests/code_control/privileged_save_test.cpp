@@ -4,6 +4,14 @@
 // when it did not.
 #include "code_control/code_control_fixture.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
@@ -120,7 +128,7 @@ TEST_F(PrivilegedSaveTest, CopiesExactlyWhateverTheDestinationIsNamed) {
     ASSERT_EQ(names.size(), System.Scripts.size());
     for (size_t i = 0; i < System.Scripts.size(); ++i) {
         EXPECT_TRUE(System.Scripts[i].StartsWith(Temp.Join("quorvin_script"))) << System.Scripts[i];
-        EXPECT_EQ(0u, System.ScriptTexts[i].find("cat '" + Temp.Join("quorvin_temp").utf8_string()))
+        EXPECT_NE(std::string::npos, System.ScriptTexts[i].find("cat -- '" + Temp.Join("quorvin_temp").utf8_string()))
             << System.ScriptTexts[i];
         for (size_t j = 0; j < i; ++j) {
             EXPECT_NE(System.Scripts[i], System.Scripts[j]);
@@ -137,7 +145,7 @@ TEST_F(PrivilegedSaveTest, AFailedCopyLeavesThePageModified) {
     ASSERT_TRUE(WaitForCopy(0));
     ASSERT_EQ(1u, System.Failures.size());
     EXPECT_TRUE(System.Failures[0].StartsWith("File could not be saved:")) << System.Failures[0];
-    EXPECT_TRUE(System.Failures[0].Contains("cat")) << System.Failures[0];
+    EXPECT_TRUE(System.Failures[0].Contains("not found")) << System.Failures[0];
     EXPECT_EQ(0, Recorder.Count(qvn::EVENT_APP_FILE_SAVED));
     EXPECT_TRUE(Control->GetModify());
     EXPECT_EQ(ORIGINAL, ReadBytes(path));
@@ -202,4 +210,94 @@ TEST(PrivilegedSaveCommand, RunsTheScriptThroughPkexecAsOneArgument) {
     const std::vector<wxString> command = qvn::CodeControlSaveSystemClass::Default().ElevatedCommand("/tmp/a b;c");
     EXPECT_EQ(std::vector<wxString>({"pkexec", "/bin/sh", "/tmp/a b;c"}), command);
     EXPECT_EQ("'it'\\''s $x'", qvn::ShellQuote("it's $x"));
+}
+
+namespace {
+
+// A small tmpfs mounted on a directory for one test, unmounted when it goes.
+class SmallMountClass {
+public:
+    explicit SmallMountClass(const std::string& dir) : Dir(dir) {
+        Mounted = mount("tmpfs", Dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!Mounted) {
+            Error = std::strerror(errno);
+        }
+    }
+    ~SmallMountClass() {
+        if (Mounted) {
+            umount2(Dir.c_str(), MNT_DETACH);
+        }
+    }
+    bool MakeReadOnly() { return mount("tmpfs", Dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
+
+    std::string Dir;
+    bool Mounted = false;
+    std::string Error;
+};
+
+struct ScriptRunClass {
+    int Status;
+    std::vector<std::string> Names;  // what the directory holds afterwards
+};
+
+// Runs the exact script the elevated copy runs (as root here) and lists the
+// target's directory.
+ScriptRunClass RunCopyScript(TempDirClass& scripts, const std::string& newBytes, const std::string& target) {
+    const wxString source = scripts.Write("text copy", newBytes);
+    const wxString script = scripts.Write("copy script.sh", qvn::CopyScript(source, wxString::FromUTF8(target)).utf8_string());
+    ScriptRunClass run;
+    run.Status = std::system(("/bin/sh '" + script.utf8_string() + "' 2>/dev/null").c_str());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(target).parent_path())) {
+        run.Names.push_back(entry.path().filename().string());
+    }
+    return run;
+}
+
+}  // namespace
+
+// The copy replaces the target in one rename, keeping its owner and mode and
+// following a link to the real file; a full file system or a directory that
+// takes no new file leaves the target's bytes and no temporary behind.
+TEST(PrivilegedCopyScript, ReplacesTheTargetOnlyWhenTheNewBytesAreSafe) {
+    TempDirClass scripts("copy scripts");
+    TempDirClass area("copy target");
+    const std::string dir = (area.Root / "small").string();
+    std::filesystem::create_directory(dir);
+    SmallMountClass small(dir);
+    if (!small.Mounted) {
+        GTEST_SKIP() << "a 64k tmpfs could not be mounted (" << small.Error << "): the copy script is not tried";
+    }
+    const std::string target = dir + "/it's a \"page\".php";
+    const std::string original(20000, 'o');
+    std::ofstream(target, std::ios::binary) << original;
+    ASSERT_EQ(0, chown(target.c_str(), 1234, 4321));
+    ASSERT_EQ(0, chmod(target.c_str(), 0640));
+    ASSERT_EQ(0, symlink("it's a \"page\".php", (dir + "/link.php").c_str()));
+
+    // Through the link: the file is replaced with its owner and mode, the link stays a link.
+    ScriptRunClass run = RunCopyScript(scripts, "<?php new\n", dir + "/link.php");
+    EXPECT_EQ(0, run.Status);
+    EXPECT_EQ("<?php new\n", ReadBytes(wxString::FromUTF8(target)));
+    struct stat info;
+    ASSERT_EQ(0, stat(target.c_str(), &info));
+    EXPECT_EQ(1234u, info.st_uid);
+    EXPECT_EQ(4321u, info.st_gid);
+    EXPECT_EQ(0640u, info.st_mode & 07777);
+    ASSERT_EQ(0, lstat((dir + "/link.php").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(2u, run.Names.size());
+
+    // 20,000 bytes held, 50,000 new ones do not fit beside them.
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << original;
+    run = RunCopyScript(scripts, std::string(50000, 'n'), target);
+    EXPECT_NE(0, run.Status);
+    EXPECT_EQ(original, ReadBytes(wxString::FromUTF8(target)));
+    EXPECT_EQ(2u, run.Names.size()) << "a temporary was left";
+
+    // A read-only directory (root ignores modes, not a read-only mount).
+    ASSERT_TRUE(small.MakeReadOnly()) << std::strerror(errno);
+    run = RunCopyScript(scripts, "<?php new\n", target);
+    EXPECT_NE(0, run.Status);
+    EXPECT_EQ(original, ReadBytes(wxString::FromUTF8(target)));
+    EXPECT_EQ(2u, run.Names.size());
 }

@@ -2,6 +2,8 @@
 // keyboard commands (defaults and settings) are the editors' whole key map.
 #include "editor_behavior_gui/editor_fixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -75,4 +77,47 @@ TEST_F(EditorBehaviorTest, UndoWorksThroughTheEditMenu) {
     EXPECT_EQ("", control->GetText());
     Press('Y', wxMOD_CONTROL);
     EXPECT_EQ("x", control->GetText());
+}
+
+// Enter inserts the loaded file's own most frequent line end, whatever the
+// preference says; an untitled page takes the preference. Real keys, saved
+// bytes read back.
+TEST_F(EditorBehaviorTest, EnterKeepsTheFileLineEnds) {
+    Hub->Preferences.CodeControlOptions.LineEndingMode = wxSTC_EOL_CRLF;
+    struct Case {
+        const char* Name;
+        std::string Before;
+        std::string After;  // Enter and "x" typed at the end of the first line
+    };
+    const Case cases[] = {
+        {"crlf.php", "a\r\nb\r\n", "a\r\nx\r\nb\r\n"},
+        {"lf.php", "a\nb\n", "a\nx\nb\n"},
+        {"cr.txt", "a\rb\r", "a\rx\rb\r"},
+        {"mostly-lf.txt", "a\nb\nc\r\n", "a\nx\nb\nc\r\n"},
+        {"no-end.txt", "a", "a\r\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const wxString path = Dir.Join(c.Name);
+        std::ofstream(path.utf8_string(), std::ios::binary) << c.Before;
+        ASSERT_TRUE(Book(1)->LoadPage(path));
+        qvn::CodeControlClass* control = Book(1)->GetCurrentCodeControl();
+        ASSERT_NE(nullptr, control);
+        Focus(control);
+        control->GotoPos(1);
+        Press(WXK_RETURN);
+        Press('x');
+        ASSERT_TRUE(Book(1)->SaveCurrentPage());
+        std::ifstream in(path.utf8_string(), std::ios::binary);
+        EXPECT_EQ(c.After, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        Book(1)->CloseAllPages();
+        Pump(30);
+    }
+    qvn::CodeControlClass* untitled = NewPage();
+    ASSERT_NE(nullptr, untitled);
+    Press('a');
+    Press(WXK_RETURN);
+    EXPECT_EQ("a\r\n", untitled->GetText());
+    untitled->SetSavePoint();
+    Book(1)->CloseAllPages();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "application/hub_fixture.h"
 #include "features/explorer/explorer_options_panel_class.h"
@@ -157,30 +158,81 @@ TEST_F(ExplorerPanelTest, ColumnFitsTheLabels) {
     EXPECT_GT(list->GetColumnWidth(0), list->GetTextExtent(longest).GetWidth() + 16);
 }
 
-TEST_F(ExplorerPanelTest, DeleteAsksForDirectoriesAndSeveralEntries) {
+// Every delete asks first: one entry by its path, several by their count and
+// paths, a file open with unsaved edits named once more. No removes nothing:
+// the pool runs one task at a time, so a delete queued by a No would have
+// run before the later Yes's.
+TEST_F(ExplorerPanelTest, DeleteAsksFirstAndNoKeepsEverything) {
     ModalExplorerPanelClass* panel = ShowFixture();
     ASSERT_NE(panel, nullptr);
-    Select(panel, {"notes.txt"});
-    panel->ListWidget->DeleteSelected();
-    ASSERT_TRUE(WaitFor([&] { return !fs::exists(Dir.Root / "notes.txt"); }));
-    EXPECT_TRUE(Answers.Messages.empty());
+    panel->ListWidget->HasUnsavedEdits = [&](const wxString& path) { return path == Dir.Join("b.php"); };
+    const wxString ask = "Are you sure you want to delete the following?\n\n";
+    struct Case {
+        std::vector<wxString> rows;
+        wxString message;
+    };
+    const std::vector<Case> refused = {
+        {{"notes.txt"}, ask + Dir.Join("notes.txt") + "\n"},
+        {{"sub dir"}, ask + Dir.Join("sub dir") + "\n"},
+        {{"b.php"}, ask + Dir.Join("b.php") + "\n\nb.php is open with unsaved changes, which will be lost."},
+        {{"sub dir", "-a.php"},
+         "Are you sure you want to delete the following 2 entries?\n\n" + Dir.Join("sub dir") + "\n" +
+             Dir.Join("-a.php") + "\n"},
+    };
+    for (const Case& c : refused) {
+        Select(panel, c.rows);
+        Answers.Messages.clear();
+        Answers.Answers = {wxID_NO};
+        panel->ListWidget->DeleteSelected();
+        ASSERT_EQ(Answers.Messages.size(), 1u) << c.rows[0];
+        EXPECT_EQ(Answers.Messages[0].Caption, "Confirm Delete");
+        EXPECT_EQ(Answers.Messages[0].Message, c.message);
+        EXPECT_TRUE(Answers.Messages[0].Style & wxYES_NO);
+    }
 
-    Select(panel, {"sub dir"});
-    Answers.Answers = {wxID_NO};
-    panel->ListWidget->DeleteSelected();
-    ASSERT_EQ(Answers.Messages.size(), 1u);
-    EXPECT_EQ(Answers.Messages[0].Caption, "Confirm Delete");
-    WaitFor([] { return false; }, 200);
-    EXPECT_TRUE(fs::exists(Dir.Root / "sub dir/inner.php"));
-
-    ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("b.php") >= 0; }));
-    Select(panel, {"sub dir", "b.php"});
+    Select(panel, {"sub dir", "notes.txt"});
     Answers.Answers = {wxID_YES};
     panel->ListWidget->DeleteSelected();
-    ASSERT_EQ(Answers.Messages.size(), 2u);
-    EXPECT_EQ(Answers.Messages[1].Message, "Are you sure you want to delete the following?\n\n" + Dir.Join("sub dir") +
-                                               "\n" + Dir.Join("b.php") + "\n");
-    ASSERT_TRUE(WaitFor([&] { return !fs::exists(Dir.Root / "sub dir") && !fs::exists(Dir.Root / "b.php"); }));
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(Dir.Root / "sub dir") && !fs::exists(Dir.Root / "notes.txt"); }));
+    EXPECT_TRUE(fs::exists(Dir.Root / "b.php"));
+    EXPECT_TRUE(fs::exists(Dir.Root / "-a.php"));
+}
+
+// A relisting of the shown directory (a file made outside, a filter change)
+// keeps the rows the user selected and never takes the keyboard focus; the
+// user's own move into a directory selects its first row and focuses the list.
+TEST_F(ExplorerPanelTest, RelistingKeepsSelectionAndFocus) {
+    ModalExplorerPanelClass* panel = ShowFixture();
+    ASSERT_NE(panel, nullptr);
+    auto* other = new wxTextCtrl(Frame, wxID_ANY);
+    other->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == other; }));
+    Select(panel, {"notes.txt", "-a.php"});
+    Dir.Write("new.php");
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("new.php") >= 0; }));
+    auto selected = [&] {
+        std::vector<wxString> rows;
+        for (long row = panel->List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+             row = panel->List->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+            rows.push_back(panel->List->GetItemText(row));
+        }
+        return rows;
+    };
+    EXPECT_EQ(selected(), std::vector<wxString>({"-a.php", "notes.txt"}));
+    EXPECT_EQ(wxWindow::FindFocus(), other);
+
+    // A selected row that is gone leaves the others selected.
+    fs::remove(Dir.Root / "notes.txt");
+    ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("notes.txt") < 0; }));
+    EXPECT_EQ(selected(), std::vector<wxString>({"-a.php"}));
+    EXPECT_EQ(wxWindow::FindFocus(), other);
+
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, panel->List->GetId());
+    activate.m_item.SetText("sub dir");
+    panel->OnListItemActivated(activate);
+    ASSERT_TRUE(WaitFor([&] { return panel->Directory->GetValue() == Dir.Join("sub dir"); }));
+    EXPECT_EQ(selected(), std::vector<wxString>({"inner.php"}));
+    EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(panel->List));
 }
 
 TEST_F(ExplorerPanelTest, RenameResultsAndForeignResults) {

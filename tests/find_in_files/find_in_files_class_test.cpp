@@ -303,6 +303,25 @@ TEST(FindInFilesReplaceTest, UntouchedUnlessSafelyRewritten) {
     EXPECT_EQ(ReadBytes(path), "foo\n");
 }
 
+// A replacement the file's charset cannot hold leaves the file and says so,
+// with the character and its place.
+TEST(FindInFilesReplaceTest, AnUnencodableReplacementIsToldAsThat) {
+    TempDirClass dir("fif-unencodable");
+    const std::string latin = "caf\xE9 na\xEFve \xE9t\xE9 d\xE9j\xE0\nsecond foo\n";
+    const wxString path = dir.Path() + "/latin1.txt";
+    WriteBytes(path, latin);
+    FindInFilesClass engine = Engine("foo", FinderClass::EXACT, "\xE6\x97\xA5");
+    CacheDbLogCaptureClass log;
+    EXPECT_EQ(engine.ReplaceAllMatchesInFile(path), 0);
+    EXPECT_EQ(ReadBytes(path), latin);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    const wxString text = log.Errors()[0];
+    EXPECT_TRUE(text.StartsWith("The replacement cannot be written in ")) << text;
+    EXPECT_TRUE(text.Contains(path)) << text;
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8("\xE6\x97\xA5 (U+65E5) on line 2, column 8"))) << text;
+    EXPECT_FALSE(text.Contains("Is the file writable")) << text;
+}
+
 TEST(FindInFilesReplaceTest, MissingAndHugeFilesFailQuietly) {
     TempDirClass dir("fif-quiet");
     FindInFilesClass engine = Engine("foo", FinderClass::EXACT, "bar");

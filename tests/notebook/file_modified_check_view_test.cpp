@@ -4,7 +4,9 @@
 // up), deleted files and untitled pages.
 #include "notebook/notebook_fixture.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "features/file_modified_check/file_modified_check_view_class.h"
 #include "features/file_modified_check/file_modified_reload_dialog_class.h"
@@ -14,6 +16,11 @@
 namespace qvn_test {
 
 namespace {
+
+std::string ReadBytes(const wxString& path) {
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Answers the reload dialog (with the given entries checked) and the message
 // boxes, and keeps what they showed.
@@ -40,12 +47,13 @@ public:
         }
         auto* message = dynamic_cast<wxMessageDialogBase*>(dialog);
         Messages.push_back(message ? message->GetMessage() : dialog->GetTitle());
-        return wxID_OK;
+        return MessageAnswer;
     }
     void Exit(wxDialog*) override {}
 
     qvn::FileModifiedCheckViewClass& View;
     bool Ok = true;
+    int MessageAnswer = wxID_OK;
     std::vector<unsigned int> Checked;
     std::function<void()> WhileShown;
     std::vector<std::vector<wxString>> Lists;
@@ -277,6 +285,64 @@ TEST(FileModifiedReloadDialogTest, ShowsItsWholeMessageAndTakesTabInOrder) {
         const std::vector<wxWindow*> expected{dialog.GetFilesList(), dialog.FindWindow(wxID_CANCEL),
                                               dialog.FindWindow(wxID_OK), checkAll};
         EXPECT_EQ(qvn_test::Describe(expected), qvn_test::Describe(visited));
+    }
+}
+
+// A page whose outside change cannot be reloaded (here: grown past the
+// limit) keeps its text but is marked modified, the failure is logged once
+// however often the program is activated, and Save asks before it writes
+// over the other program's version.
+TEST_F(FileModifiedCheckViewTest, AFailedReloadMarksThePageAndSaveAsksFirst) {
+    qvn::CodeControlClass* page = Open("grown.txt", "mine\n");
+    const std::string theirs(10000001, 'a');
+    ChangeOutside(page, theirs);
+    qvn::CacheDbLogCaptureClass log;
+    Activate();
+    Activate();
+    EXPECT_EQ(1u, log.Errors().size());
+    EXPECT_EQ("mine\n", page->GetText());
+    EXPECT_TRUE(page->GetModify());
+    EXPECT_EQ(0, Recorder.Count(qvn::EVENT_APP_FILE_REVERTED));
+
+    Hook.Messages.clear();
+    Hook.MessageAnswer = wxID_NO;
+    EXPECT_FALSE(Book(1)->SaveCurrentPage());
+    ASSERT_EQ(1u, Hook.Messages.size());
+    EXPECT_EQ("The file " + page->GetFileName() + " was changed by another program since it was opened. Overwrite it?",
+              Hook.Messages[0]);
+    EXPECT_TRUE(page->GetModify());
+    EXPECT_EQ(theirs.size(), static_cast<size_t>(wxFileName::GetSize(page->GetFileName()).GetValue()));
+}
+
+// Changed on disk while the program stayed in front (no activation, so no
+// check ran): Save asks; No writes nothing and keeps the page modified, Yes
+// writes; the next save does not ask again.
+TEST_F(FileModifiedCheckViewTest, SaveAsksWhenTheFileChangedSinceItWasRead) {
+    struct Case {
+        const char* Name;
+        std::string Theirs;
+    };
+    const Case cases[] = {{"longer.php", "theirs, longer\n"}, {"same-size.php", "THEIR\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        qvn::CodeControlClass* page = Open(c.Name, "their\n");
+        page->InsertText(0, "x");
+        ChangeOutside(page, c.Theirs);
+        Hook.Messages.clear();
+        Hook.MessageAnswer = wxID_NO;
+        EXPECT_FALSE(Book(1)->SaveCurrentPage());
+        ASSERT_EQ(1u, Hook.Messages.size());
+        EXPECT_TRUE(Hook.Messages[0].Contains("was changed by another program")) << Hook.Messages[0];
+        EXPECT_TRUE(page->GetModify());
+        EXPECT_EQ(c.Theirs, ReadBytes(page->GetFileName()));
+
+        Hook.MessageAnswer = wxID_YES;
+        EXPECT_TRUE(Book(1)->SaveCurrentPage());
+        EXPECT_EQ("xtheir\n", ReadBytes(page->GetFileName()));
+        EXPECT_FALSE(page->GetModify());
+        page->InsertText(0, "y");
+        EXPECT_TRUE(Book(1)->SaveCurrentPage());
+        EXPECT_EQ(2u, Hook.Messages.size());
     }
 }
 

@@ -329,7 +329,7 @@ TEST_F(FileOperationsTest, ExitAsksForTheModifiedPagesOnly) {
         EXPECT_EQ(wxArrayString(2, std::vector<wxString>({"4.txt", "hidden.txt"}).data()), Dialogs.ListedNames[0])
             << c.Name;
         if (c.Fails) {
-            EXPECT_EQ(std::vector<wxString>({"Could Not Save File."}), hook.Messages);
+            EXPECT_EQ(std::vector<wxString>({"Could not save " + paths[3] + ": Is a directory."}), hook.Messages);
             std::filesystem::remove(paths[3].ToStdString());
         }
     }

@@ -3,6 +3,13 @@
 // the layout helpers, the tab menu, moving and splitting.
 #include "notebook/notebook_fixture.h"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include <wx/filename.h>
 #include <wx/menu.h>
 
@@ -103,7 +110,12 @@ TEST_F(NotebookTest, UnreadableFilesLogOneRecordAndMakeNoPage) {
         wxString Path;
         qvn::EditorErrorTypes Error;
     };
+    // A FIFO nobody writes to would block the open for good.
+    const wxString fifo = Dir.Join("fifo.php");
+    ASSERT_EQ(0, mkfifo(fifo.fn_str(), 0644));
     const Case cases[] = {
+        {"fifo", fifo, qvn::ERR_FILE_NOT_REGULAR},
+        {"device", "/dev/null", qvn::ERR_FILE_NOT_REGULAR},
         {"missing", Dir.Join("missing.php"), qvn::ERR_FILE_LOAD},
         {"charset", Dir.Write("ebcdic.txt", "\xDD\x73\x66\x73 text"), qvn::ERR_CHARSET_DETECTION},
         {"binary", Dir.Write("binary.php", binary), qvn::ERR_CHARSET_DETECTION},
@@ -249,7 +261,7 @@ TEST_F(NotebookTest, ClosingAModifiedPageAsks) {
         EXPECT_EQ(c.Closed ? 1 : 0, Recorder.Count(qvn::EVENT_APP_FILE_CLOSED)) << c.Name;
         EXPECT_EQ(c.Closed ? 1 : 0, Recorder.Count(wxEVT_AUINOTEBOOK_PAGE_CLOSED)) << c.Name;
         if (c.SaveFails) {
-            EXPECT_EQ("Could Not Save File.", hook.Messages.back());
+            EXPECT_EQ("Could not save " + path + ": the directory no longer exists.", hook.Messages.back());
             EXPECT_TRUE(page->GetModify());
         }
         if (c.Answer == wxID_NO) {
@@ -276,6 +288,51 @@ TEST_F(NotebookTest, ClosingAnUntitledPageWithYesSavesFirstInOrder) {
               TypesOf(Recorder, {qvn::EVENT_APP_FILE_SAVED, qvn::EVENT_APP_FILE_SAVED_AS,
                                  qvn::EVENT_APP_FILE_CLOSED, wxEVT_AUINOTEBOOK_PAGE_CLOSED}));
     EXPECT_EQ("<?php", ReadBytes(Dir.Join("named.php")));
+}
+
+// A failed save names the file and the cause; the page stays modified and
+// the file keeps its bytes.
+TEST_F(NotebookTest, AFailedSaveSaysWhy) {
+    const std::string latin = "<?php\n// caf\xE9\n";
+    const wxString latinPath = Dir.Join("latin.php");
+    std::ofstream(latinPath.utf8_string(), std::ios::binary) << latin;
+    ASSERT_TRUE(Book(1)->LoadPage(latinPath));
+    qvn::CodeControlClass* page = Book(1)->GetCurrentCodeControl();
+    const wxString charset = page->GetCharset();
+    page->InsertText(page->PositionFromLine(1) + 3, wxString::FromUTF8("\xE6\x97\xA5"));
+    {
+        AnswerHookClass hook;
+        EXPECT_FALSE(Book(1)->SaveCurrentPage());
+        ASSERT_EQ(1u, hook.Messages.size());
+        EXPECT_EQ("Could not save " + latinPath + ": the character " + wxString::FromUTF8("\xE6\x97\xA5") +
+                      " (U+65E5) on line 2, column 4 cannot be written in " + charset +
+                      ". Save As writes the file in UTF-8.",
+                  hook.Messages[0]);
+    }
+    EXPECT_TRUE(page->GetModify());
+    EXPECT_EQ(latin, ReadBytes(latinPath));
+    Book(1)->CloseAllPages();
+
+    // A full device: a 64k file system with 40k taken, a 50k text.
+    const std::string small = Dir.MakeDir("small").utf8_string();
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "a 64k tmpfs could not be mounted (" << std::strerror(errno) << "): the full disk is not tried";
+    }
+    const wxString full = wxString::FromUTF8(small + "/full.php");
+    std::ofstream(full.utf8_string()) << "<?php\n";
+    std::ofstream(small + "/filler") << std::string(40000, 'f');
+    ASSERT_TRUE(Book(1)->LoadPage(full));
+    page = Book(1)->GetCurrentCodeControl();
+    page->AppendText(wxString(50000, 'x'));
+    {
+        AnswerHookClass hook;
+        EXPECT_FALSE(Book(1)->SaveCurrentPage());
+        EXPECT_EQ(std::vector<wxString>({"Could not save " + full + ": no space left on the device."}), hook.Messages);
+    }
+    EXPECT_EQ("<?php\n", ReadBytes(full));
+    page->SetSavePoint();
+    Book(1)->CloseAllPages();
+    umount2(small.c_str(), MNT_DETACH);
 }
 
 TEST_F(NotebookTest, TheCloseButtonAsksTheSameAndVetoes) {
@@ -320,7 +377,7 @@ TEST_F(NotebookTest, SaveFilesSavesTheTickedPagesAndFailsWithAFailedSave) {
     {
         AnswerHookClass hook;
         Book(1)->GetEventHandler()->ProcessEvent(closeAll);
-        EXPECT_EQ(std::vector<wxString>({"Could Not Save File."}), hook.Messages);
+        EXPECT_EQ(std::vector<wxString>({"Could not save " + c + ": the directory no longer exists."}), hook.Messages);
     }
     EXPECT_EQ(3u, Book(1)->GetPageCount());
     EXPECT_TRUE(Book(1)->IsPageModified(2));

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +217,90 @@ TEST_F(FileContentsTest, MissingFileOrDirectoryIsAReadError) {
 
 TEST_F(FileContentsTest, UnwritablePlaceFailsAndReportsIt) {
     EXPECT_FALSE(WriteFileContents(Dir.Join("no/such/dir/a.php"), "x", "UTF-8", false));
+    WriteFileFailureClass failure;
+    EXPECT_FALSE(WriteFileContentsOrTellWhy(Dir.Join("no/such/dir/a.php"), "x", "UTF-8", false, failure));
+    EXPECT_EQ(failure.Kind, WriteFileFailureClass::NO_DIRECTORY);
+    EXPECT_EQ(WriteFailureMessage(Dir.Join("no/such/dir/a.php"), "UTF-8", failure),
+              "Could not save " + Dir.Join("no/such/dir/a.php") + ": the directory no longer exists.");
+}
+
+// The first character the charset cannot hold is found with its line and
+// column (in characters, a pair counting once), whatever the line ends.
+TEST_F(FileContentsTest, TheFirstUnencodableCharacterIsLocated) {
+    struct Case {
+        const char* Text;  // UTF-8
+        int Line;
+        int Column;
+        UChar32 Character;
+    };
+    const Case cases[] = {
+        {"\xE2\x82\xAC", 1, 1, 0x20AC},
+        {"ab\ncd\xE2\x82\xACx\xE2\x82\xAC", 2, 3, 0x20AC},
+        {"a\r\nb\r\n\xC3\xA9\xF0\x9F\x98\x80", 3, 2, 0x1F600},
+        {"a\rb\r\xE6\x97\xA5", 3, 1, 0x65E5},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        WriteFileFailureClass failure;
+        EXPECT_FALSE(EncodeFileContents(UnicodeString::fromUTF8(c.Text), "ISO-8859-1", false, bytes, &failure)) << c.Text;
+        EXPECT_EQ(failure.Kind, WriteFileFailureClass::UNENCODABLE) << c.Text;
+        EXPECT_EQ(failure.Line, c.Line) << c.Text;
+        EXPECT_EQ(failure.Column, c.Column) << c.Text;
+        EXPECT_EQ(failure.Character, c.Character) << c.Text;
+    }
+}
+
+// FIFOs and devices are refused by stat, before anything is opened: a FIFO
+// nobody writes to would block the reader for good.
+TEST_F(FileContentsTest, OnlyRegularFilesAreRead) {
+    const wxString fifo = Dir.Join("pipe.php");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0644), 0);
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(fifo, bytes), READ_FILE_NOT_REGULAR);
+    EXPECT_EQ(Read(fifo), READ_FILE_NOT_REGULAR);
+    EXPECT_EQ(Read("/dev/null"), READ_FILE_NOT_REGULAR);
+    EXPECT_EQ(Read("/dev/zero"), READ_FILE_NOT_REGULAR);
+    // The indexers' stream.
+    EXPECT_EQ(OpenRegularFile(fifo.utf8_string()), nullptr);
+    EXPECT_EQ(OpenRegularFile("/dev/zero"), nullptr);
+    const wxString plain = Dir.Join("plain.php");
+    PutBytes(plain, "<?php");
+    FILE* stream = OpenRegularFile(plain.utf8_string());
+    ASSERT_NE(stream, nullptr);
+    char read[8] = {};
+    EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 5u);
+    std::fclose(stream);
+}
+
+// What a save cut short left beside the file goes at the next save: a
+// sibling of a process that is gone, an old privileged copy; a sibling of a
+// running process, a fresh privileged copy and other names stay.
+TEST_F(FileContentsTest, LeftoversOfCutSavesGoAtTheNextSave) {
+    const wxString path = Dir.Join("page.php");
+    PutBytes(path, "<?php\n");
+    pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".page.php.qvn-save-" + std::to_string(gone) + "-0";
+    const std::string running = ".page.php.qvn-save-1-0";  // init is always running
+    const std::string oldCopy = ".page.php.qvn-save-Ab12Cd";
+    const std::string freshCopy = ".page.php.qvn-save-Zz98Yy";
+    const std::string other = ".other.php.qvn-save-" + std::to_string(gone) + "-0";
+    for (const std::string& name : {stale, running, oldCopy, freshCopy, other}) {
+        PutBytes(Dir.Join(name), std::string(1000, 'x'));
+    }
+    const struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Dir.Join(oldCopy).fn_str(), old, 0), 0);
+    EXPECT_TRUE(WriteFileContents(path, "<?php saved", "UTF-8", false));
+    EXPECT_FALSE(wxFileExists(Dir.Join(stale)));
+    EXPECT_FALSE(wxFileExists(Dir.Join(oldCopy)));
+    EXPECT_TRUE(wxFileExists(Dir.Join(running)));
+    EXPECT_TRUE(wxFileExists(Dir.Join(freshCopy)));
+    EXPECT_TRUE(wxFileExists(Dir.Join(other)));
+    EXPECT_EQ(Bytes(path), "<?php saved");
 }
 
 using qvn_test::SetImmutable;

@@ -204,7 +204,9 @@ void EditorBehaviorViewClass::ApplyPreferences(const CodeControlOptionsClass& op
         control->SetEdgeMode(wxSTC_EDGE_NONE);
     }
     control->SetIndentationGuides(options.EnableIndentationGuides ? 1 : 0);
-    control->SetEOLMode(options.LineEndingMode);
+    // A loaded file keeps its own line ends; the preference is for new text.
+    const int fileEol = codeControl ? codeControl->GetFileEolMode() : -1;
+    control->SetEOLMode(fileEol >= 0 ? fileEol : options.LineEndingMode);
     control->SetViewEOL(options.EnableLineEndings);
     if (options.EnableWordWrap) {
         control->SetWrapMode(wxSTC_WRAP_WORD);
@@ -303,11 +305,12 @@ void EditorBehaviorViewClass::OnConvertLineEndings(wxCommandEvent& event) {
     if (!control) {
         return;
     }
-    switch (event.GetId()) {
-        case ID_EDITOR_EOL_LF: control->ConvertEOLs(wxSTC_EOL_LF); break;
-        case ID_EDITOR_EOL_CRLF: control->ConvertEOLs(wxSTC_EOL_CRLF); break;
-        default: control->ConvertEOLs(wxSTC_EOL_CR); break;
-    }
+    const int mode = event.GetId() == ID_EDITOR_EOL_LF     ? wxSTC_EOL_LF
+                     : event.GetId() == ID_EDITOR_EOL_CRLF ? wxSTC_EOL_CRLF
+                                                           : wxSTC_EOL_CR;
+    control->ConvertEOLs(mode);
+    // Enter goes on with the ends the text has now.
+    control->SetFileEolMode(mode);
 }
 
 wxTextEntryBase* EditorBehaviorViewClass::EditTarget() const {

@@ -59,6 +59,10 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
       ListWidget(nullptr),
       FilterChoice(ID_FILTER_ALL_FILES) {
     ListWidget = new FileListingWidgetClass(List, Listing, this, &Feature);
+    ListWidget->HasUnsavedEdits = [this](const wxString& fullPath) {
+        CodeControlClass* editor = View.FindCodeControl(fullPath);
+        return editor && editor->GetModify();
+    };
     List->SetImageList(ImageList, wxIMAGE_LIST_SMALL);
     SetButtonIcon(FilterButton, BitmapImageButtonPrepAsset(wxT("filter")));
     SetButtonIcon(ParentButton, BitmapImageButtonPrepAsset(wxT("arrow-up")));
@@ -94,6 +98,11 @@ ExplorerPanelClass::~ExplorerPanelClass() {
 void ExplorerPanelClass::ListDir(const wxFileName& dir) {
     ListLabel->SetLabel(wxEmptyString);
     Listing->OpenDir(dir, FilterWildcards(), FilterChoice == ID_FILTER_ALL_FILES);
+}
+
+void ExplorerPanelClass::NavigateTo(const wxFileName& dir) {
+    NavigationTarget = dir.GetPath(wxPATH_GET_VOLUME);
+    ListDir(dir);
 }
 
 std::vector<wxString> ExplorerPanelClass::FilterWildcards() const {
@@ -135,7 +144,12 @@ std::unique_ptr<wxMenu> ExplorerPanelClass::BuildFilterMenu() const {
 }
 
 void ExplorerPanelClass::ShowDir() {
-    ListWidget->ShowDir();
+    const bool navigated = !NavigationTarget.empty() &&
+                           Listing->WorkingDir.GetPath(wxPATH_GET_VOLUME) == NavigationTarget;
+    if (navigated) {
+        NavigationTarget.clear();
+    }
+    ListWidget->ShowDir(navigated);
     Directory->SetValue(Listing->WorkingDir.GetPath(wxPATH_GET_VOLUME));
     long shown = static_cast<long>(Listing->Files.size());
     long dirs = static_cast<long>(Listing->SubDirs.size());
@@ -157,14 +171,14 @@ bool ExplorerPanelClass::OpenIfFile(const wxString& name) {
     return true;
 }
 
-void ExplorerPanelClass::OnDirectoryEnter(wxCommandEvent&) { ListDir(wxFileName::DirName(Directory->GetValue())); }
+void ExplorerPanelClass::OnDirectoryEnter(wxCommandEvent&) { NavigateTo(wxFileName::DirName(Directory->GetValue())); }
 
 void ExplorerPanelClass::OnParentButton(wxCommandEvent&) {
     wxFileName dir = wxFileName::DirName(Directory->GetValue());
     if (dir.IsOk() && dir.GetDirCount() > 0) {
         dir.RemoveLastDir();
         if (dir.IsOk()) {
-            ListDir(dir);
+            NavigateTo(dir);
         }
     }
 }
@@ -181,11 +195,11 @@ void ExplorerPanelClass::OnListItemActivated(wxListEvent& event) {
     if (label == wxT("..")) {
         wxFileName parent(Listing->WorkingDir);
         parent.RemoveLastDir();
-        ListDir(parent);
+        NavigateTo(parent);
     } else if (!OpenIfFile(label)) {
         wxFileName sub(Listing->WorkingDir);
         sub.AppendDir(label);
-        ListDir(sub);
+        NavigateTo(sub);
     }
 }
 
@@ -206,7 +220,7 @@ void ExplorerPanelClass::OnOpenMenu(wxCommandEvent&) {
         } else {
             dir.AppendDir(label);
         }
-        ListDir(dir);
+        NavigateTo(dir);
     }
 }
 
@@ -378,7 +392,7 @@ void ModalExplorerPanelClass::OnSourceActivated(wxListEvent& event) {
     std::vector<wxFileName> dirs = Feature.SourceDirectories();
     long index = event.GetIndex();
     if (index >= 0 && index < static_cast<long>(dirs.size())) {
-        ListDir(dirs[index]);
+        NavigateTo(dirs[index]);
     }
 }
 
@@ -397,7 +411,7 @@ void ExplorerOutlinePanelClass::FillSourcesCombo(const std::vector<wxFileName>& 
 }
 
 void ExplorerOutlinePanelClass::OnDirectorySelected(wxCommandEvent& event) {
-    ListDir(wxFileName::DirName(event.GetString()));
+    NavigateTo(wxFileName::DirName(event.GetString()));
 }
 
 }  // namespace qvn

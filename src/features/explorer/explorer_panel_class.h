@@ -36,8 +36,14 @@ public:
                        const wxSize& size, bool narrow);
     ~ExplorerPanelClass() override;
 
-    // Lists dir with the current filter; the list changes when the result arrives.
+    // Lists dir with the current filter; the list changes when the result
+    // arrives. A relisting of the shown directory keeps the selection and
+    // leaves the keyboard focus where it is.
     void ListDir(const wxFileName& dir);
+    // The user's own move to dir (double click, Enter, the directory box, the
+    // parent button, the view's open commands): when its listing arrives, the
+    // first row is selected and the list takes the keyboard focus.
+    void NavigateTo(const wxFileName& dir);
     // The wildcards of the current filter (empty: every file).
     std::vector<wxString> FilterWildcards() const;
     // Redraws the list, the directory box and the counts from the listing.
@@ -61,6 +67,8 @@ public:
     ExplorerViewClass& View;
     FileListingWidgetClass* ListWidget;
     int FilterChoice;
+    // The directory (with volume) of the last NavigateTo until its listing arrives.
+    wxString NavigationTarget;
 
     void OnParentButton(wxCommandEvent& event) override;
     void OnRefreshButton(wxCommandEvent& event) override;

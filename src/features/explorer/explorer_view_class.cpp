@@ -92,7 +92,7 @@ void ExplorerViewClass::OnExploreOpenFile(wxCommandEvent&) {
         return;
     }
     if (ModalExplorerPanelClass* panel = ShowToolsExplorer()) {
-        panel->ListDir(wxFileName::DirName(wxFileName(editor->GetFileName()).GetPath(wxPATH_GET_VOLUME)));
+        panel->NavigateTo(wxFileName::DirName(wxFileName(editor->GetFileName()).GetPath(wxPATH_GET_VOLUME)));
     }
 }
 
@@ -109,12 +109,12 @@ void ExplorerViewClass::OnSourceMenuItem(wxCommandEvent& event) {
     std::vector<SourceClass> sources = Feature.EnabledSources();
     long index = static_cast<long>(event.GetId()) - ID_EXPLORER_MENU_SOURCE_FIRST;
     if (index >= 0 && index < static_cast<long>(sources.size())) {
-        panel->ListDir(sources[index].RootDirectory);
+        panel->NavigateTo(sources[index].RootDirectory);
     } else if (!sources.empty()) {
         panel->SourcesList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         panel->SourcesList->SetFocus();
     } else {
-        panel->ListDir(wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir()));
+        panel->NavigateTo(wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir()));
     }
 }
 
@@ -150,7 +150,7 @@ void ExplorerViewClass::OnExploreOutline(wxCommandEvent&) {
     }
     panel->FillSourcesCombo(Feature.SourceDirectories());
     std::vector<SourceClass> sources = Feature.EnabledSources();
-    panel->ListDir(sources.empty() ? wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir())
+    panel->NavigateTo(sources.empty() ? wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir())
                                    : sources.front().RootDirectory);
 }
 
@@ -168,7 +168,7 @@ void ExplorerViewClass::OnAppProjectsCreated(ProjectEventClass& event) {
         return;
     }
     if (ModalExplorerPanelClass* panel = ShowToolsExplorer()) {
-        panel->ListDir(event.Projects->front().Sources.front().RootDirectory);
+        panel->NavigateTo(event.Projects->front().Sources.front().RootDirectory);
     }
     event.Skip();
 }

@@ -164,8 +164,23 @@ wxString FileListingWidgetClass::EntryPath(const wxString& label) const {
     return Listing->WorkingDir.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + label;
 }
 
-void FileListingWidgetClass::ShowDir() {
+void FileListingWidgetClass::ShowDir(bool navigated) {
     const wxFileName& dir = Listing->WorkingDir;
+    const wxString path = dir.GetPath(wxPATH_GET_VOLUME);
+    // A relisting of the shown directory (after a save, a watcher event, a
+    // filter change) keeps the rows the user selected; only a new directory
+    // starts at its first row.
+    const bool sameDir = !navigated && path == ShownPath;
+    std::vector<wxString> selected;
+    wxString focused;
+    if (sameDir) {
+        selected = SelectedLabels();
+        long current = List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (current >= 0) {
+            focused = List->GetItemText(current);
+        }
+    }
+    ShownPath = path;
     std::vector<ExplorerListCtrlClass::Row> rows;
     rows.reserve(Listing->SubDirs.size() + Listing->Files.size() + 1);
     if (dir.GetDirCount() > 1) {
@@ -186,13 +201,44 @@ void FileListingWidgetClass::ShowDir() {
     }
     long count = static_cast<long>(rows.size());
     List->SetRows(std::move(rows));
-    long focus = count > 1 ? 1 : (count == 1 ? 0 : -1);
-    if (focus >= 0) {
-        List->SetItemState(focus, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (sameDir) {
+        RestoreSelection(selected, focused);
+    } else {
+        long first = count > 1 ? 1 : (count == 1 ? 0 : -1);
+        if (first >= 0) {
+            List->SetItemState(first, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
     }
     List->FitColumnToRows();
-    List->SetFocus();
+    // The keyboard moves only when the user went there in the explorer: a
+    // refresh while the user types elsewhere must not take the next key.
+    if (navigated) {
+        List->SetFocus();
+    }
+}
+
+std::vector<wxString> FileListingWidgetClass::SelectedLabels() const {
+    std::vector<wxString> labels;
+    for (long row = List->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = List->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        labels.push_back(List->GetItemText(row));
+    }
+    return labels;
+}
+
+void FileListingWidgetClass::RestoreSelection(const std::vector<wxString>& selected, const wxString& focused) {
+    for (const wxString& label : selected) {
+        long row = List->FindRow(label);
+        if (row >= 0) {
+            List->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    }
+    long row = focused.empty() ? -1 : List->FindRow(focused);
+    if (row >= 0) {
+        List->SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        List->EnsureVisible(row);
+    }
 }
 
 void FileListingWidgetClass::EditSelectedLabel() {
@@ -235,22 +281,41 @@ void FileListingWidgetClass::DeleteSelected() {
     if (dirs.empty() && files.empty()) {
         return;
     }
-    // One file goes at once; a directory takes everything below it, so it is
-    // asked for like several entries.
-    if (dirs.empty() && files.size() == 1) {
+    if (wxMessageBox(DeleteQuestion(dirs, files), _("Confirm Delete"), wxYES_NO | wxCENTRE, nullptr) == wxYES) {
         Listing->DeleteFiles(dirs, files);
-        return;
     }
-    wxString message = _("Are you sure you want to delete the following?\n\n");
+}
+
+wxString FileListingWidgetClass::DeleteQuestion(const std::vector<wxFileName>& dirs,
+                                                const std::vector<wxFileName>& files) const {
+    const size_t count = dirs.size() + files.size();
+    wxString message = count == 1 ? _("Are you sure you want to delete the following?\n\n")
+                                  : wxString::Format(_("Are you sure you want to delete the following %zu entries?\n\n"),
+                                                     count);
+    // A long selection is named in part, so that the question fits on the screen.
+    constexpr size_t NAMED = 20;
+    size_t named = 0;
+    auto name = [&](const wxString& path) {
+        if (named++ < NAMED) {
+            message += path + wxT("\n");
+        }
+    };
     for (const wxFileName& dir : dirs) {
-        message += dir.GetPath(wxPATH_GET_VOLUME) + wxT("\n");
+        name(dir.GetPath(wxPATH_GET_VOLUME));
     }
     for (const wxFileName& file : files) {
-        message += file.GetFullPath() + wxT("\n");
+        name(file.GetFullPath());
     }
-    if (wxMessageBox(message, _("Confirm Delete"), wxYES_NO | wxCENTRE, nullptr) == wxYES) {
-        Listing->DeleteFiles(dirs, files);
+    if (named > NAMED) {
+        message += wxString::Format(_("and %zu more\n"), named - NAMED);
     }
+    for (const wxFileName& file : files) {
+        if (HasUnsavedEdits && HasUnsavedEdits(file.GetFullPath())) {
+            message += wxT("\n") + wxString::Format(_("%s is open with unsaved changes, which will be lost."),
+                                                    file.GetFullName());
+        }
+    }
+    return message;
 }
 
 std::unique_ptr<wxMenu> FileListingWidgetClass::BuildRowMenu(long row) const {

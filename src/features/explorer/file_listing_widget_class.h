@@ -1,11 +1,12 @@
 // The behaviour both explorer panels share on their file list: filling it
 // from the listing, the row and background menus, renaming in place,
-// deleting (asking first for a directory or several entries), creating files
+// deleting (after a question), creating files
 // and directories, and starting the shell or file manager in the directory.
 // A plain event handler: it binds its handlers on the list and the panel
 // when built and unbinds them when destroyed. GUI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -71,13 +72,18 @@ public:
     FileListingWidgetClass(ExplorerListCtrlClass* list, FileListingClass* listing, wxWindow* panel, ExplorerFeatureClass* feature);
     ~FileListingWidgetClass() override;
 
-    // Refills the list from the listing: "..", sub-directories, files.
-    void ShowDir();
+    // Refills the list from the listing: "..", sub-directories, files. After
+    // the user's own navigation (navigated) the first row is selected and the
+    // list takes the keyboard focus; a relisting of the shown directory keeps
+    // the selected rows that still exist and never moves the focus.
+    void ShowDir(bool navigated = false);
     // Starts editing the first selected row from row 1 on.
     void EditSelectedLabel();
-    // Deletes the selected rows from row 1 on: one file at once, a directory
-    // or several entries after a Yes.
+    // Deletes the selected rows from row 1 on after a Yes to "Confirm Delete".
     void DeleteSelected();
+    // The question asked before deleting: the entry's path, or the count and
+    // the paths of several; a file open with unsaved edits is named again.
+    wxString DeleteQuestion(const std::vector<wxFileName>& dirs, const std::vector<wxFileName>& files) const;
 
     // The menus, built for the row (row menu) or the list's background.
     std::unique_ptr<wxMenu> BuildRowMenu(long row) const;
@@ -86,6 +92,9 @@ public:
     // The directory prompt of "New Directory"; an empty answer is a cancel.
     // Tests replace it.
     std::function<wxString()> AskDirectoryName;
+    // Whether the file (full path) is open in an editor with unsaved edits;
+    // set by the panel.
+    std::function<bool(const wxString& fullPath)> HasUnsavedEdits;
 
     void OnListEndLabelEdit(wxListEvent& event);
     void OnListItemRightClick(wxListEvent& event);
@@ -101,8 +110,12 @@ public:
     FileListingClass* Listing;
     wxWindow* Panel;
     ExplorerFeatureClass* Feature;
+    // The directory the rows show (with volume), empty before the first listing.
+    wxString ShownPath;
 
 private:
+    std::vector<wxString> SelectedLabels() const;
+    void RestoreSelection(const std::vector<wxString>& selected, const wxString& focused);
     wxString WorkingPath() const;  // with volume, no trailing separator
     wxString EntryPath(const wxString& label) const;
 };

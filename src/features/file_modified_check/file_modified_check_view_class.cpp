@@ -108,11 +108,20 @@ void FileModifiedCheckViewClass::OnFileModifiedCheckComplete(FilesModifiedEventC
 void FileModifiedCheckViewClass::ReloadFile(CodeControlClass* codeControl) {
     int line = codeControl->GetCurrentLine();
     codeControl->Freeze();
-    codeControl->Revert();
+    const bool reloaded = codeControl->Revert();
     if (line <= codeControl->GetLineCount()) {
         codeControl->GotoLineAndEnsureVisible(line + 1);
     }
     codeControl->Thaw();
+    if (!reloaded) {
+        // The page's text is no longer the file's: it is marked modified, and
+        // the disk time is taken so that the failure (logged by the load) is
+        // not met again at every activation. Saving then asks before it
+        // overwrites the other program's version.
+        DetachSavePoint(codeControl);
+        codeControl->SetFileOpenedDateTime(FileModifiedTime(wxFileName(codeControl->GetFileName())));
+        return;
+    }
     CodeControlEventClass reverted(EVENT_APP_FILE_REVERTED, codeControl);
     Feature.App.EventSink.Publish(reverted);
 }

@@ -454,6 +454,19 @@ int FindInFilesClass::ReplaceAllMatchesInFile(const wxString& fileName) {
     if (count <= 0) {
         return 0;
     }
+    // A replacement the file's charset cannot hold is told as that, not as
+    // a write failure; the file stays as it was.
+    WriteFileFailureClass failure;
+    if (!EncodeFileContents(text, charset, signature, again, &failure) &&
+        failure.Kind == WriteFileFailureClass::UNENCODABLE) {
+        EditorLogErrorFix(
+            wxString::Format("The replacement cannot be written in %s, the charset of %s: the character %s (U+%04X) "
+                             "on line %d, column %d",
+                             charset, fileName, wxString(wxUniChar(static_cast<unsigned int>(failure.Character))),
+                             static_cast<unsigned int>(failure.Character), failure.Line, failure.Column),
+            "The file was left as it was. Open it, replace there and save it with Save As, which writes UTF-8.");
+        return 0;
+    }
     if (!Writer(fileName, IcuToWx(text), charset, signature)) {
         EditorLogErrorFix(wxString("Could not write file: ") + fileName,
                           "Is the file writable?\nIs there room on the disk?");

@@ -1,10 +1,15 @@
 #include "project/app/preferences_class.h"
 
+#include <set>
+
 #include <wx/config.h>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 
+#include "project/errors.h"
 #include "project/assets.h"
 #include "themes/theme_dispatcher.h"
 
@@ -18,6 +23,64 @@ int DefaultApplicationFontSize(wxOperatingSystemId os, int currentSize) {
         return 8;
     }
     return currentSize;
+}
+
+namespace {
+
+// The regular files of the ini's directory whose names start as the
+// library's temporary names do (the ini's name without its extension).
+std::set<wxString> TemporaryNames(const wxFileName& ini) {
+    std::set<wxString> names;
+    wxDir dir(ini.GetPath());
+    if (!dir.IsOpened()) {
+        return names;
+    }
+    wxString name;
+    for (bool more = dir.GetFirst(&name, ini.GetName() + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        if (name != ini.GetFullName()) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+SettingsFileConfigClass::SettingsFileConfigClass(const wxString& appName, const wxString& fullPath)
+    : wxFileConfig(appName, wxEmptyString, fullPath, wxEmptyString, wxCONFIG_USE_LOCAL_FILE, wxConvAuto()),
+      FullPath(fullPath) {}
+
+SettingsFileConfigClass::~SettingsFileConfigClass() {
+    // The base class would write again, through its own Flush.
+    Flush();
+    DisableAutoSave();
+}
+
+bool SettingsFileConfigClass::Flush(bool currentOnly) {
+    const wxFileName ini(FullPath);
+    const std::set<wxString> before = TemporaryNames(ini);
+    bool written;
+    {
+        wxLogNull quiet;  // the library's own lines; one of ours follows
+        written = wxFileConfig::Flush(currentOnly);
+    }
+    if (written) {
+        FailureLogged = false;
+        return true;
+    }
+    for (const wxString& name : TemporaryNames(ini)) {
+        if (!before.count(name)) {
+            wxLogNull quiet;
+            wxRemoveFile(wxFileName(ini.GetPath(), name).GetFullPath());
+        }
+    }
+    if (!FailureLogged) {
+        FailureLogged = true;
+        EditorLogErrorFix(wxString("Could not write the settings file: ") + FullPath,
+                          "Is there a directory in its place?\nIs there room on the disk?");
+    }
+    return false;
 }
 
 PreferencesClass::PreferencesClass() : CheckForUpdates(true) {}
@@ -39,8 +102,7 @@ bool PreferencesClass::InitConfig() {
     wxString appName = exists ? "quorvin" : "quorvin-temp";
     wxFileName file = exists ? settingsDir : TempDirAsset();
     file.SetFullName(exists ? "quorvin.ini" : "quorvin-temp.ini");
-    wxFileConfig* config = new wxFileConfig(appName, wxEmptyString, file.GetFullPath(), wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE, wxConvAuto());
+    wxFileConfig* config = new SettingsFileConfigClass(appName, file.GetFullPath());
     wxConfigBase::Set(config);
     return exists;
 }

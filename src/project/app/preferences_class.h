@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include <wx/fileconf.h>
 #include <wx/font.h>
 #include <wx/platinfo.h>
 
@@ -25,6 +26,20 @@ class wxFileName;
 class wxFrame;
 
 namespace qvn {
+
+// The settings file. A write that fails (the ini's place taken by a
+// directory, a full disk) leaves none of the library's temporary files
+// beside the ini and logs one line naming it, once until a write works again.
+class SettingsFileConfigClass : public wxFileConfig {
+public:
+    SettingsFileConfigClass(const wxString& appName, const wxString& fullPath);
+    ~SettingsFileConfigClass() override;
+
+    bool Flush(bool currentOnly = false) override;
+
+    wxString FullPath;
+    bool FailureLogged = false;
+};
 
 class PreferencesClass {
 public:

@@ -87,6 +87,13 @@ public:
     wxDateTime GetFileOpenedDateTime() const { return FileOpenedDateTime; }
     void SetFileOpenedDateTime(const wxDateTime& dateTime) { FileOpenedDateTime = dateTime; }
     wxString GetCharset() const { return Charset; }
+    // The end-of-line mode (wxSTC_EOL_*) of the loaded file's most frequent
+    // ending, -1 for an untitled page or a file without line ends: Enter then
+    // inserts what the preference says.
+    int GetFileEolMode() const { return FileEolMode; }
+    // Sets that mode and the control's end-of-line mode (after converting
+    // the line ends).
+    void SetFileEolMode(int mode);
     bool GetHadBom() const { return HadBom; }
     // Counts the insertions and deletions of text since construction; equal
     // counts mean an unchanged text.
@@ -159,8 +166,13 @@ public:
     void TrackFile(const wxString& fullPath, const UnicodeString& contents, const wxString& charset, bool hadBom);
     // Reads and tracks the file; on an error logs it and changes nothing.
     bool LoadAndTrackFile(const wxString& fullPath);
-    // Reloads FileName; an untitled control is left alone.
-    void Revert();
+    // Reloads FileName; an untitled control is left alone (true). False when
+    // the file could not be read (logged; the text stays).
+    bool Revert();
+    // Whether the file on disk now differs in size or modification time from
+    // what the last load or save of this page left there; false when the file
+    // is gone, is no regular file or was never read by this page.
+    bool IsChangedOnDisk() const;
     void TreatAsNew();
     // Sets the save point and re-reads the file's modification time (now when
     // the file cannot be examined).
@@ -173,6 +185,9 @@ public:
     // copy when the file is not writable. False when nothing was written or
     // started; the page stays modified and an untitled page stays untitled.
     bool SaveAndTrackFile(const wxString& fullPath, bool willDestroy);
+    // Why the last SaveAndTrackFile wrote nothing (WriteFailureMessage);
+    // empty after a save that worked or was started.
+    const wxString& GetLastSaveError() const { return LastSaveError; }
     // Blanks and tabs at the ends of lines, removed in one pass.
     void TrimTrailingSpace();
     // PHP only: whitespace after a final "?>" is removed.
@@ -211,6 +226,8 @@ private:
     void ClearSearchIndicator();
     void SetHotspot(bool on);
     void RefreshFileOpenedDateTime();
+    // Notes the file's size and modification time for IsChangedOnDisk.
+    void RecordDiskStamp();
     // Replaces the whole text with UTF-8 bytes, caret at the start.
     void ReplaceAllRaw(const std::string& utf8);
     // Replaces the whole text with a loaded one, caret at the start, and
@@ -230,6 +247,12 @@ private:
     EventSinkClass* EventSink;
     bool SearchIndicatorShown;
     wxDateTime FileOpenedDateTime;
+    // The file's size (-1: not known) and modification time in nanoseconds
+    // after the last load or save.
+    long long DiskSize = -1;
+    long long DiskTimeNs = 0;
+    int FileEolMode = -1;
+    wxString LastSaveError;
     int FileType;
     bool Hidden;
     bool Touched;

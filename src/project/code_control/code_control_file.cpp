@@ -4,6 +4,8 @@
 #include <climits>
 #include <memory>
 
+#include <sys/stat.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -116,7 +118,41 @@ int32_t PieceToUtf8(const UChar* units, int32_t count, char* out) {
     return bytes;
 }
 
+// The end-of-line mode of the most frequent line end of the text (CRLF wins
+// a tie, then LF); -1 when it has none.
+int DominantEolMode(const UnicodeString& text) {
+    const UChar* units = text.getBuffer();
+    const int32_t length = text.isBogus() ? 0 : text.length();
+    size_t crlf = 0, lf = 0, cr = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (units[i] == u'\n') {
+            ++lf;
+        } else if (units[i] == u'\r') {
+            if (i + 1 < length && units[i + 1] == u'\n') {
+                ++crlf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        }
+    }
+    if (crlf == 0 && lf == 0 && cr == 0) {
+        return -1;
+    }
+    if (crlf >= lf && crlf >= cr) {
+        return wxSTC_EOL_CRLF;
+    }
+    return lf >= cr ? wxSTC_EOL_LF : wxSTC_EOL_CR;
+}
+
 }  // namespace
+
+void CodeControlClass::SetFileEolMode(int mode) {
+    FileEolMode = mode;
+    if (mode >= 0) {
+        SetEOLMode(mode);
+    }
+}
 
 void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& contents, const wxString& charset,
                                  bool hadBom) {
@@ -130,6 +166,8 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
     SetModEventMask(mask);
     HadBom = hadBom;
     Charset = charset;
+    // Enter keeps the file's own line ends.
+    SetFileEolMode(DominantEolMode(contents));
     EmptyUndoBuffer();
     SetSavePoint();
     FileName = fullPath;
@@ -138,7 +176,36 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
         wxLogNull noLog;
         FileOpenedDateTime = file.GetModificationTime();
     }
+    RecordDiskStamp();
     Touched = false;
+}
+
+namespace {
+
+bool ReadDiskStamp(const wxString& fullPath, long long& size, long long& timeNs) {
+    struct stat info;
+    if (fullPath.empty() || stat(fullPath.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    size = static_cast<long long>(info.st_size);
+    timeNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return true;
+}
+
+}  // namespace
+
+void CodeControlClass::RecordDiskStamp() {
+    if (!ReadDiskStamp(FileName, DiskSize, DiskTimeNs)) {
+        DiskSize = -1;
+    }
+}
+
+bool CodeControlClass::IsChangedOnDisk() const {
+    long long size = 0, timeNs = 0;
+    if (DiskSize < 0 || !ReadDiskStamp(FileName, size, timeNs)) {
+        return false;
+    }
+    return size != DiskSize || timeNs != DiskTimeNs;
 }
 
 void CodeControlClass::LoadText(const UnicodeString& contents) {
@@ -193,14 +260,15 @@ bool CodeControlClass::LoadAndTrackFile(const wxString& fullPath) {
         case READ_FILE_TOO_LARGE:
             EditorLogError(ERR_FILE_TOO_LARGE, fullPath);
             return false;
+        case READ_FILE_NOT_REGULAR:
+            EditorLogError(ERR_FILE_NOT_REGULAR, fullPath);
+            return false;
     }
     return false;
 }
 
-void CodeControlClass::Revert() {
-    if (!FileName.empty()) {
-        LoadAndTrackFile(FileName);
-    }
+bool CodeControlClass::Revert() {
+    return FileName.empty() || LoadAndTrackFile(FileName);
 }
 
 void CodeControlClass::TreatAsNew() {
@@ -221,6 +289,7 @@ void CodeControlClass::RefreshFileOpenedDateTime() {
 void CodeControlClass::MarkAsSaved() {
     SetSavePoint();
     RefreshFileOpenedDateTime();
+    RecordDiskStamp();
 }
 
 void CodeControlClass::MarkAsSavedAfterCopy(unsigned long modificationCount) {
@@ -229,6 +298,7 @@ void CodeControlClass::MarkAsSavedAfterCopy(unsigned long modificationCount) {
         SetSavePoint();
     }
     RefreshFileOpenedDateTime();
+    RecordDiskStamp();
 }
 
 bool CodeControlClass::SaveAndTrackFile(const wxString& fullPath, bool willDestroy) {
@@ -238,6 +308,7 @@ bool CodeControlClass::SaveAndTrackFile(const wxString& fullPath, bool willDestr
     if (CodeControlOptions->RemoveTrailingBlankLinesBeforeSave) {
         RemoveTrailingBlankLines();
     }
+    LastSaveError.clear();
     const wxString target = FileName.empty() ? fullPath : FileName;
     if (target.empty()) {
         return false;
@@ -250,7 +321,9 @@ bool CodeControlClass::SaveAndTrackFile(const wxString& fullPath, bool willDestr
         }
         return started;
     }
-    if (!WriteFileContents(target, GetSafeWxText(), Charset, HadBom)) {
+    WriteFileFailureClass failure;
+    if (!WriteFileContentsOrTellWhy(target, GetSafeWxText(), Charset, HadBom, failure)) {
+        LastSaveError = WriteFailureMessage(target, Charset.empty() ? wxString("UTF-8") : Charset, failure);
         return false;
     }
     FileName = target;

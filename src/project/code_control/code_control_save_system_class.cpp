@@ -50,25 +50,6 @@ wxString ReadAll(wxInputStream* stream) {
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
-// The one command line that copies the text copy over the destination. The
-// copy is written in place, so the file keeps its owner and mode; it is read
-// once first, because the redirection empties the destination before cat
-// runs, and a copy that cannot start must leave the file as it was.
-wxString CopyScript(const wxString& tempFileName, const wxString& destination) {
-    const wxString source = ShellQuote(tempFileName);
-    const wxString command =
-        wxT("cat ") + source + wxT(" > /dev/null && cat ") + source + wxT(" > ") + ShellQuote(destination);
-#ifdef __APPLE__
-    // AppleScript string: backslashes and double quotes escaped.
-    wxString quoted = command;
-    quoted.Replace(wxT("\\"), wxT("\\\\"));
-    quoted.Replace(wxT("\""), wxT("\\\""));
-    return wxT("do shell script \"") + quoted + wxT("\" with administrator privileges\n");
-#else
-    return command + wxT("\n");
-#endif
-}
-
 long StartElevated(const std::vector<wxString>& arguments, ElevatedSaveProcessClass* process) {
     if (arguments.empty()) {
         return 0;
@@ -146,6 +127,42 @@ void CodeControlSaveSystemClass::ShowSaveFailure(const wxString& message) {
 CodeControlSaveSystemClass& CodeControlSaveSystemClass::Default() {
     static CodeControlSaveSystemClass system;
     return system;
+}
+
+wxString CopyScript(const wxString& tempFileName, const wxString& destination) {
+#ifdef __APPLE__
+    const wxString keepOwner = wxT("chown \"$(stat -f %u:%g \"$dest\")\" \"$tmp\"");
+    const wxString keepMode = wxT("chmod \"$(stat -f %Lp \"$dest\")\" \"$tmp\"");
+    const wxString syncFile = wxT("sync");
+    const wxString resolve = wxT("dest=$(cd \"$(dirname ") + ShellQuote(destination) +
+                             wxT(")\" && pwd -P)/$(basename ") + ShellQuote(destination) + wxT(") || exit 1\n");
+#else
+    const wxString keepOwner = wxT("chown --reference=\"$dest\" -- \"$tmp\"");
+    const wxString keepMode = wxT("chmod --reference=\"$dest\" -- \"$tmp\"");
+    const wxString syncFile = wxT("sync -- \"$tmp\"");
+    const wxString resolve = wxT("dest=$(readlink -f -- ") + ShellQuote(destination) + wxT(") || exit 1\n");
+#endif
+    // The new bytes go to a sibling of the (link-resolved) target with the
+    // target's owner and mode, reach the disk, and only then replace it in one
+    // rename: a full disk or a refused directory leaves the target as it was,
+    // and the sibling is removed on every way out.
+    const wxString script = resolve +
+                            wxT("dir=$(dirname -- \"$dest\") && name=$(basename -- \"$dest\") || exit 1\n"
+                                "tmp=$(mktemp \"$dir/.$name.qvn-save-XXXXXX\") || exit 1\n"
+                                "trap 'rm -f -- \"$tmp\"' EXIT\n"
+                                "cat -- ") +
+                            ShellQuote(tempFileName) + wxT(" > \"$tmp\" && ") + keepOwner + wxT(" && ") + keepMode +
+                            wxT(" && ") + syncFile + wxT(" && mv -f -- \"$tmp\" \"$dest\" || exit 1\n") +
+                            wxT("sync -- \"$dir\" 2>/dev/null\nexit 0\n");
+#ifdef __APPLE__
+    // AppleScript string: backslashes and double quotes escaped.
+    wxString quoted = script;
+    quoted.Replace(wxT("\\"), wxT("\\\\"));
+    quoted.Replace(wxT("\""), wxT("\\\""));
+    return wxT("do shell script \"") + quoted + wxT("\" with administrator privileges\n");
+#else
+    return script;
+#endif
 }
 
 wxString ShellQuote(const wxString& text) {

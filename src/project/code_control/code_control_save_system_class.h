@@ -1,6 +1,6 @@
 // The privileged save of an editor's text: when the user may not write the
 // file, the text goes to a temporary copy in its charset and mark, and a small
-// script run with administrator rights copies it over the file. The process
+// script run with administrator rights puts it in place of the file. The process
 // ends later; its end marks the editor saved (exit 0) or reports the failure.
 //
 // The checks and the outside effects go through CodeControlSaveSystemClass so
@@ -65,6 +65,13 @@ public:
 private:
     CodeControlSaveSystemClass& SaveSystem;
 };
+
+// The sh script that puts the text copy in place of destination, run with
+// administrator rights: the bytes go to a ".NAME.qvn-save-XXXXXX" sibling of
+// the target (links resolved), which takes the target's owner and mode, is
+// synced and renamed over the target. Exit 0 only when the target was
+// replaced; on any failure the target is untouched and the sibling removed.
+wxString CopyScript(const wxString& tempFileName, const wxString& destination);
 
 // The shell's single-quoted form of a text: nothing in it is interpreted.
 wxString ShellQuote(const wxString& text);
