@@ -76,9 +76,11 @@ protected:
 
     // Queues a listener and waits until it listens: the port bound, 0 when
     // it could not listen.
-    int Start(int port = 0, bool allAddresses = false) {
+    int Start(int port = 0, bool allAddresses = false,
+              std::chrono::milliseconds initTimeout = DEBUGGER_INIT_TIMEOUT) {
         auto* task = new DebuggerServerActionClass(LISTENER_EVENT_ID, Queue, TEST_MESSAGE_LIMIT);
         task->Init(port, allAddresses);
+        task->SetInitTimeout(initTimeout);
         size_t started = Recorder.Count(EVENT_DEBUGGER_LISTENING_STARTED);
         size_t failed = Recorder.Count(EVENT_DEBUGGER_LISTEN_ERROR);
         ActionId = Pool.Queue(task);
@@ -375,6 +377,51 @@ TEST_F(DebuggerServerTest, ListensOnLoopbackUnlessAskedForEveryAddress) {
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &outside, text, sizeof(text));
     EXPECT_TRUE(WaitForLog(std::string("connection - ") + text + ":", logs));
+}
+
+// Peers that connect and never complete an init are closed at the time
+// limit, so real Xdebug behind them is served; a peer that connects while a
+// session runs waits its turn and does not hold the session up.
+TEST_F(DebuggerServerTest, SilentPeersAreClosedAndXdebugBehindThemIsServed) {
+    TempDirClass work("silent");
+    const std::string script = (work.Root / "loop.php").string();
+    std::filesystem::copy_file(std::string(QVN_TEST_DATA_DIR) + "/dbgp/fixtures/loop.php", script);
+    const std::chrono::milliseconds limit(300);
+    int port = Start(0, false, limit);
+    ASSERT_GT(port, 0);
+    DbgpCommandClass commands(0);
+    const std::string closed = "read error - no init packet within 300 ms from 127.0.0.1:";
+    for (const std::string& sent : {std::string(), std::string("120") + '\0', std::string("120") + '\0' + "<init"}) {
+        SCOPED_TRACE(sent.size());
+        size_t logs = LogCount();
+        size_t inits = Recorder.Count(EVENT_DBGP_INIT);
+        DbgpSocketClass silent = DbgpSocketClass::Connect(port);
+        ASSERT_TRUE(silent.IsOpen());
+        ASSERT_TRUE(sent.empty() || silent.SendAll(sent));
+        ASSERT_TRUE(WaitForLog("connection - ", logs));
+        XdebugProcessClass php(script, port, "", (work.Root / "out.txt").string());
+        ASSERT_TRUE(php.Started());
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_INIT) > inits; }, 20000));
+        EXPECT_TRUE(WaitForLog(closed, logs));
+        EXPECT_TRUE(silent.WaitClosed()) << ::testing::PrintToString(Logs(logs));
+
+        // A further peer while the session runs: the session's commands are
+        // answered at once, the peer waits, then gets its own time limit.
+        DbgpSocketClass waiting = DbgpSocketClass::Connect(port);
+        ASSERT_TRUE(waiting.IsOpen());
+        size_t statuses = Recorder.Count(EVENT_DBGP_STATUS);
+        ASSERT_TRUE(Queue->PushCommand(commands.Build("status", wxString(), wxString())));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_STATUS) > statuses; }, 20000));
+        size_t ended = Recorder.Count(EVENT_DBGP_CONTINUE);
+        ASSERT_TRUE(Queue->PushCommand(commands.Run()));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_CONTINUE) > ended; }, 20000));
+        EXPECT_EQ(Recorder.Of<DbgpContinueEventClass>(EVENT_DBGP_CONTINUE).back()->Status, DBGP_STATUS_STOPPING);
+        int status = php.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(waiting.WaitClosed());
+    }
+    // A silent peer is no session error.
+    EXPECT_EQ(Recorder.Count(EVENT_DEBUGGER_SOCKET_ERROR), 0u);
 }
 
 // Real Xdebug on the loop fixture: one task serves three scripts in turn.

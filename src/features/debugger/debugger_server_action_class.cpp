@@ -1,5 +1,7 @@
 #include "features/debugger/debugger_server_action_class.h"
 
+#include <fcntl.h>
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
@@ -71,6 +74,16 @@ bool HasTransactionId(const wxXmlDocument& document, const std::string& transact
     return transactionId.empty() || WxToChar(id) == transactionId;
 }
 
+// Processes the program starts (a script run, a lint) must not inherit the
+// listener's sockets: a child holding one keeps the port bound after a stop,
+// and a connection closed here open for the engine.
+void CloseOnExec(int descriptor) {
+    int flags = fcntl(descriptor, F_GETFD);
+    if (flags >= 0) {
+        fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
 bool IsLengthField(const std::string& field) {
     if (field.empty() || field.size() > MAX_LENGTH_DIGITS) {
         return false;
@@ -97,9 +110,10 @@ std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
 // One accepted connection and what its pending operations use; shared with
 // their handlers, so it lives until the last of them has run or been dropped.
 struct DebuggerServerActionClass::ConnectionClass {
-    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), Buffer(bufferLimit) {}
+    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), InitTimer(io), Buffer(bufferLimit) {}
 
     tcp::socket Socket;
+    asio::steady_timer InitTimer;  // runs from the accept until the init arrives
     tcp::endpoint Peer;
     asio::streambuf Buffer;  // bytes read and not yet taken, for the whole connection
     bool IsLive = false;     // the init packet arrived
@@ -150,6 +164,7 @@ void DebuggerServerActionClass::BackgroundWork() {
                            static_cast<unsigned short>(Port));
     Acceptor.open(tcp::v4(), error);
     if (!error) {
+        CloseOnExec(Acceptor.native_handle());
         Acceptor.set_option(asio::socket_base::reuse_address(true), error);
     }
     if (!error) {
@@ -233,11 +248,30 @@ void DebuggerServerActionClass::OnAccept(const ConnectionPtr& connection, const 
         StartAccept();
         return;
     }
+    CloseOnExec(connection->Socket.native_handle());
     boost::system::error_code ignored;
     connection->Socket.set_option(tcp::no_delay(true), ignored);
-    Log("connection", wxString::FromUTF8(connection->Peer.address().to_string()) +
-                          wxString::Format(":%u", static_cast<unsigned>(connection->Peer.port())));
+    Log("connection", PeerText(*connection));
+    connection->InitTimer.expires_after(InitTimeout);
+    connection->InitTimer.async_wait(
+        [this, connection](const boost::system::error_code& error) { OnInitTimeout(connection, error); });
     ReadMessage(connection);
+}
+
+wxString DebuggerServerActionClass::PeerText(const ConnectionClass& connection) {
+    return wxString::FromUTF8(connection.Peer.address().to_string()) +
+           wxString::Format(":%u", static_cast<unsigned>(connection.Peer.port()));
+}
+
+void DebuggerServerActionClass::OnInitTimeout(const ConnectionPtr& connection,
+                                              const boost::system::error_code& error) {
+    if (error == asio::error::operation_aborted || connection != Current || connection->IsLive ||
+        !connection->Socket.is_open()) {
+        return;
+    }
+    Fail(connection, "read error",
+         wxString::Format("no init packet within %lld ms from ", static_cast<long long>(InitTimeout.count())) +
+             PeerText(*connection) + ": connection closed");
 }
 
 void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
@@ -333,6 +367,7 @@ void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, 
         return;
     }
     connection->IsLive = true;
+    connection->InitTimer.cancel();
     Queue->BeginConnection();
     // An init that misses a required attribute posts nothing, and the session
     // goes on: the engine still answers commands.
@@ -427,6 +462,7 @@ void DebuggerServerActionClass::CloseConnection(const ConnectionPtr& connection)
         Queue->EndConnection();
         connection->IsLive = false;
     }
+    connection->InitTimer.cancel();
     boost::system::error_code error;
     connection->Socket.close(error);
     if (error) {
