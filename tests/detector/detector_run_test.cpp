@@ -535,6 +535,44 @@ TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqli
     EXPECT_TRUE(SqlGlobals.DatabaseTags[1].Password.isEmpty());
 }
 
+TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothingAndAVirtualHostSavedRunsItAgain) {
+    const wxString ci = Dir.Join("ci");
+    std::filesystem::copy(FixtureDir("codeigniter3").ToStdString(), ci.ToStdString(),
+                          std::filesystem::copy_options::recursive);
+    // No source directory at all: nothing to say.
+    EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
+    AddProject(ci, "");
+    const wxString gap = UrlDetectionGap(*Globals);
+    EXPECT_TRUE(gap.Contains("virtual host")) << gap;
+    EXPECT_TRUE(gap.Contains("Preferences")) << gap;
+    // Run by the menu: nothing is detected.
+    Feature.RunUrlDetectors();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning(); }, 60000));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");
+
+    // The user defines the virtual host and saves the preferences: URL
+    // detection runs at once, and there is nothing more to say.
+    const wxString file = Dir.Write("saved.ini", "");
+    wxConfigBase* previous =
+        wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    wxCommandEvent saved(EVENT_APP_PREFERENCES_SAVED);
+    Feature.ProcessEvent(saved);  // the hosts seen first: none
+    ASSERT_FALSE(Runner.IsRunning());
+    Globals->Environment.Apache.SetVirtualHostMapping(ci, "localhost/ci");
+    EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
+    const size_t before = Ends.Events.size();
+    Feature.ProcessEvent(saved);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning() && Ends.Events.size() > before; }, 60000));
+    EXPECT_EQ(Ends.Events.back()->GetId(), ID_EVENT_ACTION_URL_DETECTOR);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "3\n");
+    // Saved again without a change: nothing runs.
+    const size_t after = Ends.Events.size();
+    Feature.ProcessEvent(saved);
+    EXPECT_FALSE(Runner.IsRunning());
+    EXPECT_EQ(Ends.Events.size(), after);
+    delete wxConfigBase::Set(previous);
+}
+
 TEST_F(DetectorFeatureTest, SavingThePreferencesWritesTheSwitch) {
     const wxString file = Dir.Write("saved.ini", "");
     wxConfigBase* previous =

@@ -10,6 +10,8 @@
 // Threads: GUI thread only.
 #pragma once
 
+#include <map>
+
 #include "project/feature_class.h"
 
 class wxCommandEvent;
@@ -29,6 +31,12 @@ bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals);
 // The call-stack build (26005) of the route into globals' detector database.
 CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals);
 
+// Why URL detection can find nothing: when no enabled source directory that
+// exists lies below the document root of a virtual host (URL detection only
+// runs on those), the text that says so and the step to take; empty when one
+// does, or when there is no source directory at all.
+wxString UrlDetectionGap(GlobalsClass& globals);
+
 class DetectorFeatureClass : public FeatureClass {
 public:
     DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals);
@@ -44,7 +52,8 @@ public:
     void AddProjectsUpdatedSequenceSteps(const ProjectChangesClass& changes) override;
     void AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>& projects) override;
 
-    // Writes the setting into the global configuration object.
+    // Writes the setting into the global configuration object; when the
+    // virtual hosts changed since the last look, runs URL detection again.
     void OnPreferencesSaved(wxCommandEvent& event);
     // Replaces the detected connections of SqlGlobals with those of every
     // enabled source directory whose host and schema are both set.
@@ -67,7 +76,12 @@ public:
     SqlGlobalsClass& SqlGlobals;
 
 private:
+    // The virtual hosts seen last (root directory to host name).
+    std::map<wxString, wxString> SeenVirtualHosts;
+    bool HasSeenVirtualHosts = false;
     void AddDetectorSteps();
+    // Whether the virtual hosts differ from those seen last; remembers them.
+    bool AreVirtualHostsChanged();
     // False, with the message, while the runner is busy.
     bool RunnerIsFree();
     template <class Action>
