@@ -77,8 +77,9 @@ protected:
     // Queues a listener and waits until it listens: the port bound, 0 when
     // it could not listen.
     int Start(int port = 0, bool allAddresses = false,
-              std::chrono::milliseconds initTimeout = DEBUGGER_INIT_TIMEOUT) {
-        auto* task = new DebuggerServerActionClass(LISTENER_EVENT_ID, Queue, TEST_MESSAGE_LIMIT);
+              std::chrono::milliseconds initTimeout = DEBUGGER_INIT_TIMEOUT,
+              size_t messageLimit = TEST_MESSAGE_LIMIT) {
+        auto* task = new DebuggerServerActionClass(LISTENER_EVENT_ID, Queue, messageLimit);
         task->Init(port, allAddresses);
         task->SetInitTimeout(initTimeout);
         size_t started = Recorder.Count(EVENT_DEBUGGER_LISTENING_STARTED);
@@ -377,6 +378,38 @@ TEST_F(DebuggerServerTest, ListensOnLoopbackUnlessAskedForEveryAddress) {
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &outside, text, sizeof(text));
     EXPECT_TRUE(WaitForLog(std::string("connection - ") + text + ":", logs));
+}
+
+// A long message reaches the parser whole and the log in part; the next
+// message after it is read as usual.
+TEST_F(DebuggerServerTest, ALongMessageIsParsedWholeAndLoggedByItsHead) {
+    int port = Start(0, false, DEBUGGER_INIT_TIMEOUT, 4 * 1024 * 1024);
+    ASSERT_GT(port, 0);
+    // A multi-byte character right at the cut stays whole in the log.
+    const size_t before = InitXml("").find("fileuri=\"") + 9 + std::string("file:///tmp/").size();
+    const std::string uri = "file:///tmp/" + std::string(DEBUGGER_LOG_MESSAGE_BYTES - before - 1, 'l') +
+                            "\xC3\xA9" + std::string(3 * DEBUGGER_LOG_MESSAGE_BYTES, 'm') + ".php";
+    size_t logs = LogCount();
+    DbgpSocketClass engine = DbgpSocketClass::Connect(port);
+    ASSERT_TRUE(engine.SendMessage(InitXml(uri)));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_INIT) == 1; }));
+    EXPECT_EQ(Recorder.Of<DbgpInitEventClass>(EVENT_DBGP_INIT)[0]->FileUri, wxString::FromUTF8(uri));
+    ASSERT_TRUE(WaitForLog("response - ", logs));
+    std::string logged;
+    for (const std::string& line : Logs(logs)) {
+        if (line.rfind("response - ", 0) == 0) {
+            logged = line;
+        }
+    }
+    EXPECT_LE(logged.size(), DEBUGGER_LOG_MESSAGE_BYTES + 40);
+    EXPECT_NE(logged.find(" ... (" + std::to_string(InitXml(uri).size()) + " bytes)"), std::string::npos);
+    EXPECT_NE(logged.find("l ... ("), std::string::npos);
+    EXPECT_FALSE(wxString::FromUTF8(logged).empty());
+    ASSERT_TRUE(Queue->PushCommand("status -i after"));
+    std::string command;
+    ASSERT_TRUE(engine.ReadCommand(command));
+    ASSERT_TRUE(engine.SendMessage(ReplyXml("status", "after", "break")));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_STATUS) == 1; }));
 }
 
 // Peers that connect and never complete an init are closed at the time

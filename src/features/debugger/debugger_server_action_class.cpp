@@ -40,6 +40,9 @@ namespace {
 // The most digits a length field may have.
 constexpr size_t MAX_LENGTH_DIGITS = 10;
 
+// The room a connection's buffer keeps between messages (ShrinkBuffer).
+constexpr size_t BUFFER_KEEP_BYTES = 1024 * 1024;
+
 // How long the worker polls after a handler before it blocks (RunIo).
 constexpr std::chrono::microseconds IO_SPIN(2000);
 
@@ -84,6 +87,16 @@ void CloseOnExec(int descriptor) {
     }
 }
 
+// The first DEBUGGER_LOG_MESSAGE_BYTES of a UTF-8 message, cut before a
+// character, and how long the message is.
+std::string LoggedHead(const std::string& message) {
+    size_t cut = DEBUGGER_LOG_MESSAGE_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return message.substr(0, cut) + " ... (" + std::to_string(message.size()) + " bytes)";
+}
+
 bool IsLengthField(const std::string& field) {
     if (field.empty() || field.size() > MAX_LENGTH_DIGITS) {
         return false;
@@ -110,12 +123,27 @@ std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
 // One accepted connection and what its pending operations use; shared with
 // their handlers, so it lives until the last of them has run or been dropped.
 struct DebuggerServerActionClass::ConnectionClass {
-    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), InitTimer(io), Buffer(bufferLimit) {}
+    ConnectionClass(asio::io_context& io, size_t bufferLimit)
+        : Socket(io), InitTimer(io), Buffer(std::make_unique<asio::streambuf>(bufferLimit)), BufferLimit(bufferLimit) {}
+
+    // A streambuf keeps the room its largest message needed: after a big
+    // message the rest moves into a new one, so that the room is given back.
+    void ShrinkBuffer() {
+        if (Buffer->capacity() <= BUFFER_KEEP_BYTES) {
+            return;
+        }
+        auto fresh = std::make_unique<asio::streambuf>(BufferLimit);
+        const size_t rest = Buffer->size();
+        asio::buffer_copy(fresh->prepare(rest), Buffer->data());
+        fresh->commit(rest);
+        Buffer = std::move(fresh);
+    }
 
     tcp::socket Socket;
     asio::steady_timer InitTimer;  // runs from the accept until the init arrives
     tcp::endpoint Peer;
-    asio::streambuf Buffer;  // bytes read and not yet taken, for the whole connection
+    std::unique_ptr<asio::streambuf> Buffer;  // bytes read and not yet taken, for the whole connection
+    size_t BufferLimit;
     bool IsLive = false;     // the init packet arrived
     std::string InFlight;    // the command sent and not yet answered
     std::string InFlightId;  // its transaction id
@@ -275,7 +303,7 @@ void DebuggerServerActionClass::OnInitTimeout(const ConnectionPtr& connection,
 }
 
 void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
-    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnLengthField(connection, error, bytes);
                            });
@@ -298,7 +326,7 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    std::string field = TakeUntilNul(connection->Buffer, bytes);
+    std::string field = TakeUntilNul(*connection->Buffer, bytes);
     if (!IsLengthField(field)) {
         // Shown in part: the field may be as long as the buffer.
         Fail(connection, "read error",
@@ -311,7 +339,7 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
         Fail(connection, "read error", wxString::FromUTF8(field) + " bytes: " + ReadError(asio::error::not_found));
         return;
     }
-    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnMessage(connection, error, bytes);
                            });
@@ -326,19 +354,29 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    const std::string message = TakeUntilNul(connection->Buffer, bytes);
+    std::string message = TakeUntilNul(*connection->Buffer, bytes);
+    connection->ShrinkBuffer();
     // UTF-8, the usual form, is parsed as it came; other bytes are read in
     // their declared charset (else ISO-8859-1) and parsed as UTF-8.
     std::string utf8;
     bool isUtf8 = IsValidUtf8(message.data(), message.size());
     wxString converted;
-    if (isUtf8) {
+    // The log shows the head of a long message only: its bytes move to the
+    // parser instead of being copied.
+    const size_t size = message.size();
+    std::string logged;
+    if (isUtf8 && size > DEBUGGER_LOG_MESSAGE_BYTES) {
+        logged = LoggedHead(message);
+        utf8 = std::move(message);
+    } else if (isUtf8) {
         utf8 = message;
     } else {
         converted = DbgpTextFromBytes(message, isUtf8);
         utf8 = isUtf8 ? message : WxToChar(converted);
     }
-    MessageTextClass text = isUtf8 ? MessageTextClass(message) : MessageTextClass(message, converted);
+    MessageTextClass text = !logged.empty() ? MessageTextClass(logged)
+                            : isUtf8        ? MessageTextClass(message)
+                                            : MessageTextClass(message, converted);
     // Parsed once here; the dispatcher reads the same document.
     wxXmlDocument document;
     DbgpParseError parse = DBGP_PARSE_ERROR_NONE;

@@ -27,7 +27,8 @@
 // EVENT_DEBUGGER_LISTENING_STARTED, EVENT_DEBUGGER_LISTEN_ERROR,
 // EVENT_DEBUGGER_SOCKET_ERROR, EVENT_DEBUGGER_LOG (events.h) and the DBGp
 // events. Log labels: "connection" (peer address:port), "command",
-// "response", "skipped", "read error", "write error", "close" (the task
+// "response" (of a message over DEBUGGER_LOG_MESSAGE_BYTES its head and its
+// size), "skipped", "read error", "write error", "close" (the task
 // stops) and "dropped" (a refused push, from the queue).
 //
 // Threads: built and configured on the GUI thread, then owned by its pool.
@@ -54,6 +55,8 @@ namespace qvn {
 
 // The largest message the program takes from the engine.
 constexpr size_t DEBUGGER_MAX_MESSAGE_BYTES = 64 * 1024 * 1024;
+// The most bytes of one message the log shows (the head, then its size).
+constexpr size_t DEBUGGER_LOG_MESSAGE_BYTES = 64 * 1024;
 // How long a connection may take to send its init packet.
 constexpr std::chrono::milliseconds DEBUGGER_INIT_TIMEOUT(5000);
 
