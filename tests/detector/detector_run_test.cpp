@@ -535,7 +535,7 @@ TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqli
     EXPECT_TRUE(SqlGlobals.DatabaseTags[1].Password.isEmpty());
 }
 
-TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothingAndAVirtualHostSavedRunsItAgain) {
+TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothing) {
     const wxString ci = Dir.Join("ci");
     std::filesystem::copy(FixtureDir("codeigniter3").ToStdString(), ci.ToStdString(),
                           std::filesystem::copy_options::recursive);
@@ -550,27 +550,9 @@ TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothingAndAVirtualHostSave
     ASSERT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning(); }, 60000));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");
 
-    // The user defines the virtual host and saves the preferences: URL
-    // detection runs at once, and there is nothing more to say.
-    const wxString file = Dir.Write("saved.ini", "");
-    wxConfigBase* previous =
-        wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
-    wxCommandEvent saved(EVENT_APP_PREFERENCES_SAVED);
-    Feature.ProcessEvent(saved);  // the hosts seen first: none
-    ASSERT_FALSE(Runner.IsRunning());
+    // With a virtual host for the directory there is nothing more to say.
     Globals->Environment.Apache.SetVirtualHostMapping(ci, "localhost/ci");
     EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
-    const size_t before = Ends.Events.size();
-    Feature.ProcessEvent(saved);
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning() && Ends.Events.size() > before; }, 60000));
-    EXPECT_EQ(Ends.Events.back()->GetId(), ID_EVENT_ACTION_URL_DETECTOR);
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "3\n");
-    // Saved again without a change: nothing runs.
-    const size_t after = Ends.Events.size();
-    Feature.ProcessEvent(saved);
-    EXPECT_FALSE(Runner.IsRunning());
-    EXPECT_EQ(Ends.Events.size(), after);
-    delete wxConfigBase::Set(previous);
 }
 
 TEST_F(DetectorFeatureTest, SavingThePreferencesWritesTheSwitch) {

@@ -56,44 +56,10 @@ void DetectorFeatureClass::OnPreferencesSaved(wxCommandEvent& event) {
     if (config) {
         config->Write(ENABLE_KEY, Globals.EnableDetectors);
     }
-    // A virtual host defined (or changed) in the preferences gives URL
-    // detection the roots it needs: its results follow at once.
-    if (AreVirtualHostsChanged()) {
-        RunUrlDetectors();
-    }
     event.Skip();
 }
 
-bool DetectorFeatureClass::AreVirtualHostsChanged() {
-    std::map<wxString, wxString> hosts = Globals.Environment.Apache.GetVirtualHostMappings();
-    const bool changed = HasSeenVirtualHosts && hosts != SeenVirtualHosts;
-    SeenVirtualHosts = std::move(hosts);
-    HasSeenVirtualHosts = true;
-    return changed;
-}
-
-wxString UrlDetectionGap(GlobalsClass& globals) {
-    bool anySource = false;
-    for (const wxFileName& sourceDir : globals.AppState->AllEnabledSourceDirectories()) {
-        if (!sourceDir.DirExists()) {
-            continue;
-        }
-        anySource = true;
-        if (!globals.Environment.Apache.GetUrl(sourceDir.GetPath(wxPATH_GET_VOLUME)).empty()) {
-            return wxString();
-        }
-    }
-    if (!anySource) {
-        return wxString();
-    }
-    return _("URL detection found no URLs: no source directory of the enabled projects lies below the document "
-             "root of a virtual host. Define the virtual host in Edit ... Preferences ... Apache (the Apache "
-             "configuration or a manual mapping of the project's directory to its host); saving runs URL detection "
-             "again.");
-}
-
 void DetectorFeatureClass::AddAppStartSequenceSteps() {
-    AreVirtualHostsChanged();
     auto* check = new DetectorCacheDbVersionActionClass(ID_EVENT_DETECTOR_CACHE_DB_VERSION_CHECK);
     check->Init(Globals);
     App.SequenceRunner.AddAsyncStep(check);
@@ -102,7 +68,6 @@ void DetectorFeatureClass::AddAppStartSequenceSteps() {
 }
 
 void DetectorFeatureClass::AddDetectorSteps() {
-    AreVirtualHostsChanged();
     auto* config = new ConfigTagDetectorActionClass(App.SequenceRunningThreads, ID_EVENT_ACTION_CONFIG_DETECTOR);
     config->Init(Globals);
     App.SequenceRunner.AddStep(config);
@@ -213,6 +178,26 @@ void DetectorFeatureClass::RunTemplateFileDetectors() {
         return;
     }
     BuildTemplateFileDetection(App, Globals);
+}
+
+wxString UrlDetectionGap(GlobalsClass& globals) {
+    bool anySource = false;
+    for (const wxFileName& sourceDir : globals.AppState->AllEnabledSourceDirectories()) {
+        if (!sourceDir.DirExists()) {
+            continue;
+        }
+        anySource = true;
+        if (!globals.Environment.Apache.GetUrl(sourceDir.GetPath(wxPATH_GET_VOLUME)).empty()) {
+            return wxString();
+        }
+    }
+    if (!anySource) {
+        return wxString();
+    }
+    return _("URL detection found no URLs: no source directory of the enabled projects lies below the document "
+             "root of a virtual host. Define the virtual host in Edit ... Preferences ... Apache (the Apache "
+             "configuration or a manual mapping of the project's directory to its host), then run Detectors ... "
+             "Run URL Detection.");
 }
 
 }  // namespace qvn

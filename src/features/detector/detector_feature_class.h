@@ -10,8 +10,6 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include <map>
-
 #include "project/feature_class.h"
 
 class wxCommandEvent;
@@ -52,8 +50,7 @@ public:
     void AddProjectsUpdatedSequenceSteps(const ProjectChangesClass& changes) override;
     void AddProjectsWipeSequenceSteps(const std::vector<ProjectClass>& projects) override;
 
-    // Writes the setting into the global configuration object; when the
-    // virtual hosts changed since the last look, runs URL detection again.
+    // Writes the setting into the global configuration object.
     void OnPreferencesSaved(wxCommandEvent& event);
     // Replaces the detected connections of SqlGlobals with those of every
     // enabled source directory whose host and schema are both set.
@@ -76,12 +73,7 @@ public:
     SqlGlobalsClass& SqlGlobals;
 
 private:
-    // The virtual hosts seen last (root directory to host name).
-    std::map<wxString, wxString> SeenVirtualHosts;
-    bool HasSeenVirtualHosts = false;
     void AddDetectorSteps();
-    // Whether the virtual hosts differ from those seen last; remembers them.
-    bool AreVirtualHostsChanged();
     // False, with the message, while the runner is busy.
     bool RunnerIsFree();
     template <class Action>
