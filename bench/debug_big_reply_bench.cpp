@@ -26,6 +26,7 @@
 #include "features/debugger/debugger_panel_class.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "features/debugger/debugger_view_class.h"
+#include "debugger_bench_app.h"
 #include "gui_bench.h"
 #include "main/single_project_app_class.h"
 #include "project/app/app_class.h"
@@ -150,18 +151,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string engine = std::filesystem::absolute(argv[1]).string();
-    std::string root = qvn_test::MakeAppDirectories("/tmp/quorvin-big-reply-XXXXXX", {"www"});
-    std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", root + "assets");
-    setenv("HOME", (root + "home").c_str(), 1);
-    if (chdir((root + "work").c_str()) != 0) {
+    std::string root = bench::MakeDebuggerBenchRoot("/tmp/quorvin-big-reply-XXXXXX");
+    if (root.empty()) {
         return 2;
     }
-    qvn_test::WriteSettingsBootstrap(root);
-    std::ifstream version(QVN_SOURCE_DIR "/assets/version.txt");
-    std::string versionText;
-    std::getline(version, versionText);
-    std::ofstream(root + "settings/quorvin.ini") << "CheckForUpdates=0\n[Changelog]\nLastVersion=" << versionText
-                                                  << "\n[Debugger]\nPort=0\n";
     std::string script = root + "www/big.php";
     std::ofstream(script) << "<?php\n$small = 'small';\n$big = str_repeat('x', 100);\n$done = 1;\n";
 
@@ -169,22 +162,5 @@ int main(int argc, char** argv) {
     app->Engine = engine;
     app->Script = script;
     app->Bytes = std::max(1000L, std::atol(argv[2]));
-    std::vector<char*> args = {argv[0], nullptr};
-    int appArgc = 1;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        app->GetTopWindow()->Close(true);
-    });
-    app->OnRun();
-    int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return result;
+    return bench::RunDebuggerBenchApp(app, {argv[0], nullptr}, root);
 }

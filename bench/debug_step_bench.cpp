@@ -27,6 +27,7 @@
 #include "features/debugger/debugger_panel_class.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "features/debugger/debugger_view_class.h"
+#include "debugger_bench_app.h"
 #include "gui_bench.h"
 #include "main/single_project_app_class.h"
 #include "project/app/app_class.h"
@@ -206,40 +207,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string source = std::filesystem::absolute(argv[1]).string();
-    std::string root = qvn_test::MakeAppDirectories("/tmp/quorvin-debug-bench-XXXXXX", {"www"});
-    std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", root + "assets");
-    setenv("HOME", (root + "home").c_str(), 1);
-    if (chdir((root + "work").c_str()) != 0) {
+    std::string root = bench::MakeDebuggerBenchRoot("/tmp/quorvin-debug-bench-XXXXXX");
+    if (root.empty()) {
         return 2;
     }
-    qvn_test::WriteSettingsBootstrap(root);
-    std::ifstream version(QVN_SOURCE_DIR "/assets/version.txt");
-    std::string versionText;
-    std::getline(version, versionText);
-    std::ofstream(root + "settings/quorvin.ini") << "CheckForUpdates=0\n[Changelog]\nLastVersion=" << versionText
-                                                  << "\n[Debugger]\nPort=0\n";
     std::string script = root + "www/loop.php";
     std::filesystem::copy_file(source, script);
 
     auto* app = new BenchAppClass();
     app->Script = script;
     if (argc > 2) app->Steps = std::max(1, std::atoi(argv[2]));
-    std::vector<char*> args = {argv[0], const_cast<char*>("-f"), script.data(), nullptr};
-    int appArgc = 3;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        app->GetTopWindow()->Close(true);
-    });
-    app->OnRun();
-    int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return result;
+    return bench::RunDebuggerBenchApp(app, {argv[0], const_cast<char*>("-f"), script.data(), nullptr}, root);
 }
