@@ -48,17 +48,6 @@ long StatusKb(const char* key) {
     return -1;
 }
 
-bool PumpUntil(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (bench::Seconds(start) > seconds) {
-            return false;
-        }
-        bench::Pump();
-    }
-    return true;
-}
-
 bool HasLocal(qvn::DebuggerPanelClass* panel, const wxString& name) {
     wxTreeListCtrl* tree = panel->VariablePanel->VariablesTree;
     for (wxTreeListItem item = tree->GetFirstChild(panel->VariablePanel->LocalVariablesItem); item.IsOk();
@@ -76,17 +65,9 @@ public:
     long Bytes = 1000000;
     int Result = 1;
 
-    qvn::DebuggerViewClass* View() {
-        for (qvn::FeatureViewClass* view : App.FeatureViews) {
-            if (auto* debugger = dynamic_cast<qvn::DebuggerViewClass*>(view)) return debugger;
-        }
-        return nullptr;
-    }
+    qvn::DebuggerViewClass* View() { return bench::FindDebuggerView(App); }
 
-    void Menu(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        GetTopWindow()->ProcessWindowEvent(command);
-    }
+    void Menu(int id) { bench::SendMenu(GetTopWindow(), id); }
 
     int ListeningPort(qvn::DebuggerViewClass* view) {
         qvn::DebuggerPanelClass* panel = view->FindDebuggerPanel();
@@ -98,13 +79,13 @@ public:
 
     int Run() {
         qvn::DebuggerViewClass* view = nullptr;
-        if (!PumpUntil([&] { return IsAppReady && (view = View()); }, 20)) {
+        if (!bench::PumpUntil([&] { return IsAppReady && (view = View()); }, 20)) {
             std::fprintf(stderr, "the application did not start\n");
             return 1;
         }
         Menu(qvn::ID_DEBUGGER_START);
         int port = 0;
-        if (!PumpUntil([&] { return (port = ListeningPort(view)) > 0; }, 10)) {
+        if (!bench::PumpUntil([&] { return (port = ListeningPort(view)) > 0; }, 10)) {
             std::fprintf(stderr, "the listener did not start\n");
             return 1;
         }
@@ -117,14 +98,14 @@ public:
             return 1;
         }
         qvn::DebuggerPanelClass* panel = nullptr;
-        bool stopped = PumpUntil([&] { return (panel = view->FindDebuggerPanel()) && HasLocal(panel, "$small"); }, 20) &&
-                       PumpUntil([&] { return view->Feature.CommandQueue->Size() == 0; }, 10);
+        bool stopped = bench::PumpUntil([&] { return (panel = view->FindDebuggerPanel()) && HasLocal(panel, "$small"); }, 20) &&
+                       bench::PumpUntil([&] { return view->Feature.CommandQueue->Size() == 0; }, 10);
         for (int i = 0; i < 50; ++i) bench::Pump();
         const long before = StatusKb("VmRSS");
         std::ofstream("/proc/self/clear_refs") << "5";
         Menu(qvn::ID_DEBUGGER_STEP_OVER);
-        bool shown = stopped && PumpUntil([&] { return HasLocal(panel, "$big"); }, 60);
-        PumpUntil([&] { return view->Feature.CommandQueue->Size() == 0; }, 10);
+        bool shown = stopped && bench::PumpUntil([&] { return HasLocal(panel, "$big"); }, 60);
+        bench::PumpUntil([&] { return view->Feature.CommandQueue->Size() == 0; }, 10);
         for (int i = 0; i < 50; ++i) bench::Pump();
         const long peak = StatusKb("VmHWM");
         Menu(qvn::ID_DEBUGGER_STOP);

@@ -90,34 +90,15 @@ public:
     }
 };
 
-bool PumpUntil(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (bench::Seconds(start) > seconds) {
-            return false;
-        }
-        bench::Pump();
-    }
-    return true;
-}
-
 class BenchAppClass : public qvn::SingleProjectAppClass {
 public:
     std::string Script;
     int Steps = 1000;
     int Result = 1;
 
-    qvn::DebuggerViewClass* View() {
-        for (qvn::FeatureViewClass* view : App.FeatureViews) {
-            if (auto* debugger = dynamic_cast<qvn::DebuggerViewClass*>(view)) return debugger;
-        }
-        return nullptr;
-    }
+    qvn::DebuggerViewClass* View() { return bench::FindDebuggerView(App); }
 
-    void Menu(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        GetTopWindow()->ProcessWindowEvent(command);
-    }
+    void Menu(int id) { bench::SendMenu(GetTopWindow(), id); }
 
     static wxString StackLine(qvn::DebuggerStackPanelClass* stack) {
         return stack && stack->StackList->GetItemCount() > 0 ? stack->StackList->GetItemText(0, 1) : wxString();
@@ -127,18 +108,18 @@ public:
         qvn::DebuggerViewClass* view = nullptr;
         qvn::CodeControlClass* editor = nullptr;
         wxString script = wxString::FromUTF8(Script);
-        if (!PumpUntil([&] { return IsAppReady && (view = View()) && (editor = view->FindCodeControl(script)); },
+        if (!bench::PumpUntil([&] { return IsAppReady && (view = View()) && (editor = view->FindCodeControl(script)); },
                        20)) {
             std::fprintf(stderr, "the application did not open the script\n");
             return 1;
         }
         editor->SetFocus();
-        PumpUntil([&] { return view->GetCurrentCodeControl() == editor; }, 5);
+        bench::PumpUntil([&] { return view->GetCurrentCodeControl() == editor; }, 5);
         editor->GotoLine(5);
         Menu(qvn::ID_DEBUGGER_TOGGLE_BREAKPOINT);
         Menu(qvn::ID_DEBUGGER_START);
         int port = 0;
-        PumpUntil([&] {
+        bench::PumpUntil([&] {
             qvn::DebuggerPanelClass* panel = view->FindDebuggerPanel();
             wxString log = panel ? panel->LogPanel->LogText->GetValue() : wxString();
             long value = 0;
@@ -154,7 +135,7 @@ public:
         view->Feature.RunningThreads.AddEventHandler(&counter);
         qvn_test::XdebugProcessClass php(Script, port, "", "/dev/null", false);
         qvn::DebuggerStackPanelClass* stack = nullptr;
-        if (!PumpUntil([&] { return (stack = view->FindStackPanel()) && StackLine(stack) == "6" && counter.Contexts >= 2; },
+        if (!bench::PumpUntil([&] { return (stack = view->FindStackPanel()) && StackLine(stack) == "6" && counter.Contexts >= 2; },
                        20)) {
             std::fprintf(stderr, "the script did not stop at the breakpoint\n");
             view->Feature.RunningThreads.RemoveEventHandler(&counter);
@@ -170,7 +151,7 @@ public:
             watch.Start(before);
             auto start = std::chrono::steady_clock::now();
             Menu(qvn::ID_DEBUGGER_STEP_OVER);
-            if (!PumpUntil([&] { return StackLine(stack) != before; }, 10)) {
+            if (!bench::PumpUntil([&] { return StackLine(stack) != before; }, 10)) {
                 std::fprintf(stderr, "step %d did not arrive\n", step);
                 break;
             }
@@ -183,7 +164,7 @@ public:
                              std::chrono::duration<double>(counter.StackAt - start).count(), times.back(),
                              std::chrono::duration<double>(end - start).count());
             }
-            PumpUntil([&] { return counter.Contexts >= contexts + 2; }, 10);
+            bench::PumpUntil([&] { return counter.Contexts >= contexts + 2; }, 10);
             bench::Pump();
         }
         wxEvtHandler::RemoveFilter(&watch);

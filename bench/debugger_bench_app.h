@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,8 +16,37 @@
 #include <wx/wx.h>
 
 #include "../tests/support/app_dirs.h"
+#include "features/debugger/debugger_view_class.h"
+#include "gui_bench.h"
+#include "project/app/app_class.h"
 
 namespace bench {
+
+// Turns the event loop until the condition holds; false after the seconds.
+inline bool PumpUntil(const std::function<bool()>& condition, double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (Seconds(start) > seconds) {
+            return false;
+        }
+        Pump();
+    }
+    return true;
+}
+
+// The application's debugger view; null before the views exist.
+inline qvn::DebuggerViewClass* FindDebuggerView(qvn::AppClass& app) {
+    for (qvn::FeatureViewClass* view : app.FeatureViews) {
+        if (auto* debugger = dynamic_cast<qvn::DebuggerViewClass*>(view)) return debugger;
+    }
+    return nullptr;
+}
+
+// The menu command as the main window gets it.
+inline void SendMenu(wxWindow* frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(command);
+}
 
 // Makes the directories from the pattern (mkdtemp form), sets HOME, changes
 // into its "work" directory and writes the settings; the root with a
