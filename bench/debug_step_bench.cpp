@@ -27,6 +27,7 @@
 #include "features/debugger/debugger_panel_class.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "features/debugger/debugger_view_class.h"
+#include "debugger_bench_app.h"
 #include "gui_bench.h"
 #include "main/single_project_app_class.h"
 #include "project/app/app_class.h"
@@ -89,34 +90,15 @@ public:
     }
 };
 
-bool PumpUntil(const std::function<bool()>& condition, double seconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (bench::Seconds(start) > seconds) {
-            return false;
-        }
-        bench::Pump();
-    }
-    return true;
-}
-
 class BenchAppClass : public qvn::SingleProjectAppClass {
 public:
     std::string Script;
     int Steps = 1000;
     int Result = 1;
 
-    qvn::DebuggerViewClass* View() {
-        for (qvn::FeatureViewClass* view : App.FeatureViews) {
-            if (auto* debugger = dynamic_cast<qvn::DebuggerViewClass*>(view)) return debugger;
-        }
-        return nullptr;
-    }
+    qvn::DebuggerViewClass* View() { return bench::FindDebuggerView(App); }
 
-    void Menu(int id) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        GetTopWindow()->ProcessWindowEvent(command);
-    }
+    void Menu(int id) { bench::SendMenu(GetTopWindow(), id); }
 
     static wxString StackLine(qvn::DebuggerStackPanelClass* stack) {
         return stack && stack->StackList->GetItemCount() > 0 ? stack->StackList->GetItemText(0, 1) : wxString();
@@ -126,18 +108,18 @@ public:
         qvn::DebuggerViewClass* view = nullptr;
         qvn::CodeControlClass* editor = nullptr;
         wxString script = wxString::FromUTF8(Script);
-        if (!PumpUntil([&] { return IsAppReady && (view = View()) && (editor = view->FindCodeControl(script)); },
+        if (!bench::PumpUntil([&] { return IsAppReady && (view = View()) && (editor = view->FindCodeControl(script)); },
                        20)) {
             std::fprintf(stderr, "the application did not open the script\n");
             return 1;
         }
         editor->SetFocus();
-        PumpUntil([&] { return view->GetCurrentCodeControl() == editor; }, 5);
+        bench::PumpUntil([&] { return view->GetCurrentCodeControl() == editor; }, 5);
         editor->GotoLine(5);
         Menu(qvn::ID_DEBUGGER_TOGGLE_BREAKPOINT);
         Menu(qvn::ID_DEBUGGER_START);
         int port = 0;
-        PumpUntil([&] {
+        bench::PumpUntil([&] {
             qvn::DebuggerPanelClass* panel = view->FindDebuggerPanel();
             wxString log = panel ? panel->LogPanel->LogText->GetValue() : wxString();
             long value = 0;
@@ -153,7 +135,7 @@ public:
         view->Feature.RunningThreads.AddEventHandler(&counter);
         qvn_test::XdebugProcessClass php(Script, port, "", "/dev/null", false);
         qvn::DebuggerStackPanelClass* stack = nullptr;
-        if (!PumpUntil([&] { return (stack = view->FindStackPanel()) && StackLine(stack) == "6" && counter.Contexts >= 2; },
+        if (!bench::PumpUntil([&] { return (stack = view->FindStackPanel()) && StackLine(stack) == "6" && counter.Contexts >= 2; },
                        20)) {
             std::fprintf(stderr, "the script did not stop at the breakpoint\n");
             view->Feature.RunningThreads.RemoveEventHandler(&counter);
@@ -169,7 +151,7 @@ public:
             watch.Start(before);
             auto start = std::chrono::steady_clock::now();
             Menu(qvn::ID_DEBUGGER_STEP_OVER);
-            if (!PumpUntil([&] { return StackLine(stack) != before; }, 10)) {
+            if (!bench::PumpUntil([&] { return StackLine(stack) != before; }, 10)) {
                 std::fprintf(stderr, "step %d did not arrive\n", step);
                 break;
             }
@@ -182,7 +164,7 @@ public:
                              std::chrono::duration<double>(counter.StackAt - start).count(), times.back(),
                              std::chrono::duration<double>(end - start).count());
             }
-            PumpUntil([&] { return counter.Contexts >= contexts + 2; }, 10);
+            bench::PumpUntil([&] { return counter.Contexts >= contexts + 2; }, 10);
             bench::Pump();
         }
         wxEvtHandler::RemoveFilter(&watch);
@@ -206,40 +188,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string source = std::filesystem::absolute(argv[1]).string();
-    std::string root = qvn_test::MakeAppDirectories("/tmp/quorvin-debug-bench-XXXXXX", {"www"});
-    std::filesystem::create_directory_symlink(QVN_SOURCE_DIR "/assets", root + "assets");
-    setenv("HOME", (root + "home").c_str(), 1);
-    if (chdir((root + "work").c_str()) != 0) {
+    std::string root = bench::MakeDebuggerBenchRoot("/tmp/quorvin-debug-bench-XXXXXX");
+    if (root.empty()) {
         return 2;
     }
-    qvn_test::WriteSettingsBootstrap(root);
-    std::ifstream version(QVN_SOURCE_DIR "/assets/version.txt");
-    std::string versionText;
-    std::getline(version, versionText);
-    std::ofstream(root + "settings/quorvin.ini") << "CheckForUpdates=0\n[Changelog]\nLastVersion=" << versionText
-                                                  << "\n[Debugger]\nPort=0\n";
     std::string script = root + "www/loop.php";
     std::filesystem::copy_file(source, script);
 
     auto* app = new BenchAppClass();
     app->Script = script;
     if (argc > 2) app->Steps = std::max(1, std::atoi(argv[2]));
-    std::vector<char*> args = {argv[0], const_cast<char*>("-f"), script.data(), nullptr};
-    int appArgc = 3;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        app->GetTopWindow()->Close(true);
-    });
-    app->OnRun();
-    int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return result;
+    return bench::RunDebuggerBenchApp(app, {argv[0], const_cast<char*>("-f"), script.data(), nullptr}, root);
 }

@@ -201,11 +201,12 @@ int SqliteSchemaVersion(soci::session& session) {
     return -1;
 }
 
-bool SqliteTables(soci::session& session, std::vector<std::string>& tables, wxString& error) {
+bool SqliteTables(soci::session& session, std::vector<std::string>& tables, wxString& error, bool withViews) {
     try {
         std::string name;
         soci::statement stmt = (session.prepare
-            << "SELECT tbl_name from sqlite_master WHERE type='table' AND NOT name = 'sqlite_sequence'",
+            << (withViews ? "SELECT name from sqlite_master WHERE type IN ('table', 'view') AND NOT name = 'sqlite_sequence'"
+                          : "SELECT tbl_name from sqlite_master WHERE type='table' AND NOT name = 'sqlite_sequence'"),
             soci::into(name));
         if (stmt.execute(true)) {
             do {

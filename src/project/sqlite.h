@@ -73,9 +73,10 @@ bool SqliteSetWalMode(soci::session& session, wxString& error);
 // error (session not open, file not a database).
 int SqliteSchemaVersion(soci::session& session);
 
-// Appends the name of every table except sqlite_sequence to `tables`, in the
-// order SQLite lists them. False with `error` set on an SQL error.
-bool SqliteTables(soci::session& session, std::vector<std::string>& tables, wxString& error);
+// Appends the name of every table except sqlite_sequence (and, withViews, of
+// every view) to `tables`, in the order SQLite lists them. False with `error`
+// set on an SQL error.
+bool SqliteTables(soci::session& session, std::vector<std::string>& tables, wxString& error, bool withViews = false);
 
 // Drops every table of the database, then runs the whole script file with one
 // sqlite3_exec call: its statements run in order and the first failing one ends

@@ -15,6 +15,10 @@ wxString Text(wxConfigBase& config, const wxString& group, const wxString& key) 
     return config.Read(group + "/" + key, wxString());
 }
 
+bool IsSqliteGroup(wxConfigBase& config, const wxString& group) {
+    return Text(config, group, "Driver").CmpNoCase("SQLITE") == 0;
+}
+
 // The password of a group: from the store when the group refers to an entry,
 // else the clear text an older settings file holds.
 UnicodeString GroupPassword(wxConfigBase& config, const wxString& group, SecretStoreClass& store, bool& warned) {
@@ -33,11 +37,21 @@ UnicodeString GroupPassword(wxConfigBase& config, const wxString& group, SecretS
 
 }  // namespace
 
+std::vector<OtherKindConnectionClass> DatabaseTagsOfOtherKinds(wxConfigBase& config) {
+    std::vector<OtherKindConnectionClass> others;
+    for (const wxString& group : ConfigGroupsWithPrefix(config, kGroupPrefix)) {
+        if (!IsSqliteGroup(config, group)) {
+            others.push_back({Text(config, group, "Label"), Text(config, group, "Driver")});
+        }
+    }
+    return others;
+}
+
 std::vector<DatabaseTagClass> DatabaseTagsLoad(wxConfigBase& config, SecretStoreClass& store) {
     std::vector<DatabaseTagClass> tags;
     bool warned = false;
     for (const wxString& group : ConfigGroupsWithPrefix(config, kGroupPrefix)) {
-        if (Text(config, group, "Driver").CmpNoCase("SQLITE") != 0) {
+        if (!IsSqliteGroup(config, group)) {
             continue;
         }
         DatabaseTagClass tag;
@@ -89,17 +103,27 @@ void WriteGroup(wxConfigBase& config, int n, const DatabaseTagClass& tag, Secret
 void DatabaseTagsSave(wxConfigBase& config, const std::vector<DatabaseTagClass>& tags, SecretStoreClass& store) {
     config.SetPath("/");
     std::vector<wxString> oldReferences;
+    std::vector<long> keptNumbers;
     for (const wxString& group : ConfigGroupsWithPrefix(config, kGroupPrefix)) {
+        // What this build cannot open it cannot edit either: kept as stored.
+        if (!IsSqliteGroup(config, group)) {
+            keptNumbers.push_back(ConfigGroupNumber(group, kGroupPrefix));
+            continue;
+        }
         wxString reference = Text(config, group, "PasswordRef");
         if (!reference.empty()) {
             oldReferences.push_back(reference);
         }
         config.DeleteGroup(group);
     }
+    auto isKept = [&](int n) { return std::find(keptNumbers.begin(), keptNumbers.end(), n) != keptNumbers.end(); };
     int n = 0;
     bool storeFailed = false;
     for (const DatabaseTagClass& tag : tags) {
         if (!tag.IsDetected) {
+            while (isKept(n)) {
+                ++n;
+            }
             WriteGroup(config, n++, tag, store, storeFailed);
         }
     }

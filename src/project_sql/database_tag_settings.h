@@ -23,9 +23,22 @@ namespace qvn {
 // password the store cannot give is left empty with one warning in the log.
 std::vector<DatabaseTagClass> DatabaseTagsLoad(wxConfigBase& config, SecretStoreClass& store);
 
-// Deletes every "DatabaseInfo_" group and writes one group per connection that
-// is not detected, in list order, each password into the store under a new
-// reference, then removes the store entries of the old groups. When the store
+// A stored connection of a kind this build does not open (its driver is not
+// SQLITE): kept in the settings as it stands, shown but never run.
+struct OtherKindConnectionClass {
+    wxString Label;
+    wxString Driver;  // as stored, "MYSQL" for example
+};
+
+// The groups at the configuration's root whose driver is not SQLITE, in the
+// order DatabaseTagsLoad reads groups.
+std::vector<OtherKindConnectionClass> DatabaseTagsOfOtherKinds(wxConfigBase& config);
+
+// Deletes every "DatabaseInfo_" group of an SQLite connection and writes one
+// group per connection that is not detected, in list order, at the lowest
+// numbers the groups of other kinds do not hold, each password into the
+// store under a new reference, then removes the store entries of the old
+// groups. Groups of other kinds are kept untouched, their store entries too. When the store
 // cannot be reached no password is written, one warning is logged, and
 // everything else is saved. The path is left at "/"; the caller flushes.
 void DatabaseTagsSave(wxConfigBase& config, const std::vector<DatabaseTagClass>& tags, SecretStoreClass& store);

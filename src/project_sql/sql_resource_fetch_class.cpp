@@ -102,7 +102,8 @@ bool SqlResourceFetchClass::Fetch(const DatabaseTagClass& connection, UnicodeStr
         std::string hash = IcuToChar(connection.ConnectionHash());
         std::vector<std::string> tables;
         wxString tablesError;
-        if (!SqliteTables(session, tables, tablesError)) {
+        // Views are queried like tables: completion offers both.
+        if (!SqliteTables(session, tables, tablesError, true)) {
             error = WxToIcu(tablesError);
             tables.clear();
             ok = false;

@@ -1,5 +1,7 @@
 #include "project_sql/sql_statements.h"
 
+#include "project/sqlite.h"
+
 namespace qvn {
 
 namespace {
@@ -25,6 +27,20 @@ UnicodeString SqlStringLiteral(const UnicodeString& text) {
 
 UnicodeString SqlQuotedIdentifier(const UnicodeString& name) {
     return Quoted(name, u'"');
+}
+
+UnicodeString SqlIdentifierAsTyped(const UnicodeString& name) {
+    bool isPlain = !name.isEmpty();
+    for (int32_t i = 0; isPlain && i < name.length(); ++i) {
+        const UChar c = name.charAt(i);
+        const bool isLetter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        isPlain = isLetter || (i > 0 && c >= u'0' && c <= u'9');
+    }
+    if (isPlain) {
+        const std::string bytes = IcuToChar(name);
+        isPlain = sqlite_api::sqlite3_keyword_check(bytes.data(), static_cast<int>(bytes.size())) == 0;
+    }
+    return isPlain ? name : SqlQuotedIdentifier(name);
 }
 
 UnicodeString SqlTableDataStatement(const UnicodeString& tableName) {

@@ -20,6 +20,11 @@ UnicodeString SqlStringLiteral(const UnicodeString& text);
 // inside doubled.
 UnicodeString SqlQuotedIdentifier(const UnicodeString& name);
 
+// `name` as it must be typed in SQLite's SQL: unchanged when it is a plain
+// name (a letter or underscore, then letters, digits and underscores) and no
+// SQLite keyword; else SqlQuotedIdentifier.
+UnicodeString SqlIdentifierAsTyped(const UnicodeString& name);
+
 // The first 100 rows of the table, all columns.
 UnicodeString SqlTableDataStatement(const UnicodeString& tableName);
 

@@ -2,6 +2,8 @@
 // does it: a click in the marker margin, Debug > Start, php started in a
 // "terminal", then the keys and the pages. Every wait is bounded. These
 // tests run only in a start-up of their own (IsDebuggerRun).
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -394,7 +396,7 @@ TEST_F(ApplicationDebuggerView, ContinueToCursorSendsTheMappedPath) {
     Script->GotoLine(6);
     Menu(qvn::ID_DEBUGGER_CONTINUE_TO_CURSOR);
     EXPECT_EQ((std::vector<std::string>{"breakpoint_set -t line -f /var/www/shop/loop.php -n 7 -s enabled -r 1",
-                                        "run"}),
+                                        "run", "stack_get"}),
               TakeCommands(feature));
     // An untitled page sends nothing.
     qvn::CodeControlClass* untitled = View->CreateCodeControl("", qvn::FileTypeClass::FILE_TYPE_PHP);
@@ -518,4 +520,106 @@ TEST_F(ApplicationDebuggerView, TheStackLineComesIntoViewWithTheCaretAtItsStart)
     Script->ExecutionMarkRemove();
     Script->SetText(original);
     Script->SetSavePoint();
+}
+
+TEST_F(ApplicationDebuggerView, PreferencesRestartARunningListenerAndSayWhyItCannotBind) {
+    qvn::DebuggerFeatureClass& feature = View->Feature;
+    ASSERT_FALSE(feature.Options.DoListenOnAppReady);
+    Menu(qvn::ID_DEBUGGER_START);
+    ASSERT_TRUE(RunUntil([&] { return ListeningPort(View->FindDebuggerPanel()) > 0; }, 5000));
+    qvn::DebuggerPanelClass* panel = View->FindDebuggerPanel();
+    auto saveWithPort = [&](int port) {
+        View->OldPort = feature.Options.Port;
+        feature.Options.Port = port;
+        View->PortChanged = true;
+        wxCommandEvent saved(qvn::EVENT_APP_PREFERENCES_SAVED);
+        RunningApp().App.EventSink.Publish(saved);
+    };
+
+    // A port another program holds: the reason shows in the status bar and the Logger.
+    qvn_test::DbgpLoopbackListenerClass holder;
+    ASSERT_GT(holder.Port(), 0);
+    saveWithPort(holder.Port());
+    const wxString reason = wxString::FromUTF8(std::strerror(EADDRINUSE));
+    ASSERT_TRUE(RunUntil([&] { return !feature.IsDebuggerServerActive; }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return Frame()->GetStatusBar()->GetStatusText(0).Contains(reason); }, 5000))
+        << Frame()->GetStatusBar()->GetStatusText(0);
+    EXPECT_TRUE(Frame()->GetStatusBar()->GetStatusText(0).Contains(wxString::Format("port %d", holder.Port())));
+    panel->LogPanel->Flush();
+    EXPECT_TRUE(panel->LogPanel->LogText->GetValue().Contains(reason));
+
+    // Stopped by the failure, then started by the user again: a free port
+    // saved restarts it there.
+    feature.Options.Port = 0;
+    Menu(qvn::ID_DEBUGGER_START);
+    ASSERT_TRUE(RunUntil([&] { return feature.IsDebuggerServerActive; }, 5000));
+    panel->LogPanel->LogText->Clear();
+    saveWithPort(0);
+    EXPECT_TRUE(feature.IsDebuggerServerActive);
+    ASSERT_TRUE(RunUntil([&] { return ListeningPort(panel) > 0; }, 5000)) << panel->LogPanel->LogText->GetValue();
+    Menu(qvn::ID_DEBUGGER_STOP);
+}
+
+TEST_F(ApplicationDebuggerView, TheStackListsEveryFrameAndSelectingOneShowsItsLocalsAndLine) {
+    // A function called from the script's body, stopped inside the function.
+    const wxString path = qvn_test::TempRoot() + "www/shop/frames.php";
+    std::filesystem::copy_file(std::string(QVN_TEST_DATA_DIR) + "/dbgp/frames.php", path.utf8_string(),
+                               std::filesystem::copy_options::overwrite_existing);
+    constexpr int INNER_LINE = 4, CALL_LINE = 7;
+    qvn::CodeControlClass* page = nullptr;
+    ASSERT_TRUE(View->LoadCodeControl(path, page));
+    ASSERT_NE(nullptr, page);
+    RunFor(100);
+    ClickMarginAt(page, INNER_LINE);
+    ASSERT_EQ(1u, View->Feature.Breakpoints.size());
+    Menu(qvn::ID_DEBUGGER_START);
+    qvn::DebuggerPanelClass* panel = View->FindDebuggerPanel();
+    int port = 0;
+    ASSERT_TRUE(RunUntil([&] { return (port = ListeningPort(panel)) > 0; }, 5000));
+    qvn_test::XdebugProcessClass php(path.utf8_string(), port, "", "", false);
+    ASSERT_TRUE(php.Started());
+
+    qvn::DebuggerStackPanelClass* stack = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (stack = View->FindStackPanel()) && stack->StackList->GetItemCount() == 2; },
+                         10000))
+        << panel->LogPanel->LogText->GetValue();
+    wxListCtrl* rows = stack->StackList;
+    EXPECT_EQ("inner", rows->GetItemText(0, 0));
+    EXPECT_EQ("{main}", rows->GetItemText(1, 0));
+    EXPECT_EQ(wxString::Format("%d", CALL_LINE), rows->GetItemText(1, 1));
+    EXPECT_EQ(0, stack->GetSelectedFrame());
+    EXPECT_TRUE(HasMarker(page, INNER_LINE, EXECUTION_MARKER));
+    wxTreeListCtrl* tree = panel->VariablePanel->VariablesTree;
+    wxTreeListItem locals = panel->VariablePanel->LocalVariablesItem;
+    ASSERT_TRUE(RunUntil([&] { return Child(tree, locals, "$local").IsOk(); }, 5000));
+
+    // A click on {main}: its locals replace the function's, the marker goes to the call.
+    wxRect rect;
+    ASSERT_TRUE(rows->GetItemRect(1, rect));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(rows->ClientToScreen(rect.GetPosition() + wxPoint(10, rect.height / 2)));
+    RunFor(50);
+    simulator.MouseClick();
+    ASSERT_TRUE(RunUntil([&] { return Child(tree, locals, "$outer").IsOk(); }, 5000));
+    EXPECT_FALSE(Child(tree, locals, "$local").IsOk());
+    EXPECT_EQ(1, stack->GetSelectedFrame());
+    EXPECT_TRUE(HasMarker(page, CALL_LINE, EXECUTION_MARKER));
+    EXPECT_FALSE(HasMarker(page, INNER_LINE, EXECUTION_MARKER));
+
+    // A step: the current frame is selected again, the marker on its line.
+    PressKey(page, WXK_F10);
+    ASSERT_TRUE(RunUntil([&] { return rows->GetItemCount() > 0 && rows->GetItemText(0, 1) != "4"; }, 5000))
+        << panel->LogPanel->LogText->GetValue().Right(2000);
+    EXPECT_EQ(0, stack->GetSelectedFrame());
+    EXPECT_EQ(0, View->Feature.GetShownFrame());
+    long line = 0;
+    ASSERT_TRUE(rows->GetItemText(0, 1).ToLong(&line));
+    EXPECT_TRUE(HasMarker(page, static_cast<int>(line), EXECUTION_MARKER));
+
+    View->Feature.Breakpoints.clear();
+    PressKey(page, WXK_F5);
+    ASSERT_TRUE(RunUntil([&] { return !View->Feature.IsDebuggerSessionActive && rows->GetItemCount() == 0; }, 10000));
+    php.Wait();
+    Menu(qvn::ID_DEBUGGER_STOP);
+    View->CloseCodeControl(page);
 }

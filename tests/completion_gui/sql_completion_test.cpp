@@ -37,6 +37,9 @@ protected:
         qvn_test::Sqlite3(tags, ".read '" QVN_SOURCE_DIR "/assets/sql/resources.sql'\n"
                                 "INSERT INTO db_tables VALUES('-----/srv/app.db', 'selections');\n"
                                 "INSERT INTO db_tables VALUES('-----/srv/app.db', 'users');\n"
+                                "INSERT INTO db_tables VALUES('-----/srv/app.db', 'my table');\n"
+                                "INSERT INTO db_tables VALUES('-----/srv/app.db', 'my\"quote');\n"
+                                "INSERT INTO db_columns VALUES('myorder', '-----/srv/app.db');\n"
                                 "INSERT INTO db_columns VALUES('seller', '-----/srv/app.db');\n"
                                 "INSERT INTO db_columns VALUES('Selected', '-----/srv/app.db');\n"
                                 "INSERT INTO db_tables VALUES('-----/srv/other.db', 'sel_other');\n");
@@ -88,6 +91,8 @@ TEST_F(SqlCompletionTest, WordsAreKeywordsThenTablesThenColumnsOfTheChosenConnec
         {"no connection chosen", "", "/srv/app.db", "sel", sel},
         {"never discovered", "new", "/srv/new.db", "sel", sel},
         {"other connection", "other", "/srv/other.db", "sel", sel + " sel_other"},
+        // Names inserted as SQLite must read them.
+        {"quoted where needed", "app", "/srv/app.db", "my", "\"my table\" \"my\"\"quote\" myorder"},
     };
     for (const Case& c : cases) {
         SqlProvider.SetDbTag(Connection(c.Label, c.File));

@@ -29,6 +29,7 @@ TEST(DbgpCommandTest, BuildersWriteTheirLines) {
         {"step over", [](DbgpCommandClass& c) { return c.StepOver(); }, "step_over -i quorvin-77-3"},
         {"step out", [](DbgpCommandClass& c) { return c.StepOut(); }, "step_out -i quorvin-77-3"},
         {"stack", [](DbgpCommandClass& c) { return c.StackGet(0); }, "stack_get -i quorvin-77-3 -d 0"},
+        {"every frame", [](DbgpCommandClass& c) { return c.StackGetAll(); }, "stack_get -i quorvin-77-3"},
         {"negative depth", [](DbgpCommandClass& c) { return c.StackGet(-1); }, "stack_get -i quorvin-77-3 -d -1"},
         {"context names", [](DbgpCommandClass& c) { return c.ContextNames(2); }, "context_names -i quorvin-77-3 -d 2"},
         {"context", [](DbgpCommandClass& c) { return c.ContextGet(1, 0); }, "context_get -i quorvin-77-3 -d 1 -c 0"},

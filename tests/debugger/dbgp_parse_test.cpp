@@ -4,6 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/base64.h>
+#include <wx/xml/xml.h>
 
 #include "debugger/dbgp_test_support.h"
 #include "features/debugger/dbgp_events.h"
@@ -334,6 +336,47 @@ TEST(DbgpParseTest, BrokenRepliesFailQuietly) {
     EXPECT_FALSE(context.FromXml("<response>" + deep + "</response>", error));
     EXPECT_EQ(error, DBGP_PARSE_ERROR_STRUCTURE);
     EXPECT_TRUE(log.Records.empty()) << log.Records[0].Text;
+}
+
+}  // namespace
+
+namespace {
+
+// Values far longer than a parse's pieces come out whole and exact, in a
+// CDATA section (base64) or as plain text, beside short ones; a long text
+// with entities is left to the parser and comes out decoded.
+TEST(DbgpParseTest, LongValuesComeOutWhole) {
+    using namespace qvn;
+    const std::string raw = [] {
+        std::string bytes;
+        for (int i = 0; i < 300000; ++i) {
+            bytes += static_cast<char>('a' + i % 26);
+        }
+        return bytes + "\xC3\xA9";
+    }();
+    const wxString encoded = wxBase64Encode(raw.data(), raw.size());
+    const std::string plain = std::string(200000, 'p') + "a>b" + std::string(100, 'q');
+    const std::string entities = std::string(100000, 'e') + "&amp;&lt;" + std::string(100000, 'f');
+    const std::string reply = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                              "<response command=\"context_get\" transaction_id=\"t\" context=\"0\">"
+                              "<property name=\"$b64\" fullname=\"$b64\" type=\"string\" encoding=\"base64\"><![CDATA[" +
+                              encoded.utf8_string() +
+                              "]]></property>"
+                              "<property name=\"$short\" fullname=\"$short\" type=\"int\">7</property>"
+                              "<property name=\"$plain\" fullname=\"$plain\" type=\"string\">" +
+                              plain + "</property><property name=\"$ents\" fullname=\"$ents\" type=\"string\">" +
+                              entities + "</property></response>";
+    wxXmlDocument document;
+    DbgpParseError error = DBGP_PARSE_ERROR_NONE;
+    ASSERT_TRUE(DbgpLoadDocumentUtf8(reply, "response", document, error));
+    DbgpContextGetEventClass context;
+    ASSERT_TRUE(context.FromDocument(document, error)) << error;
+    ASSERT_EQ(context.Properties.size(), 4u);
+    EXPECT_EQ(context.Properties[0].Value, wxString::FromUTF8(raw));
+    EXPECT_EQ(context.Properties[1].Value, "7");
+    EXPECT_EQ(context.Properties[2].Value, wxString(plain));
+    EXPECT_EQ(context.Properties[3].Value,
+              wxString(std::string(100000, 'e') + "&<" + std::string(100000, 'f')));
 }
 
 }  // namespace

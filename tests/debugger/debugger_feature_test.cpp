@@ -45,6 +45,7 @@ protected:
         Recorder.Listen(qvn::EVENT_DBGP_CONTINUE);
         Recorder.Listen(qvn::EVENT_DBGP_STACK_GET);
         Recorder.Listen(qvn::EVENT_DBGP_EVAL);
+        Recorder.Listen(qvn::EVENT_DBGP_CONTEXT_GET);
         Recorder.Listen(qvn::EVENT_ACTION_COMPLETE);
         wxCommandEvent ready(qvn::EVENT_APP_READY);
         Hub->EventSink.Publish(ready);
@@ -209,7 +210,7 @@ TEST_F(DebuggerFeatureTest, MappedBreakpointsAreAnnouncedAcknowledgedAndStopTheS
     EXPECT_EQ(sent[1], "breakpoint_set" + remote + " -n 9 -s disabled");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 2, sent.end()),
               (std::vector<std::string>{"feature_set -n max_depth -v 1", "feature_set -n max_children -v 100", "run",
-                                        "stack_get -d 0", "context_names -d 0", "context_get -d 0 -c 0",
+                                        "stack_get", "context_names -d 0", "context_get -d 0 -c 0",
                                         "context_get -d 0 -c 1", "context_get -d 0 -c 0", "context_get -d 0 -c 1"}));
     EXPECT_FALSE(Feature.Breakpoints[0].Breakpoint.BreakpointId.empty());
     EXPECT_FALSE(Feature.Breakpoints[1].Breakpoint.BreakpointId.empty());
@@ -223,7 +224,7 @@ TEST_F(DebuggerFeatureTest, MappedBreakpointsAreAnnouncedAcknowledgedAndStopTheS
     size_t mark = LogLines("command").size();
     Feature.CmdStepOver();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"step_over", "stack_get -d 0", "context_get -d 0 -c 0",
+    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"step_over", "stack_get", "context_get -d 0 -c 0",
                                                     "context_get -d 0 -c 1"}));
     Feature.CmdEvaluate("1+2");
     ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(qvn::EVENT_DBGP_EVAL) == 1; }, SESSION_TIMEOUT_MS));
@@ -237,6 +238,78 @@ TEST_F(DebuggerFeatureTest, MappedBreakpointsAreAnnouncedAcknowledgedAndStopTheS
     EXPECT_FALSE(Feature.IsDebuggerSessionActive);
     EXPECT_GT(Listen(), 0);
     EXPECT_TRUE(Feature.IsDebuggerServerActive);
+}
+
+// The value of the named variable in the latest locals reply; empty when it
+// is not there.
+wxString LocalValue(qvn_test::EventRecorderClass& recorder, const wxString& name) {
+    std::vector<qvn::DbgpContextGetEventClass*> replies =
+        recorder.Of<qvn::DbgpContextGetEventClass>(qvn::EVENT_DBGP_CONTEXT_GET);
+    for (auto reply = replies.rbegin(); reply != replies.rend(); ++reply) {
+        if ((*reply)->ContextId == 0) {
+            for (const qvn::DbgpPropertyClass& property : (*reply)->Properties) {
+                if (property.Name == name) {
+                    return property.Value;
+                }
+            }
+            break;
+        }
+    }
+    return wxString();
+}
+
+TEST_F(DebuggerFeatureTest, EveryFrameIsListedAndEachShowsItsOwnLocals) {
+    // Lines of the fixture: inside the function, its call, the echo at the end.
+    constexpr int INNER_LINE = 4, CALL_LINE = 7, ECHO_LINE = 9;
+    const std::string script = Remote.Join("site/frames.php").utf8_string();
+    std::filesystem::copy_file(std::string(QVN_TEST_DATA_DIR) + "/dbgp/frames.php", script);
+    ASSERT_TRUE(Feature.BreakpointAdd(wxString::FromUTF8(script), 0, INNER_LINE));
+    int port = Listen();
+    ASSERT_GT(port, 0);
+    qvn_test::XdebugProcessClass php(script, port, "", Output());
+
+    std::vector<qvn::DbgpStackClass> stack = WaitStack(1);
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0].Where, "inner");
+    EXPECT_EQ(stack[0].LineNumber, INNER_LINE);
+    EXPECT_EQ(stack[1].Where, "{main}");
+    EXPECT_EQ(stack[1].LineNumber, CALL_LINE);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(LocalValue(Recorder, "$local"), "40");
+
+    // The caller's frame: its own locals, from its depth.
+    size_t mark = LogLines("command").size();
+    EXPECT_TRUE(Feature.SelectStackFrame(1));
+    EXPECT_FALSE(Feature.SelectStackFrame(1));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"context_get -d 1 -c 0"}));
+    EXPECT_EQ(LocalValue(Recorder, "$outer"), "main value");
+    EXPECT_TRUE(Feature.TakeLocalsOfOtherFrame());
+    EXPECT_FALSE(Feature.TakeLocalsOfOtherFrame());
+    // Expanding one of them asks in that frame too.
+    qvn::DbgpPropertyClass outer;
+    outer.FullName = "$outer";
+    mark = LogLines("command").size();
+    Feature.CmdPropertyGetChildren(outer, 0);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Sent(mark), (std::vector<std::string>{"property_get -n $outer -d 1 -c 0"}));
+
+    // Continue To Cursor: the script stops at the cursor's line, and the
+    // stack that follows says so; the current frame is shown again.
+    mark = LogLines("command").size();
+    Feature.CmdContinueToCursor(wxString::FromUTF8(script), ECHO_LINE);
+    stack = WaitStack(2);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack[0].LineNumber, ECHO_LINE);
+    EXPECT_EQ(stack[0].Where, "{main}");
+    ASSERT_TRUE(WaitIdle());
+    std::vector<std::string> sent = Sent(mark);
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].substr(0, 14), "breakpoint_set");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.end()),
+              (std::vector<std::string>{"run", "stack_get", "context_get -d 0 -c 0", "context_get -d 0 -c 1"}));
+    EXPECT_EQ(Feature.GetShownFrame(), 0);
+    EXPECT_EQ(LocalValue(Recorder, "$after"), "42");
 }
 
 TEST_F(DebuggerFeatureTest, FinishDisablesTheBreakpointsInXdebugOnly) {

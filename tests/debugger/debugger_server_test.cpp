@@ -76,9 +76,12 @@ protected:
 
     // Queues a listener and waits until it listens: the port bound, 0 when
     // it could not listen.
-    int Start(int port = 0, bool allAddresses = false) {
-        auto* task = new DebuggerServerActionClass(LISTENER_EVENT_ID, Queue, TEST_MESSAGE_LIMIT);
+    int Start(int port = 0, bool allAddresses = false,
+              std::chrono::milliseconds initTimeout = DEBUGGER_INIT_TIMEOUT,
+              size_t messageLimit = TEST_MESSAGE_LIMIT) {
+        auto* task = new DebuggerServerActionClass(LISTENER_EVENT_ID, Queue, messageLimit);
         task->Init(port, allAddresses);
+        task->SetInitTimeout(initTimeout);
         size_t started = Recorder.Count(EVENT_DEBUGGER_LISTENING_STARTED);
         size_t failed = Recorder.Count(EVENT_DEBUGGER_LISTEN_ERROR);
         ActionId = Pool.Queue(task);
@@ -375,6 +378,83 @@ TEST_F(DebuggerServerTest, ListensOnLoopbackUnlessAskedForEveryAddress) {
     char text[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &outside, text, sizeof(text));
     EXPECT_TRUE(WaitForLog(std::string("connection - ") + text + ":", logs));
+}
+
+// A long message reaches the parser whole and the log in part; the next
+// message after it is read as usual.
+TEST_F(DebuggerServerTest, ALongMessageIsParsedWholeAndLoggedByItsHead) {
+    int port = Start(0, false, DEBUGGER_INIT_TIMEOUT, 4 * 1024 * 1024);
+    ASSERT_GT(port, 0);
+    // A multi-byte character right at the cut stays whole in the log.
+    const size_t before = InitXml("").find("fileuri=\"") + 9 + std::string("file:///tmp/").size();
+    const std::string uri = "file:///tmp/" + std::string(DEBUGGER_LOG_MESSAGE_BYTES - before - 1, 'l') +
+                            "\xC3\xA9" + std::string(3 * DEBUGGER_LOG_MESSAGE_BYTES, 'm') + ".php";
+    size_t logs = LogCount();
+    DbgpSocketClass engine = DbgpSocketClass::Connect(port);
+    ASSERT_TRUE(engine.SendMessage(InitXml(uri)));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_INIT) == 1; }));
+    EXPECT_EQ(Recorder.Of<DbgpInitEventClass>(EVENT_DBGP_INIT)[0]->FileUri, wxString::FromUTF8(uri));
+    ASSERT_TRUE(WaitForLog("response - ", logs));
+    std::string logged;
+    for (const std::string& line : Logs(logs)) {
+        if (line.rfind("response - ", 0) == 0) {
+            logged = line;
+        }
+    }
+    EXPECT_LE(logged.size(), DEBUGGER_LOG_MESSAGE_BYTES + 40);
+    EXPECT_NE(logged.find(" ... (" + std::to_string(InitXml(uri).size()) + " bytes)"), std::string::npos);
+    EXPECT_NE(logged.find("l ... ("), std::string::npos);
+    EXPECT_FALSE(wxString::FromUTF8(logged).empty());
+    ASSERT_TRUE(Queue->PushCommand("status -i after"));
+    std::string command;
+    ASSERT_TRUE(engine.ReadCommand(command));
+    ASSERT_TRUE(engine.SendMessage(ReplyXml("status", "after", "break")));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_STATUS) == 1; }));
+}
+
+// Peers that connect and never complete an init are closed at the time
+// limit, so real Xdebug behind them is served; a peer that connects while a
+// session runs waits its turn and does not hold the session up.
+TEST_F(DebuggerServerTest, SilentPeersAreClosedAndXdebugBehindThemIsServed) {
+    TempDirClass work("silent");
+    const std::string script = (work.Root / "loop.php").string();
+    std::filesystem::copy_file(std::string(QVN_TEST_DATA_DIR) + "/dbgp/fixtures/loop.php", script);
+    const std::chrono::milliseconds limit(300);
+    int port = Start(0, false, limit);
+    ASSERT_GT(port, 0);
+    DbgpCommandClass commands(0);
+    const std::string closed = "read error - no init packet within 300 ms from 127.0.0.1:";
+    for (const std::string& sent : {std::string(), std::string("120") + '\0', std::string("120") + '\0' + "<init"}) {
+        SCOPED_TRACE(sent.size());
+        size_t logs = LogCount();
+        size_t inits = Recorder.Count(EVENT_DBGP_INIT);
+        DbgpSocketClass silent = DbgpSocketClass::Connect(port);
+        ASSERT_TRUE(silent.IsOpen());
+        ASSERT_TRUE(sent.empty() || silent.SendAll(sent));
+        ASSERT_TRUE(WaitForLog("connection - ", logs));
+        XdebugProcessClass php(script, port, "", (work.Root / "out.txt").string());
+        ASSERT_TRUE(php.Started());
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_INIT) > inits; }, 20000));
+        EXPECT_TRUE(WaitForLog(closed, logs));
+        EXPECT_TRUE(silent.WaitClosed()) << ::testing::PrintToString(Logs(logs));
+
+        // A further peer while the session runs: the session's commands are
+        // answered at once, the peer waits, then gets its own time limit.
+        DbgpSocketClass waiting = DbgpSocketClass::Connect(port);
+        ASSERT_TRUE(waiting.IsOpen());
+        size_t statuses = Recorder.Count(EVENT_DBGP_STATUS);
+        ASSERT_TRUE(Queue->PushCommand(commands.Build("status", wxString(), wxString())));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_STATUS) > statuses; }, 20000));
+        size_t ended = Recorder.Count(EVENT_DBGP_CONTINUE);
+        ASSERT_TRUE(Queue->PushCommand(commands.Run()));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DBGP_CONTINUE) > ended; }, 20000));
+        EXPECT_EQ(Recorder.Of<DbgpContinueEventClass>(EVENT_DBGP_CONTINUE).back()->Status, DBGP_STATUS_STOPPING);
+        int status = php.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(waiting.WaitClosed());
+    }
+    // A silent peer is no session error.
+    EXPECT_EQ(Recorder.Count(EVENT_DEBUGGER_SOCKET_ERROR), 0u);
 }
 
 // Real Xdebug on the loop fixture: one task serves three scripts in turn.

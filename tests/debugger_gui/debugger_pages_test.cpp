@@ -558,3 +558,45 @@ TEST_F(DebuggerPagesTest, StepsUpdateVariablesAndStackInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree's own activation of a row, as a double click or Enter reports it.
+void Activate(wxTreeListCtrl* tree, wxTreeListItem item) {
+    wxDataViewCtrl* rows = tree->GetDataView();
+    wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, rows, wxDataViewItem(item.GetID()));
+    rows->ProcessWindowEvent(activated);
+    RunFor(50);
+}
+
+TEST_F(DebuggerPagesTest, ActivatingAnArrayShowsItsChildrenAndAScalarAsksForItsValue) {
+    auto* variables = new qvn::DebuggerVariablePanelClass(Frame, wxID_ANY, Feature);
+    Frame->GetSizer()->Add(variables, 1, wxEXPAND);
+    Frame->Layout();
+    wxTreeListCtrl* tree = variables->VariablesTree;
+    qvn::DbgpPropertyClass unloaded = Variable("$deep", "");
+    unloaded.DataType = "array";
+    unloaded.HasChildren = true;
+    unloaded.NumChildren = 3;
+    variables->SetLocals({Variable("$arr", "", {Variable("$arr[0]", "5")}), unloaded, Variable("$i", "1")});
+    wxTreeListItem arr = tree->GetFirstChild(variables->LocalVariablesItem);
+    wxTreeListItem deep = tree->GetNextSibling(arr);
+    wxTreeListItem scalar = tree->GetNextSibling(deep);
+    TakeCommands();
+
+    // An array with its children: they show, and a second activation folds them.
+    Activate(tree, arr);
+    EXPECT_TRUE(tree->IsExpanded(arr));
+    EXPECT_TRUE(TakeCommands().empty());
+    Activate(tree, arr);
+    EXPECT_FALSE(tree->IsExpanded(arr));
+    // One whose children are not loaded: they are asked for, never its value.
+    Activate(tree, deep);
+    EXPECT_EQ((std::vector<std::string>{"property_get -n $deep -d 0 -c 0"}), TakeCommands());
+    // A scalar's whole value is asked for.
+    Activate(tree, scalar);
+    ASSERT_TRUE(RunUntil([&] { return Feature.CommandQueue->Size() > 0; }));
+    EXPECT_EQ((std::vector<std::string>{"property_value -n $i -d 0 -c 0"}), TakeCommands());
+}
+
+}  // namespace

@@ -535,6 +535,26 @@ TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqli
     EXPECT_TRUE(SqlGlobals.DatabaseTags[1].Password.isEmpty());
 }
 
+TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothing) {
+    const wxString ci = Dir.Join("ci");
+    std::filesystem::copy(FixtureDir("codeigniter3").ToStdString(), ci.ToStdString(),
+                          std::filesystem::copy_options::recursive);
+    // No source directory at all: nothing to say.
+    EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
+    AddProject(ci, "");
+    const wxString gap = UrlDetectionGap(*Globals);
+    EXPECT_TRUE(gap.Contains("virtual host")) << gap;
+    EXPECT_TRUE(gap.Contains("Preferences")) << gap;
+    // Run by the menu: nothing is detected.
+    Feature.RunUrlDetectors();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning(); }, 60000));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");
+
+    // With a virtual host for the directory there is nothing more to say.
+    Globals->Environment.Apache.SetVirtualHostMapping(ci, "localhost/ci");
+    EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
+}
+
 TEST_F(DetectorFeatureTest, SavingThePreferencesWritesTheSwitch) {
     const wxString file = Dir.Write("saved.ini", "");
     wxConfigBase* previous =

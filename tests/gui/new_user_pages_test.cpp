@@ -2,7 +2,10 @@
 // when a page is left and what they write into the preference records.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include <soci/soci.h>
 #include <wx/wx.h>
@@ -14,6 +17,7 @@
 #include "project_php/globals_class.h"
 #include "support/app_dirs.h"
 #include "support/modal_answers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -116,6 +120,49 @@ TEST_F(NewUserPagesTest, ThePhpPageNeedsAnExecutableOrAFixedVersion) {
                               "PHP Executable must exist.", "PHP Executable must exist.",
                               "Since PHP is not available you must provide the PHP version to use during parsing.",
                           }));
+}
+
+TEST_F(NewUserPagesTest, ThePhpPageOffersThePhpFoundOnPath) {
+    qvn::PhpEnvironmentClass& php = Globals.Environment.Php;
+    qvn_test::TempDirClass bin("path");
+    const wxString fake = bin.Join("php");
+    std::ofstream(fake.utf8_string()) << "#!/bin/sh\n";
+    ASSERT_EQ(0, chmod(fake.utf8_str(), 0755));
+    wxString oldPath;
+    wxGetEnv("PATH", &oldPath);
+    struct {
+        const char* Path;  // PATH while the page is built
+        bool Installed;    // PHP marked installed before
+        const char* Named; // the executable named before
+        bool Offered;
+    } cases[] = {
+        {"", false, "", true},  // the PATH directory of the case's fake php
+        {"/nowhere", false, "", false},
+        {"", false, "/usr/bin/php7", false},
+        {"", true, "", false},
+    };
+    for (const auto& c : cases) {
+        wxSetEnv("PATH", *c.Path ? wxString(c.Path) : bin.Path() + ":/nowhere");
+        php.Installed = c.Installed;
+        php.PhpExecutablePath = c.Named;
+        auto* page = new qvn::NewUserPhpSettingsPanelClass(Frame, Globals);
+        EXPECT_EQ(c.Offered || c.Installed, page->Installed->GetValue()) << c.Path << c.Named;
+        EXPECT_EQ(c.Offered ? fake : wxString(), page->PhpExecutable->GetPath()) << c.Path << c.Named;
+        // Nothing is taken before the page is accepted; then the user's choice is.
+        EXPECT_EQ(c.Installed, php.Installed);
+        if (c.Offered) {
+            page->Installed->SetValue(false);
+            page->Version->SetSelection(2);
+            EXPECT_TRUE(page->TransferDataFromWindow());
+            EXPECT_FALSE(php.Installed);
+            page->Installed->SetValue(true);
+            EXPECT_TRUE(page->TransferDataFromWindow());
+            EXPECT_TRUE(php.Installed);
+            EXPECT_EQ(fake, php.PhpExecutablePath);
+        }
+        page->Destroy();
+    }
+    wxSetEnv("PATH", oldPath);
 }
 
 TEST_F(NewUserPagesTest, TheAssociationsPageKeepsEveryListNonBlank) {

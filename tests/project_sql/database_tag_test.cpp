@@ -185,9 +185,40 @@ TEST_F(DatabaseTagSettingsTest, GroupsLoadInNumberOrder) {
     EXPECT_NE(saved.find("[DatabaseInfo_12]"), std::string::npos);
     EXPECT_EQ(saved.find("DatabaseInfo_13"), std::string::npos);
     EXPECT_EQ(saved.find("named]"), std::string::npos);
-    EXPECT_EQ(saved.find("MYSQL"), std::string::npos);
     EXPECT_EQ(saved.find("sqlite"), std::string::npos);
     EXPECT_NE(saved.find("[Other]"), std::string::npos);
+}
+
+TEST_F(DatabaseTagSettingsTest, ConnectionsOfOtherKindsAreKeptAsStored) {
+    const std::string mysql = "[DatabaseInfo_1]\nDatabaseName=shop\nDriver=MYSQL\nHost=db.local\nLabel=live shop\n"
+                              "PasswordRef=quorvin-kept-ref\nPort=3306\nUser=web\nIsEnabled=1\n";
+    auto config = Config("[DatabaseInfo_0]\nDriver=SQLITE\nLabel=a\n" + mysql +
+                         "[DatabaseInfo_2]\nDriver=SQLITE\nLabel=b\n[DatabaseInfo_pg]\nDriver=POSTGRES\nLabel=pg\n");
+    auto tags = DatabaseTagsLoad(*config, Store);
+    EXPECT_EQ(Labels(tags), (std::vector<std::string>{"a", "b"}));
+    auto others = DatabaseTagsOfOtherKinds(*config);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].Label, "live shop");
+    EXPECT_EQ(others[0].Driver, "MYSQL");
+    EXPECT_EQ(others[1].Driver, "POSTGRES");
+
+    // Every save, also of fewer or more SQLite connections, keeps them whole.
+    for (size_t count : {size_t(3), size_t(0), size_t(1)}) {
+        SCOPED_TRACE(count);
+        std::vector<DatabaseTagClass> edited;
+        for (size_t i = 0; i < count; ++i) {
+            edited.push_back(Tag(("s" + std::to_string(i)).c_str(), "", "", "/" + std::to_string(i) + ".db"));
+        }
+        DatabaseTagsSave(*config, edited, Store);
+        config->Flush();
+        std::string saved = ReadFile(Ini);
+        EXPECT_NE(saved.find(mysql), std::string::npos) << saved;
+        EXPECT_NE(saved.find("[DatabaseInfo_pg]\nDriver=POSTGRES\nLabel=pg\n"), std::string::npos) << saved;
+        auto reopened = Reopen();
+        EXPECT_EQ(Labels(DatabaseTagsLoad(*reopened, Store)).size(), count);
+        EXPECT_EQ(DatabaseTagsOfOtherKinds(*reopened).size(), 2u);
+        config = std::move(reopened);
+    }
 }
 
 TEST_F(DatabaseTagSettingsTest, SaveKeepsUserConnectionsOnly) {

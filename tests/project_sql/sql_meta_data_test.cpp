@@ -73,7 +73,8 @@ TEST_F(SqlMetaDataTest, FetchStoresTablesAndDistinctColumnsWhateverTheirNames) {
                          "CREATE TABLE users(id INTEGER, name TEXT);\n"
                          "CREATE TABLE \"it's\"(id INTEGER, quoted TEXT);\n"
                          "CREATE TABLE \"a\\\"\";DROP TABLE x;--\"(evil TEXT);\n"
-                         "CREATE TABLE x(keep TEXT);\n");
+                         "CREATE TABLE x(keep TEXT);\n"
+                         "CREATE VIEW active_users AS SELECT id, name AS shown FROM users;\n");
     soci::session session;
     ASSERT_TRUE(SqliteOpen(session, TagsDb));
     SqlResourceFetchClass fetch(session);
@@ -84,9 +85,10 @@ TEST_F(SqlMetaDataTest, FetchStoresTablesAndDistinctColumnsWhateverTheirNames) {
     ASSERT_TRUE(fetch.Fetch(connection, error)) << Utf8(error);
     std::string hash = Utf8(connection.ConnectionHash());
     EXPECT_EQ(Rows("SELECT table_name FROM db_tables WHERE connection_label = '" + hash + "' ORDER BY 1;"),
-              "a\\\";DROP TABLE x;--\nit's\nusers\nx\n");
+              "a\\\";DROP TABLE x;--\nactive_users\nit's\nusers\nx\n");
+    // A view's columns take part like a table's.
     EXPECT_EQ(Rows("SELECT column_name FROM db_columns WHERE connection_label = '" + hash + "' ORDER BY 1;"),
-              "evil\nid\nkeep\nname\nquoted\n");
+              "evil\nid\nkeep\nname\nquoted\nshown\n");
     EXPECT_EQ(qvn_test::Sqlite3(db, "SELECT count(*) FROM x;"), "0\n");
 
     EXPECT_TRUE(fetch.Wipe());

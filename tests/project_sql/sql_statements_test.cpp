@@ -63,6 +63,32 @@ TEST(SqlStatementsTest, SqliteReadsTheQuotedNamesBack) {
     }
 }
 
+TEST(SqlStatementsTest, NamesAreQuotedAsTypedOnlyWhereSqliteNeedsIt) {
+    struct Case {
+        const char* Name;
+        const char* Typed;
+    };
+    const Case cases[] = {
+        {"users", "users"},          {"_x9", "_x9"},
+        {"my table", "\"my table\""}, {"q\"t", "\"q\"\"t\""},
+        {"order", "\"order\""},      {"Select", "\"Select\""},
+        {"1st", "\"1st\""},          {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        {"a-b", "\"a-b\""},
+    };
+    qvn_test::TempDirClass dir("sql-typed");
+    wxString db = dir.Join("t.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string typed = Utf8(SqlIdentifierAsTyped(UnicodeString::fromUTF8(c.Name)));
+        EXPECT_EQ(c.Typed, typed);
+        // The typed form names the table in real SQLite.
+        std::string script = "CREATE TABLE " + Utf8(SqlQuotedIdentifier(UnicodeString::fromUTF8(c.Name))) +
+                             "(k);\nINSERT INTO " + typed + " VALUES(5);\nSELECT k FROM " + typed + ";\nDROP TABLE " +
+                             typed + ";\n";
+        EXPECT_EQ("5\n", qvn_test::Sqlite3(db, script));
+    }
+}
+
 TEST(SqlStatementsTest, StatementCountStopsAtTheLimit) {
     EXPECT_EQ(0, SqlStatementCount("", 2));
     EXPECT_EQ(0, SqlStatementCount("  -- nothing\n", 2));

@@ -2,6 +2,8 @@
 // handlers on real controls; the test query on a real pool against real files.
 #include <gtest/gtest.h>
 
+#include <wx/listbox.h>
+
 #include <wx/checklst.h>
 #include <wx/ffile.h>
 #include <wx/filepicker.h>
@@ -107,6 +109,28 @@ TEST_F(ConnectionDialogsTest, ListEditsReachTheCallerOnlyThroughOk) {
     ASSERT_EQ(1u, Tags.size());
     EXPECT_FALSE(Tags[0].IsEnabled);
     EXPECT_TRUE(Tags[0].IsDetected);
+}
+
+TEST_F(ConnectionDialogsTest, ConnectionsOfOtherKindsAreListedGreyedAndTakeNoPart) {
+    auto plain = NewDialog();
+    EXPECT_EQ(nullptr, plain->OtherKindsList);
+    plain->ShowOtherKinds({});
+    EXPECT_EQ(nullptr, plain->OtherKindsList);
+
+    auto dialog = NewDialog();
+    dialog->ShowOtherKinds({{"live shop", "MYSQL"}, {"reports", "POSTGRES"}});
+    ASSERT_NE(nullptr, dialog->OtherKindsList);
+    EXPECT_FALSE(dialog->OtherKindsList->IsEnabled());
+    EXPECT_EQ(2u, dialog->OtherKindsList->GetCount());
+    EXPECT_EQ("live shop (MYSQL)", dialog->OtherKindsList->GetString(0));
+    EXPECT_EQ("reports (POSTGRES)", dialog->OtherKindsList->GetString(1));
+    // The connection list and what OK writes hold the SQLite connections only.
+    EXPECT_EQ("one[x],found <Detected>[x],two[x]", Lines(*dialog));
+    wxCommandEvent event;
+    dialog->OnRemoveAllButton(event);
+    EXPECT_TRUE(dialog->ApplyEdits());
+    ASSERT_EQ(1u, Tags.size());
+    EXPECT_EQ(2u, dialog->OtherKindsList->GetCount());
 }
 
 TEST_F(ConnectionDialogsTest, CloningThreeKeepsTheirOrderAndCancelChangesNothing) {

@@ -22,7 +22,9 @@ TEST_F(SqlBrowserViewTest, MenuItemsAndShortcutIdentifiers) {
     int menu = MenuBar->FindMenu("SQL");
     ASSERT_NE(wxNOT_FOUND, menu);
     wxMenu* sql = MenuBar->GetMenu(menu);
-    ASSERT_EQ(4u, sql->GetMenuItemCount());
+    ASSERT_EQ(5u, sql->GetMenuItemCount());
+    EXPECT_EQ(qvn::ID_MENU_STOP_QUERIES, sql->FindItemByPosition(4)->GetId());
+    EXPECT_EQ("Stop Queries", sql->FindItemByPosition(4)->GetItemLabel());
     struct Item {
         int Id;
         const char* Label;
@@ -102,6 +104,29 @@ TEST_F(SqlBrowserViewTest, RunQueriesOnlyInSqlEditorsAndMakesAPanelWhenNone) {
     View.ProcessEvent(run);
     ASSERT_TRUE(WaitIdle(panels[0]));
     EXPECT_EQ(1u, View.Panels().size());
+}
+
+TEST_F(SqlBrowserViewTest, StopInterruptsTheRunningQueryAndThePageSaysSo) {
+    qvn::SqlBrowserPanelClass* panel =
+        NewSqlEditor("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c;");
+    ASSERT_NE(nullptr, panel);
+    wxCommandEvent stop(wxEVT_MENU, qvn::ID_MENU_STOP_QUERIES);
+    wxUpdateUIEvent enabled(qvn::ID_MENU_STOP_QUERIES);
+    View.ProcessEvent(enabled);
+    EXPECT_FALSE(enabled.GetEnabled());
+    wxCommandEvent run(wxEVT_MENU, qvn::ID_MENU_RUN_QUERIES);
+    View.ProcessEvent(run);
+    ASSERT_TRUE(panel->IsRunning());
+    wxUpdateUIEvent running(qvn::ID_MENU_STOP_QUERIES);
+    View.ProcessEvent(running);
+    EXPECT_TRUE(running.GetEnabled());
+    View.ProcessEvent(stop);
+    EXPECT_FALSE(panel->IsRunning());
+    EXPECT_EQ("Stopped", panel->ResultsLabel->GetLabel());
+    // The endless statement was interrupted: the worker is free for the next run.
+    Editor->SetText("SELECT 42;");
+    ASSERT_TRUE(RunQueries(panel));
+    EXPECT_EQ("42", Cell(panel->ResultsGrid, 0, 0));
 }
 
 TEST_F(SqlBrowserViewTest, CraftedTableOpenedTwiceGivesTwoPagesAndRunsNothingElse) {

@@ -103,6 +103,10 @@ std::string DbgpCommandClass::StackGet(int depth) {
     return Build("stack_get", wxString::Format("-d %d", depth), wxEmptyString);
 }
 
+std::string DbgpCommandClass::StackGetAll() {
+    return Build("stack_get", wxEmptyString, wxEmptyString);
+}
+
 std::string DbgpCommandClass::ContextNames(int depth) {
     return Build("context_names", wxString::Format("-d %d", depth), wxEmptyString);
 }

@@ -49,6 +49,8 @@ public:
     std::string BreakpointDisable(const wxString& breakpointId);
     std::string BreakpointRemove(const wxString& breakpointId);
     std::string StackGet(int depth);
+    // Without a depth: every frame, the current one first.
+    std::string StackGetAll();
     std::string ContextNames(int depth);
     std::string ContextGet(int depth, int contextId);
     // The full name goes first on the line although it is the third argument;

@@ -1,5 +1,9 @@
 #include "features/debugger/dbgp_records.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <climits>
 
 #include <wx/base64.h>
@@ -104,6 +108,81 @@ bool DbgpLoadDocument(const wxString& reply, const wxString& expectedRoot, wxXml
     return DbgpLoadDocumentUtf8(WxToChar(reply), expectedRoot, document, error);
 }
 
+namespace {
+
+// wxXmlDocument gets a long text from expat in pieces and appends each by
+// copying the text so far: a value of megabytes took minutes. Such texts are
+// cut out before the parse, each replaced by a mark, and put back in one
+// piece after it.
+constexpr size_t LONG_TEXT_BYTES = 64 * 1024;
+const char LONG_TEXT_MARK[] = "qvn-long-text-";
+
+// Moves every long text (a CDATA section's, or character data without
+// entities) out of the bytes into the list, leaving its mark.
+std::vector<std::string> CutLongTexts(std::string& bytes) {
+    std::vector<std::string> texts;
+    std::string rest;
+    size_t copied = 0;
+    auto cut = [&](size_t from, size_t to) {
+        if (texts.empty()) {
+            rest.reserve(bytes.size() / 4);
+        }
+        rest.append(bytes, copied, from - copied);
+        rest += LONG_TEXT_MARK + std::to_string(texts.size());
+        texts.emplace_back(bytes, from, to - from);
+        copied = to;
+    };
+    static const std::string CDATA = "<![CDATA[";
+    size_t textStart = std::string::npos;
+    for (size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
+        if (textStart != std::string::npos && at - textStart > LONG_TEXT_BYTES &&
+            std::memchr(bytes.data() + textStart, '&', at - textStart) == nullptr) {
+            cut(textStart, at);
+        }
+        textStart = std::string::npos;
+        if (bytes.compare(at, CDATA.size(), CDATA) == 0) {
+            size_t end = bytes.find("]]>", at + CDATA.size());
+            if (end == std::string::npos) {
+                break;
+            }
+            if (end - at - CDATA.size() > LONG_TEXT_BYTES) {
+                cut(at + CDATA.size(), end);
+            }
+            at = end;
+            continue;
+        }
+        size_t close = bytes.find('>', at);
+        if (close == std::string::npos) {
+            break;
+        }
+        textStart = close + 1;
+        at = close;
+    }
+    if (!texts.empty()) {
+        rest.append(bytes, copied, std::string::npos);
+        bytes = std::move(rest);
+    }
+    return texts;
+}
+
+// Puts the texts CutLongTexts took back into the nodes that hold their marks.
+void RestoreLongTexts(wxXmlNode* node, std::vector<std::string>& texts) {
+    for (; node; node = node->GetNext()) {
+        const wxXmlNodeType type = node->GetType();
+        if ((type == wxXML_TEXT_NODE || type == wxXML_CDATA_SECTION_NODE) &&
+            node->GetContent().StartsWith(LONG_TEXT_MARK)) {
+            unsigned long index = 0;
+            if (node->GetContent().Mid(sizeof(LONG_TEXT_MARK) - 1).ToULong(&index) && index < texts.size()) {
+                node->SetContent(wxString::FromUTF8(texts[index]));
+                std::string().swap(texts[index]);
+            }
+        }
+        RestoreLongTexts(node->GetChildren(), texts);
+    }
+}
+
+}  // namespace
+
 bool DbgpLoadDocumentUtf8(std::string bytes, const wxString& expectedRoot, wxXmlDocument& document,
                           DbgpParseError& error) {
     // The text is UTF-8 now, whatever the declaration says.
@@ -113,12 +192,16 @@ bool DbgpLoadDocumentUtf8(std::string bytes, const wxString& expectedRoot, wxXml
             bytes.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         }
     }
+    std::vector<std::string> longTexts = CutLongTexts(bytes);
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     bool loaded;
     {
         // A broken reply must not reach the user's log.
         wxLogNull quiet;
         loaded = !bytes.empty() && document.Load(stream, "UTF-8", wxXMLDOC_NONE) && document.GetRoot();
+    }
+    if (loaded && !longTexts.empty()) {
+        RestoreLongTexts(document.GetRoot(), longTexts);
     }
     if (!loaded) {
         error = DBGP_PARSE_ERROR_XML;

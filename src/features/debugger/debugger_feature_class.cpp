@@ -83,8 +83,10 @@ void DebuggerFeatureClass::StopDebugger(int) {
 }
 
 void DebuggerFeatureClass::RestartDebugger(int oldPort) {
+    // A listener the user started goes on listening, on the new settings.
+    const bool wasListening = IsDebuggerServerActive;
     StopDebugger(oldPort);
-    if (Options.DoListenOnAppReady) {
+    if (wasListening || Options.DoListenOnAppReady) {
         StartDebugger(false);
     }
 }
@@ -92,6 +94,8 @@ void DebuggerFeatureClass::RestartDebugger(int oldPort) {
 void DebuggerFeatureClass::ResetDebuggerSession() {
     IsDebuggerSessionActive = false;
     AwaitedStackReply = -1;
+    ShownFrame = 0;
+    IsLocalsOfOtherFrame = false;
     CurrentStackFunction.clear();
     LastStackFunction.clear();
 }
@@ -134,7 +138,16 @@ void DebuggerFeatureClass::CmdContinue() {
 }
 
 void DebuggerFeatureClass::CmdStackGet() {
-    PostCmd(Cmd.StackGet(0));
+    PostCmd(Cmd.StackGetAll());
+    // The stack reply selects the current frame again: its locals with it.
+    if (ShowCurrentFrame()) {
+        PostCmd(Cmd.ContextGet(0, 0));
+    }
+}
+
+void DebuggerFeatureClass::CmdContinueToCursor(const wxString& remoteFile, int line) {
+    PostCmd(Cmd.BreakpointTemporary(remoteFile, line));
+    CmdContinue();
 }
 
 void DebuggerFeatureClass::CmdFinish() {
@@ -149,13 +162,13 @@ void DebuggerFeatureClass::CmdFinish() {
 
 void DebuggerFeatureClass::PostStackGet() {
     const long number = Cmd.TransactionCount;
-    if (CommandQueue->PushCommand(Cmd.StackGet(0))) {
+    if (CommandQueue->PushCommand(Cmd.StackGetAll())) {
         AwaitedStackReply = number;
     }
 }
 
 void DebuggerFeatureClass::CmdPropertyGetChildren(const DbgpPropertyClass& property, int contextId) {
-    PostCmd(Cmd.PropertyGet(0, contextId, property.FullName, property.Key));
+    PostCmd(Cmd.PropertyGet(contextId == 0 ? ShownFrame : 0, contextId, property.FullName, property.Key));
 }
 
 void DebuggerFeatureClass::CmdEvaluate(const wxString& code) {
@@ -268,6 +281,31 @@ void DebuggerFeatureClass::SetCurrentStack(const std::vector<DbgpStackClass>& st
     }
 }
 
+bool DebuggerFeatureClass::ShowCurrentFrame() {
+    if (ShownFrame == 0) {
+        return false;
+    }
+    ShownFrame = 0;
+    IsLocalsOfOtherFrame = true;
+    return true;
+}
+
+bool DebuggerFeatureClass::SelectStackFrame(int depth) {
+    if (depth < 0 || depth == ShownFrame) {
+        return false;
+    }
+    ShownFrame = depth;
+    IsLocalsOfOtherFrame = true;
+    PostCmd(Cmd.ContextGet(depth, 0));
+    return true;
+}
+
+bool DebuggerFeatureClass::TakeLocalsOfOtherFrame() {
+    bool other = IsLocalsOfOtherFrame;
+    IsLocalsOfOtherFrame = false;
+    return other;
+}
+
 bool DebuggerFeatureClass::IsStackFunctionChanged() const {
     return CurrentStackFunction != LastStackFunction;
 }
@@ -369,6 +407,8 @@ void DebuggerFeatureClass::OnDbgpContinue(DbgpContinueEventClass& event) {
         return;
     }
     IsDebuggerSessionActive = true;
+    // The script moved: the current frame's locals are shown again.
+    ShowCurrentFrame();
     PostCmd(Cmd.ContextGet(0, 0));
     PostCmd(Cmd.ContextGet(0, 1));
     if (!App.IsActive()) {
@@ -393,7 +433,8 @@ void DebuggerFeatureClass::OnDbgpBreakpointSet(DbgpBreakpointSetEventClass& even
 }
 
 void DebuggerFeatureClass::OnVariableExpand(wxCommandEvent& event) {
-    PostCmd(Cmd.PropertyValue(0, event.GetInt(), event.GetString(), wxString()));
+    const int context = event.GetInt();
+    PostCmd(Cmd.PropertyValue(context == 0 ? ShownFrame : 0, context, event.GetString(), wxString()));
 }
 
 }  // namespace qvn

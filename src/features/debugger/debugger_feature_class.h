@@ -9,7 +9,8 @@
 // State: IsDebuggerServerActive follows the listener task (set when it is
 // queued, cleared when StopDebugger has waited for it or when its completion
 // arrives); IsDebuggerSessionActive and the stack function names are the
-// state of one script, cleared when the script ends, on a reset and on a stop.
+// state of one script, cleared when the script ends, on a reset and on a stop;
+// so is the frame whose locals are shown.
 //
 // Commands go to the listener through the shared command queue; one made
 // while no script is connected is dropped (each init announces every
@@ -59,7 +60,8 @@ public:
     // Cancels the listener and waits for it (it stops at once, whatever it
     // waits in); then neither flag is set. The port is not needed to reach it.
     void StopDebugger(int port);
-    // Stops, then starts again when DoListenOnAppReady is set.
+    // Stops, then starts again with the current options when the listener
+    // was running or DoListenOnAppReady is set.
     void RestartDebugger(int oldPort);
     // Ends the state of the current script (session flag, stack functions);
     // the listener goes on accepting. The view calls it on listener, socket
@@ -71,10 +73,15 @@ public:
     void CmdStepOver();
     void CmdStepOut();
     void CmdContinue();
+    // Every frame of the stack (Go To Current Line).
     void CmdStackGet();
+    // A temporary breakpoint at the remote file's line, then run and stack_get.
+    void CmdContinueToCursor(const wxString& remoteFile, int line);
     // Disables every enabled breakpoint in Xdebug (the list keeps them
     // enabled), then run and stack_get.
     void CmdFinish();
+    // Locals (context 0) are asked for in the frame shown; globals are the
+    // same in every frame.
     void CmdPropertyGetChildren(const DbgpPropertyClass& property, int contextId);
     void CmdEvaluate(const wxString& code);
     // Hands the command line to the listener's queue.
@@ -104,6 +111,15 @@ public:
     void LocalizeStackFrames(std::vector<DbgpStackClass>& stack) const;
     void SetCurrentStack(const std::vector<DbgpStackClass>& stack);
     bool IsStackFunctionChanged() const;
+    // Shows the locals of the frame at that depth (0 is the current one):
+    // posts context_get for it unless it is shown already. False then.
+    bool SelectStackFrame(int depth);
+    // The depth of the frame whose locals are shown.
+    int GetShownFrame() const { return ShownFrame; }
+    // Whether the next locals reply belongs to another frame than the rows
+    // shown (a frame was selected, or a stack reply went back to the current
+    // frame); asking clears it.
+    bool TakeLocalsOfOtherFrame();
 
     // ---- settings -------------------------------------------------------------
     void LoadPreferences(wxConfigBase* config) override;
@@ -138,12 +154,17 @@ private:
     // Posts breakpoint_set for the record and remembers its transaction.
     void AnnounceBreakpoint(BreakpointWithHandleClass& record, bool enabled);
     BreakpointWithHandleClass* FindBreakpoint(const wxString& fileName, int lineNumber);
+    // Makes the current frame the one whose locals are shown; false when it was.
+    bool ShowCurrentFrame();
 
     // The pool's id of the listener task queued last; -1 when none.
     int ServerActionId;
     // The transaction number of the stack_get a step posted behind its
     // command, until the step's continue reply has waited for its answer; -1 when none.
     long AwaitedStackReply = -1;
+    // See GetShownFrame and TakeLocalsOfOtherFrame.
+    int ShownFrame = 0;
+    bool IsLocalsOfOtherFrame = false;
     // The frame file mapped last, its local path and the mappings it was
     // mapped with: a step mostly stays in one file.
     mutable wxString MappedUri;

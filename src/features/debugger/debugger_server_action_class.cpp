@@ -1,5 +1,7 @@
 #include "features/debugger/debugger_server_action_class.h"
 
+#include <fcntl.h>
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
@@ -36,6 +39,9 @@ namespace {
 
 // The most digits a length field may have.
 constexpr size_t MAX_LENGTH_DIGITS = 10;
+
+// The room a connection's buffer keeps between messages (ShrinkBuffer).
+constexpr size_t BUFFER_KEEP_BYTES = 1024 * 1024;
 
 // How long the worker polls after a handler before it blocks (RunIo).
 constexpr std::chrono::microseconds IO_SPIN(2000);
@@ -71,6 +77,26 @@ bool HasTransactionId(const wxXmlDocument& document, const std::string& transact
     return transactionId.empty() || WxToChar(id) == transactionId;
 }
 
+// Processes the program starts (a script run, a lint) must not inherit the
+// listener's sockets: a child holding one keeps the port bound after a stop,
+// and a connection closed here open for the engine.
+void CloseOnExec(int descriptor) {
+    int flags = fcntl(descriptor, F_GETFD);
+    if (flags >= 0) {
+        fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
+// The first DEBUGGER_LOG_MESSAGE_BYTES of a UTF-8 message, cut before a
+// character, and how long the message is.
+std::string LoggedHead(const std::string& message) {
+    size_t cut = DEBUGGER_LOG_MESSAGE_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return message.substr(0, cut) + " ... (" + std::to_string(message.size()) + " bytes)";
+}
+
 bool IsLengthField(const std::string& field) {
     if (field.empty() || field.size() > MAX_LENGTH_DIGITS) {
         return false;
@@ -97,11 +123,27 @@ std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
 // One accepted connection and what its pending operations use; shared with
 // their handlers, so it lives until the last of them has run or been dropped.
 struct DebuggerServerActionClass::ConnectionClass {
-    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), Buffer(bufferLimit) {}
+    ConnectionClass(asio::io_context& io, size_t bufferLimit)
+        : Socket(io), InitTimer(io), Buffer(std::make_unique<asio::streambuf>(bufferLimit)), BufferLimit(bufferLimit) {}
+
+    // A streambuf keeps the room its largest message needed: after a big
+    // message the rest moves into a new one, so that the room is given back.
+    void ShrinkBuffer() {
+        if (Buffer->capacity() <= BUFFER_KEEP_BYTES) {
+            return;
+        }
+        auto fresh = std::make_unique<asio::streambuf>(BufferLimit);
+        const size_t rest = Buffer->size();
+        asio::buffer_copy(fresh->prepare(rest), Buffer->data());
+        fresh->commit(rest);
+        Buffer = std::move(fresh);
+    }
 
     tcp::socket Socket;
+    asio::steady_timer InitTimer;  // runs from the accept until the init arrives
     tcp::endpoint Peer;
-    asio::streambuf Buffer;  // bytes read and not yet taken, for the whole connection
+    std::unique_ptr<asio::streambuf> Buffer;  // bytes read and not yet taken, for the whole connection
+    size_t BufferLimit;
     bool IsLive = false;     // the init packet arrived
     std::string InFlight;    // the command sent and not yet answered
     std::string InFlightId;  // its transaction id
@@ -150,6 +192,7 @@ void DebuggerServerActionClass::BackgroundWork() {
                            static_cast<unsigned short>(Port));
     Acceptor.open(tcp::v4(), error);
     if (!error) {
+        CloseOnExec(Acceptor.native_handle());
         Acceptor.set_option(asio::socket_base::reuse_address(true), error);
     }
     if (!error) {
@@ -233,15 +276,34 @@ void DebuggerServerActionClass::OnAccept(const ConnectionPtr& connection, const 
         StartAccept();
         return;
     }
+    CloseOnExec(connection->Socket.native_handle());
     boost::system::error_code ignored;
     connection->Socket.set_option(tcp::no_delay(true), ignored);
-    Log("connection", wxString::FromUTF8(connection->Peer.address().to_string()) +
-                          wxString::Format(":%u", static_cast<unsigned>(connection->Peer.port())));
+    Log("connection", PeerText(*connection));
+    connection->InitTimer.expires_after(InitTimeout);
+    connection->InitTimer.async_wait(
+        [this, connection](const boost::system::error_code& error) { OnInitTimeout(connection, error); });
     ReadMessage(connection);
 }
 
+wxString DebuggerServerActionClass::PeerText(const ConnectionClass& connection) {
+    return wxString::FromUTF8(connection.Peer.address().to_string()) +
+           wxString::Format(":%u", static_cast<unsigned>(connection.Peer.port()));
+}
+
+void DebuggerServerActionClass::OnInitTimeout(const ConnectionPtr& connection,
+                                              const boost::system::error_code& error) {
+    if (error == asio::error::operation_aborted || connection != Current || connection->IsLive ||
+        !connection->Socket.is_open()) {
+        return;
+    }
+    Fail(connection, "read error",
+         wxString::Format("no init packet within %lld ms from ", static_cast<long long>(InitTimeout.count())) +
+             PeerText(*connection) + ": connection closed");
+}
+
 void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
-    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnLengthField(connection, error, bytes);
                            });
@@ -264,7 +326,7 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    std::string field = TakeUntilNul(connection->Buffer, bytes);
+    std::string field = TakeUntilNul(*connection->Buffer, bytes);
     if (!IsLengthField(field)) {
         // Shown in part: the field may be as long as the buffer.
         Fail(connection, "read error",
@@ -277,7 +339,7 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
         Fail(connection, "read error", wxString::FromUTF8(field) + " bytes: " + ReadError(asio::error::not_found));
         return;
     }
-    asio::async_read_until(connection->Socket, connection->Buffer, '\0',
+    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnMessage(connection, error, bytes);
                            });
@@ -292,19 +354,29 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    const std::string message = TakeUntilNul(connection->Buffer, bytes);
+    std::string message = TakeUntilNul(*connection->Buffer, bytes);
+    connection->ShrinkBuffer();
     // UTF-8, the usual form, is parsed as it came; other bytes are read in
     // their declared charset (else ISO-8859-1) and parsed as UTF-8.
     std::string utf8;
     bool isUtf8 = IsValidUtf8(message.data(), message.size());
     wxString converted;
-    if (isUtf8) {
+    // The log shows the head of a long message only: its bytes move to the
+    // parser instead of being copied.
+    const size_t size = message.size();
+    std::string logged;
+    if (isUtf8 && size > DEBUGGER_LOG_MESSAGE_BYTES) {
+        logged = LoggedHead(message);
+        utf8 = std::move(message);
+    } else if (isUtf8) {
         utf8 = message;
     } else {
         converted = DbgpTextFromBytes(message, isUtf8);
         utf8 = isUtf8 ? message : WxToChar(converted);
     }
-    MessageTextClass text = isUtf8 ? MessageTextClass(message) : MessageTextClass(message, converted);
+    MessageTextClass text = !logged.empty() ? MessageTextClass(logged)
+                            : isUtf8        ? MessageTextClass(message)
+                                            : MessageTextClass(message, converted);
     // Parsed once here; the dispatcher reads the same document.
     wxXmlDocument document;
     DbgpParseError parse = DBGP_PARSE_ERROR_NONE;
@@ -333,6 +405,7 @@ void DebuggerServerActionClass::OnFirstMessage(const ConnectionPtr& connection, 
         return;
     }
     connection->IsLive = true;
+    connection->InitTimer.cancel();
     Queue->BeginConnection();
     // An init that misses a required attribute posts nothing, and the session
     // goes on: the engine still answers commands.
@@ -427,6 +500,7 @@ void DebuggerServerActionClass::CloseConnection(const ConnectionPtr& connection)
         Queue->EndConnection();
         connection->IsLive = false;
     }
+    connection->InitTimer.cancel();
     boost::system::error_code error;
     connection->Socket.close(error);
     if (error) {

@@ -13,7 +13,11 @@
 // a reply with another id, is logged and skipped.
 //
 // A connection starts with an XML document whose root is "init"; any other
-// first message closes it, and the task goes back to accepting. A session
+// first message closes it, and the task goes back to accepting. So does a
+// connection whose init has not arrived within the init time limit (a peer
+// that stays silent would else keep the engines queued behind it waiting):
+// "read error" is logged with the peer. Engines that connect while a session
+// runs wait in the listen backlog and are served, in turn, after it. A session
 // ends at a run, step or stop reply with the status "stopping" (the queued
 // commands are dropped), when the engine closes the connection (logged, and
 // EVENT_DEBUGGER_SOCKET_ERROR), or on a write error. Nothing from the network
@@ -23,7 +27,8 @@
 // EVENT_DEBUGGER_LISTENING_STARTED, EVENT_DEBUGGER_LISTEN_ERROR,
 // EVENT_DEBUGGER_SOCKET_ERROR, EVENT_DEBUGGER_LOG (events.h) and the DBGp
 // events. Log labels: "connection" (peer address:port), "command",
-// "response", "skipped", "read error", "write error", "close" (the task
+// "response" (of a message over DEBUGGER_LOG_MESSAGE_BYTES its head and its
+// size), "skipped", "read error", "write error", "close" (the task
 // stops) and "dropped" (a refused push, from the queue).
 //
 // Threads: built and configured on the GUI thread, then owned by its pool.
@@ -31,6 +36,7 @@
 // BackgroundWork; DoCancel (GUI thread) stops them at once.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -49,6 +55,10 @@ namespace qvn {
 
 // The largest message the program takes from the engine.
 constexpr size_t DEBUGGER_MAX_MESSAGE_BYTES = 64 * 1024 * 1024;
+// The most bytes of one message the log shows (the head, then its size).
+constexpr size_t DEBUGGER_LOG_MESSAGE_BYTES = 64 * 1024;
+// How long a connection may take to send its init packet.
+constexpr std::chrono::milliseconds DEBUGGER_INIT_TIMEOUT(5000);
 
 class DebuggerServerActionClass : public ActionClass {
 public:
@@ -61,6 +71,8 @@ public:
     // Before queueing. Port 0 binds an ephemeral port (the started event
     // carries the one bound). Only 127.0.0.1 unless allAddresses.
     void Init(int port, bool allAddresses = false);
+    // Before queueing: the init time limit (DEBUGGER_INIT_TIMEOUT by default).
+    void SetInitTimeout(std::chrono::milliseconds timeout) { InitTimeout = timeout; }
 
     // Listens, then accepts and serves connections until cancelled. A failed
     // open, bind or listen posts EVENT_DEBUGGER_LISTEN_ERROR and returns.
@@ -83,6 +95,9 @@ private:
     void StartAccept();
     void OnAccept(const ConnectionPtr& connection, const boost::system::error_code& error);
     void ReadMessage(const ConnectionPtr& connection);
+    // Closes the connection when its init is still missing at the time limit.
+    void OnInitTimeout(const ConnectionPtr& connection, const boost::system::error_code& error);
+    static wxString PeerText(const ConnectionClass& connection);
     void OnLengthField(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
     void OnMessage(const ConnectionPtr& connection, const boost::system::error_code& error, size_t bytes);
     // A message's text for the log, made from its bytes when first asked
@@ -120,6 +135,7 @@ private:
     size_t MaxMessageBytes;
     int Port;
     bool AllAddresses;
+    std::chrono::milliseconds InitTimeout = DEBUGGER_INIT_TIMEOUT;
     boost::asio::io_context Io;
     boost::asio::ip::tcp::acceptor Acceptor;
     ConnectionPtr Current;  // the connection being accepted or served

@@ -335,8 +335,19 @@ void DebuggerVariablePanelClass::OnItemExpanding(wxTreeListEvent& event) {
 void DebuggerVariablePanelClass::OnItemActivated(wxTreeListEvent& event) {
     // The branches and the "Loading" rows name no variable: Xdebug could only
     // answer with an error.
-    wxString fullName = VariableFullName(VariablesTree, event.GetItem());
+    wxTreeListItem item = event.GetItem();
+    wxString fullName = VariableFullName(VariablesTree, item);
     if (fullName.empty()) {
+        return;
+    }
+    // An array's or object's whole value is its children (property_value
+    // gives no text for it): they are shown, loaded when not yet there.
+    if (VariablesTree->GetFirstChild(item).IsOk()) {
+        if (VariablesTree->IsExpanded(item)) {
+            VariablesTree->Collapse(item);
+        } else {
+            VariablesTree->Expand(item);
+        }
         return;
     }
     wxCommandEvent expand(EVENT_DEBUGGER_VARIABLE_EXPAND, -1);
@@ -357,7 +368,7 @@ constexpr size_t STACK_MAX_TEXT_WIDTHS = 4096;
 }  // namespace
 
 DebuggerStackListClass::DebuggerStackListClass(wxWindow* parent)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VIRTUAL) {}
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_HRULES | wxLC_VIRTUAL | wxLC_SINGLE_SEL) {}
 
 wxString DebuggerStackListClass::OnGetItemText(long item, long column) const {
     if (item < 0 || item >= static_cast<long>(Rows.size()) || column < 0 || column >= 3) {
@@ -422,21 +433,26 @@ void DebuggerStackPanelClass::ApplyStack(const std::vector<DbgpStackClass>& stac
     for (size_t row = 0; row < stack.size(); ++row) {
         const DbgpStackClass& frame = stack[row];
         // A step mostly stays in the file the row shows already.
-        const bool isSameFile = row < shown.size() && row < FrameFiles.size() && FrameFiles[row] == frame.FileName;
+        const bool isSameFile = row < shown.size() && row < Frames.size() && Frames[row].FileName == frame.FileName;
         rows.push_back({frame.Where, wxString::Format("%d", frame.LineNumber),
                         isSameFile ? shown[row][2] : wxFileName(frame.FileName).GetFullPath()});
     }
-    FrameFiles.clear();
-    for (const DbgpStackClass& frame : stack) {
-        FrameFiles.push_back(frame.FileName);
-    }
+    Frames = stack;
     StackList->SetRows(std::move(rows));
+    if (!Frames.empty() && GetSelectedFrame() != 0) {
+        StackList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
     SetSessionStatusLabel(this, true);
+}
+
+long DebuggerStackPanelClass::GetSelectedFrame() const {
+    return StackList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
 }
 
 void DebuggerStackPanelClass::ClearStack() {
     StackList->SetRows({});
-    FrameFiles.clear();
+    Frames.clear();
     SetSessionStatusLabel(this, false);
 }
 

@@ -111,14 +111,17 @@ public:
     DebuggerStackPanelClass(wxWindow* parent, int id);
 
     // One row per frame (function, line, local path), rewritten in place;
-    // the panel is active.
+    // the current frame (the first row) is selected; the panel is active.
     void ApplyStack(const std::vector<DbgpStackClass>& stack);
     // No rows; the panel is inactive.
     void ClearStack();
+    // The frames of the rows, as ApplyStack got them.
+    const std::vector<DbgpStackClass>& GetFrames() const { return Frames; }
+    // The selected row, -1 when none.
+    long GetSelectedFrame() const;
 
 private:
-    // The file of each row as the frame named it.
-    std::vector<wxString> FrameFiles;
+    std::vector<DbgpStackClass> Frames;
 };
 
 // Sets the label and lays the panel out again, only when the text differs:

@@ -3,6 +3,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/bookctrl.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
 
@@ -19,6 +20,7 @@
 #include "project/events.h"
 #include "project/file_types.h"
 #include "project/notebook_class.h"
+#include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {
 
@@ -423,8 +425,7 @@ void DebuggerViewClass::OnContinueToCursor(wxCommandEvent&) {
     }
     // Xdebug knows the file by its remote name, as for every breakpoint.
     wxString file = MapLocalToRemote(codeControl->GetFileName(), Feature.Options.SourceCodeMappings);
-    Feature.PostCmd(Feature.Cmd.BreakpointTemporary(file, codeControl->GetCurrentLine() + 1));
-    Feature.PostCmd(Feature.Cmd.Run());
+    Feature.CmdContinueToCursor(file, codeControl->GetCurrentLine() + 1);
 }
 
 // ---- listener events -----------------------------------------------------------------------
@@ -450,7 +451,16 @@ void DebuggerViewClass::OnDebuggerListenError(wxThreadEvent& event) {
     Feature.ResetDebuggerSession();
     ClearSessionWindows();
     int port = Feature.Options.Port;
-    EditorLogErrorFix(wxString::Format(_("Debugger Error: Could not start listening on port %d"), port),
+    // The system's reason (port in use, permission) goes to every place the
+    // user looks: the status bar, the debugger's Logger and the error log.
+    const wxString reason = event.GetString();
+    const wxString message = wxString::Format(_("Debugger Error: Could not start listening on port %d"), port);
+    if (StatusBarWithGaugeClass* statusBar = GetStatusBarWithGauge()) {
+        statusBar->SetFirstFieldText(message + ": " + reason);
+    }
+    EnsureDebuggerPanel();
+    AppendLog(message + ": " + reason);
+    EditorLogErrorFix(message + ": " + reason,
                       wxString::Format(_("Use netstat to find out the process listening on port %d and stop it\n"),
                                        port) +
                           _("OR Go to Edit ... Preferences ... Debugger and choose a different port to listen on.\n") +
@@ -501,24 +511,23 @@ CodeControlClass* DebuggerViewClass::FrontCodeControlOf(const wxString& fileName
     return CurrentCodeControl;
 }
 
-void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
-    if (event.Stack.empty()) {
-        return;
-    }
-    std::vector<DbgpStackClass> stack = event.Stack;
-    Feature.LocalizeStackFrames(stack);
-    Feature.SetCurrentStack(stack);
-    const DbgpStackClass& top = stack.front();
+void DebuggerViewClass::ShowFrameLine(const DbgpStackClass& frame) {
     // A step mostly stays in the page in front: then only its line changes,
     // which is all the open command would do, without its round through
     // every view. Any other file is opened (or brought to front) by it.
-    CodeControlClass* codeControl = FrontCodeControlOf(top.FileName);
+    CodeControlClass* codeControl = FrontCodeControlOf(frame.FileName);
     if (codeControl) {
-        MoveCaretToLine(*codeControl, top.LineNumber);
+        MoveCaretToLine(*codeControl, frame.LineNumber);
     } else {
-        OpenFileCommandEventClass open(top.FileName, -1, -1, top.LineNumber);
+        OpenFileCommandEventClass open(frame.FileName, -1, -1, frame.LineNumber);
         Feature.App.EventSink.Publish(open);
-        codeControl = FindCodeControl(top.FileName);
+        codeControl = FindCodeControl(frame.FileName);
+    }
+    // The marker is in one place only: an outer frame's file may be another.
+    for (CodeControlClass* other : AllCodeControls()) {
+        if (other != codeControl && other->MarkerNext(0, 1 << CODE_CONTROL_EXECUTION_MARKER) != -1) {
+            other->ExecutionMarkRemove();
+        }
     }
     // Only the frame's own file gets the marker, never whatever page is current.
     if (codeControl) {
@@ -526,16 +535,40 @@ void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
         // through every view: moving the debugger's own marker tells none.
         const int mask = codeControl->GetModEventMask();
         codeControl->SetModEventMask(mask & ~wxSTC_MOD_CHANGEMARKER);
-        codeControl->ExecutionMarkAt(top.LineNumber);
+        codeControl->ExecutionMarkAt(frame.LineNumber);
         codeControl->SetModEventMask(mask);
     }
+}
+
+void DebuggerViewClass::OnDbgpStackGet(DbgpStackGetEventClass& event) {
+    if (event.Stack.empty()) {
+        return;
+    }
+    std::vector<DbgpStackClass> stack = event.Stack;
+    Feature.LocalizeStackFrames(stack);
+    Feature.SetCurrentStack(stack);
+    ShowFrameLine(stack.front());
     DebuggerStackPanelClass* stackPanel = FindStackPanel();
     if (!stackPanel && GetOutlineNotebook()) {
         stackPanel = new DebuggerStackPanelClass(GetOutlineNotebook(), ID_DEBUGGER_STACK_PANEL);
+        stackPanel->StackList->Bind(wxEVT_LIST_ITEM_SELECTED, &DebuggerViewClass::OnStackFrameSelected, this);
         AddOutlineWindow(stackPanel, _("Stack"));
     }
     if (stackPanel) {
         stackPanel->ApplyStack(stack);
+    }
+}
+
+void DebuggerViewClass::OnStackFrameSelected(wxListEvent& event) {
+    event.Skip();
+    DebuggerStackPanelClass* stackPanel = FindStackPanel();
+    const long row = event.GetIndex();
+    if (!stackPanel || row < 0 || row >= static_cast<long>(stackPanel->GetFrames().size())) {
+        return;
+    }
+    // Selecting the frame shown already (as each stack reply does) asks for nothing.
+    if (Feature.SelectStackFrame(static_cast<int>(row))) {
+        ShowFrameLine(stackPanel->GetFrames()[row]);
     }
 }
 
@@ -548,7 +581,8 @@ void DebuggerViewClass::OnDbgpContextGet(DbgpContextGetEventClass& event) {
     DebuggerVariablePanelClass* variables = panel->VariablePanel;
     bool changed = Feature.IsStackFunctionChanged();
     if (event.ContextId == 0) {
-        if (changed) {
+        // Another frame's locals replace the rows; never merged into them.
+        if (Feature.TakeLocalsOfOtherFrame() || changed) {
             DeleteChildItems(variables->LocalVariablesItem, variables->VariablesTree);
             variables->SetLocals(event.Properties);
         } else {

@@ -24,6 +24,7 @@
 
 class wxStyledTextEvent;
 class wxThreadEvent;
+class wxListEvent;
 
 namespace qvn {
 
@@ -109,6 +110,8 @@ private:
     void OnDbgpError(DbgpErrorEventClass& event);
     void OnDbgpContinue(DbgpContinueEventClass& event);
     void OnDbgpStackGet(DbgpStackGetEventClass& event);
+    // A row of the Stack chosen: that frame's locals and line.
+    void OnStackFrameSelected(wxListEvent& event);
     void OnDbgpContextGet(DbgpContextGetEventClass& event);
     void OnDbgpPropertyGet(DbgpPropertyGetEventClass& event);
     void OnDbgpPropertyValue(DbgpPropertyValueEventClass& event);
@@ -132,6 +135,9 @@ private:
     // The current page when it shows that file and no other page does (then
     // opening the file would only move its line); else null.
     CodeControlClass* FrontCodeControlOf(const wxString& fileName) const;
+    // Opens the frame's (local) file at its line and moves the execution
+    // marker there.
+    void ShowFrameLine(const DbgpStackClass& frame);
     // Binds (or unbinds) every handler.
     void BindAll(bool bind);
 

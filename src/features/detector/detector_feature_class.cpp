@@ -180,4 +180,24 @@ void DetectorFeatureClass::RunTemplateFileDetectors() {
     BuildTemplateFileDetection(App, Globals);
 }
 
+wxString UrlDetectionGap(GlobalsClass& globals) {
+    bool anySource = false;
+    for (const wxFileName& sourceDir : globals.AppState->AllEnabledSourceDirectories()) {
+        if (!sourceDir.DirExists()) {
+            continue;
+        }
+        anySource = true;
+        if (!globals.Environment.Apache.GetUrl(sourceDir.GetPath(wxPATH_GET_VOLUME)).empty()) {
+            return wxString();
+        }
+    }
+    if (!anySource) {
+        return wxString();
+    }
+    return _("URL detection found no URLs: no source directory of the enabled projects lies below the document "
+             "root of a virtual host. Define the virtual host in Edit ... Preferences ... Apache (the Apache "
+             "configuration or a manual mapping of the project's directory to its host), then run Detectors ... "
+             "Run URL Detection.");
+}
+
 }  // namespace qvn

@@ -29,6 +29,12 @@ bool BuildTemplateFileDetection(AppClass& app, GlobalsClass& globals);
 // The call-stack build (26005) of the route into globals' detector database.
 CallStackActionClass* NewCallStackAction(const UrlTagClass& url, GlobalsClass& globals);
 
+// Why URL detection can find nothing: when no enabled source directory that
+// exists lies below the document root of a virtual host (URL detection only
+// runs on those), the text that says so and the step to take; empty when one
+// does, or when there is no source directory at all.
+wxString UrlDetectionGap(GlobalsClass& globals);
+
 class DetectorFeatureClass : public FeatureClass {
 public:
     DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals);

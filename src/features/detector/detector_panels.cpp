@@ -1,5 +1,7 @@
 #include "features/detector/detector_panels.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -109,6 +111,17 @@ UrlTagDetectorPanelClass::UrlTagDetectorPanelClass(wxWindow* parent, int id, Glo
                                                    EventSinkClass& eventSink)
     : DetectorPanelClass(parent, id, _("URL Detectors"), "url-detectors", new UrlTagDetectorClass, globals,
                          eventSink, false) {}
+
+void UrlTagDetectorPanelClass::ShowNotice(const wxString& notice) {
+    const wxString title = _("URL Detectors");
+    const wxString text = notice.empty() ? title : title + "\n\n" + notice;
+    if (TitleLabel->GetLabel() == text) {
+        return;
+    }
+    TitleLabel->SetLabel(text);
+    TitleLabel->Wrap(std::max(200, GetClientSize().GetWidth() - 10));
+    Layout();
+}
 
 void UrlTagDetectorPanelClass::OnHelpButton(wxCommandEvent&) {
     ShowHelp(_("URL Detectors Help"),

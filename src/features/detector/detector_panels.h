@@ -78,6 +78,8 @@ class UrlTagDetectorPanelClass : public DetectorPanelClass {
 public:
     UrlTagDetectorPanelClass(wxWindow* parent, int id, GlobalsClass& globals, EventSinkClass& eventSink);
     void OnHelpButton(wxCommandEvent& event) override;
+    // Shows the notice below the title ("URL Detectors" alone when empty).
+    void ShowNotice(const wxString& notice);
 };
 
 class TagDetectorPanelClass : public DetectorPanelClass {

@@ -10,6 +10,7 @@
 #include "project/assets.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
+#include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {
 
@@ -110,6 +111,9 @@ DetectorPanelClass* DetectorViewClass::ShowPanel(int kind) {
     if (AddOutlineWindow(panel, TabText(kind), BitmapImageAsset(ICONS[kind]))) {
         panel->Handler->FillTree();
         panel->Handler->FillProjects();
+        if (kind == KIND_URL) {
+            ShowUrlDetectionGap();
+        }
     }
     return panel;
 }
@@ -118,7 +122,10 @@ void DetectorViewClass::OnViewMenu(wxCommandEvent& event) { ShowPanel(event.GetI
 
 void DetectorViewClass::OnRunMenu(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case ID_MENU_RUN_URL_DETECTORS: Feature.RunUrlDetectors(); break;
+        case ID_MENU_RUN_URL_DETECTORS:
+            Feature.RunUrlDetectors();
+            ShowUrlDetectionGap();
+            break;
         case ID_MENU_RUN_TEMPLATE_FILE_DETECTORS: Feature.RunTemplateFileDetectors(); break;
         case ID_MENU_RUN_TAG_DETECTORS: Feature.RunTagDetectors(); break;
         case ID_MENU_RUN_DATABASE_DETECTORS: Feature.RunDatabaseDetectors(); break;
@@ -133,7 +140,20 @@ void DetectorViewClass::OnPreferencesSaved(wxCommandEvent& event) {
             panel->Handler->FillProjects();
         }
     }
+    ShowUrlDetectionGap();
     event.Skip();
+}
+
+void DetectorViewClass::ShowUrlDetectionGap() {
+    const wxString gap = UrlDetectionGap(Feature.Globals);
+    if (StatusBarWithGaugeClass* statusBar = GetStatusBarWithGauge()) {
+        if (!gap.empty()) {
+            statusBar->SetFirstFieldText(gap);
+        }
+    }
+    if (auto* panel = dynamic_cast<UrlTagDetectorPanelClass*>(FindPanel(KIND_URL))) {
+        panel->ShowNotice(gap);
+    }
 }
 
 }  // namespace qvn

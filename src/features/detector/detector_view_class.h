@@ -47,6 +47,9 @@ public:
     void OnViewMenu(wxCommandEvent& event);
     void OnRunMenu(wxCommandEvent& event);
     void OnPreferencesSaved(wxCommandEvent& event);
+    // Says in the status bar and on the URL panel why URL detection finds
+    // nothing (UrlDetectionGap); clears the panel's notice when it can.
+    void ShowUrlDetectionGap();
 
     DetectorFeatureClass& Feature;
 };

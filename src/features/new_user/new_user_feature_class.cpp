@@ -4,6 +4,7 @@
 #include "project/app_services.h"
 #include "project/assets.h"
 #include "project/file_types.h"
+#include "project/process_with_heartbeat_class.h"
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
 
@@ -22,6 +23,13 @@ void MoveToSettingsDirectory(AppClass& app, GlobalsClass& globals, SqlGlobalsCla
     sqlGlobals.DetectorDbFileName = DetectorCacheAsset();
     jsTagCache.FileName = JsTagCacheAsset();
     app.StartAppSequence();
+}
+
+wxString OfferedPhpExecutable(const PhpEnvironmentClass& php) {
+    if (php.Installed || !php.PhpExecutablePath.empty()) {
+        return wxString();
+    }
+    return FindExecutable("php", wxString());
 }
 
 void ApplyFirstRunDefaults(PreferencesClass& preferences, PhpEnvironmentClass& php, FileTypeClass& fileTypes) {

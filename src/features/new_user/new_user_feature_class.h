@@ -29,6 +29,11 @@ void MoveToSettingsDirectory(AppClass& app, GlobalsClass& globals, SqlGlobalsCla
 // (the crontab, Ruby, Lua, diff and C++ lists are kept).
 void ApplyFirstRunDefaults(PreferencesClass& preferences, PhpEnvironmentClass& php, FileTypeClass& fileTypes);
 
+// The executable the first run offers for "PHP is installed": php found on
+// PATH, when PHP is not marked installed and no executable is named yet;
+// else empty.
+wxString OfferedPhpExecutable(const PhpEnvironmentClass& php);
+
 class NewUserFeatureClass : public FeatureClass {
 public:
     NewUserFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals,

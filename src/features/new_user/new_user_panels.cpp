@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/valgen.h>
 
+#include "features/new_user/new_user_feature_class.h"
 #include "project/app/preferences_class.h"
 #include "project/assets.h"
 #include "project/file_types.h"
@@ -83,6 +84,13 @@ NewUserPhpSettingsPanelClass::NewUserPhpSettingsPanelClass(wxWindow* parent, Glo
     Installed->SetValidator(wxGenericValidator(&Globals.Environment.Php.Installed));
     Bind(wxEVT_UPDATE_UI, &NewUserPhpSettingsPanelClass::OnUpdateUi, this, GetId());
     TransferDataToWindow();
+    // A PHP on PATH is offered ticked (the user can still change both);
+    // nothing is taken before the page is accepted.
+    wxString found = OfferedPhpExecutable(Globals.Environment.Php);
+    if (!found.empty()) {
+        Installed->SetValue(true);
+        PhpExecutable->SetPath(found);
+    }
 }
 
 void NewUserPhpSettingsPanelClass::OnUpdateUi(wxUpdateUIEvent& event) {

@@ -293,6 +293,10 @@ void SqlBrowserPanelClass::StopRunning() {
     }
 }
 
+void SqlBrowserPanelClass::ShowStopped() {
+    SetResultsLabel(_("Stopped"));
+}
+
 void SqlBrowserPanelClass::OnQueryRows(QueryCompleteEventClass& event) {
     event.Skip();
     if (event.GetId() != Id || !IsRunning() || !Streaming || !event.Result) {

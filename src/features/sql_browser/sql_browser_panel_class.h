@@ -105,6 +105,8 @@ public:
     bool IsRunning() const { return RunningActionId >= 0; }
     // Forgets the run (the view cancels its task): gauge removed, idle.
     void StopRunning();
+    // The results label says "Stopped" (the user stopped the run).
+    void ShowStopped();
     // The table behind the grid.
     SqlResultGridTableClass* GridTable() const;
 

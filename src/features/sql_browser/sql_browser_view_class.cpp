@@ -1,7 +1,9 @@
 #include "features/sql_browser/sql_browser_view_class.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
+#include <wx/config.h>
 #include <wx/menu.h>
 
 #include "features/sql_browser/sql_browser_panel_class.h"
@@ -27,6 +29,8 @@ SqlBrowserViewClass::SqlBrowserViewClass(SqlBrowserFeatureClass& feature)
     Bind(wxEVT_MENU, &SqlBrowserViewClass::OnSqlConnectionsMenu, this, ID_MENU_SQL_CONNECTIONS);
     Bind(wxEVT_MENU, &SqlBrowserViewClass::OnRunQueriesMenu, this, ID_MENU_RUN_QUERIES);
     Bind(wxEVT_MENU, &SqlBrowserViewClass::OnDetectSqlMetaDataMenu, this, ID_MENU_DETECT_SQL_META_DATA);
+    Bind(wxEVT_MENU, &SqlBrowserViewClass::OnStopQueriesMenu, this, ID_MENU_STOP_QUERIES);
+    Bind(wxEVT_UPDATE_UI, &SqlBrowserViewClass::OnStopQueriesUpdateUi, this, ID_MENU_STOP_QUERIES);
     Bind(EVENT_APP_FILE_FOCUSED, &SqlBrowserViewClass::OnAppFileFocused, this);
     Bind(EVENT_APP_FILE_CLOSED, &SqlBrowserViewClass::OnAppFileClosed, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &SqlBrowserViewClass::OnToolsNotebookPageClose, this, ID_TOOLS_NOTEBOOK);
@@ -42,6 +46,8 @@ SqlBrowserViewClass::~SqlBrowserViewClass() {
     Unbind(wxEVT_MENU, &SqlBrowserViewClass::OnSqlConnectionsMenu, this, ID_MENU_SQL_CONNECTIONS);
     Unbind(wxEVT_MENU, &SqlBrowserViewClass::OnRunQueriesMenu, this, ID_MENU_RUN_QUERIES);
     Unbind(wxEVT_MENU, &SqlBrowserViewClass::OnDetectSqlMetaDataMenu, this, ID_MENU_DETECT_SQL_META_DATA);
+    Unbind(wxEVT_MENU, &SqlBrowserViewClass::OnStopQueriesMenu, this, ID_MENU_STOP_QUERIES);
+    Unbind(wxEVT_UPDATE_UI, &SqlBrowserViewClass::OnStopQueriesUpdateUi, this, ID_MENU_STOP_QUERIES);
     Unbind(EVENT_APP_FILE_FOCUSED, &SqlBrowserViewClass::OnAppFileFocused, this);
     Unbind(EVENT_APP_FILE_CLOSED, &SqlBrowserViewClass::OnAppFileClosed, this);
     Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &SqlBrowserViewClass::OnToolsNotebookPageClose, this, ID_TOOLS_NOTEBOOK);
@@ -61,7 +67,44 @@ void SqlBrowserViewClass::AddNewMenu(wxMenuBar* menuBar) {
                  _("Execute the query that is currently in the SQL Browser"));
     menu->Append(ID_MENU_DETECT_SQL_META_DATA, _("Detect SQL Meta Data"),
                  _("Detect SQL Meta data so that it is made available to code completion"));
+    menu->Append(ID_MENU_STOP_QUERIES, _("Stop Queries"), _("Stop the queries that are running in the SQL Browser"));
     menuBar->Append(menu, _("SQL"));
+}
+
+void SqlBrowserViewClass::AddToolBarItems(wxAuiToolBar* toolBar) {
+    toolBar->AddTool(ID_MENU_STOP_QUERIES, _("Stop Queries"), BitmapImageAsset("stop"),
+                     _("Stop the queries that are running in the SQL Browser"));
+}
+
+SqlBrowserPanelClass* SqlBrowserViewClass::RunningPanelToStop() const {
+    std::vector<SqlBrowserPanelClass*> panels = Panels();
+    wxAuiNotebook* notebook = GetToolsNotebook();
+    wxWindow* front = notebook && notebook->GetSelection() >= 0 ? notebook->GetPage(notebook->GetSelection()) : nullptr;
+    CodeControlClass* editor = GetCurrentCodeControl();
+    SqlBrowserPanelClass* chosen = nullptr;
+    for (SqlBrowserPanelClass* panel : panels) {
+        if (!panel->IsRunning()) {
+            continue;
+        }
+        if (panel == front) {
+            return panel;
+        }
+        if (!chosen || (editor && panel->CodeControl == editor && chosen->CodeControl != editor)) {
+            chosen = panel;
+        }
+    }
+    return chosen;
+}
+
+void SqlBrowserViewClass::OnStopQueriesMenu(wxCommandEvent&) {
+    if (SqlBrowserPanelClass* panel = RunningPanelToStop()) {
+        CancelRun(panel);
+        panel->ShowStopped();
+    }
+}
+
+void SqlBrowserViewClass::OnStopQueriesUpdateUi(wxUpdateUIEvent& event) {
+    event.Enable(RunningPanelToStop() != nullptr);
 }
 
 void SqlBrowserViewClass::AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) {
@@ -156,6 +199,9 @@ void SqlBrowserViewClass::OnRunQueriesMenu(wxCommandEvent&) {
 
 void SqlBrowserViewClass::OnSqlConnectionsMenu(wxCommandEvent&) {
     SqlConnectionListDialogClass dialog(GetMainWindow(), Feature.SqlGlobals.DatabaseTags, Feature.App.RunningThreads);
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        dialog.ShowOtherKinds(DatabaseTagsOfOtherKinds(*config));
+    }
     if (dialog.ShowModal() != wxOK) {
         return;
     }

@@ -26,6 +26,7 @@ enum SqlBrowserMenuIds {
     ID_MENU_SQL_CONNECTIONS = 16200,
     ID_MENU_RUN_QUERIES = 16201,
     ID_MENU_DETECT_SQL_META_DATA = 16202,
+    ID_MENU_STOP_QUERIES = 16203,
 };
 
 // The window id of the one table definition page.
@@ -37,6 +38,8 @@ public:
     ~SqlBrowserViewClass() override;
 
     void AddNewMenu(wxMenuBar* menuBar) override;
+    // The "Stop Queries" tool.
+    void AddToolBarItems(wxAuiToolBar* toolBar) override;
     void AddKeyboardShortcuts(std::vector<DynamicCmdClass>& shortcuts) override;
 
     // A new panel on the Tools notebook, linked to the editor (may be null),
@@ -54,6 +57,11 @@ public:
     void OnSqlConnectionsMenu(wxCommandEvent& event);
     void OnRunQueriesMenu(wxCommandEvent& event);
     void OnDetectSqlMetaDataMenu(wxCommandEvent& event);
+    // Interrupts the running statement of the SQL page in front (else of the
+    // page of the current editor, else of the first page that runs); the page
+    // says "Stopped". Enabled only while a page runs.
+    void OnStopQueriesMenu(wxCommandEvent& event);
+    void OnStopQueriesUpdateUi(wxUpdateUIEvent& event);
     void OnAppFileFocused(CodeControlEventClass& event);
     void OnAppFileClosed(CodeControlEventClass& event);
     void OnToolsNotebookPageClose(wxAuiNotebookEvent& event);
@@ -70,6 +78,8 @@ private:
     void NewBuffer(const wxString& text, int fileType);
     // Cancels the panel's running task and removes its gauge.
     void CancelRun(SqlBrowserPanelClass* panel);
+    // The panel OnStopQueriesMenu stops; null when none runs.
+    SqlBrowserPanelClass* RunningPanelToStop() const;
 };
 
 }  // namespace qvn

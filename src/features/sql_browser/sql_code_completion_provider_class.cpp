@@ -7,6 +7,7 @@
 #include "project/file_types.h"
 #include "project/string_conversions.h"
 #include "project_sql/sql_globals_class.h"
+#include "project_sql/sql_statements.h"
 
 namespace qvn {
 
@@ -37,11 +38,13 @@ std::vector<wxString> SqlCodeCompletionProviderClass::CompletionWords(const Unic
         keyword.MakeUpper();
     }
     if (!DbTag.Label.isEmpty()) {
+        // Inserted as they must be typed: a name with a blank or a quote, or
+        // one that is a keyword, in double quotes.
         for (const UnicodeString& table : SqlGlobals.SqlResourceFinder.FindTables(DbTag, word)) {
-            words.push_back(IcuToWx(table));
+            words.push_back(IcuToWx(SqlIdentifierAsTyped(table)));
         }
         for (const UnicodeString& column : SqlGlobals.SqlResourceFinder.FindColumns(DbTag, word)) {
-            words.push_back(IcuToWx(column));
+            words.push_back(IcuToWx(SqlIdentifierAsTyped(column)));
         }
     }
     return words;

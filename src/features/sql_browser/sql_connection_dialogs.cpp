@@ -6,6 +6,7 @@
 #include <wx/checklst.h>
 #include <wx/filepicker.h>
 #include <wx/hyperlink.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -102,6 +103,27 @@ void SqlConnectionListDialogClass::AppendConnection(const DatabaseTagClass& tag)
     EditedDatabaseTags.push_back(tag);
     unsigned int item = List->Append(line);
     List->Check(item, tag.IsEnabled);
+}
+
+void SqlConnectionListDialogClass::ShowOtherKinds(const std::vector<OtherKindConnectionClass>& others) {
+    if (others.empty() || OtherKindsList) {
+        return;
+    }
+    wxSizer* sizer = GetSizer();
+    auto* title = new wxStaticText(this, wxID_ANY, _("Kept in the settings, but not opened by this build:"));
+    OtherKindsList = new wxListBox(this, wxID_ANY);
+    for (const OtherKindConnectionClass& other : others) {
+        OtherKindsList->Append(wxString::Format(_("%s (%s)"), other.Label, other.Driver));
+    }
+    OtherKindsList->Disable();
+    // Below the connection list, above its buttons.
+    size_t at = 0;
+    while (at < sizer->GetItemCount() && sizer->GetItem(at)->GetWindow() != List) {
+        ++at;
+    }
+    sizer->Insert(at + 1, title, 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    sizer->Insert(at + 2, OtherKindsList, 0, wxALL | wxEXPAND, 5);
+    Fit();
 }
 
 std::vector<int> SqlConnectionListDialogClass::SelectedItems() const {

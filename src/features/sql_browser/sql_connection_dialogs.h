@@ -13,9 +13,11 @@
 
 #include "project/action_class.h"
 #include "project_sql/database_tag_class.h"
+#include "project_sql/database_tag_settings.h"
 
 class wxButton;
 class wxCheckListBox;
+class wxListBox;
 class wxFilePickerCtrl;
 class wxTextCtrl;
 
@@ -60,6 +62,10 @@ public:
     ~SqlConnectionListDialogClass() override;
 
     void AppendConnection(const DatabaseTagClass& tag);
+    // Lists the stored connections of kinds this build does not open below
+    // the list, greyed, each with its kind; none of them can be selected,
+    // edited or tested. Nothing is added when there are none.
+    void ShowOtherKinds(const std::vector<OtherKindConnectionClass>& others);
     void OnTestQueryComplete(QueryCompleteEventClass& event);
 
     // The handlers, public so that tests call them on the real controls.
@@ -77,6 +83,8 @@ public:
 
     std::vector<DatabaseTagClass>* DatabaseTags;
     std::vector<DatabaseTagClass> EditedDatabaseTags;
+    // The greyed list of ShowOtherKinds; null without one.
+    wxListBox* OtherKindsList = nullptr;
     DatabaseTagClass TestedDatabaseTag;
     RunningThreadsClass& RunningThreads;
 
