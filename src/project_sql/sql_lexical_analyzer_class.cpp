@@ -70,7 +70,10 @@ void SqlLexicalAnalyzerClass::ScanQuoted(UChar ch, UChar closing) {
 }
 
 bool SqlLexicalAnalyzerClass::IsComplete() const {
+    // Asked of the text as NextQuery gives it: trimmed, so that blanks SQLite
+    // takes for tokens (vertical tab, U+001C to U+001F) decide nothing.
     UnicodeString piece(Buffer.TokenStart, static_cast<int32_t>(Buffer.Current - Buffer.TokenStart));
+    piece.trim();
     return sqlite_api::sqlite3_complete16(piece.getTerminatedBuffer()) != 0;
 }
 
@@ -84,7 +87,9 @@ void SqlLexicalAnalyzerClass::Scan(bool& hasStatement, int& firstLine) {
             firstLine = Buffer.GetLineNumber();
         }
         if (ConsumeLineEnd()) {
-            if (State == STATE_LINE_COMMENT) {
+            // SQLite ends a "--" comment at a line feed only: a lone CR
+            // counts a line but the comment goes on.
+            if (State == STATE_LINE_COMMENT && Buffer.Current[-1] == '\n') {
                 State = STATE_NORMAL;
             }
             continue;
