@@ -35,19 +35,21 @@ constexpr std::array<const char*, 14> HEADER = {
     "# SKIP_UNINITIALIZED_VAR, SKIP_FUNCTION_ARGUMENT_MISMATCH, SKIP_ALL",
     "# "};
 
-// The file's text: a byte-order mark names the encoding, else UTF-8 when
-// the bytes are valid UTF-8, else ISO-8859-1 (every byte is a character).
-bool DecodeRulesFile(const std::string& bytes, UnicodeString& text) {
-    bool hasSignature = false;
+// The file's text and its charset (empty: UTF-8): a byte-order mark names
+// the encoding, else UTF-8 when the bytes are valid UTF-8, else ISO-8859-1
+// (every byte is a character).
+bool DecodeRulesFile(const std::string& bytes, UnicodeString& text, wxString& charset, bool& hasSignature) {
+    charset.clear();
+    hasSignature = false;
     DetectCharset(bytes, hasSignature);
     if (hasSignature) {
-        wxString charset;
         return DecodeFileBytes(bytes, text, charset, hasSignature) == READ_FILE_OK;
     }
     if (IsValidUtf8(bytes.data(), bytes.size())) {
         text = UnicodeString::fromUTF8(bytes);
     } else {
         text = UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "ISO-8859-1");
+        charset = "ISO-8859-1";
     }
     return true;
 }
@@ -148,12 +150,14 @@ bool LintSuppressionClass::Load(const wxFileName& file, std::vector<UnicodeStrin
     if (!wxFileName::Exists(path)) {
         errors.push_back(UnicodeString("suppressions file does not exist"));
         LoadState = LOAD_MISSING;
+        Charset.clear();
+        HasSignature = false;
         return false;
     }
     std::string bytes;
     UnicodeString text;
     if (wxFileName::DirExists(path) || ReadFileBytes(path, bytes) != READ_FILE_OK ||
-        !DecodeRulesFile(bytes, text)) {
+        !DecodeRulesFile(bytes, text, Charset, HasSignature)) {
         LoadState = LOAD_UNREADABLE;
         return false;
     }
@@ -225,7 +229,12 @@ bool LintSuppressionClass::Save(const wxFileName& file) {
     for (; next < Rules.size(); ++next) {
         writeRule(Rules[next]);
     }
-    return WriteFileContents(file.GetFullPath(), text, wxString(), false);
+    // In the file's own encoding, so that the lines kept stay byte for byte;
+    // in UTF-8 when a new rule has a character that encoding lacks.
+    std::string bytes;
+    const bool keepsEncoding = EncodeFileContents(WxToIcu(text), Charset, HasSignature, bytes);
+    return WriteFileContents(file.GetFullPath(), text, keepsEncoding ? Charset : wxString(),
+                             keepsEncoding && HasSignature);
 }
 
 bool LintSuppressionClass::ShouldIgnore(const wxFileName& file, const UnicodeString& target,
