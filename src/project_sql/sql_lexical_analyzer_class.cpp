@@ -1,5 +1,7 @@
 #include "project_sql/sql_lexical_analyzer_class.h"
 
+#include <string>
+
 #include <unicode/uchar.h>
 
 #include "project/sqlite.h"
@@ -74,7 +76,11 @@ bool SqlLexicalAnalyzerClass::IsComplete() const {
     // takes for tokens (vertical tab, U+001C to U+001F) decide nothing.
     UnicodeString piece(Buffer.TokenStart, static_cast<int32_t>(Buffer.Current - Buffer.TokenStart));
     piece.trim();
-    return sqlite_api::sqlite3_complete16(piece.getTerminatedBuffer()) != 0;
+    // In UTF-8, as the statements run: the UTF-16 form would take a leading
+    // U+FEFF or U+FFFE for a byte-order mark.
+    std::string utf8;
+    piece.toUTF8String(utf8);
+    return sqlite_api::sqlite3_complete(utf8.c_str()) != 0;
 }
 
 void SqlLexicalAnalyzerClass::Scan(bool& hasStatement, int& firstLine) {

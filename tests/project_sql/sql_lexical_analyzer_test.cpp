@@ -100,6 +100,8 @@ TEST(SqlLexicalAnalyzerTest, SplitsAsSqliteReads) {
         {"lone CR in a line comment", "SELECT 1; -- a\r'\nSELECT 2; SELECT 3;",
          {{"SELECT 1;", 1}, {"-- a\r'\nSELECT 2;", 1}, {"SELECT 3;", 3}}},
         // Blanks the statement loses when trimmed do not decide where it ends.
+        // Completeness is asked in UTF-8: a leading U+FFFE is a character, no byte-order mark.
+        {"leading U+FFFE", "\xEF\xBF\xBE; SELECT 2;", {{"\xEF\xBF\xBE;", 1}, {"SELECT 2;", 1}}},
         {"vertical tab before a trigger", "\vCREATE TRIGGER t BEGIN SELECT 1; END; SELECT 2;",
          {{"CREATE TRIGGER t BEGIN SELECT 1; END;", 1}, {"SELECT 2;", 1}}},
         {"blanks only", " \n\t\r\n", {}},
