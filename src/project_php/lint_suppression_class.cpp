@@ -35,16 +35,19 @@ constexpr std::array<const char*, 14> HEADER = {
     "# SKIP_UNINITIALIZED_VAR, SKIP_FUNCTION_ARGUMENT_MISMATCH, SKIP_ALL",
     "# "};
 
-// The file's text and its charset (empty: UTF-8): a byte-order mark names
-// the encoding, else UTF-8 when the bytes are valid UTF-8, else ISO-8859-1
-// (every byte is a character).
+// The file's text and its charset (empty: UTF-8): the byte-order mark of
+// UTF-8 or UTF-16 names the encoding, else UTF-8 when the bytes are valid
+// UTF-8, else ISO-8859-1 (every byte is a character). Other signatures (SCSU,
+// UTF-32) are read as bytes: Save could not write them back.
 bool DecodeRulesFile(const std::string& bytes, UnicodeString& text, wxString& charset, bool& hasSignature) {
     charset.clear();
     hasSignature = false;
-    DetectCharset(bytes, hasSignature);
-    if (hasSignature) {
+    const wxString detected = DetectCharset(bytes, hasSignature);
+    if (hasSignature && (detected.IsSameAs("UTF-8", false) || detected.IsSameAs("UTF-16LE", false) ||
+                         detected.IsSameAs("UTF-16BE", false))) {
         return DecodeFileBytes(bytes, text, charset, hasSignature) == READ_FILE_OK;
     }
+    hasSignature = false;
     if (IsValidUtf8(bytes.data(), bytes.size())) {
         text = UnicodeString::fromUTF8(bytes);
     } else {

@@ -251,6 +251,14 @@ TEST(LintSuppression, ReadsEveryEncodingAndWritesItBack) {
     rules.Rules[0].Target = UnicodeString::fromUTF8("Дом");
     ASSERT_TRUE(rules.Save(FileAt(path)));
     EXPECT_EQ("SKIP_UNKNOWN_FUNCTION,Дом," + odd.ToStdString() + "/\n# für\n", ReadAll(path));
+    // A signature Save could not write again (SCSU's, UTF-32's) is read as bytes and kept.
+    for (const std::string& bytes : {std::string("\x0e\xfe\xff# a\n"), std::string("\xff\xfe\0\0# b\n", 8)}) {
+        const wxString other = dir.Write("other.csv", bytes);
+        LintSuppressionClass kept;
+        kept.Load(FileAt(other), errors);
+        ASSERT_TRUE(kept.Save(FileAt(other)));
+        EXPECT_EQ(bytes, ReadAll(other));
+    }
 }
 
 TEST(LintSuppression, WhatEachRuleCovers) {
