@@ -81,6 +81,12 @@ std::vector<wxString> SplitLines(const wxString& text) {
     return lines;
 }
 
+// A NUL ends a path for the system calls: "/\0x" would be taken for "/".
+bool NamesSomethingOnDisk(const wxString& location) {
+    return location.find(wxUniChar(0)) == wxString::npos &&
+           (wxFileName::FileExists(location) || wxFileName::DirExists(location));
+}
+
 wxString Trimmed(wxString text) {
     text.Trim(true).Trim(false);
     return text;
@@ -187,7 +193,7 @@ bool LintSuppressionClass::Load(const wxFileName& file, std::vector<UnicodeStrin
             errors.push_back(WxToIcu("suppression rule type is not valid: " + typeField + " in line: " + line));
         } else if (location.empty()) {
             errors.push_back(WxToIcu("suppression rule location cannot be empty in line: " + line));
-        } else if (wxFileName::FileExists(location) || wxFileName::DirExists(location)) {
+        } else if (NamesSomethingOnDisk(location)) {
             LintSuppressionRuleClass rule;
             rule.Type = type;
             rule.Target = WxToIcu(target);

@@ -251,6 +251,16 @@ TEST(LintSuppression, ReadsEveryEncodingAndWritesItBack) {
     rules.Rules[0].Target = UnicodeString::fromUTF8("Дом");
     ASSERT_TRUE(rules.Save(FileAt(path)));
     EXPECT_EQ("SKIP_UNKNOWN_FUNCTION,Дом," + odd.ToStdString() + "/\n# für\n", ReadAll(path));
+    // A location with a NUL names nothing (the system would read "/"): kept as text.
+    {
+        const std::string bytes("SKIP_ALL,,/\0x\n", 14);
+        const wxString other = dir.Write("other.csv", bytes);
+        LintSuppressionClass kept;
+        EXPECT_FALSE(kept.Load(FileAt(other), errors));
+        EXPECT_TRUE(kept.Rules.empty());
+        ASSERT_TRUE(kept.Save(FileAt(other)));
+        EXPECT_EQ(bytes, ReadAll(other));
+    }
     // A signature Save could not write again (SCSU's, UTF-32's) is read as bytes and kept.
     for (const std::string& bytes : {std::string("\x0e\xfe\xff# a\n"), std::string("\xff\xfe\0\0# b\n", 8)}) {
         const wxString other = dir.Write("other.csv", bytes);
