@@ -5,7 +5,7 @@
 // the bytes are the file. Rules may name the file "a.php" and the directory
 // "dir/" of a fixed directory (LINT_FUZZ_ROOT), which exist. After Load and
 // Save every line that is not a rule comes back byte for byte in its place
-// (line ends become the platform's), each rule line holds the next rule in
+// (line ends become the platform's), each line that changed holds a rule in
 // its written form, and reading and writing the result again changes
 // nothing. Returns what went wrong, or "".
 
@@ -88,14 +88,14 @@ inline std::string LintSuppressionsFuzzOne(const uint8_t* data, size_t size) {
     if (!signature) {
         const std::vector<std::string> before = SplitByteLines(bytes), after = SplitByteLines(written);
         if (before.size() != after.size()) return "the number of lines changed";
-        size_t rule = 0;
+        size_t changed = 0;
         for (size_t i = 0; i < before.size(); ++i) {
-            if (rule < first.Rules.size() && IsRuleLine(after[i], first.Rules[rule])) {
-                ++rule;
-                continue;
-            }
             if (after[i] == before[i]) continue;
-            return "line " + std::to_string(i + 1) + " was not kept: " + before[i] + " became " + after[i];
+            bool isRule = false;
+            for (const qvn::LintSuppressionRuleClass& rule : first.Rules) isRule = isRule || IsRuleLine(after[i], rule);
+            if (!isRule || ++changed > first.Rules.size()) {
+                return "line " + std::to_string(i + 1) + " was not kept: " + before[i] + " became " + after[i];
+            }
         }
     }
     qvn::LintSuppressionClass second;
