@@ -35,19 +35,24 @@ constexpr std::array<const char*, 14> HEADER = {
     "# SKIP_UNINITIALIZED_VAR, SKIP_FUNCTION_ARGUMENT_MISMATCH, SKIP_ALL",
     "# "};
 
-// The file's text: a byte-order mark names the encoding, else UTF-8 when
-// the bytes are valid UTF-8, else ISO-8859-1 (every byte is a character).
-bool DecodeRulesFile(const std::string& bytes, UnicodeString& text) {
-    bool hasSignature = false;
-    DetectCharset(bytes, hasSignature);
-    if (hasSignature) {
-        wxString charset;
+// The file's text and its charset (empty: UTF-8): the byte-order mark of
+// UTF-8 or UTF-16 names the encoding, else UTF-8 when the bytes are valid
+// UTF-8, else ISO-8859-1 (every byte is a character). Other signatures (SCSU,
+// UTF-32) are read as bytes: Save could not write them back.
+bool DecodeRulesFile(const std::string& bytes, UnicodeString& text, wxString& charset, bool& hasSignature) {
+    charset.clear();
+    hasSignature = false;
+    const wxString detected = DetectCharset(bytes, hasSignature);
+    if (hasSignature && (detected.IsSameAs("UTF-8", false) || detected.IsSameAs("UTF-16LE", false) ||
+                         detected.IsSameAs("UTF-16BE", false))) {
         return DecodeFileBytes(bytes, text, charset, hasSignature) == READ_FILE_OK;
     }
+    hasSignature = false;
     if (IsValidUtf8(bytes.data(), bytes.size())) {
         text = UnicodeString::fromUTF8(bytes);
     } else {
         text = UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), "ISO-8859-1");
+        charset = "ISO-8859-1";
     }
     return true;
 }
@@ -74,6 +79,12 @@ std::vector<wxString> SplitLines(const wxString& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// A NUL ends a path for the system calls: "/\0x" would be taken for "/".
+bool NamesSomethingOnDisk(const wxString& location) {
+    return location.find(wxUniChar(0)) == wxString::npos &&
+           (wxFileName::FileExists(location) || wxFileName::DirExists(location));
 }
 
 wxString Trimmed(wxString text) {
@@ -148,12 +159,14 @@ bool LintSuppressionClass::Load(const wxFileName& file, std::vector<UnicodeStrin
     if (!wxFileName::Exists(path)) {
         errors.push_back(UnicodeString("suppressions file does not exist"));
         LoadState = LOAD_MISSING;
+        Charset.clear();
+        HasSignature = false;
         return false;
     }
     std::string bytes;
     UnicodeString text;
     if (wxFileName::DirExists(path) || ReadFileBytes(path, bytes) != READ_FILE_OK ||
-        !DecodeRulesFile(bytes, text)) {
+        !DecodeRulesFile(bytes, text, Charset, HasSignature)) {
         LoadState = LOAD_UNREADABLE;
         return false;
     }
@@ -180,7 +193,7 @@ bool LintSuppressionClass::Load(const wxFileName& file, std::vector<UnicodeStrin
             errors.push_back(WxToIcu("suppression rule type is not valid: " + typeField + " in line: " + line));
         } else if (location.empty()) {
             errors.push_back(WxToIcu("suppression rule location cannot be empty in line: " + line));
-        } else if (wxFileName::FileExists(location) || wxFileName::DirExists(location)) {
+        } else if (NamesSomethingOnDisk(location)) {
             LintSuppressionRuleClass rule;
             rule.Type = type;
             rule.Target = WxToIcu(target);
@@ -225,7 +238,12 @@ bool LintSuppressionClass::Save(const wxFileName& file) {
     for (; next < Rules.size(); ++next) {
         writeRule(Rules[next]);
     }
-    return WriteFileContents(file.GetFullPath(), text, wxString(), false);
+    // In the file's own encoding, so that the lines kept stay byte for byte;
+    // in UTF-8 when a new rule has a character that encoding lacks.
+    std::string bytes;
+    const bool keepsEncoding = EncodeFileContents(WxToIcu(text), Charset, HasSignature, bytes);
+    return WriteFileContents(file.GetFullPath(), text, keepsEncoding ? Charset : wxString(),
+                             keepsEncoding && HasSignature);
 }
 
 bool LintSuppressionClass::ShouldIgnore(const wxFileName& file, const UnicodeString& target,

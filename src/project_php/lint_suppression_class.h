@@ -73,7 +73,8 @@ public:
     bool Load(const wxFileName& file, std::vector<UnicodeString>& errors);
 
     // Writes the kept lines and the rules in their order, the 14-line header
-    // first only when the file was not read from disk. The text goes to a
+    // first only when the file was not read from disk, in the encoding the
+    // file was read in (UTF-8 when a rule needs a character it lacks). The text goes to a
     // temporary file beside the target that then replaces it, so a reader sees
     // the old or the new file whole. False on any failure to write.
     bool Save(const wxFileName& file);
@@ -105,6 +106,10 @@ private:
         wxString Text;
     };
     std::vector<LineClass> Lines;
+    // The encoding the file was read in (empty: UTF-8) and whether it began
+    // with a byte-order mark; Save writes the same.
+    wxString Charset;
+    bool HasSignature = false;
 };
 
 }  // namespace qvn

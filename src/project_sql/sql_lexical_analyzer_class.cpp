@@ -1,5 +1,7 @@
 #include "project_sql/sql_lexical_analyzer_class.h"
 
+#include <string>
+
 #include <unicode/uchar.h>
 
 #include "project/sqlite.h"
@@ -70,8 +72,15 @@ void SqlLexicalAnalyzerClass::ScanQuoted(UChar ch, UChar closing) {
 }
 
 bool SqlLexicalAnalyzerClass::IsComplete() const {
+    // Asked of the text as NextQuery gives it: trimmed, so that blanks SQLite
+    // takes for tokens (vertical tab, U+001C to U+001F) decide nothing.
     UnicodeString piece(Buffer.TokenStart, static_cast<int32_t>(Buffer.Current - Buffer.TokenStart));
-    return sqlite_api::sqlite3_complete16(piece.getTerminatedBuffer()) != 0;
+    piece.trim();
+    // In UTF-8, as the statements run: the UTF-16 form would take a leading
+    // U+FEFF or U+FFFE for a byte-order mark.
+    std::string utf8;
+    piece.toUTF8String(utf8);
+    return sqlite_api::sqlite3_complete(utf8.c_str()) != 0;
 }
 
 void SqlLexicalAnalyzerClass::Scan(bool& hasStatement, int& firstLine) {
@@ -84,7 +93,9 @@ void SqlLexicalAnalyzerClass::Scan(bool& hasStatement, int& firstLine) {
             firstLine = Buffer.GetLineNumber();
         }
         if (ConsumeLineEnd()) {
-            if (State == STATE_LINE_COMMENT) {
+            // SQLite ends a "--" comment at a line feed only: a lone CR
+            // counts a line but the comment goes on.
+            if (State == STATE_LINE_COMMENT && Buffer.Current[-1] == '\n') {
                 State = STATE_NORMAL;
             }
             continue;

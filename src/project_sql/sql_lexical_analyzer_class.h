@@ -2,7 +2,7 @@
 //
 // Quotes are SQLite's: '...', "...", `...` and [...], a doubled quote stays
 // inside its string, a backslash is a plain character. Comments are SQLite's:
-// "--" to the end of the line and "/* ... */" ("#" is a plain character).
+// "--" to the next line feed and "/* ... */" ("#" is a plain character).
 // A semicolon outside quotes and comments ends a statement only where SQLite
 // finds the text so far complete (sqlite3_complete), so the semicolons inside
 // a trigger's BEGIN ... END stay in it. Pieces that hold only blanks,

@@ -135,9 +135,12 @@ int main(int argc, char** argv) {
         ::testing::GTEST_FLAG(filter).find("ApplicationCommandLineClass") != std::string::npos;
     qvn_test::KeptTagCacheRun = ::testing::GTEST_FLAG(filter).find("KeptTagCache") != std::string::npos;
     // Nothing leaves the machine: the update server is a closed loopback
-    // port unless a test starts one, and no browser starts.
+    // port unless a test starts one (or none at all, as in a build that names
+    // none, for the tests named NoUpdateServer), and no browser starts.
     qvn::VersionExchangeSettingsClass updates;
-    updates.Url = "http://127.0.0.1:9/updates.php";
+    if (::testing::GTEST_FLAG(filter).find("NoUpdateServer") == std::string::npos) {
+        updates.Url = "http://127.0.0.1:9/updates.php";
+    }
     qvn::SetVersionExchangeSettings(updates);
     qvn::SetWebBrowserLauncher([](const wxString& url) {
         qvn_test::BrowserLaunches.push_back(url);

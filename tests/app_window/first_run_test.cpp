@@ -6,15 +6,23 @@
 
 #include <chrono>
 
+#include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/wizard.h>
 
 #include "app_fixture.h"
 #include "features/new_user/new_user_panels.h"
+#include "features/version_update/version_update_action_class.h"
+#include "features/version_update/version_update_view_class.h"
 #include "project/app/app_class.h"
 #include "project/app_state.h"
+#include "project/events.h"
 #include "project/assets.h"
 #include "project_php/globals_class.h"
+#include "support/catch_all_proxy.h"
+#include "support/event_loop.h"
 #include "support/modal_answers.h"
 
 using qvn_test::RunningApp;
@@ -59,6 +67,10 @@ struct FirstRunDriverClass {
     int Licences = 0;
     int Wizards = 0;
 };
+
+wxFrame* MainFrame() {
+    return dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow());
+}
 
 void SkipUnlessFirstRun() {
     if (!qvn_test::IsFirstRun()) {
@@ -156,4 +168,55 @@ TEST(ApplicationMissingSettingsDir, ABootstrapNamingAMissingDirectoryStartsNoWiz
     ASSERT_TRUE(RunUntil([] { return RunningApp().IsAppReady; }, 8000));
     qvn_test::RunFor(2500);
     EXPECT_EQ(0, answers.Dialogs);
+}
+
+// A build that names no update server: a first run, finished, shows the
+// check off and contacts nothing, however long the program runs.
+TEST(NewUserFirstRunNoUpdateServer, NothingIsCheckedOrContacted) {
+    if (!qvn_test::IsFirstRun() || qvn::HasUpdateServer()) {
+        GTEST_SKIP() << "needs a first run without an update address (run this test on its own)";
+    }
+    qvn_test::CatchAllProxyClass proxy;
+    ASSERT_NE(0, proxy.Listener.Port());
+    bool boxTicked = true;
+    bool boxEnabled = true;
+    wxString note;
+    FirstRunDriverClass driver([&](wxWizard* wizard) {
+        for (wxWindow* page : wizard->GetChildren()) {
+            for (wxWindow* child : page->GetChildren()) {
+                if (auto* settings = dynamic_cast<qvn::NewUserSettingsPanelClass*>(child)) {
+                    boxTicked = settings->CheckForUpdates->GetValue();
+                    boxEnabled = settings->CheckForUpdates->IsEnabled();
+                    note = settings->NoUpdateServerNote->IsShown() ? settings->NoUpdateServerNote->GetLabelText()
+                                                                   : wxString();
+                }
+            }
+        }
+        for (int page = 0; page < 3; ++page) {
+            Click(wizard, wxID_FORWARD);
+        }
+    });
+    qvn_test::ProbeFeatureClass* probe = RunningApp().Probe;
+    ASSERT_TRUE(RunUntil([&] { return probe->AppStartStepsRun > 0; }, 10000));
+    EXPECT_FALSE(boxTicked);
+    EXPECT_FALSE(boxEnabled);
+    EXPECT_EQ("This build has no update server", note);
+    // The preference keeps its value; without a server it decides nothing.
+    EXPECT_TRUE(RunningApp().App.Preferences.CheckForUpdates);
+
+    qvn_test::EventRecorderClass checks;
+    checks.Listen(qvn::EVENT_VERSION_CHECK_COMPLETE);
+    RunningApp().App.RunningThreads.AddEventHandler(&checks);
+    // Past the first check's delay (a 1 s tick once a check is due).
+    qvn_test::RunFor(3000);
+    RunningApp().App.RunningThreads.RemoveEventHandler(&checks);
+    EXPECT_EQ(0u, checks.Count(qvn::EVENT_VERSION_CHECK_COMPLETE));
+    EXPECT_FALSE(proxy.WasContacted());
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("VersionUpdates/NextCheckTime"));
+
+    ASSERT_NE(nullptr, MainFrame());
+    wxMenuItem* item = MainFrame()->GetMenuBar()->FindItem(qvn::ID_HELP_CHECK_FOR_UPDATES);
+    ASSERT_NE(nullptr, item);
+    EXPECT_FALSE(item->IsEnabled());
+    EXPECT_EQ("This build has no update server", item->GetHelp());
 }

@@ -1,10 +1,12 @@
 // The weekly new-version check on the real application, against a loopback
 // PHP server started by the test: when a check is due, what it stores, what
-// it shows, and how the preference starts and stops it.
+// it shows, how the preference starts and stops it, a check with no reply,
+// and a build with no update server.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
 #include <wx/config.h>
+#include <wx/frame.h>
 #include <wx/regex.h>
 
 #include "app_fixture.h"
@@ -76,13 +78,21 @@ protected:
         qvn_test::RunFor(100);
     }
 
-    void PointAt(const char* script) {
+    void PointAt(const char* script) { PointAtUrl(Server->Url(script)); }
+    void PointAtUrl(const std::string& url) {
         qvn::VersionExchangeSettingsClass settings = qvn::VersionExchangeSettings();
-        settings.Url = Server->Url(script);
+        settings.Url = wxString::FromUTF8(url);
         qvn::SetVersionExchangeSettings(settings);
     }
 
     wxString StoredNextCheck() { return wxConfigBase::Get()->Read("VersionUpdates/NextCheckTime", wxString()); }
+    // How far ahead of now the stored next check lies; zero when none is stored.
+    wxTimeSpan StoredAhead() {
+        wxString stored = StoredNextCheck();
+        EXPECT_TRUE(wxRegEx("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$").Matches(stored)) << stored;
+        wxDateTime next;
+        return next.ParseFormat(stored, "%Y-%m-%d %H:%M:%S") ? next - wxDateTime::Now() : wxTimeSpan();
+    }
 
     qvn_test::TempDirClass Root{"schedule"};
     std::unique_ptr<qvn_test::PhpHttpServerClass> Server;
@@ -97,11 +107,7 @@ protected:
 TEST_F(VersionScheduleTest, ADueCheckShowsTheNewVersionAndStoresTheNextOneAWeekAhead) {
     RunDueCheck();
     EXPECT_EQ(Shown, (std::vector<wxString>{"New version available: 9.9|9.9"}));
-    wxString stored = StoredNextCheck();
-    EXPECT_TRUE(wxRegEx("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$").Matches(stored)) << stored;
-    wxDateTime next;
-    ASSERT_TRUE(next.ParseFormat(stored, "%Y-%m-%d %H:%M:%S"));
-    wxTimeSpan ahead = next - wxDateTime::Now();
+    wxTimeSpan ahead = StoredAhead();
     EXPECT_GT(ahead, wxTimeSpan::Days(6) + wxTimeSpan::Hours(23));
     EXPECT_LE(ahead, wxTimeSpan::Days(7));
     // Nothing more is due: the 20 s timer finds the stored time in the future,
@@ -112,11 +118,52 @@ TEST_F(VersionScheduleTest, ADueCheckShowsTheNewVersionAndStoresTheNextOneAWeekA
     EXPECT_EQ(0, RunningApp().ReloadQuestions);
 }
 
-TEST_F(VersionScheduleTest, AnErrorReplyOpensNothingAndStillSchedules) {
+TEST_F(VersionScheduleTest, AnErrorReplyWaitsAWeekAndNoReplyADayAndNeitherOpensAnything) {
     PointAt("no-such-script.php");
     RunDueCheck();
     EXPECT_TRUE(Shown.empty());
-    EXPECT_FALSE(StoredNextCheck().empty());
+    EXPECT_GT(StoredAhead(), wxTimeSpan::Days(6) + wxTimeSpan::Hours(23));
+
+    // Nothing listens: as when offline, the next try is a day away (at the
+    // next start past it), and nothing is shown or logged.
+    PointAtUrl("http://127.0.0.1:" + std::to_string(qvn_test::FreeLoopbackPort()) + "/updates.php");
+    Checks = 0;
+    RunningApp().App.Preferences.CheckForUpdates = false;
+    PreferencesSaved();
+    RunDueCheck();
+    EXPECT_EQ(0, Answers.Dialogs);
+    EXPECT_TRUE(Answers.Messages.empty());
+    wxTimeSpan ahead = StoredAhead();
+    EXPECT_GT(ahead, wxTimeSpan::Hours(23) + wxTimeSpan::Minutes(59));
+    EXPECT_LE(ahead, wxTimeSpan::Day());
+}
+
+TEST_F(VersionScheduleTest, WithoutAnUpdateServerNothingIsCheckedWhateverThePreferenceSays) {
+    PointAtUrl("");
+    Feature->NextCheckTime = wxDateTime::Now() - wxTimeSpan::Hour();
+    RunningApp().App.Preferences.CheckForUpdates = true;
+    PreferencesSaved();
+    EXPECT_FALSE(View->Timer.IsRunning());
+    qvn_test::RunFor(1500);
+    EXPECT_EQ(0, Checks);
+    EXPECT_TRUE(StoredNextCheck().empty());
+
+    // The page and a manual check say why, and leave the preference alone.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "no server");
+    auto* page = new qvn::VersionUpdatePreferencesPanelClass(frame, RunningApp().App.Preferences);
+    EXPECT_FALSE(page->CheckForUpdates->GetValue());
+    EXPECT_FALSE(page->CheckForUpdates->IsEnabled());
+    EXPECT_TRUE(page->NoUpdateServerNote->IsShown());
+    EXPECT_EQ("This build has no update server", page->NoUpdateServerNote->GetLabelText());
+    EXPECT_TRUE(page->TransferDataFromWindow());
+    EXPECT_TRUE(RunningApp().App.Preferences.CheckForUpdates);
+    {
+        qvn::VersionUpdateDialogClass dialog(frame, wxID_ANY, RunningApp().App.RunningThreads, "0.1", false,
+                                             wxString());
+        EXPECT_EQ("This build has no update server", dialog.Status->GetLabelText());
+        EXPECT_FALSE(dialog.Timer.IsRunning());
+    }
+    frame->Destroy();
 }
 
 TEST_F(VersionScheduleTest, SavingDuringACheckStartsNoSecondAndTurningOffStopsTheTimer) {

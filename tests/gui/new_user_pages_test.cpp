@@ -11,6 +11,7 @@
 #include <wx/wx.h>
 
 #include "features/new_user/new_user_panels.h"
+#include "features/version_update/version_update_action_class.h"
 #include "project/app/preferences_class.h"
 #include "project/app_state.h"
 #include "project/assets.h"
@@ -75,12 +76,34 @@ TEST_F(NewUserPagesTest, TheSettingsPageChoosesAnExistingCustomDirectoryOrADotQu
     EXPECT_TRUE(wxFileExists(wxString(Root) + "bin/.quorvin-bootstrap.ini"));
 
     page->UserDataDirectory->SetValue(true);
-    page->CheckForUpdates->SetValue(false);
     EXPECT_TRUE(page->TransferDataFromWindow());
     EXPECT_EQ(wxString(Root) + "home/.quorvin", chosen.GetPath());
     EXPECT_TRUE(wxDirExists(chosen.GetPath()));
-    EXPECT_FALSE(Preferences.CheckForUpdates);
     EXPECT_EQ(Messages(), (std::vector<wxString>{"Custom settings directory must exist."}));
+}
+
+TEST_F(NewUserPagesTest, TheUpdateBoxIsBoundOnlyWhenTheBuildNamesAnUpdateServer) {
+    const qvn::VersionExchangeSettingsClass saved = qvn::VersionExchangeSettings();
+    for (const char* url : {"http://127.0.0.1:9/updates.php", ""}) {
+        const bool server = *url != '\0';
+        qvn::VersionExchangeSettingsClass settings;
+        settings.Url = url;
+        qvn::SetVersionExchangeSettings(settings);
+        Preferences.CheckForUpdates = true;
+        wxFileName chosen;
+        auto* page = new qvn::NewUserSettingsPanelClass(Frame, Preferences, chosen);
+        EXPECT_EQ(server, page->CheckForUpdates->GetValue()) << url;
+        EXPECT_EQ(server, page->CheckForUpdates->IsEnabled()) << url;
+        EXPECT_EQ(!server, page->NoUpdateServerNote->IsShown()) << url;
+        EXPECT_EQ(server ? "" : "This build has no update server", page->NoUpdateServerNote->GetLabelText()) << url;
+        // Unticked by the user it turns the checks off; unticked for want of
+        // a server it leaves the preference alone.
+        page->CheckForUpdates->SetValue(false);
+        EXPECT_TRUE(page->TransferDataFromWindow());
+        EXPECT_EQ(!server, Preferences.CheckForUpdates) << url;
+        page->Destroy();
+    }
+    qvn::SetVersionExchangeSettings(saved);
 }
 
 TEST_F(NewUserPagesTest, ThePhpPageNeedsAnExecutableOrAFixedVersion) {

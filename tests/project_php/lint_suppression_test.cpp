@@ -200,36 +200,74 @@ TEST(LintSuppression, EveryLineNotARuleSurvivesEdits) {
     EXPECT_EQ(expected, ReadAll(file));
 }
 
-TEST(LintSuppression, ReadsEveryEncodingAndCommasInLocations) {
+TEST(LintSuppression, ReadsEveryEncodingAndWritesItBack) {
     qvn_test::TempDirClass dir("lint-rules");
     const wxString odd = dir.MakeDir("p,q/x");
-    const std::string line = "SKIP_UNKNOWN_FUNCTION,Grüße," + odd.ToStdString() + "\n";
-    // Latin-1: the same line with ü and ß as single bytes.
-    std::string latin1 = "SKIP_UNKNOWN_FUNCTION,Gr\xfc\xdf" "e," + odd.ToStdString() + "\n";
-    std::string utf16 = "\xff\xfe";
-    for (unsigned char c : std::string("SKIP_UNKNOWN_FUNCTION,Gr")) {
-        utf16 += static_cast<char>(c);
-        utf16 += '\0';
-    }
-    utf16 += std::string("\xfc\0\xdf\0", 4);
-    for (unsigned char c : "e," + odd.ToStdString() + "\n") {
-        utf16 += static_cast<char>(c);
-        utf16 += '\0';
-    }
-    const std::string files[] = {line, "\xef\xbb\xbf" + line, latin1, utf16};
-    for (const std::string& bytes : files) {
-        const wxString file = dir.Write("rules.csv", bytes);
+    // The rule as read and as written back (the directory gains its separator),
+    // then a comment with ü that must come back byte for byte.
+    const std::string read = "SKIP_UNKNOWN_FUNCTION,Grüße," + odd.ToStdString() + "\n# für\n";
+    const std::string written = "SKIP_UNKNOWN_FUNCTION,Grüße," + odd.ToStdString() + "/\n# für\n";
+    const auto latin1 = [](const std::string& utf8) {
+        std::string bytes;
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            unsigned char c = utf8[i];
+            bytes += c == 0xC3 ? static_cast<char>(utf8[++i] + 0x40) : static_cast<char>(c);
+        }
+        return bytes;
+    };
+    const auto utf16 = [&](const std::string& utf8) {
+        std::string bytes = "\xff\xfe";
+        for (char c : latin1(utf8)) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    const std::pair<std::string, std::string> files[] = {
+        {read, written},
+        {"\xef\xbb\xbf" + read, "\xef\xbb\xbf" + written},
+        {latin1(read), latin1(written)},
+        {utf16(read), utf16(written)},
+    };
+    for (const auto& file : files) {
+        const wxString path = dir.Write("rules.csv", file.first);
         LintSuppressionClass rules;
         std::vector<UnicodeString> errors;
-        ASSERT_TRUE(rules.Load(FileAt(file), errors)) << bytes;
+        ASSERT_TRUE(rules.Load(FileAt(path), errors)) << file.first;
         ASSERT_EQ(1u, rules.Rules.size());
         EXPECT_EQ("Grüße", Utf8(rules.Rules[0].Target));
         EXPECT_EQ(odd + "/", rules.Rules[0].LocationText());
         EXPECT_TRUE(rules.ShouldIgnore(FileAt(odd + "/f.php"), UnicodeString("GRÜSSE"),
                                        LintSuppressionRuleClass::SKIP_UNKNOWN_FUNCTION));
-        // Written back as UTF-8 without a mark, the directory with its separator.
-        ASSERT_TRUE(rules.Save(FileAt(file)));
-        EXPECT_EQ("SKIP_UNKNOWN_FUNCTION,Grüße," + odd.ToStdString() + "/\n", ReadAll(file));
+        // Written back in the encoding it was read in, with its mark if it had one.
+        ASSERT_TRUE(rules.Save(FileAt(path)));
+        EXPECT_EQ(file.second, ReadAll(path));
+    }
+    // A rule the file's encoding cannot hold: the whole file becomes UTF-8.
+    const wxString path = dir.Write("rules.csv", latin1(read));
+    LintSuppressionClass rules;
+    std::vector<UnicodeString> errors;
+    ASSERT_TRUE(rules.Load(FileAt(path), errors));
+    rules.Rules[0].Target = UnicodeString::fromUTF8("Дом");
+    ASSERT_TRUE(rules.Save(FileAt(path)));
+    EXPECT_EQ("SKIP_UNKNOWN_FUNCTION,Дом," + odd.ToStdString() + "/\n# für\n", ReadAll(path));
+    // A location with a NUL names nothing (the system would read "/"): kept as text.
+    {
+        const std::string bytes("SKIP_ALL,,/\0x\n", 14);
+        const wxString other = dir.Write("other.csv", bytes);
+        LintSuppressionClass kept;
+        EXPECT_FALSE(kept.Load(FileAt(other), errors));
+        EXPECT_TRUE(kept.Rules.empty());
+        ASSERT_TRUE(kept.Save(FileAt(other)));
+        EXPECT_EQ(bytes, ReadAll(other));
+    }
+    // A signature Save could not write again (SCSU's, UTF-32's) is read as bytes and kept.
+    for (const std::string& bytes : {std::string("\x0e\xfe\xff# a\n"), std::string("\xff\xfe\0\0# b\n", 8)}) {
+        const wxString other = dir.Write("other.csv", bytes);
+        LintSuppressionClass kept;
+        kept.Load(FileAt(other), errors);
+        ASSERT_TRUE(kept.Save(FileAt(other)));
+        EXPECT_EQ(bytes, ReadAll(other));
     }
 }
 

@@ -96,6 +96,14 @@ TEST(SqlLexicalAnalyzerTest, SplitsAsSqliteReads) {
           {"CREATE TRIGGER t AFTER INSERT ON a BEGIN\n  INSERT INTO a VALUES(1);\n  DELETE FROM a;\nEND;", 2},
           {"SELECT 2;", 6}}},
         {"unterminated string", "SELECT 'a; SELECT 2;", {{"SELECT 'a; SELECT 2;", 1}}},
+        // SQLite ends "--" at a line feed only: the semicolon after a lone CR is commented out.
+        {"lone CR in a line comment", "SELECT 1; -- a\r'\nSELECT 2; SELECT 3;",
+         {{"SELECT 1;", 1}, {"-- a\r'\nSELECT 2;", 1}, {"SELECT 3;", 3}}},
+        // Blanks the statement loses when trimmed do not decide where it ends.
+        // Completeness is asked in UTF-8: a leading U+FFFE is a character, no byte-order mark.
+        {"leading U+FFFE", "\xEF\xBF\xBE; SELECT 2;", {{"\xEF\xBF\xBE;", 1}, {"SELECT 2;", 1}}},
+        {"vertical tab before a trigger", "\vCREATE TRIGGER t BEGIN SELECT 1; END; SELECT 2;",
+         {{"CREATE TRIGGER t BEGIN SELECT 1; END;", 1}, {"SELECT 2;", 1}}},
         {"blanks only", " \n\t\r\n", {}},
         {"empty", "", {}},
     };

@@ -1,6 +1,6 @@
 // The exchange with the update server against PHP's built-in server on a
-// loopback port: how replies are read, failures, time-outs, the escaped body
-// and a pool shut down while the server sleeps.
+// loopback port: how replies are read, failures, time-outs, the escaped body,
+// a pool shut down while the server sleeps, and no address, no transfer.
 #include <chrono>
 
 #include <curl/curl.h>
@@ -9,6 +9,7 @@
 #include "features/version_update/version_update_action_class.h"
 #include "project/action_class.h"
 #include "project/events.h"
+#include "support/catch_all_proxy.h"
 #include "support/event_loop.h"
 #include "support/php_http_server.h"
 #include "support/temp_dir.h"
@@ -115,6 +116,24 @@ TEST_F(VersionExchangeTest, NoListenerOrASleepingServerGiveStatusZero) {
     EXPECT_EQ("", Exchange("sleep", status));
     EXPECT_EQ(0, status);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(VersionExchangeTest, WithoutAnAddressNothingLeavesTheProcess) {
+    qvn_test::CatchAllProxyClass proxy;
+    ASSERT_NE(0, proxy.Listener.Port());
+    // The catch works: a named host goes to the proxy, unresolved.
+    PointAt("https://updates.invalid/updates.php", 1000);
+    EXPECT_TRUE(qvn::HasUpdateServer());
+    int status = -1;
+    EXPECT_EQ("", Exchange("upper", status));
+    EXPECT_EQ(0, status);
+    EXPECT_TRUE(proxy.WasContacted());
+
+    PointAt("");
+    EXPECT_FALSE(qvn::HasUpdateServer());
+    EXPECT_EQ("", Exchange("upper", status));
+    EXPECT_EQ(0, status);
+    EXPECT_FALSE(proxy.WasContacted());
 }
 
 TEST_F(VersionExchangeTest, ThePoolPostsTheResultWithTheTaskId) {

@@ -31,6 +31,8 @@ NewUserSettingsPanelGeneratedClass::NewUserSettingsPanelGeneratedClass(wxWindow*
                                       "done once a week."));
     CheckForUpdates = new wxCheckBox(this, wxID_ANY, _("Check for new versions automatically "));
     CheckForUpdates->SetValue(true);
+    NoUpdateServerNote = new wxStaticText(this, wxID_ANY, wxString());
+    NoUpdateServerNote->Hide();
     DirectoryText = WrappedText(this, _("This is the directory where Quorvin will store its settings (projects "
                                         "list, tag cache, and preferences)."));
     UserDataDirectory = new wxRadioButton(this, wxID_ANY, _("User Data Directory"), wxDefaultPosition,
@@ -43,6 +45,7 @@ NewUserSettingsPanelGeneratedClass::NewUserSettingsPanelGeneratedClass(wxWindow*
     top->Add(WelcomeText, 0, wxALL, 5);
     top->Add(UpdatesText, 0, wxALL, 5);
     top->Add(CheckForUpdates, 0, wxALL, 10);
+    top->Add(NoUpdateServerNote, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     top->Add(DirectoryText, 0, wxALL, 5);
     wxBoxSizer* group = new wxBoxSizer(wxVERTICAL);
     for (wxWindow* control : std::initializer_list<wxWindow*>{UserDataDirectory, ApplicationDirectory,

@@ -25,6 +25,8 @@ public:
     wxStaticText* WelcomeText;
     wxStaticText* UpdatesText;
     wxCheckBox* CheckForUpdates;
+    // Shown under the box when the build names no update server.
+    wxStaticText* NoUpdateServerNote;
     wxStaticText* DirectoryText;
     wxRadioButton* UserDataDirectory;
     wxRadioButton* ApplicationDirectory;

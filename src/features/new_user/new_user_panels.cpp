@@ -7,6 +7,7 @@
 #include <wx/valgen.h>
 
 #include "features/new_user/new_user_feature_class.h"
+#include "features/version_update/version_update_view_class.h"
 #include "project/app/preferences_class.h"
 #include "project/assets.h"
 #include "project/file_types.h"
@@ -47,7 +48,7 @@ NewUserSettingsPanelClass::NewUserSettingsPanelClass(wxWindow* parent, Preferenc
       Preferences(preferences),
       SettingsDir(settingsDir) {
     UserDataDirectory->SetLabel(UserDataDirectory->GetLabel() + " (" + PathOf(UserDataSettingsDirectory()) + ")");
-    CheckForUpdates->SetValidator(wxGenericValidator(&Preferences.CheckForUpdates));
+    BindUpdateCheckBox(CheckForUpdates, NoUpdateServerNote, Preferences.CheckForUpdates);
     Bind(wxEVT_UPDATE_UI, &NewUserSettingsPanelClass::OnUpdateUi, this, GetId());
     TransferDataToWindow();
 }

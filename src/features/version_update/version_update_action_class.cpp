@@ -8,12 +8,13 @@
 #include "project/events.h"
 
 #ifndef QUORVIN_UPDATE_URL
-#define QUORVIN_UPDATE_URL "https://updates.quorvin.org/updates.php"
+#define QUORVIN_UPDATE_URL ""
 #endif
 
 namespace qvn {
 
 const char* const VERSION_REPLY_ERROR = "The update server could not answer the request";
+const char* const NO_UPDATE_SERVER = "This build has no update server";
 
 namespace {
 
@@ -50,6 +51,10 @@ void SetVersionExchangeSettings(const VersionExchangeSettingsClass& settings) {
     Settings() = settings;
 }
 
+bool HasUpdateServer() {
+    return !Settings().Url.empty();
+}
+
 wxString ParseVersionReply(const std::string& body) {
     wxStringTokenizer tokens(wxString::FromUTF8(body.data(), body.size()), " \t\r\n", wxTOKEN_STRTOK);
     if (!tokens.HasMoreTokens() || tokens.GetNextToken().CmpNoCase("NEW_VERSION") != 0) {
@@ -78,6 +83,9 @@ void VersionUpdateActionClass::BackgroundWork() {
 
 wxString VersionUpdateActionClass::GetNewVersion(const wxString& currentVersion, int& status) {
     wxString text;
+    if (Settings.Url.empty()) {
+        return text;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         return text;

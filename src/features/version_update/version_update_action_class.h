@@ -6,6 +6,7 @@
 //
 // The address is a build setting (QUORVIN_UPDATE_URL, an https address whose
 // certificate is checked); tests point it at a loopback server at run time.
+// Without an address there is no check: no task asks, nothing is resolved.
 // Connect and total time-outs bound the exchange, and a cancelled task stops
 // it at the transfer library's next progress call.
 //
@@ -32,6 +33,11 @@ struct VersionExchangeSettingsClass {
 VersionExchangeSettingsClass VersionExchangeSettings();
 void SetVersionExchangeSettings(const VersionExchangeSettingsClass& settings);
 
+// True when the settings name an update address; without one every check is
+// off whatever the preferences say, and its controls carry NO_UPDATE_SERVER.
+bool HasUpdateServer();
+extern const char* const NO_UPDATE_SERVER;
+
 // The new version named by a 200 reply's body: its second token when the
 // first equals "NEW_VERSION" ignoring case (tokens split at blanks, tabs,
 // carriage returns and line feeds); empty otherwise (up to date).
@@ -49,7 +55,8 @@ public:
     wxString GetLabel() const override;
 
     // The exchange: status := the HTTP status of the reply (left as given
-    // when none came); the new version, an error text or empty.
+    // when none came); the new version, an error text or empty. Without an
+    // address nothing is sent and the answer is empty.
     wxString GetNewVersion(const wxString& currentVersion, int& status);
 
 private:

@@ -27,6 +27,9 @@ VersionUpdateDialogClass::VersionUpdateDialogClass(wxWindow* parent, wxWindowID 
         Gauge->Hide();
         NewVersion->SetLabelText(newVersion);
         Status->SetLabelText(_("New version available: ") + newVersion);
+    } else if (!HasUpdateServer()) {
+        Gauge->Hide();
+        Status->SetLabelText(wxGetTranslation(NO_UPDATE_SERVER));
     } else {
         Timer.Start(200, wxTIMER_CONTINUOUS);
     }

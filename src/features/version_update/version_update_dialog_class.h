@@ -1,7 +1,8 @@
 // The result window of a version check. Opened from Help > "Check for
 // updates" it runs its own check (started = false: a 200 ms timer starts the
 // task, then pulses the gauge until the answer); opened by the weekly check
-// it only shows the new version it is given (started = true).
+// it only shows the new version it is given (started = true). In a build
+// without an update server it says so and starts nothing.
 //
 // The dialog is a handler of the pool only while it exists: it leaves the
 // pool's handlers however it closes.

@@ -55,8 +55,8 @@ wxString VersionUpdateFeatureClass::GetCurrentVersion() const {
     return version;
 }
 
-bool VersionUpdateFeatureClass::ScheduleNextCheck() {
-    NextCheckTime = wxDateTime::Now() + wxDateSpan::Week();
+bool VersionUpdateFeatureClass::ScheduleNextCheck(const wxDateSpan& after) {
+    NextCheckTime = wxDateTime::Now() + after;
     wxConfigBase* config = wxConfigBase::Get(false);
     if (ConfiguredSettingsDirAsset().GetPath().empty() || !config) {
         return false;

@@ -25,11 +25,11 @@ public:
     void LoadPreferences(wxConfigBase* config) override;
     // The version file's text without trailing white space.
     wxString GetCurrentVersion() const;
-    // Advances NextCheckTime a week from now and, when the bootstrap file
+    // Advances NextCheckTime to now + after and, when the bootstrap file
     // names a settings directory, stores it and flushes the settings,
     // recording the file's new time so the write is not taken for an outside
     // change. False when nothing was stored.
-    bool ScheduleNextCheck();
+    bool ScheduleNextCheck(const wxDateSpan& after = wxDateSpan::Week());
 
     void OnAppReady(wxCommandEvent& event);
 

@@ -61,6 +61,9 @@ VersionUpdatePreferencesGeneratedPanelClass::VersionUpdatePreferencesGeneratedPa
     box->Add(HelpText, 0, wxALL, 5);
     CheckForUpdates = new wxCheckBox(box->GetStaticBox(), wxID_ANY, _("Check for new versions automatically "));
     box->Add(CheckForUpdates, 0, wxALL, 10);
+    NoUpdateServerNote = new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString());
+    NoUpdateServerNote->Hide();
+    box->Add(NoUpdateServerNote, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     top->Add(box, 0, wxEXPAND | wxALL, 5);
     SetSizer(top);
     Layout();

@@ -43,6 +43,8 @@ public:
 
     wxStaticText* HelpText;
     wxCheckBox* CheckForUpdates;
+    // Shown under the box when the build names no update server.
+    wxStaticText* NoUpdateServerNote;
 };
 
 }  // namespace qvn

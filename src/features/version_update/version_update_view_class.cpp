@@ -22,10 +22,22 @@ const int AFTER_CHECK_TICK_MS = 20000;
 
 }  // namespace
 
+void BindUpdateCheckBox(wxCheckBox* box, wxStaticText* note, bool& preference) {
+    if (HasUpdateServer()) {
+        box->SetValidator(wxGenericValidator(&preference));
+        return;
+    }
+    box->SetValue(false);
+    box->Disable();
+    note->SetLabelText(wxGetTranslation(NO_UPDATE_SERVER));
+    note->Show();
+    box->GetParent()->Layout();
+}
+
 VersionUpdatePreferencesPanelClass::VersionUpdatePreferencesPanelClass(wxWindow* parent,
                                                                        PreferencesClass& preferences)
     : VersionUpdatePreferencesGeneratedPanelClass(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 300)) {
-    CheckForUpdates->SetValidator(wxGenericValidator(&preferences.CheckForUpdates));
+    BindUpdateCheckBox(CheckForUpdates, NoUpdateServerNote, preferences.CheckForUpdates);
     TransferDataToWindow();
 }
 
@@ -46,12 +58,18 @@ VersionUpdateViewClass::~VersionUpdateViewClass() {
 }
 
 bool VersionUpdateViewClass::CheckForUpdates() const {
-    return Feature.App.Preferences.CheckForUpdates;
+    return Feature.App.Preferences.CheckForUpdates && HasUpdateServer();
 }
 
 void VersionUpdateViewClass::AddHelpMenuItems(wxMenu* helpMenu) {
-    helpMenu->Append(ID_HELP_CHECK_FOR_UPDATES, _("Check for updates"), _("Check for new version of Quorvin"),
-                     wxITEM_NORMAL);
+    if (HasUpdateServer()) {
+        helpMenu->Append(ID_HELP_CHECK_FOR_UPDATES, _("Check for updates"), _("Check for new version of Quorvin"),
+                         wxITEM_NORMAL);
+        return;
+    }
+    helpMenu->Append(ID_HELP_CHECK_FOR_UPDATES, _("Check for updates"), wxGetTranslation(NO_UPDATE_SERVER),
+                     wxITEM_NORMAL)
+        ->Enable(false);
 }
 
 void VersionUpdateViewClass::AddPreferenceWindow(wxBookCtrlBase* book) {
@@ -67,6 +85,10 @@ void VersionUpdateViewClass::OnAppReady(wxCommandEvent& event) {
 }
 
 void VersionUpdateViewClass::OnTimer(wxTimerEvent&) {
+    if (!HasUpdateServer()) {
+        Timer.Stop();
+        return;
+    }
     if (!Feature.NextCheckTime.IsValid() || !Feature.NextCheckTime.IsEarlierThan(wxDateTime::Now())) {
         return;
     }
@@ -83,7 +105,9 @@ void VersionUpdateViewClass::OnVersionCheckComplete(wxCommandEvent& event) {
                                         Feature.GetCurrentVersion(), true, event.GetString());
         dialog.ShowModal();
     }
-    Feature.ScheduleNextCheck();
+    // No reply at all (offline, no name resolution, refused, timed out): try
+    // again a day from now rather than a week.
+    Feature.ScheduleNextCheck(event.GetInt() == 0 ? wxDateSpan::Day() : wxDateSpan::Week());
     // A check that ends after the preference was turned off leaves the timer off.
     if (CheckForUpdates()) {
         Timer.Start(AFTER_CHECK_TICK_MS, wxTIMER_CONTINUOUS);

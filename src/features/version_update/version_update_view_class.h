@@ -2,7 +2,10 @@
 // (a check in the result dialog), the "Check for updates" preferences page
 // bound to CheckForUpdates, and the schedule: while CheckForUpdates, a timer
 // ticks (1 s, then 20 s after a check) and starts a check once the next
-// check time has passed; a new version opens the result dialog.
+// check time has passed; a new version opens the result dialog. A check that
+// got no reply is tried again a day later (at the next start past that), and
+// says nothing. A build without an update server has no check at all: the
+// timer never starts and the menu item and the boxes are disabled.
 //
 // Threads: GUI thread only.
 #pragma once
@@ -16,6 +19,11 @@
 namespace qvn {
 
 class PreferencesClass;
+
+// An update-check box of the wizard or the preferences: bound to the
+// preference when the build names an update server; otherwise unticked and
+// disabled with the note shown, and the preference left as it is.
+void BindUpdateCheckBox(wxCheckBox* box, wxStaticText* note, bool& preference);
 
 const int ID_HELP_CHECK_FOR_UPDATES = 17699;
 extern const int ID_VERSION_VIEW_CHECK;
@@ -45,6 +53,7 @@ public:
     bool CheckRunning;
 
 private:
+    // CheckForUpdates, and the build names an update server.
     bool CheckForUpdates() const;
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,7 @@
+CREATE TRIGGER tr AFTER INSERT ON t BEGIN
+  UPDATE t SET a = 1;
+  DELETE FROM u;
+END;
+SELECT 3;;  ;
+/* only a comment */;
+CREATE TABLE x(a TEXT DEFAULT 'END;');
