@@ -1,6 +1,7 @@
 #include "project_php/parsed_tag_finder_class.h"
 
-#include "project/finder_class.h"
+#include <dabrin/lexical_analyzer.h>
+#include <dabrin/token.h>
 #include "project/sqlite.h"
 #include "project/string_conversions.h"
 #include "project_php/file_tag_result_class.h"
@@ -198,75 +199,147 @@ void PhpTagsKeepInProjects(std::vector<PhpTagClass>& tags, const std::vector<Pro
 
 namespace {
 
-// Searches the pattern in the text from start; the match without its leading
-// whitespace character.
-bool FindPattern(const UnicodeString& pattern, const UnicodeString& text, int start, int& position, int& length) {
-    FinderClass finder(pattern, FinderClass::REGULAR_EXPRESSION);
-    finder.Wrap = false;
-    if (!finder.Prepare() || !finder.FindNext(text, start)) {
+bool SameNoCase(const UnicodeString& a, const UnicodeString& b) { return a.caseCompare(b, U_FOLD_CASE_DEFAULT) == 0; }
+
+// Walks the tokens of a text for the declaration of one tag. Comments and
+// strings are single tokens, so a mention in them never counts; a member is
+// looked for only directly in its class's body, a function outside every
+// class body.
+class DeclarationScanClass {
+public:
+    explicit DeclarationScanClass(const PhpTagClass& tag) : Tag(tag) {
+        Name = tag.Identifier;
+        if (Name.startsWith(UNICODE_STRING_SIMPLE("$"))) {
+            Name.remove(0, 1);
+        }
+        ClassName = tag.ClassName.isEmpty() && tag.Type == PhpTagClass::CLASS ? tag.Identifier : tag.ClassName;
+    }
+
+    bool Find(const UnicodeString& text, int& position, int& length) {
+        dabrin::LexicalAnalyzerClass lexer;
+        lexer.SetVersion(dabrin::PHP_54);
+        if (!lexer.OpenString(text)) {
+            return false;
+        }
+        for (int token = lexer.NextToken(); !dabrin::IsTerminatingToken(token); token = lexer.NextToken()) {
+            if (token == dabrin::TokenClass::T_COMMENT || token == dabrin::TokenClass::T_DOC_COMMENT) {
+                continue;
+            }
+            UnicodeString lexeme;
+            lexer.GetLexeme(lexeme);
+            const int at = lexer.GetCharacterPosition();
+            if (Matches(token, lexeme, at, position, length)) {
+                return true;
+            }
+            Track(token);
+            BeforePrevious = Previous;
+            BeforePreviousLexeme = PreviousLexeme;
+            Previous = token;
+            PreviousLexeme = lexeme;
+        }
         return false;
     }
-    return finder.GetLastMatch(position, length);
-}
 
-UnicodeString Escaped(UnicodeString text) {
-    FinderClass::EscapeRegEx(text);
-    return text;
-}
+private:
+    bool AfterFunction() const {
+        return Previous == dabrin::TokenClass::T_FUNCTION ||
+               (Previous == '&' && BeforePrevious == dabrin::TokenClass::T_FUNCTION);
+    }
+
+    bool InOwnBody() const { return ClassBody >= 0 && Depth == ClassBody && Parens == 0; }
+
+    // True with the name's characters when the token is the declaration.
+    bool Matches(int token, const UnicodeString& lexeme, int at, int& position, int& length) {
+        using T = dabrin::TokenClass;
+        bool found = false;
+        int offset = 0;
+        if (token == T::T_STRING && (Previous == T::T_CLASS || Previous == T::T_INTERFACE || Previous == T::T_TRAIT)) {
+            PendingAnyClass = true;
+            PendingClass = SameNoCase(lexeme, ClassName);
+            found = PendingClass && Tag.Type == PhpTagClass::CLASS;
+        } else if (Tag.Type == PhpTagClass::FUNCTION) {
+            found = token == T::T_STRING && AnyClassBody < 0 && AfterFunction() && SameNoCase(lexeme, Name);
+        } else if (Tag.Type == PhpTagClass::METHOD) {
+            found = token == T::T_STRING && InOwnBody() && AfterFunction() && SameNoCase(lexeme, Name);
+        } else if (Tag.Type == PhpTagClass::MEMBER) {
+            found = token == T::T_VARIABLE && InOwnBody() && lexeme == UNICODE_STRING_SIMPLE("$") + Name;
+            offset = Tag.Identifier.startsWith(UNICODE_STRING_SIMPLE("$")) ? 0 : 1;
+        } else if (Tag.Type == PhpTagClass::CLASS_CONSTANT) {
+            found = token == T::T_STRING && InOwnBody() && InConst && (Previous == T::T_CONST || Previous == ',') &&
+                    lexeme == Name;
+        } else if (Tag.Type == PhpTagClass::DEFINE) {
+            found = token == T::T_CONSTANT_ENCAPSED_STRING && Previous == '(' && BeforePrevious == T::T_STRING &&
+                    SameNoCase(BeforePreviousLexeme, UNICODE_STRING_SIMPLE("define")) && lexeme == Name;
+            offset = 1;
+        }
+        if (found) {
+            position = at + offset;
+            length = Tag.Type == PhpTagClass::MEMBER && offset == 0 ? Name.length() + 1 : Name.length();
+        }
+        return found;
+    }
+
+    // Braces, parentheses, class bodies and const statements.
+    void Track(int token) {
+        using T = dabrin::TokenClass;
+        if (token == '{' || token == T::T_CURLY_OPEN || token == T::T_DOLLAR_OPEN_CURLY_BRACES) {
+            ++Depth;
+            if (PendingAnyClass && AnyClassBody < 0) {
+                AnyClassBody = Depth;
+            }
+            if (PendingClass && ClassBody < 0) {
+                ClassBody = Depth;
+            }
+            PendingAnyClass = PendingClass = false;
+        } else if (token == '}') {
+            if (Depth == ClassBody) {
+                ClassBody = -1;
+            }
+            if (Depth == AnyClassBody) {
+                AnyClassBody = -1;
+            }
+            Depth = std::max(0, Depth - 1);
+        } else if (token == '(') {
+            ++Parens;
+        } else if (token == ')') {
+            Parens = std::max(0, Parens - 1);
+        } else if (token == T::T_CONST) {
+            InConst = true;
+        } else if (token == ';') {
+            InConst = false;
+        }
+    }
+
+    const PhpTagClass& Tag;
+    UnicodeString Name;
+    UnicodeString ClassName;
+    UnicodeString PreviousLexeme;
+    UnicodeString BeforePreviousLexeme;
+    int Previous = 0;
+    int BeforePrevious = 0;
+    int Depth = 0;
+    int Parens = 0;
+    int ClassBody = -1;
+    int AnyClassBody = -1;
+    bool PendingClass = false;
+    bool PendingAnyClass = false;
+    bool InConst = false;
+};
 
 }  // namespace
 
 bool PhpTagFindPosition(const PhpTagClass& tag, const UnicodeString& text, int& position, int& length) {
-    bool member = !tag.ClassName.isEmpty();
-    UnicodeString c = Escaped(member ? tag.ClassName : tag.Identifier);
-    UnicodeString m = member ? Escaped(tag.Identifier) : UnicodeString();
-    UnicodeString classPattern = UNICODE_STRING_SIMPLE("\\sclass\\s+") + c + UNICODE_STRING_SIMPLE("\\s");
-    UnicodeString last;
-    bool afterClass = false;
     switch (tag.Type) {
         case PhpTagClass::CLASS:
-            last = classPattern;
-            break;
         case PhpTagClass::METHOD:
-            afterClass = true;
-            last = UNICODE_STRING_SIMPLE("\\sfunction\\s*(&\\s*)?") + m + UNICODE_STRING_SIMPLE("\\s*\\(");
-            break;
         case PhpTagClass::FUNCTION:
-            last = UNICODE_STRING_SIMPLE("\\sfunction\\s*(&\\s*)?") + c + UNICODE_STRING_SIMPLE("\\s*\\(");
-            break;
         case PhpTagClass::MEMBER:
-            afterClass = true;
-            last = UNICODE_STRING_SIMPLE("\\s((var)|(public)|(protected)|(private)).+") + m +
-                   UNICODE_STRING_SIMPLE(".*;");
-            break;
         case PhpTagClass::DEFINE:
-            last = UNICODE_STRING_SIMPLE("\\sdefine\\(\\s*('|\")") + c + UNICODE_STRING_SIMPLE("('|\")");
-            break;
-        case PhpTagClass::CLASS_CONSTANT:
-            afterClass = true;
-            last = UNICODE_STRING_SIMPLE("\\sconst\\s+") + m + UNICODE_STRING_SIMPLE("\\s*=");
-            break;
-        default:
-            return false;
+        case PhpTagClass::CLASS_CONSTANT: break;
+        default: return false;
     }
-    int start = 0;
-    if (afterClass) {
-        int classPosition = 0;
-        int classLength = 0;
-        if (FindPattern(classPattern, text, 0, classPosition, classLength)) {
-            position = classPosition;
-            length = classLength;
-        }
-        start = position + length;
-    }
-    int found = 0;
-    int foundLength = 0;
-    if (!FindPattern(last, text, start, found, foundLength)) {
-        return false;
-    }
-    position = found + 1;
-    length = foundLength - 1;
-    return true;
+    DeclarationScanClass scan(tag);
+    return scan.Find(text, position, length);
 }
 
 }  // namespace qvn

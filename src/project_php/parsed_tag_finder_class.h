@@ -58,9 +58,10 @@ void PhpTagsRemoveNative(std::vector<PhpTagClass>& tags);
 // Keeps only the tags whose file is a source file of one of the projects.
 void PhpTagsKeepInProjects(std::vector<PhpTagClass>& tags, const std::vector<ProjectClass*>& projects,
                            const FileTypeClass& fileTypes);
-// Finds the declaration of the tag in the text (for a member: after its
-// class's declaration); position and length leave out the whitespace before
-// it. False for a namespace tag or when not found.
+// Finds the declaration of the tag in the text's tokens (a member directly in
+// its class's body, a function outside every class; mentions in comments and
+// strings never count); position and length cover exactly the declared name.
+// False for a namespace tag or when not found.
 bool PhpTagFindPosition(const PhpTagClass& tag, const UnicodeString& text, int& position, int& length);
 
 }  // namespace qvn

@@ -5,6 +5,7 @@
 
 #include <dabrin/lint_results_class.h>
 
+#include "project_php/symbol_table_class.h"
 #include "project_php/tag_cache_class.h"
 
 namespace qvn {
@@ -33,6 +34,17 @@ int32_t ParameterEnd(const UnicodeString& signature, int32_t start) {
 bool Execute(SqliteResultClass& lookup) {
     wxString error;
     return lookup.IsOk() && lookup.ReExec(error);
+}
+
+// A "@method name()" docblock line: its row says nothing of the arguments
+// the magic method takes. The tag writer stores such a method with the
+// docblock's return type as its whole comment.
+bool IsMagicWithoutParameters(const PhpTagClass& method) {
+    int total = 0;
+    int required = 0;
+    CountParameters(method.Signature, total, required);
+    return total == 0 && method.Comment.startsWith(UNICODE_STRING_SIMPLE("/** @return ")) &&
+           method.Comment.indexOf(u'\n') < 0;
 }
 
 }  // namespace
@@ -64,19 +76,20 @@ PhpFunctionCallLintClass::PhpFunctionCallLintClass() { Parser.SetExpressionObser
 PhpFunctionCallLintClass::~PhpFunctionCallLintClass() = default;
 
 void PhpFunctionCallLintClass::Init(TagCacheClass& tagCache) {
+    Cache = &tagCache;
     tagCache.GlobalPrepare(FunctionSignatureLookup, false);
-    tagCache.GlobalPrepare(MethodSignatureLookup, false);
     tagCache.NativePrepare(NativeFunctionSignatureLookup, false);
-    tagCache.NativePrepare(NativeMethodSignatureLookup, false);
 }
 
 void PhpFunctionCallLintClass::SetVersion(int version) {
+    Version = version == dabrin::PHP_54 ? dabrin::PHP_54 : dabrin::PHP_53;
     Parser.SetVersion(static_cast<dabrin::Versions>(version));
 }
 
 bool PhpFunctionCallLintClass::Check(const wxFileName& file, std::vector<PhpFunctionCallLintResultClass>& out) {
     Errors.clear();
     File = WxToIcu(file.GetFullPath());
+    SymbolsBuilt = false;
     wxFFile stream;
     if (wxFileName::FileExists(file.GetFullPath()) && stream.Open(file.GetFullPath(), "rb")) {
         dabrin::LintResultsClass scratch;
@@ -123,27 +136,41 @@ bool PhpFunctionCallLintClass::FunctionCounts(const UnicodeString& name, int& re
     return counted;
 }
 
-bool PhpFunctionCallLintClass::MethodCounts(const UnicodeString& name, bool isStatic, int& required, int& total) {
+bool PhpFunctionCallLintClass::MethodCounts(const dabrin::VariableClass& call, size_t link, int& required,
+                                            int& total) {
     required = 0;
     total = 0;
-    MethodSignatureLookup.Set(name, isStatic);
-    NativeMethodSignatureLookup.Set(name, isStatic);
-    // Only a method the project defines exactly once, and the native
-    // database not at all, is checked.
-    if (!Execute(MethodSignatureLookup) || !MethodSignatureLookup.Found()) {
+    if (!Cache || !Cache->TagFinderList) {
         return false;
     }
-    MethodSignatureLookup.Next();
-    if (MethodSignatureLookup.More()) {
+    // The file's variables, for $obj->m(): built once, at the first method call.
+    if (!SymbolsBuilt) {
+        static const SymbolTableClass none;
+        Symbols.SetVersion(Version);
+        Symbols.CreateSymbolsFromFile(IcuToWx(File), none);
+        SymbolsBuilt = true;
+    }
+    dabrin::VariableClass callee(call);
+    callee.ChainList.resize(link + 1);
+    // Without duck typing: an object of unknown class resolves to nothing.
+    std::vector<PhpTagClass> matches;
+    SymbolTableMatchErrorClass error;
+    Symbols.ResourceMatches(callee, *call.Scope, {}, *Cache->TagFinderList, matches, false, true, error);
+    // The callee must be one declaration: every match the same signature.
+    const PhpTagClass* method = nullptr;
+    for (const PhpTagClass& tag : matches) {
+        if (tag.Type != PhpTagClass::METHOD) {
+            continue;
+        }
+        if (method && (method->Signature != tag.Signature || method->HasVariableArgs != tag.HasVariableArgs)) {
+            return false;
+        }
+        method = &tag;
+    }
+    if (!method || method->Signature.isEmpty() || method->HasVariableArgs || IsMagicWithoutParameters(*method)) {
         return false;
     }
-    if (Execute(NativeMethodSignatureLookup) && NativeMethodSignatureLookup.Found()) {
-        return false;
-    }
-    if (MethodSignatureLookup.Signature.isEmpty() || MethodSignatureLookup.HasVariableArgs) {
-        return false;
-    }
-    CountParameters(MethodSignatureLookup.Signature, total, required);
+    CountParameters(method->Signature, total, required);
     return true;
 }
 
@@ -166,10 +193,7 @@ void PhpFunctionCallLintClass::AnyExpressionFound(dabrin::ExpressionClass* expre
         if (link == 0) {
             found = FunctionCounts(property.Name, required, total);
         } else {
-            const UnicodeString& first = chain[0].Name;
-            const bool throughSelf = first.caseCompare(UnicodeString("parent"), U_FOLD_CASE_DEFAULT) == 0 ||
-                                     first.caseCompare(UnicodeString("self"), U_FOLD_CASE_DEFAULT) == 0;
-            found = MethodCounts(property.Name, property.IsStatic && !throughSelf, required, total);
+            found = MethodCounts(variable, link, required, total);
         }
         if (found && (actual < required || actual > total)) {
             PhpFunctionCallLintResultClass error;

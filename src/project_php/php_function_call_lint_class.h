@@ -1,8 +1,10 @@
 // The call-argument check: calls of project functions and methods with fewer
-// arguments than the callee requires or more than it accepts. Every call in
-// every expression is looked up in the signature lookups; a method is checked
-// only when the project holds exactly one method of that name and the native
-// database none.
+// arguments than the callee requires or more than it accepts. A call is
+// checked only when its callee resolves to exactly one declaration: f() to
+// the global function of that name (defined once in the project, else PHP's
+// own), Class::m() to that class's method (never a global function),
+// $obj->m() only when $obj's class is known from the file, and a docblock's
+// "@method" only when it lists parameters.
 //
 // Threads: one object belongs to one thread (a lint task's worker), with the
 // task's own database sessions. The tree of a file is freed before Check
@@ -17,6 +19,7 @@
 #include <dabrin/parser_class.h>
 
 #include "project/string_conversions.h"
+#include "project_php/symbol_table_class.h"
 #include "project_php/tag_lookup_class.h"
 
 namespace qvn {
@@ -65,13 +68,19 @@ public:
     UnicodeString File;
     std::vector<PhpFunctionCallLintResultClass> Errors;
     FunctionSignatureLookupClass FunctionSignatureLookup;
-    MethodSignatureLookupClass MethodSignatureLookup;
     FunctionSignatureLookupClass NativeFunctionSignatureLookup;
-    MethodSignatureLookupClass NativeMethodSignatureLookup;
 
 private:
     bool FunctionCounts(const UnicodeString& name, int& required, int& total);
-    bool MethodCounts(const UnicodeString& name, bool isStatic, int& required, int& total);
+    // The counts of the method that link of the call names, when the call
+    // resolves (through the file's variables and the class chain, without
+    // duck typing) to one declaration with a signature.
+    bool MethodCounts(const dabrin::VariableClass& call, size_t link, int& required, int& total);
+
+    TagCacheClass* Cache = nullptr;
+    SymbolTableClass Symbols;
+    bool SymbolsBuilt = false;
+    dabrin::Versions Version = dabrin::PHP_53;
 };
 
 }  // namespace qvn

@@ -388,6 +388,10 @@ void PhpIndexClass::ClassFound(const UnicodeString& namespaceName, const Unicode
 
 void PhpIndexClass::DefineDeclarationFound(const UnicodeString& namespaceName, const UnicodeString& constantName,
                                            const UnicodeString& value, const UnicodeString& comment, int) {
+    // Only a literal name makes a tag: define($prefix . '_X', ...) names nothing.
+    if (constantName.isEmpty()) {
+        return;
+    }
     PhpTagClass tag;
     tag.Type = PhpTagClass::DEFINE;
     tag.Signature = value;

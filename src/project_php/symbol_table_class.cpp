@@ -43,6 +43,23 @@ std::vector<dabrin::VariablePropertyClass> NamesOnly(const std::vector<dabrin::V
     return copy;
 }
 
+// self and static both name the enclosing class: late static binding
+// resolves to it for completion and jumps.
+bool IsOwnClassName(const UnicodeString& name) {
+    return EqualsNoCase(name, "self") || EqualsNoCase(name, "static");
+}
+
+// The enclosing class of a scope: the type of its $this.
+UnicodeString OwnClassType(const std::vector<SymbolClass>& symbols) {
+    UnicodeString type;
+    for (const SymbolClass& symbol : symbols) {
+        if (symbol.Lexeme == UNICODE_STRING_SIMPLE("$this") && !symbol.ChainList.empty()) {
+            type = symbol.ChainList.front().Name;
+        }
+    }
+    return type;
+}
+
 UnicodeString FirstName(const dabrin::VariableClass& variable) {
     return variable.ChainList.empty() ? UnicodeString() : variable.ChainList.front().Name;
 }
@@ -146,7 +163,7 @@ bool IsStaticExpression(const dabrin::VariableClass& variable) {
     if (EqualsNoCase(first, "parent")) {
         return false;
     }
-    if (EqualsNoCase(first, "self")) {
+    if (IsOwnClassName(first)) {
         return true;
     }
     return variable.ChainList.size() >= 2 && variable.ChainList[1].IsStatic;
@@ -506,7 +523,7 @@ UnicodeString SymbolTableClass::ResolveVariableType(const UnicodeString& name, c
                                                     TagFinderListClass& finders, bool doDuckTyping,
                                                     SymbolTableMatchErrorClass& error, GuardClass& guard) const {
     if (symbols.empty()) {
-        error.Type = SymbolTableMatchErrorClass::SCOPE_NOT_FOUND;
+        error.SetError(SymbolTableMatchErrorClass::SCOPE_NOT_FOUND, UnicodeString(), name);
         return UnicodeString();
     }
     auto symbol = std::find_if(symbols.begin(), symbols.end(),
@@ -522,6 +539,9 @@ UnicodeString SymbolTableClass::ResolveVariableType(const UnicodeString& name, c
     }
     if (!symbol->PhpDocType.isEmpty()) {
         return symbol->PhpDocType;
+    }
+    if (symbol->ChainList.size() == 1 && IsOwnClassName(symbol->ChainList.front().Name)) {
+        return OwnClassType(symbols);
     }
     if (symbol->ChainList.size() == 1) {
         return finders.ResourceType(symbol->ChainList.front().Name, sourceDirs);
@@ -558,14 +578,8 @@ UnicodeString SymbolTableClass::ResolveFirstLink(const dabrin::ScopeClass& scope
     if (name.startsWith(UNICODE_STRING_SIMPLE("$"))) {
         return ResolveVariableType(name, scope, symbols, sourceDirs, finders, doDuckTyping, error, guard);
     }
-    if (EqualsNoCase(name, "self")) {
-        UnicodeString type;
-        for (const SymbolClass& symbol : symbols) {
-            if (symbol.Lexeme == UNICODE_STRING_SIMPLE("$this") && !symbol.ChainList.empty()) {
-                type = symbol.ChainList.front().Name;
-            }
-        }
-        return type;
+    if (IsOwnClassName(name)) {
+        return OwnClassType(symbols);
     }
     if (EqualsNoCase(name, "parent")) {
         UnicodeString parent = finders.ParentClassName(scope.ClassName);
@@ -642,7 +656,7 @@ void SymbolTableClass::Resolve(dabrin::VariableClass& parsedVariable, const dabr
     }
     bool isStatic = IsStaticExpression(parsedVariable);
     UnicodeString first = FirstName(parsedVariable);
-    bool ownClass = first == UNICODE_STRING_SIMPLE("$this") || EqualsNoCase(first, "self");
+    bool ownClass = first == UNICODE_STRING_SIMPLE("$this") || IsOwnClassName(first);
     bool viaParent = EqualsNoCase(first, "parent");
 
     bool filtered = false;
@@ -673,6 +687,9 @@ void SymbolTableClass::Resolve(dabrin::VariableClass& parsedVariable, const dabr
     if (matches.empty()) {
         if (filtered) {
             error.SetVisibilityError(parsedVariable, type);
+        } else if (type.isEmpty() && chain.size() >= 2) {
+            // The status names the part that did not resolve, not an empty class.
+            error.SetError(SymbolTableMatchErrorClass::TYPE_NOT_RESOLVED, UnicodeString(), FirstName(asTyped));
         } else {
             error.SetUnknownError(parsedVariable, type);
         }

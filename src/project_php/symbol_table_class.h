@@ -75,7 +75,7 @@ public:
 UnicodeString ScopeKey(const UnicodeString& className, const UnicodeString& methodName);
 // "run@@anonymousFunction_0".
 UnicodeString AnonymousFunctionScopeName(const UnicodeString& methodName, int index);
-// True for self::x and Foo::x; false for parent::x.
+// True for self::x, static::x and Foo::x; false for parent::x.
 bool IsStaticExpression(const dabrin::VariableClass& variable);
 
 class SymbolTableClass : public dabrin::ClassObserverClass,
@@ -109,6 +109,8 @@ public:
     std::vector<SymbolClass>& ScopeSymbols(const UnicodeString& className, const UnicodeString& methodName);
 
     const SymbolMap& GetSymbols() const { return Symbols; }
+    // Whether the table holds the scope's symbols.
+    bool HasScope(const dabrin::ScopeClass& scope) const { return FindScopeSymbols(scope) != nullptr; }
 
     // Appends the tags the expression may denote; sets error when none.
     void ResourceMatches(dabrin::VariableClass parsedVariable, const dabrin::ScopeClass& scope,

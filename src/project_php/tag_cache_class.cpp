@@ -238,14 +238,14 @@ void TagCacheClass::VariableMatches(const wxString& fileIdentifier, const dabrin
                                     const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                                     std::vector<UnicodeString>& variableMatches,
                                     std::vector<PhpTagClass>& resourceMatches, bool doDuckTyping,
-                                    SymbolTableMatchErrorClass& error) {
+                                    SymbolTableMatchErrorClass& error, const UnicodeString& textUpToCaret) {
     auto found = WorkingCaches.find(fileIdentifier);
     if (found == WorkingCaches.end()) {
         error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
         return;
     }
     TagFinderListClass none;
-    found->second->SymbolTable.VariableMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
+    CaretSymbols(*found->second, textUpToCaret, scope).VariableMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
                                                TagFinderList ? *TagFinderList : none, variableMatches,
                                                resourceMatches, doDuckTyping, error);
 }
@@ -253,16 +253,35 @@ void TagCacheClass::VariableMatches(const wxString& fileIdentifier, const dabrin
 void TagCacheClass::ResourceMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
                                     const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                                     std::vector<PhpTagClass>& matches, bool doDuckTyping, bool doExactMatch,
-                                    SymbolTableMatchErrorClass& error) {
+                                    SymbolTableMatchErrorClass& error, const UnicodeString& textUpToCaret) {
     auto found = WorkingCaches.find(fileIdentifier);
     if (found == WorkingCaches.end()) {
         error.Type = SymbolTableMatchErrorClass::NO_WORKING_CACHE;
         return;
     }
     TagFinderListClass none;
-    found->second->SymbolTable.ResourceMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
+    CaretSymbols(*found->second, textUpToCaret, scope).ResourceMatches(parsedVariable, scope, PageSourceDirs(*found->second, sourceDirs),
                                                TagFinderList ? *TagFinderList : none, matches, doDuckTyping,
                                                doExactMatch, error);
+}
+
+const SymbolTableClass& TagCacheClass::CaretSymbols(const WorkingCacheClass& cache,
+                                                    const UnicodeString& textUpToCaret,
+                                                    const dabrin::ScopeClass& scope) {
+    const bool current = cache.Text.startsWith(textUpToCaret) && cache.SymbolTable.HasScope(scope);
+    if (textUpToCaret.isEmpty() || current) {
+        return cache.SymbolTable;
+    }
+    if (CaretTableIdentifier != cache.FileIdentifier || CaretTableText != textUpToCaret) {
+        // The text up to the caret ends in the expression being typed: the
+        // scan keeps what parses before it, the caret's scope among it.
+        static const SymbolTableClass none;
+        CaretTable.SetVersion(cache.Version == dabrin::PHP_54 ? dabrin::PHP_54 : dabrin::PHP_53);
+        CaretTable.CreateSymbols(textUpToCaret, none);
+        CaretTableText = textUpToCaret;
+        CaretTableIdentifier = cache.FileIdentifier;
+    }
+    return CaretTable.HasScope(scope) ? CaretTable : cache.SymbolTable;
 }
 
 std::vector<PhpTagClass> TagCacheClass::GetTagsAtPosition(const wxString& fileIdentifier, const UnicodeString& code,
@@ -292,7 +311,7 @@ std::vector<PhpTagClass> TagCacheClass::GetTagsAtPosition(const wxString& fileId
     }
     parser.ParseExpression(expression, parsedVariable);
     SymbolTableMatchErrorClass error;
-    ResourceMatches(fileIdentifier, parsedVariable, scope, sourceDirs, result, true, true, error);
+    ResourceMatches(fileIdentifier, parsedVariable, scope, sourceDirs, result, true, true, error, text);
     if (result.empty()) {
         CompletionErrorMessage(status, error, expression, parsedVariable, scope, result);
     }
@@ -304,7 +323,8 @@ void CompletionErrorMessage(wxString& message, const SymbolTableMatchErrorClass&
                             const dabrin::ScopeClass& scope, const std::vector<PhpTagClass>& matches) {
     const wxString quote = "\"";
     const wxString scopeName = IcuToWx(scope.ClassName) + wxGetTranslation("::") + IcuToWx(scope.MethodName);
-    const wxString lexeme = IcuToWx(error.ErrorLexeme);
+    // A member not typed yet is named by the whole expression.
+    const wxString lexeme = error.ErrorLexeme.isEmpty() ? IcuToWx(expression) : IcuToWx(error.ErrorLexeme);
     const wxString className = IcuToWx(error.ErrorClass);
     const size_t links = parsedVariable.ChainList.size();
     if (expression.isEmpty()) {
@@ -327,7 +347,12 @@ void CompletionErrorMessage(wxString& message, const SymbolTableMatchErrorClass&
     const wxString inClass = quote + lexeme + quote + wxGetTranslation(" in class: ") + className;
     switch (error.Type) {
     case SymbolTableMatchErrorClass::TYPE_NOT_RESOLVED:
+    case SymbolTableMatchErrorClass::SCOPE_NOT_FOUND:
         message = wxGetTranslation("Could not resolve type for ") + quote + lexeme + quote;
+        break;
+    case SymbolTableMatchErrorClass::NO_WORKING_CACHE:
+        message = wxGetTranslation("Could not resolve type for ") + quote +
+                  IcuToWx(parsedVariable.ChainList.front().Name) + quote;
         break;
     case SymbolTableMatchErrorClass::VISIBILITY:
         message = wxGetTranslation("Cannot access protected or private member ") + inClass;

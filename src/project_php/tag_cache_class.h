@@ -87,14 +87,19 @@ public:
     // limit the search only for a saved file that lies in one of them: an
     // untitled page or a file outside every project searches everything, as
     // without projects, since the rows its editor stored carry no source.
+    // textUpToCaret, when not empty, is the editor's text up to the caret:
+    // when the working cache was built from another text (typed since) or
+    // lacks the caret's scope, the symbols of that text are scanned now and
+    // used when they hold the scope; else the cache's (its last good build).
     void VariableMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
                          const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                          std::vector<UnicodeString>& variableMatches, std::vector<PhpTagClass>& resourceMatches,
-                         bool doDuckTyping, SymbolTableMatchErrorClass& error);
+                         bool doDuckTyping, SymbolTableMatchErrorClass& error,
+                         const UnicodeString& textUpToCaret = UnicodeString());
     void ResourceMatches(const wxString& fileIdentifier, const dabrin::VariableClass& parsedVariable,
                          const dabrin::ScopeClass& scope, const std::vector<wxFileName>& sourceDirs,
                          std::vector<PhpTagClass>& matches, bool doDuckTyping, bool doExactMatch,
-                         SymbolTableMatchErrorClass& error);
+                         SymbolTableMatchErrorClass& error, const UnicodeString& textUpToCaret = UnicodeString());
     // The tags that the expression ending at posToCheck (taken into the
     // text) denotes; when none, status receives the reason.
     std::vector<PhpTagClass> GetTagsAtPosition(const wxString& fileIdentifier, const UnicodeString& code,
@@ -105,6 +110,16 @@ public:
     std::map<wxString, std::unique_ptr<WorkingCacheClass>> WorkingCaches;
 
 private:
+    // The table a resolution at the caret reads (see VariableMatches).
+    const SymbolTableClass& CaretSymbols(const WorkingCacheClass& cache, const UnicodeString& textUpToCaret,
+                                         const dabrin::ScopeClass& scope);
+
+    // The last scan of a text up to a caret, kept while the same text is
+    // asked again (completion, then its call tip).
+    SymbolTableClass CaretTable;
+    UnicodeString CaretTableText;
+    wxString CaretTableIdentifier;
+
     bool HasProject() const;
     bool HasNative() const;
     template <class Result>

@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 #include <wx/debug.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -30,6 +31,50 @@ void AppendRows(SqliteFinderClass& finder, TagResultClass& result, std::vector<P
         std::vector<PhpTagClass> rows = result.Matches();
         matches.insert(matches.end(), rows.begin(), rows.end());
     }
+}
+
+// A class name without its namespace, folded: "\\Shop\\Item" and "Item" meet.
+UnicodeString BareFolded(const UnicodeString& name) {
+    int slash = name.lastIndexOf(u'\\');
+    return Folded(slash < 0 ? name : UnicodeString(name, slash + 1));
+}
+
+// The type a row gives: a class names itself, a member or function its type.
+UnicodeString RowType(const PhpTagClass& tag, bool qualifyClass) {
+    if (tag.Type != PhpTagClass::CLASS) {
+        return tag.ReturnType;
+    }
+    return qualifyClass && !tag.NamespaceName.isEmpty() ? QualifyName(tag.NamespaceName, tag.ClassName)
+                                                        : tag.ClassName;
+}
+
+// The type of the nearest row along the class chain (hierarchy: the class,
+// its parents, their traits) that has one. The writer stores a typeless row
+// for every $this->x it sees; such a row must not hide an ancestor's typed
+// declaration. With no typed row the first row's (empty) type stands.
+UnicodeString NearestTypedRow(const std::vector<PhpTagClass>& rows, const std::vector<UnicodeString>& hierarchy,
+                              bool qualifyClass) {
+    size_t bestRank = SIZE_MAX;
+    UnicodeString best;
+    for (const PhpTagClass& row : rows) {
+        UnicodeString type = RowType(row, qualifyClass);
+        if (type.isEmpty()) {
+            continue;
+        }
+        size_t rank = hierarchy.size();
+        UnicodeString owner = BareFolded(row.ClassName);
+        for (size_t i = 0; i < hierarchy.size(); ++i) {
+            if (BareFolded(hierarchy[i]) == owner) {
+                rank = i;
+                break;
+            }
+        }
+        if (best.isEmpty() || rank < bestRank) {
+            bestRank = rank;
+            best = type;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -172,21 +217,14 @@ UnicodeString TagFinderListClass::ResourceType(const UnicodeString& resource,
     if (type.isEmpty() && IsTagFinderInit) {
         std::unique_ptr<TagResultClass> result(search.CreateExactResults());
         if (TagFinder.Exec(*result)) {
-            result->Next();
-            const PhpTagClass& tag = result->Tag;
-            if (tag.Type == PhpTagClass::CLASS) {
-                type = tag.NamespaceName.isEmpty() ? tag.ClassName : QualifyName(tag.NamespaceName, tag.ClassName);
-            } else {
-                type = tag.ReturnType;
-            }
+            type = NearestTypedRow(result->Matches(), search.GetClassHierarchy(), true);
         }
     }
     if (type.isEmpty() && IsNativeTagFinderInit) {
         search.SetSourceDirs({});
         std::unique_ptr<TagResultClass> result(search.CreateExactResults());
         if (NativeTagFinder.Exec(*result)) {
-            result->Next();
-            type = result->Tag.Type == PhpTagClass::CLASS ? result->Tag.ClassName : result->Tag.ReturnType;
+            type = NearestTypedRow(result->Matches(), search.GetClassHierarchy(), false);
         }
         search.SetSourceDirs(sourceDirs);
     }

@@ -51,7 +51,9 @@ public:
                                                const std::vector<UnicodeString>& parentClassNames,
                                                const std::vector<wxFileName>& sourceDirs);
     // The type of a class, member or function named by a search text such as
-    // "Class::member": detected, then project, then native answer.
+    // "Class::member": detected, then project, then native answer. Of a
+    // database's rows the nearest along the class, its parents and traits
+    // that has a type gives it: a typeless row does not end the walk.
     UnicodeString ResourceType(const UnicodeString& resource, const std::vector<wxFileName>& sourceDirs);
 
     // Append project, then native, then detected matches. The search keeps

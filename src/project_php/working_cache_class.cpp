@@ -7,6 +7,7 @@ void WorkingCacheClass::Init(const wxString& fileName, const wxString& fileIdent
     FileName = fileName;
     FileIdentifier = fileIdentifier;
     IsANewFile = isNew;
+    Version = version;
     SymbolTable.SetVersion(version == dabrin::PHP_54 ? dabrin::PHP_54 : dabrin::PHP_53);
     if (createSymbols) {
         SymbolTable.CreateSymbolsFromFile(fileName, previous);
@@ -17,6 +18,7 @@ bool WorkingCacheClass::Update(const UnicodeString& code, const SymbolTableClass
     if (code.isEmpty()) {
         return true;
     }
+    Text = code;
     return SymbolTable.CreateSymbols(code, previous);
 }
 

@@ -25,6 +25,10 @@ public:
     bool Update(const UnicodeString& code, const SymbolTableClass& previous);
 
     SymbolTableClass SymbolTable;
+    // The text of the last Update (empty for a table built from the file),
+    // and the PHP version the table was built for.
+    UnicodeString Text;
+    int Version = 0;
     wxString FileName;
     wxString FileIdentifier;
     bool IsANewFile = true;

@@ -136,7 +136,7 @@ TEST(ApplicationOutline, FollowsTheEditorsAndJumps) {
     ASSERT_TRUE(RunUntil([&] {
         int start = 0, end = 0;
         return first->GetSelectionByCharacterPosition(start, end) &&
-               first->GetText().Mid(start, end - start).StartsWith("function fresh");
+               first->GetText().Mid(start, end - start) == "fresh";
     }, 5000));
 
     // Add, a class name, Enter: the class is outlined. The keys go in once

@@ -110,7 +110,7 @@ TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
     int start = 0;
     int end = 0;
     ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
-    EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+    EXPECT_EQ("Alpha", opened->GetText().Mid(start, end - start));
 
     // A Ctrl+click on the name (the editor's hot-spot click) does the same.
     opened->SetSelection(0, 0);
@@ -124,7 +124,7 @@ TEST(ApplicationTagCache, NewProjectIsIndexedAndF12OpensTheDeclaration) {
     app.App.EventSink.Publish(click);
     RunFor(100);
     ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
-    EXPECT_EQ("class Alpha", opened->GetText().Mid(start, end - start).Trim());
+    EXPECT_EQ("Alpha", opened->GetText().Mid(start, end - start));
 }
 
 // The file watcher sees the change, re-tags the file after the quiet period,

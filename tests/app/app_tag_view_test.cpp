@@ -290,7 +290,7 @@ TEST(ApplicationTagView, AChosenTagWhoseFileIsGoneIsLoggedAndTheOthersOpen) {
     int start = 0;
     int end = 0;
     ASSERT_TRUE(opened->GetSelectionByCharacterPosition(start, end));
-    EXPECT_TRUE(opened->GetText().Mid(start, end - start).StartsWith("class Here"));
+    EXPECT_EQ("Here", opened->GetText().Mid(start, end - start));
 }
 
 TEST(ApplicationTagView, IndexIsEnabledWithSourcesAsksAboveTheCapAndSaysWhenBusy) {

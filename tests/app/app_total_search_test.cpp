@@ -113,7 +113,7 @@ TEST(ApplicationTotalSearch, FindsOpensAndBookmarks) {
     ASSERT_TRUE(RunUntil([&] {
         qvn::CodeControlClass* current = view->GetCurrentCodeControl();
         return current && current->GetFileName() == site + "user.php" &&
-               current->GetSelectedText().StartsWith("class Customer");
+               current->GetSelectedText() == "Customer";
     }, 10000));
 
     // "user.php:12", Enter: the caret on line 12.

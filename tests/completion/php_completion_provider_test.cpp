@@ -77,6 +77,31 @@ TEST_F(PhpCompletionTest, ExpressionsBeforeTheCaret) {
     }
 }
 
+// The working cache is of the file as it was opened; what the user typed
+// since (not yet built in the background) completes all the same.
+TEST_F(PhpCompletionTest, TextTypedSinceTheLastBuildCompletes) {
+    struct Case {
+        std::string typed;
+        std::string expected;
+    } cases[] = {
+        {"$d = new Shop();\n$d->", "make|make(|6; open|open|9; save|save(|6"},
+        {"$d = new Shop();\n$d->sa", "save|save(|6"},
+        {"$fresh = 1; $late = 2;\n$fr", "$fresh|$fresh|0"},
+        // Each status names the part that failed, or the class.
+        {"$shop->open->", " / status: Could not resolve type for \"open\""},
+        {"$d = new Shop();\n$d->", "make|make(|6; open|open|9; save|save(|6"},
+        {"$d = new ShopItem();\n$d->", " / status: No public member matches for \"$d->\" in class: \\ShopItem"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Complete(InSave(c.typed))) << c.typed;
+    }
+    // A method added after the last build.
+    const std::string source = qvn_test::ShopSource;
+    const std::string added = source.substr(0, source.find("    public static")) +
+                              "    function added() { $s = new Shop(); $s->";
+    EXPECT_EQ("make|make(|6; open|open|9; save|save(|6", Complete(added));
+}
+
 TEST_F(PhpCompletionTest, KeywordsFollowThePhpVersion) {
     Globals.Environment.Php.Version = dabrin::PHP_54;
     EXPECT_NE(std::string::npos, Complete(InSave("trai")).find("trait|trait|1"));
@@ -89,7 +114,7 @@ TEST_F(PhpCompletionTest, WithoutWorkingCacheOnlyKeywords) {
     EXPECT_EQ(" / status: No matching variables for: $t in scope: Shop::save", Complete(InSave("$t")));
     EXPECT_EQ(" / status: No matching class, function, define, or keyword for: \"strl\"", Complete(InSave("strl")));
     EXPECT_EQ("foreach|foreach|1", Complete(InSave("forea")));
-    EXPECT_EQ("", Complete(InSave("$this->")));
+    EXPECT_EQ(" / status: Could not resolve type for \"$this\"", Complete(InSave("$this->")));
 }
 
 TEST_F(PhpCompletionTest, EachSyntaxRegion) {
@@ -119,6 +144,10 @@ TEST_F(PhpCompletionTest, EachSyntaxRegion) {
         {"<blockq", "blockquote|blockquote|-1"},
         {"<div onclic", "onclick|onclick|-1"},
         {"<?php 'nothing_here", ""},
+        // Inside the open tag nothing is offered.
+        {"<?php", ""},
+        {"<?ph", ""},
+        {"<?PHP", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, Complete(c.text)) << c.text;
@@ -236,8 +265,8 @@ TEST(NoMatchesMessageTest, EveryRow) {
         {"$a->f()->b", {"$a", "f", "b"}, 8, "K", false, "Cannot use object operator for array returned by K::lex"},
         {"$a->b", {"$a", "b"}, 8, "", false, "Cannot use object operator for array variable lex"},
         {"$a->b", {"$a", "b"}, 0, "K", false, ""},
-        {"$a->b", {"$a", "b"}, 9, "K", false, ""},
-        {"$a->b", {"$a", "b"}, 10, "K", false, ""},
+        {"$a->b", {"$a", "b"}, 9, "K", false, "Could not resolve type for \"lex\""},
+        {"$a->b", {"$a", "b"}, 10, "K", false, "Could not resolve type for \"$a\""},
         {"$a->b", {"$a", "b"}, 42, "K", false, ""},
     };
     for (const Case& c : cases) {

@@ -93,4 +93,42 @@ TEST_F(CompletionViewTest, TypingMembersAndNames) {
     EXPECT_EQ("no popup", PopupRows());
 }
 
+// Enter after a word that needs no completion makes a new line: inside the
+// open tag nothing is offered, and a word that already is the only candidate
+// opens no list.
+TEST_F(CompletionViewTest, EnterAfterACompleteWordMakesANewLine) {
+    BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
+    SetText("<?|");
+    Type("php");
+    EXPECT_EQ("no popup", PopupRows());
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_RETURN);
+    qvn_test::Pump(100);
+    Type("forea");
+    EXPECT_EQ("foreach|foreach|1", PopupRows());
+    Type("ch");
+    EXPECT_EQ("no popup", PopupRows());
+    simulator.Char(WXK_RETURN);
+    qvn_test::Pump(100);
+    EXPECT_EQ("<?php\nforeach\n", std::string(Control->GetText().utf8_str()));
+}
+
+// The "(" typed right after a completion that ended in "(" is that one; the
+// next is typed.
+TEST_F(CompletionViewTest, ParenthesisAfterACompletionIsAbsorbedOnce) {
+    BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
+    const std::string source = qvn_test::ShopSource;
+    const std::string mark = "$tax = 2; ";
+    const size_t at = source.find(mark) + mark.size();
+    SetText(source.substr(0, at) + "|" + source.substr(at));
+    Type("$this->sav");
+    EXPECT_EQ("save|save(|6", PopupRows());
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_RETURN);
+    qvn_test::Pump(100);
+    Type("(1, (2");
+    const int pos = Control->GetCurrentPos();
+    EXPECT_EQ("$this->save(1, (2", std::string(Control->GetTextRange(pos - 17, pos).utf8_str()));
+}
+
 }  // namespace

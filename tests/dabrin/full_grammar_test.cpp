@@ -329,6 +329,10 @@ TEST(ParseExpressionTest, ChainOfTheTextBeforeTheCaret) {
     const ExpressionCase cases[] = {
         {"  $this->user->  ", {{"$this", false, false}, {"user", false, false}, {"", false, false}}},
         {"Foo::", {{"Foo", false, false}, {"", false, true}}},
+        // Late static binding names the class as "static".
+        {"static::", {{"static", false, false}, {"", false, true}}},
+        {"static::ma", {{"static", false, false}, {"ma", false, true}}},
+        {"static::make()->", {{"static", false, false}, {"make", true, true}, {"", false, false}}},
         {"\\Foo\\", {{"\\Foo\\", false, false}}},
         {"$a->b(", {}},
         {"$a->b()->", {{"$a", false, false}, {"b", true, false}, {"", false, false}}},

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"/** @return \\Foo */", false, "\\Lib", "\\Foo"},
                       TypeCase{"/** @return Foo */", false, "", "Foo"},
                       TypeCase{"/** @return Logger */", false, "\\Lib", "\\Vendor\\Logger"},
+                      // An array of an aliased class: the alias resolved, the suffix kept.
+                      TypeCase{"/** @var Logger[] */", true, "\\Lib", "\\Vendor\\Logger[]"},
+                      TypeCase{"/** @return Foo[][] */", false, "\\Lib", "\\Lib\\Foo[][]"},
+                      TypeCase{"/** @return int[] */", false, "\\Lib", "int[]"},
                       TypeCase{"/**\n * Text.\n * @return   string|null\n */", false, "", "string|null"},
                       TypeCase{"/** @var Foo */", false, "", ""},
                       TypeCase{"/** @return */", false, "", ""},

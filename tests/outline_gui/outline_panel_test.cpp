@@ -9,6 +9,7 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
+#include "project_php/cache_db_version_action_class.h"
 #include "project/string_conversions.h"
 
 namespace qvn_test {
@@ -206,6 +207,23 @@ TEST_F(OutlineGuiTest, FollowsTheEditors) {
     EXPECT_EQ(TopLevel(), (std::vector<std::string>{"basket.php"}));
 }
 
+// A save re-tags the file; when the re-tag ends the outline shows the file's
+// classes and functions as they are now.
+TEST_F(OutlineGuiTest, FollowsTheReTagAfterASave) {
+    ASSERT_TRUE(Book(1)->LoadPage(Jump));
+    OutlineCommand();
+    ASSERT_TRUE(WaitForItem(Jump));
+    EXPECT_EQ(Dump(Panel()->FindTopLevelItem(Jump)), (std::vector<std::string>{"jump.php", "  Jump", "    leap()"}));
+    Dir.Write("shop/jump.php", "<?php\nfunction hop() {}\nclass Jump {\n  function leap() {}\n  function skip() {}\n}\n");
+    Index(ShopRoot, {Jump});
+    qvn::ActionEventClass retagged(qvn::ID_EVENT_PROJECT_INDEX, qvn::EVENT_ACTION_COMPLETE, wxString());
+    View.ProcessEvent(retagged);
+    const std::vector<std::string> now{"jump.php", "  hop()", "  Jump", "    leap()", "    skip()"};
+    EXPECT_TRUE(PumpUntil([&] { return Panel()->FindTopLevelItem(Jump).IsOk() &&
+                                       Dump(Panel()->FindTopLevelItem(Jump)) == now; }, 8000))
+        << ::testing::PrintToString(Dump(Panel()->FindTopLevelItem(Jump)));
+}
+
 TEST_F(OutlineGuiTest, SyncDeleteMenusAndHelp) {
     OutlineCommand();
     ASSERT_TRUE(Book(1)->LoadPage(Cart));
@@ -314,8 +332,8 @@ TEST_F(OutlineGuiTest, JumpSelectsTheDeclaration) {
     icu::UnicodeString text = editor->GetSafeText();
     icu::UnicodeString selected = text.tempSubString(start, end - start);
     // Character offsets: "é" is one UTF-16 unit, the emoji two.
-    EXPECT_EQ(start, 32);
-    EXPECT_EQ(qvn::IcuToChar(selected), "function leap(");
+    EXPECT_EQ(start, 41);
+    EXPECT_EQ(qvn::IcuToChar(selected), "leap");
     EXPECT_EQ(editor->GetCurrentPos(), editor->CharacterToBytePosition(start));
 
     // An unknown tag id: nothing moves, nothing is logged.
@@ -340,7 +358,7 @@ TEST_F(OutlineGuiTest, JumpSelectsTheDeclaration) {
     wxTreeEvent onMethod(wxEVT_TREE_ITEM_ACTIVATED, tree, method);
     tree->ProcessWindowEvent(onMethod);
     ASSERT_TRUE(editor->GetSelectionByCharacterPosition(start, end));
-    EXPECT_EQ(qvn::IcuToChar(editor->GetSafeText().tempSubString(start, end - start)), "function leap(");
+    EXPECT_EQ(qvn::IcuToChar(editor->GetSafeText().tempSubString(start, end - start)), "leap");
 }
 
 // A full notebook: the notebook's own warning only, and the jump ends.

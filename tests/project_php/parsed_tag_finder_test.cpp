@@ -97,22 +97,36 @@ TEST_F(ParsedTagFinderTest, ClassesOrFiles) {
 
 TEST(PhpTagFindPositionTest, DeclarationsByType) {
     UnicodeString text = CharToIcu(
-        "<?php\nfunction run() {}\nclass Shop {\n  const MAX = 3;\n  public $name;\n"
-        "  function &run($a) {}\n}\ndefine('LIMIT', 1);\n");
+        "<?php\n/* class Shop { function run() {} } */\n$s = 'function run() {}';\n"
+        "function run() {}\nclass Shop {\n  const MAX = 3, MIN = 1;\n  /** the $name */\n"
+        "  public $name = array(\n    'a' => 1,\n  );\n  public static $hidden;\n"
+        "  function &run($limit) { static $inner; }\n  function _connect() {}\n}\n"
+        "interface Store { function save(); }\ntrait Tidy { protected $mess; }\n"
+        "define('LIMIT', 1);\ndefine($app . '_X', 2);\nclass Later { public $limit; }\n");
     struct {
         int type;
         const char* className;
         const char* identifier;
         const char* found;
+        int line;
     } cases[] = {
-        {PhpTagClass::CLASS, "", "Shop", "class Shop "},
-        {PhpTagClass::FUNCTION, "", "run", "function run("},
-        {PhpTagClass::METHOD, "Shop", "run", "function &run("},
-        {PhpTagClass::MEMBER, "Shop", "name", "public $name;"},
-        {PhpTagClass::CLASS_CONSTANT, "Shop", "MAX", "const MAX ="},
-        {PhpTagClass::DEFINE, "", "LIMIT", "define('LIMIT'"},
-        {PhpTagClass::NAMESPACE, "", "Shop", nullptr},
-        {PhpTagClass::CLASS, "", "Sh.p", nullptr},
+        {PhpTagClass::CLASS, "", "Shop", "Shop", 5},
+        {PhpTagClass::FUNCTION, "", "run", "run", 4},
+        {PhpTagClass::METHOD, "Shop", "run", "run", 12},
+        {PhpTagClass::METHOD, "Shop", "_connect", "_connect", 13},
+        {PhpTagClass::MEMBER, "Shop", "name", "name", 8},
+        {PhpTagClass::MEMBER, "Shop", "$hidden", "$hidden", 11},
+        {PhpTagClass::MEMBER, "Shop", "inner", nullptr, 0},
+        {PhpTagClass::MEMBER, "Later", "limit", "limit", 19},
+        {PhpTagClass::CLASS_CONSTANT, "Shop", "MAX", "MAX", 6},
+        {PhpTagClass::CLASS_CONSTANT, "Shop", "MIN", "MIN", 6},
+        {PhpTagClass::CLASS, "", "Store", "Store", 15},
+        {PhpTagClass::METHOD, "Store", "save", "save", 15},
+        {PhpTagClass::CLASS, "", "Tidy", "Tidy", 16},
+        {PhpTagClass::MEMBER, "Tidy", "mess", "mess", 16},
+        {PhpTagClass::DEFINE, "", "LIMIT", "LIMIT", 17},
+        {PhpTagClass::NAMESPACE, "", "Shop", nullptr, 0},
+        {PhpTagClass::CLASS, "", "Sh.p", nullptr, 0},
     };
     for (const auto& c : cases) {
         PhpTagClass tag;
@@ -124,7 +138,12 @@ TEST(PhpTagFindPositionTest, DeclarationsByType) {
         bool found = PhpTagFindPosition(tag, text, position, length);
         EXPECT_EQ(found, c.found != nullptr) << c.identifier << " " << c.type;
         if (found && c.found) {
-            EXPECT_EQ(IcuToChar(UnicodeString(text, position, length)), c.found) << c.type;
+            EXPECT_EQ(IcuToChar(UnicodeString(text, position, length)), c.found) << c.identifier;
+            int line = 1;
+            for (int i = 0; i < position; ++i) {
+                line += text.charAt(i) == u'\n';
+            }
+            EXPECT_EQ(line, c.line) << c.identifier;
         }
     }
 }

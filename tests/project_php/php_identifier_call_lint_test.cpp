@@ -28,7 +28,9 @@ const char* const LIBRARY =
     "  function twice() {}\n"
     "}\n"
     "class Bar { function twice() {} }\n"
-    "interface Shape {}\n";
+    "interface Shape {}\n"
+    "/**\n * @method void err()\n * @method void put($a)\n */\n"
+    "class Magic { function __call($n, $a) {} }\n";
 
 // Two more files that define one function twice over: which one runs is unknown.
 const char* const DOUBLE_ONE = "<?php\nfunction doubled($a) {}\n";
@@ -181,8 +183,16 @@ TEST_F(LintCheckerTest, CallArgumentCounts) {
          "PHP passes extra arguments to a user function silently"},
         {"variable arguments and doubles are not checked", "spread(1, 2, 3);\nif (0) { doubled(1, 2, 3); }\n", {},
          ""},
-        {"a function then a method", "if (0) { helper()->persistRecord(); }\n",
-         {"missing:helper:3:1:0", "missing:persistRecord:3:1:0"}, "PHP runs neither call"},
+        // The callee must resolve to one declaration: a function's unknown
+        // return type, a class outside the project and an object of unknown
+        // class resolve to none.
+        {"a function then a method", "if (0) { helper()->persistRecord(); }\n", {"missing:helper:3:1:0"},
+         "PHP runs neither call"},
+        {"a static call of a class outside the project", "if (0) { Outside::link(); Outside::helper(); }\n", {},
+         ""},
+        {"an object of unknown class", "function f($crit) { $crit->persistRecord(); }\n", {}, ""},
+        {"a docblock method without parameters is not checked", "$m = new Magic();\n$m->err(1);\n$m->put();\n",
+         {"missing:put:5:1:0"}, "PHP's __call takes any arguments"},
     };
     PhpFunctionCallLintClass lint;
     lint.SetVersion(dabrin::PHP_54);

@@ -1,6 +1,7 @@
-// Resolution of the expression before the caret, on a small project that the
+// Resolution of the expression before the caret, on small projects that the
 // real tag writer indexes into a tags.db beside the real php.db: the tags
-// offered, in order, or why there are none.
+// offered, in order, or why there are none; member types through the class
+// chain and traits, and static as the enclosing class.
 #include "php_tag_fixture.h"
 #include "project/assets.h"
 #include "project_php/scope_finder_class.h"
@@ -13,32 +14,26 @@ using namespace qvn;
 
 namespace {
 
-class SymbolResolutionTest : public qvn_test::PhpTagFixtureClass {
+class ResolutionFixtureClass : public qvn_test::PhpTagFixtureClass {
 protected:
-    SymbolResolutionTest() {
+    // Writes the files under src/, indexes them with the real writer and
+    // opens the finders on the result and the real php.db.
+    void Index(const std::vector<std::pair<std::string, std::string>>& files) {
         wxString root = Dir.MakeDir("src");
-        WalkFiles(root, {Dir.Write("src/shop.php",
-                                   "<?php\nnamespace Shop\\Model;\n"
-                                   "class Base { public function baseCall() {} protected function prot() {}\n"
-                                   "  private function priv() {} const BC = 1; }\n"
-                                   "class Item extends Base {\n"
-                                   "  const MAX = 1;\n  public $name;\n  private $secret;\n"
-                                   "  private static $hidden;\n  public static function make() {}\n"
-                                   "  /** @return array */ public function getItems() {}\n"
-                                   "  /** @return Item */ public function next() {}\n"
-                                   "  public function run() {}\n}\n"
-                                   "class User {}\nclass Used {}\n"
-                                   "class A extends B { function fa() {} }\nclass B extends A { function fb() {} }\n"),
-                          Dir.Write("src/lone.php", "<?php\nclass Lone { function solo() {} }\n")});
+        std::vector<wxString> paths;
+        for (const auto& file : files) {
+            paths.push_back(Dir.Write("src/" + file.first, file.second));
+        }
+        WalkFiles(root, paths);
         SourceDirs.push_back(wxFileName::DirName(root));
         EXPECT_TRUE(Finders.InitGlobalTag(DbFile));
         EXPECT_TRUE(Finders.InitNativeTag(NativeFunctionsAsset()));
     }
 
     // code is a text that parses, with "|" at the caret; probe is what the
-    // user typed there. Returns the identifiers offered, joined by ",", or
-    // "error N lexeme/class".
-    std::string Resolve(const std::string& code, const std::string& probe, bool exact) {
+    // user typed there. Returns the identifiers offered (withClass:
+    // "Class::identifier"), joined by ",", or "error N lexeme/class".
+    std::string Resolve(const std::string& code, const std::string& probe, bool exact, bool withClass = false) {
         size_t caret = code.find('|');
         std::string whole = code.substr(0, caret) + code.substr(caret + 1);
         SymbolTableClass table;
@@ -68,7 +63,8 @@ protected:
             out += (out.empty() ? "" : ",") + IcuToChar(name);
         }
         for (const PhpTagClass& tag : matches) {
-            out += (out.empty() ? "" : ",") + IcuToChar(tag.Identifier);
+            out += (out.empty() ? "" : ",") + (withClass ? IcuToChar(tag.ClassName) + "::" : std::string()) +
+                   IcuToChar(tag.Identifier);
         }
         if (error.Type != SymbolTableMatchErrorClass::NONE) {
             out += "error " + std::to_string(error.Type) + " " + IcuToChar(error.ErrorLexeme) + "/" +
@@ -79,6 +75,25 @@ protected:
 
     std::vector<wxFileName> SourceDirs;
     TagFinderListClass Finders;
+};
+
+class SymbolResolutionTest : public ResolutionFixtureClass {
+protected:
+    SymbolResolutionTest() {
+        Index({{"shop.php",
+                "<?php\nnamespace Shop\\Model;\n"
+                "class Base { public function baseCall() {} protected function prot() {}\n"
+                "  private function priv() {} const BC = 1; }\n"
+                "class Item extends Base {\n"
+                "  const MAX = 1;\n  public $name;\n  private $secret;\n"
+                "  private static $hidden;\n  public static function make() {}\n"
+                "  /** @return array */ public function getItems() {}\n"
+                "  /** @return Item */ public function next() {}\n"
+                "  public function run() {}\n}\n"
+                "class User {}\nclass Used {}\n"
+                "class A extends B { function fa() {} }\nclass B extends A { function fb() {} }\n"},
+               {"lone.php", "<?php\nclass Lone { function solo() {} }\n"}});
+    }
 };
 
 struct ResolveCase {
@@ -107,10 +122,10 @@ TEST_F(SymbolResolutionTest, CompletionFixtures) {
         {kInItem, "$this->next()->next()->r", false, "run"},
         {"<?php\nclass Lone {\n function m() { | }\n}\n", "parent::", false, "error 4 Lone/"},
         {"<?php\nuse \\Shop\\Model as M;\n$a = 1; |\n", "M\\Us", false, "M\\Used,M\\User"},
-        {"<?php\n$a = 1; |\n", "self::", false, "error 6 /"},
-        {"<?php\nclass Lone {\n function m() { $x = 1; }\n function later() { | }\n}\n", "$x->", false, "error 5 /"},
+        {"<?php\n$a = 1; |\n", "self::", false, "error 1 self/"},
+        {"<?php\nclass Lone {\n function m() { $x = 1; }\n function later() { | }\n}\n", "$x->", false, "error 1 $x/"},
         // A method the last good build did not know.
-        {"<?php\nclass Lone {\n function m() { $x = 1; }\n|}\n", " function later() { $x->", false, "error 9 /"},
+        {"<?php\nclass Lone {\n function m() { $x = 1; }\n|}\n", " function later() { $x->", false, "error 9 $x/"},
     };
     for (const ResolveCase& c : cases) {
         SCOPED_TRACE(std::string(c.Code) + " ++ " + c.Probe);
@@ -121,13 +136,74 @@ TEST_F(SymbolResolutionTest, CompletionFixtures) {
 TEST_F(SymbolResolutionTest, CyclesEndWithAnEmptyType) {
     const ResolveCase cases[] = {
         {"<?php\nfunction f() { $node = $node->next; | }\n", "$node->", false, "baseCall,getItems,make,name,next,run"},
-        {"<?php\nfunction f() { $a = $b->x; $b = $a->y; | }\n", "$a->", false, "error 5 y/"},
+        {"<?php\nfunction f() { $a = $b->x; $b = $a->y; | }\n", "$a->", false, "error 1 $a/"},
         {"<?php\nnamespace Shop\\Model;\nclass A extends B {\n function m() { | }\n}\n", "$this->", false, "fa,fb"},
         {"<?php\nnamespace Shop\\Model;\nclass A extends B {\n function m() { | }\n}\n", "parent::", false, "fa,fb"},
     };
     for (const ResolveCase& c : cases) {
         SCOPED_TRACE(std::string(c.Code) + " ++ " + c.Probe);
         EXPECT_EQ(c.Expected, Resolve(c.Code, c.Probe, c.Exact));
+    }
+}
+
+// Member types through the class chain and late static binding: the
+// declaration offered is named "Class::identifier".
+class MemberTypeResolutionTest : public ResolutionFixtureClass {
+protected:
+    MemberTypeResolutionTest() {
+        Index({{"types.php", "<?php\nclass Bee { function buzz() {} }\nclass Wasp { function sting() {} }\n"},
+               {"chain.php",
+                "<?php\n"
+                "class A { /** @var Bee */ protected $x; }\n"
+                "class C extends A { function g() { $this->x->buzz(); } }\n"
+                "class E extends C { function h() { $this->x->buzz(); } }\n"
+                "trait T { /** @var Bee */ protected $t; }\n"
+                "class D { use T; function g() { $this->t->buzz(); } }\n"
+                "class Own extends A { /** @var Wasp */ protected $x; }\n"
+                "class Bare { function g() { $this->y = 1; } }\n"
+                "class S { const K = 1; public static function make() {} function run() {}\n"
+                "  function g() { return static::make(); } }\n"}});
+    }
+};
+
+TEST_F(MemberTypeResolutionTest, TypedPropertyOfAnAncestorReachesTheSubclass) {
+    const char* inC = "<?php\nclass C extends A {\n function g() { $this->x->buzz(); | }\n}\n";
+    const char* inE = "<?php\nclass E extends C {\n function h() { $this->x->buzz(); | }\n}\n";
+    const char* inD = "<?php\nclass D {\n use T;\n function g() { $this->t->buzz(); | }\n}\n";
+    const char* inOwn = "<?php\nclass Own extends A {\n function g() { | }\n}\n";
+    const char* inBare = "<?php\nclass Bare {\n function g() { $this->y = 1; | }\n}\n";
+    const ResolveCase cases[] = {
+        {inC, "$this->x->", false, "Bee::buzz"},
+        {inC, "$this->x->buzz", true, "Bee::buzz"},
+        {inE, "$this->x->", false, "Bee::buzz"},
+        {inE, "$this->x->buzz", true, "Bee::buzz"},
+        {inD, "$this->t->", false, "Bee::buzz"},
+        {inD, "$this->t->buzz", true, "Bee::buzz"},
+        // The nearest typed declaration wins over the ancestor's.
+        {inOwn, "$this->x->", false, "Wasp::sting"},
+        // With no typed row anywhere the typeless one stands: no type.
+        {inBare, "$this->y->", false, "error 1 y/\\Bare"},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " ++ " + c.Probe);
+        EXPECT_EQ(c.Expected, Resolve(c.Code, c.Probe, c.Exact, true));
+    }
+}
+
+TEST_F(MemberTypeResolutionTest, StaticIsTheEnclosingClass) {
+    const char* inS = "<?php\nclass S {\n function g() { $s = new static(); $t = new self(); | }\n}\n";
+    const ResolveCase cases[] = {
+        {inS, "static::", false, "S::K,S::make"},
+        {inS, "static::ma", false, "S::make"},
+        {inS, "static::make", true, "S::make"},
+        {inS, "static::K", true, "S::K"},
+        {inS, "$s->r", false, "S::run"},
+        {inS, "$s->run", true, "S::run"},
+        {inS, "$t->r", false, "S::run"},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " ++ " + c.Probe);
+        EXPECT_EQ(c.Expected, Resolve(c.Code, c.Probe, c.Exact, true));
     }
 }
 

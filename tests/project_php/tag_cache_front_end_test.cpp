@@ -89,9 +89,10 @@ TEST_F(TagCacheFrontEndTest, NoWorkingCache) {
     Globals.TagCache.VariableMatches("File_9_9", variable, scope, SourceDirs, names, tags, true, error);
     EXPECT_EQ(SymbolTableMatchErrorClass::NO_WORKING_CACHE, error.Type);
     EXPECT_TRUE(names.empty() && tags.empty());
+    // The status names the part that could not be resolved.
     wxString message = "kept";
     CompletionErrorMessage(message, error, UNICODE_STRING_SIMPLE("$a->b"), variable, scope, tags);
-    EXPECT_EQ("kept", std::string(message.utf8_str()));
+    EXPECT_EQ("Could not resolve type for \"$a\"", std::string(message.utf8_str()));
 }
 
 TEST(CompletionErrorMessageTest, Rules) {
@@ -125,8 +126,8 @@ TEST(CompletionErrorMessageTest, Rules) {
         {"$a->b->c", {"$a", "b", "c"}, 8, "b", "Foo", false,
          "Cannot use object operator for array returned by \"Foo::b\""},
         {"$a->b", {"$a", "b"}, 0, "", "", false, "kept"},
-        {"$a->b", {"$a", "b"}, 9, "", "", false, "kept"},
-        {"$a->b", {"$a", "b"}, 10, "", "", false, "kept"},
+        {"$a->b", {"$a", "b"}, 9, "$a", "", false, "Could not resolve type for \"$a\""},
+        {"$a->b", {"$a", "b"}, 10, "", "", false, "Could not resolve type for \"$a\""},
     };
     dabrin::ScopeClass scope;
     scope.ClassName = UNICODE_STRING_SIMPLE("Shop");

@@ -39,7 +39,9 @@ public:
         Files = {Dir.Write("src/user.php", user),
                  Dir.Write("src/admin/admin.php", "<?php\n// caf\xc3\xa9 \xf0\x9f\x98\x80\nclass Admin {}\n"),
                  Dir.Write("src/User/view.php", "<?php\nfunction render_view() {}\n"),
-                 Dir.Write("src/ghost.php", "<?php\nclass Ghost {}\n")};
+                 Dir.Write("src/ghost.php", "<?php\nclass Ghost {}\n"),
+                 Dir.Write("src/mail.php", "<?php\nclass Mail_Client_Socket { function fetch() {} }\n"
+                                           "class Mail_Client_Socket_ClientSort {}\n")};
         Index(Root, Files);
         // The ghost's tags stand for those of an untitled editor page.
         Session << "UPDATE file_tags SET is_new = 1 WHERE full_path LIKE '%ghost.php'";

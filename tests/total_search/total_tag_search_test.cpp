@@ -35,6 +35,14 @@ TEST_F(TotalTagSearchTest, PassesByText) {
         {"admi", {"1:Admin", "6:admin", "0:admin.php"}},
         // A cabinet file is found by name.
         {"cab_file.txt", {"0:cab_file.txt"}},
+        // A prefix lists every name it begins, the shortest first.
+        {"Mail_Client_Soc", {"1:Mail_Client_Socket", "1:Mail_Client_Socket_ClientSort"}},
+        // Methods by their name, exact and by prefix.
+        {"fetch", {"2:fetch"}},
+        {"fetc", {"2:fetch"}},
+        {"login", {"2:login"}},
+        // A name that is nowhere and close to nothing lists nothing.
+        {"getPrice", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Hits(Search(c.text)), c.hits) << c.text;

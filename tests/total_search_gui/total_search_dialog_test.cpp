@@ -198,6 +198,23 @@ TEST_F(TotalSearchDialogTest, LabelsAndMatchTexts) {
                                 "users - Database Table Definition for users in connection shop db",
                                 "users - Database Table Data for users in connection ", "lib - /p/lib"}));
     EXPECT_EQ(dialog.MatchesLabel->GetLabel(), "8 matches found for \"use\"");
+    // Results that arrive again keep the row chosen meanwhile; one that is
+    // gone gives the first row.
+    dialog.MatchesList->SetSelection(7);
+    std::vector<qvn::TotalTagResultClass> again(hits.begin() + 3, hits.end());
+    qvn::TotalTagSearchCompleteEventClass later(qvn::ID_TOTAL_SEARCH_ACTION, "use", 0, again);
+    dialog.OnSearchComplete(later);
+    EXPECT_EQ(dialog.MatchesList->GetSelection(), 4);
+    EXPECT_EQ(dialog.MatchesList->GetString(4), "lib - /p/lib");
+    dialog.MatchesList->SetSelection(0);
+    qvn::TotalTagSearchCompleteEventClass fewer(qvn::ID_TOTAL_SEARCH_ACTION, "use", 0, {hits[7], hits[3]});
+    dialog.OnSearchComplete(fewer);
+    EXPECT_EQ(dialog.MatchesList->GetSelection(), 1);
+    dialog.OnSearchComplete(event);
+    dialog.MatchesList->SetSelection(2);
+    qvn::TotalTagSearchCompleteEventClass other(qvn::ID_TOTAL_SEARCH_ACTION, "use", 0, {hits[7]});
+    dialog.OnSearchComplete(other);
+    EXPECT_EQ(dialog.MatchesList->GetSelection(), 0);
     qvn::TotalTagSearchCompleteEventClass none(qvn::ID_TOTAL_SEARCH_ACTION, "zz", 0, {});
     dialog.OnSearchComplete(none);
     EXPECT_EQ(dialog.MatchesLabel->GetLabel(), "No matches found");
@@ -280,18 +297,18 @@ TEST_F(TotalSearchDialogTest, ChosenHitsOpen) {
     ASSERT_EQ(files.size(), 3u);
     // The tags' commands are published at once; the file's is queued.
     EXPECT_EQ(files[0]->FullPath, Project.Files[1]);
-    EXPECT_EQ(files[0]->StartingPos, 17);
-    EXPECT_EQ(files[0]->Length, 12);
+    EXPECT_EQ(files[0]->StartingPos, 23);
+    EXPECT_EQ(files[0]->Length, 5);
     EXPECT_EQ(files[1]->FullPath, Project.Files[2]);
-    EXPECT_EQ(files[1]->StartingPos, 6);
+    EXPECT_EQ(files[1]->StartingPos, 15);
     EXPECT_EQ(files[2]->FullPath, Project.Files[0]);
     EXPECT_EQ(files[2]->LineNumber, 129);
     int start = 0;
     int end = 0;
     ASSERT_TRUE(admin->GetSelectionByCharacterPosition(start, end));
-    EXPECT_EQ(start, 17);
-    EXPECT_EQ(end, 29);
-    EXPECT_EQ(admin->GetSelectedText(), "class Admin ");
+    EXPECT_EQ(start, 23);
+    EXPECT_EQ(end, 28);
+    EXPECT_EQ(admin->GetSelectedText(), "Admin");
 
     auto data = Commands.Of<qvn::OpenDbTableCommandEventClass>(qvn::EVENT_CMD_DB_TABLE_DATA_OPEN);
     auto definition = Commands.Of<qvn::OpenDbTableCommandEventClass>(qvn::EVENT_CMD_DB_TABLE_DEFINITION_OPEN);

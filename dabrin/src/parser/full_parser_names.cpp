@@ -55,6 +55,16 @@ QualifiedNameClass* FullParserObserverClass::NamespaceNameMake(SemanticValueClas
 
 QualifiedNameClass* FullParserObserverClass::QualifiedNameNil() { return NewName(); }
 
+QualifiedNameClass* FullParserObserverClass::QualifiedNameStatic(SemanticValueClass* keyword) {
+    QualifiedNameClass* name = NewName();
+    name->Names.emplace_back(UNICODE_STRING_SIMPLE("static"));
+    if (keyword) {
+        name->LineNumber = keyword->LineNumber;
+        name->Pos = keyword->Pos;
+    }
+    return name;
+}
+
 QualifiedNameClass* FullParserObserverClass::NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token) {
     if (token) AppendSharedSegment(*name, *token);
     return name;

@@ -196,6 +196,8 @@ public:
     QualifiedNameClass* QualifiedNameCreate(SemanticValueClass* token);
     QualifiedNameClass* NamespaceNameMake(SemanticValueClass* token);
     QualifiedNameClass* QualifiedNameNil();
+    // "static" of late static binding (static::m(), new static): a name of its own.
+    QualifiedNameClass* QualifiedNameStatic(SemanticValueClass* keyword);
     QualifiedNameClass* NamespaceNameAppend(QualifiedNameClass* name, SemanticValueClass* token);
     QualifiedNameClass* QualifiedNameMakeAbsolute(QualifiedNameClass* name);
     QualifiedNameClass* QualifiedNameMakeFromDeclaredNamespace(QualifiedNameClass* name);

@@ -1,5 +1,7 @@
 #include <dabrin/parser_class.h>
 
+#include <unicode/uchar.h>
+
 #include "parser/full_parser_observer.h"
 #include "parser/lint_parsers.h"
 #include "parser/parser_variable_observer.h"
@@ -137,6 +139,11 @@ void ParserClass::ParseExpression(icu::UnicodeString code, VariableClass& variab
         Close();
     }
     variable.Copy(collector.Variable);
+    // "static;" is no statement: before "::" it names the class, as "self" does.
+    if (staticAccess && variable.ChainList.empty() &&
+        code.caseCompare(UNICODE_STRING_SIMPLE("static;"), U_FOLD_CASE_DEFAULT) == 0) {
+        variable.AppendToChain(icu::UnicodeString(code, 0, code.length() - 1));
+    }
     const std::vector<ExpressionClass*> noArguments;
     if (objectAccess) {
         variable.AppendToChain(icu::UnicodeString(), noArguments, false, false);

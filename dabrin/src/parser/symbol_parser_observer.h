@@ -256,7 +256,12 @@ public:
         CollectCallArguments = false;
         return constant;
     }
+    // A define() whose name is no literal (define($prefix . '_X', ...))
+    // names nothing: its arguments are not collected.
     StatementListClass* FirstArgument(StatementClass* argument) {
+        if (CollectCallArguments && !argument) {
+            CollectCallArguments = false;
+        }
         return CollectCallArguments ? NewListOf(argument) : nullptr;
     }
     StatementClass* Scalar(SymbolRecordClass* literal) { return CollectScalars ? NewScalar(literal) : nullptr; }

@@ -257,14 +257,26 @@ icu::UnicodeString PhpDocNormalizeType(const icu::UnicodeString& type, const Sco
     if (IsBuiltInType(type)) {
         return type;
     }
+    // "Item[]" is resolved as "Item" (a use alias among others), the array
+    // suffix kept.
+    int32_t baseLength = type.length();
+    while (baseLength >= 2 && type.charAt(baseLength - 1) == u']' && type.charAt(baseLength - 2) == u'[') {
+        baseLength -= 2;
+    }
+    const icu::UnicodeString base(type, 0, baseLength);
+    if (base.isEmpty() || IsBuiltInType(base)) {
+        return type;
+    }
     // As QualifiedNameClass::AppendName of the type as one segment.
     QualifiedNameClass name;
-    icu::UnicodeString& segment = name.Names.emplace_back(type);
+    icu::UnicodeString& segment = name.Names.emplace_back(base);
     if (segment.length() > 0 && segment.charAt(0) == u'\\') {
         name.IsAbsolute = true;
         segment.remove(0, 1);
     }
-    return scope.FullyQualify(name, declaredNamespace);
+    icu::UnicodeString qualified = scope.FullyQualify(name, declaredNamespace);
+    qualified.append(type, baseLength, type.length() - baseLength);
+    return qualified;
 }
 
 // ---------------------------------------------------------------- words

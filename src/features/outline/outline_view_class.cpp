@@ -9,6 +9,7 @@
 #include "project/events.h"
 #include "project/string_conversions.h"
 #include "project_php/globals_class.h"
+#include "project_php/cache_db_version_action_class.h"
 #include "project_php/parsed_tag_finder_class.h"
 
 #include <wx/aui/auibook.h>
@@ -22,6 +23,7 @@ OutlineViewClass::OutlineViewClass(OutlineFeatureClass& feature) : Feature(featu
     Bind(EVENT_APP_FILE_CLOSED, &OutlineViewClass::OnAppFileClosed, this);
     Bind(EVENT_APP_FILE_OPENED, &OutlineViewClass::OnAppFileOpened, this);
     Bind(EVENT_OUTLINE_SEARCH_COMPLETE, &OutlineViewClass::OnOutlineSearchComplete, this);
+    Bind(EVENT_ACTION_COMPLETE, &OutlineViewClass::OnProjectIndexComplete, this, ID_EVENT_PROJECT_INDEX);
 }
 
 OutlineViewClass::~OutlineViewClass() {
@@ -30,6 +32,7 @@ OutlineViewClass::~OutlineViewClass() {
     Unbind(EVENT_APP_FILE_CLOSED, &OutlineViewClass::OnAppFileClosed, this);
     Unbind(EVENT_APP_FILE_OPENED, &OutlineViewClass::OnAppFileOpened, this);
     Unbind(EVENT_OUTLINE_SEARCH_COMPLETE, &OutlineViewClass::OnOutlineSearchComplete, this);
+    Unbind(EVENT_ACTION_COMPLETE, &OutlineViewClass::OnProjectIndexComplete, this, ID_EVENT_PROJECT_INDEX);
 }
 
 void OutlineViewClass::AddViewMenuItems(wxMenu* viewMenu) {
@@ -110,6 +113,23 @@ void OutlineViewClass::OnOutlineSearchComplete(OutlineSearchCompleteEventClass& 
     OutlineViewPanelClass* panel = FindPanel();
     if (panel) {
         panel->AddSearchResults(event.Results);
+    }
+}
+
+void OutlineViewClass::OnProjectIndexComplete(ActionEventClass& event) {
+    event.Skip();
+    OutlineViewPanelClass* panel = FindPanel();
+    if (!panel) {
+        return;
+    }
+    std::vector<UnicodeString> files;
+    for (const OutlineSearchResultClass& result : panel->Results) {
+        if (result.IsFileLabel()) {
+            files.push_back(WxToIcu(result.Label));
+        }
+    }
+    if (!files.empty()) {
+        StartSearch(files);
     }
 }
 

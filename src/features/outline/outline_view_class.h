@@ -1,6 +1,7 @@
 // The outline in the main window: the View-menu command that opens the
 // "Outline" page, the editor events that it follows while the page exists,
-// the lookups it starts on the first pool, and the jump to a tag.
+// the lookups it starts on the first pool, the re-tags it follows, and the
+// jump to a tag.
 // GUI thread only.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 namespace qvn {
 
+class ActionEventClass;
 class CodeControlEventClass;
 class OutlineSearchCompleteEventClass;
 class OutlineViewPanelClass;
@@ -41,6 +43,10 @@ public:
     void OnAppFileClosed(CodeControlEventClass& event);
     void OnAppFileOpened(CodeControlEventClass& event);
     void OnOutlineSearchComplete(OutlineSearchCompleteEventClass& event);
+    // A re-tag (after a save, a change on disk, a walk) ended: the files the
+    // outline shows are looked up again, so that their classes and functions
+    // follow the new rows.
+    void OnProjectIndexComplete(ActionEventClass& event);
 
     OutlineFeatureClass& Feature;
 };

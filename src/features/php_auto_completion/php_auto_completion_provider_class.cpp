@@ -1,5 +1,6 @@
 #include "features/php_auto_completion/php_auto_completion_provider_class.h"
 
+#include <unicode/uchar.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -48,6 +49,15 @@ void AddNames(const std::vector<wxString>& names, int image, std::vector<AutoCom
     }
 }
 
+// The caret is inside the open tag: "<?", "<?ph", "<?php" end the text.
+bool IsInOpenTag(const UnicodeString& text) {
+    int start = text.length();
+    while (start > 0 && u_isalpha(text.charAt(start - 1))) {
+        --start;
+    }
+    return start >= 2 && text.charAt(start - 1) == u'?' && text.charAt(start - 2) == u'<';
+}
+
 }  // namespace
 
 wxString CompletionInsertText(const PhpTagClass& tag) {
@@ -63,7 +73,8 @@ wxString NoMatchesMessage(const std::vector<PhpTagClass>& resourceMatches, const
                           const dabrin::ScopeClass& scope) {
     const wxString quote = wxT("\"");
     const wxString expr = IcuToWx(lastExpression);
-    const wxString lexeme = quote + IcuToWx(error.ErrorLexeme) + quote;
+    // A member not typed yet is named by the whole expression.
+    const wxString lexeme = quote + (error.ErrorLexeme.isEmpty() ? expr : IcuToWx(error.ErrorLexeme)) + quote;
     const wxString bareLexeme = IcuToWx(error.ErrorLexeme);
     const wxString className = IcuToWx(error.ErrorClass);
     const wxString scopeName = IcuToWx(scope.ClassName) + wxT("::") + IcuToWx(scope.MethodName);
@@ -81,7 +92,11 @@ wxString NoMatchesMessage(const std::vector<PhpTagClass>& resourceMatches, const
         return wxString();
     }
     switch (error.Type) {
-        case SymbolTableMatchErrorClass::TYPE_NOT_RESOLVED: return _("Could not resolve type for ") + lexeme;
+        case SymbolTableMatchErrorClass::TYPE_NOT_RESOLVED:
+        case SymbolTableMatchErrorClass::SCOPE_NOT_FOUND:
+            return _("Could not resolve type for ") + lexeme;
+        case SymbolTableMatchErrorClass::NO_WORKING_CACHE:
+            return _("Could not resolve type for ") + quote + IcuToWx(parsedVariable.ChainList.front().Name) + quote;
         case SymbolTableMatchErrorClass::VISIBILITY:
             return _("Cannot access protected or private member ") + lexeme + _(" in class: ") + className;
         case SymbolTableMatchErrorClass::STATIC_VISIBILITY:
@@ -118,7 +133,7 @@ void PhpAutoCompletionProviderClass::Provide(const CodeCompletionRequestClass& r
                                              std::vector<AutoCompletionSuggestionClass>& suggestions,
                                              wxString& statusText) {
     const UnicodeString& text = request.TextUpToCaret;
-    if (!LanguageDiscovery.Open(text)) {
+    if (IsInOpenTag(text) || !LanguageDiscovery.Open(text)) {
         return;
     }
     const int region = LanguageDiscovery.at(text.length() - 1);
@@ -221,7 +236,7 @@ void PhpAutoCompletionProviderClass::PhpCompletion(const UnicodeString& text, co
         globals.TagCache.VariableMatches(request.FileIdentifier, parsedVariable, variableScope, sourceDirs,
                                          variableMatches, resourceMatches,
                                          Feature->App.Preferences.CodeControlOptions.EnableDynamicAutoCompletion,
-                                         error);
+                                         error, text);
         if (!variableMatches.empty()) {
             for (const UnicodeString& name : variableMatches) {
                 suggestions.emplace_back(IcuToWx(name), IcuToWx(name), PHP_IMAGE_VARIABLE);

@@ -1,5 +1,7 @@
 #include "features/php_tag/php_tag_view_class.h"
 
+#include "features/php_tag/unparsed_files_action_class.h"
+
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -50,6 +52,7 @@ PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
     Bind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Bind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Bind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnProjectIndexComplete, this, ID_EVENT_PROJECT_INDEX);
     Bind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Bind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Bind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
@@ -71,6 +74,7 @@ PhpTagViewClass::~PhpTagViewClass() {
     Unbind(EVENT_APP_PROJECTS_UPDATED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_APP_PROJECTS_REMOVED, &PhpTagViewClass::OnProjectsChanged, this);
     Unbind(EVENT_SEQUENCE_COMPLETE, &PhpTagViewClass::OnSequenceComplete, this);
+    Unbind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnProjectIndexComplete, this, ID_EVENT_PROJECT_INDEX);
     Unbind(EVENT_ACTION_COMPLETE, &PhpTagViewClass::OnTagCacheInitComplete, this, ID_EVENT_TAG_CACHE_INIT);
     Unbind(EVENT_WORKING_CACHE_COMPLETE, &PhpTagViewClass::OnWorkingCacheComplete, this, ID_PHP_TAG_WORKING_CACHE);
     Unbind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
@@ -136,6 +140,20 @@ void PhpTagViewClass::OnSequenceComplete(wxCommandEvent& event) {
         WipeGauge->Destroy();
         WipeGauge = nullptr;
     }
+    if (ProjectIndexEnded) {
+        ProjectIndexEnded = false;
+        auto* check = new UnparsedFilesActionClass(-1);
+        if (check->Init(Feature.Globals, Feature.App.AppState.FileTypes.GetPhpFileExtensions())) {
+            Feature.App.RunningThreads.Queue(check);
+        } else {
+            delete check;
+        }
+    }
+    event.Skip();
+}
+
+void PhpTagViewClass::OnProjectIndexComplete(ActionEventClass& event) {
+    ProjectIndexEnded = true;
     event.Skip();
 }
 

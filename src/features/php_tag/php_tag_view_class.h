@@ -64,6 +64,9 @@ public:
     // The newest texts waiting for a builder and for a contents update.
     PendingTextsClass BuilderTexts;
     PendingTextsClass ContentsTexts;
+    // A walk or re-tag ended since the last sequence ended: the files that
+    // could not be indexed are looked for when the sequence ends.
+    bool ProjectIndexEnded = false;
 
     void OnIndex(wxCommandEvent& event);
     void OnJumpToResource(wxCommandEvent& event);
@@ -74,6 +77,7 @@ public:
     void OnAppFileClosed(CodeControlEventClass& event);
     void OnProjectsChanged(wxEvent& event);
     void OnSequenceComplete(wxCommandEvent& event);
+    void OnProjectIndexComplete(ActionEventClass& event);
     void OnTagCacheInitComplete(ActionEventClass& event);
     void OnWorkingCacheComplete(WorkingCacheCompleteEventClass& event);
     void OnProjectFileCountComplete(ProjectFileCountEventClass& event);

@@ -214,6 +214,10 @@ void TotalSearchDialogClass::OnSearchComplete(TotalTagSearchCompleteEventClass& 
     if (LineNumber) {
         *LineNumber = event.LineNumber;
     }
+    // The row the user chose stays chosen when the new results hold it:
+    // Enter opens the item the user sees selected.
+    const int previous = MatchesList->GetSelection();
+    const wxString selected = previous == wxNOT_FOUND ? wxString() : MatchesList->GetString(previous);
     wxArrayString labels;
     for (const TotalTagResultClass& result : Results) {
         labels.Add(ResultLabel(result));
@@ -221,7 +225,8 @@ void TotalSearchDialogClass::OnSearchComplete(TotalTagSearchCompleteEventClass& 
     MatchesList->Clear();
     MatchesList->Append(labels);
     if (!Results.empty()) {
-        MatchesList->SetSelection(0);
+        const int kept = selected.empty() ? wxNOT_FOUND : labels.Index(selected);
+        MatchesList->SetSelection(kept == wxNOT_FOUND ? 0 : kept);
     }
     if (Results.size() == 1) {
         MatchesLabel->SetLabel(_("1 match found"));

@@ -109,9 +109,11 @@ void TotalTagSearchActionClass::BackgroundWork() {
     if (IsCancelled()) {
         return;
     }
+    // Exact matches, else prefix matches, else near matches: the obvious
+    // first, and nothing when nothing is close.
     std::vector<TotalTagResultClass> results;
-    if (!ExactPass(results) && !NearPass(results) && !NgramPass(results)) {
-        LooseNgramPass(results);
+    if (!ExactPass(results) && !NearPass(results)) {
+        NgramPass(results);
     }
     if (IsCancelled()) {
         return;
@@ -141,6 +143,23 @@ bool TotalTagSearchActionClass::AddTags(std::vector<TotalTagResultClass>& result
         }
     }
     return added;
+}
+
+bool TotalTagSearchActionClass::AddMethods(std::vector<TotalTagResultClass>& results, bool exact) {
+    // Only a plain name ("fetch") is a method's name too.
+    TagSearchClass search(SearchText);
+    if (HasDot() || search.GetSearchType() != TagSearchClass::CLASS_NAME || !search.GetNamespaceName().isEmpty() ||
+        !TagCache.TagFinderList || !TagCache.TagFinderList->IsTagFinderInit) {
+        return false;
+    }
+    std::unique_ptr<ExactMemberOnlyTagResultClass> methods(exact ? new ExactMemberOnlyTagResultClass
+                                                                 : new NearMatchMemberOnlyTagResultClass);
+    methods->Types = {PhpTagClass::METHOD};
+    methods->Set(SearchText, SourceDirs);
+    if (!TagCache.TagFinderList->TagFinder.Exec(*methods)) {
+        return false;
+    }
+    return AddTags(results, methods.release());
 }
 
 bool TotalTagSearchActionClass::AddFiles(std::vector<TotalTagResultClass>& results, FileTagResultClass* files) {
@@ -292,14 +311,9 @@ const NgramCountsClass* TotalTagSearchActionClass::NgramCounts(const std::string
 
 bool TotalTagSearchActionClass::ExactPass(std::vector<TotalTagResultClass>& results) {
     AddTags(results, TagCache.ExactTags(SearchText, SourceDirs));
+    AddMethods(results, true);
     if (results.empty()) {
         AddFiles(results, TagCache.ExactFileTags(SearchText, SourceDirs));
-    }
-    if (results.empty()) {
-        for (int kind : {1, 2}) {
-            AddNgramTags(results, kind, 0);
-            AddNgramFiles(results, kind, 0);
-        }
     }
     if (results.empty()) {
         AddCabinetFiles(results, true);
@@ -313,6 +327,7 @@ bool TotalTagSearchActionClass::NearPass(std::vector<TotalTagResultClass>& resul
     const size_t before = results.size();
     const int length = SearchText.length();
     AddTags(results, TagCache.NearMatchTags(SearchText, SourceDirs));
+    AddMethods(results, false);
     // "::member" names no file: a path containing the empty name would be
     // every file.
     TagSearchClass tagSearch(SearchText);
@@ -329,17 +344,19 @@ bool TotalTagSearchActionClass::NearPass(std::vector<TotalTagResultClass>& resul
 }
 
 bool TotalTagSearchActionClass::NgramPass(std::vector<TotalTagResultClass>& results) {
-    bool added = false;
-    for (int kind : {1, 2}) {
-        added = AddNgramTags(results, kind, 1) || added;
-        added = AddNgramFiles(results, kind, 1) || added;
+    // The closest n-gram matches first; the looser precision only when the
+    // close one found nothing. Its threshold keeps far names out.
+    for (int precision : {0, 1}) {
+        bool added = false;
+        for (int kind : {1, 2}) {
+            added = AddNgramTags(results, kind, precision) || added;
+            added = AddNgramFiles(results, kind, precision) || added;
+        }
+        if (added) {
+            return true;
+        }
     }
-    return added;
-}
-
-bool TotalTagSearchActionClass::LooseNgramPass(std::vector<TotalTagResultClass>& results) {
-    bool added = AddNgramTags(results, 1, 2);
-    return AddNgramFiles(results, 1, 2) || added;
+    return false;
 }
 
 }  // namespace qvn

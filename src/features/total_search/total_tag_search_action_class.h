@@ -2,7 +2,10 @@
 // classes, members, functions, files, file-cabinet items, database tables and
 // directories of the enabled projects in the project tag database, in up to
 // four passes, each looser than the one before and run only when the previous
-// one found nothing; the sorted hits come back in one event.
+// one found nothing: exact names, prefixes, close n-grams, then looser
+// n-grams above a similarity threshold (nothing when nothing is close).
+// Methods take part by their plain name in the exact and prefix passes. The
+// sorted hits come back in one event.
 //
 // Threads: Init on the GUI thread before the task is queued; BackgroundWork
 // on a worker, on the task's own tag cache and session (nothing shared with
@@ -100,7 +103,9 @@ private:
     bool ExactPass(std::vector<TotalTagResultClass>& results);
     bool NearPass(std::vector<TotalTagResultClass>& results);
     bool NgramPass(std::vector<TotalTagResultClass>& results);
-    bool LooseNgramPass(std::vector<TotalTagResultClass>& results);
+    // The methods whose name is the plain search text (exact) or begins with
+    // it; none for a qualified, member or file text.
+    bool AddMethods(std::vector<TotalTagResultClass>& results, bool exact);
     // The n-gram tag (file) matches of one kind and precision; true when any
     // hit was added.
     bool AddNgramTags(std::vector<TotalTagResultClass>& results, int kind, int precision);

@@ -63,6 +63,13 @@ void CodeControlAutoCompletionClass::Start() {
     std::vector<AutoCompletionSuggestionClass> suggestions;
     wxString statusText;
     Start(suggestions, statusText);
+    // A word that already is the only candidate needs no list: Enter must
+    // stay a line break.
+    const int pos = Control.GetCurrentPos();
+    if (suggestions.size() == 1 &&
+        suggestions.front().Label == Control.GetTextRange(Control.WordStartPosition(pos, true), pos)) {
+        suggestions.clear();
+    }
     if (!suggestions.empty()) {
         if (!Popup) {
             // The popup keeps the font it was made with.
@@ -93,6 +100,8 @@ void CodeControlAutoCompletionClass::InsertSuggestion(const AutoCompletionSugges
     const int pos = Control.GetCurrentPos();
     Control.SetSelection(Control.WordStartPosition(pos, true), pos);
     Control.ReplaceSelection(suggestion.InsertText);
+    OpenParenthesisAt = suggestion.InsertText.EndsWith(wxT("(")) ? Control.GetCurrentPos() : -1;
+    OpenParenthesisModification = Control.GetModificationCount();
     Control.SetFocus();
     Control.HandleCallTip(0, true);
 }
@@ -133,6 +142,13 @@ void CodeControlAutoCompletionClass::OnKeyDown(wxKeyEvent& event) {
 
 void CodeControlAutoCompletionClass::OnChar(wxKeyEvent& event) {
     const wxChar ch = static_cast<wxChar>(event.GetUnicodeKey());
+    // A "(" typed right after a completion that ended in "(" is that one.
+    const bool absorbed = ch == wxT('(') && OpenParenthesisAt >= 0 && OpenParenthesisAt == Control.GetCurrentPos() &&
+                          OpenParenthesisModification == Control.GetModificationCount();
+    OpenParenthesisAt = -1;
+    if (absorbed) {
+        return;
+    }
     if (Popup && ch != 0 && HideCharacters.Find(ch) != wxNOT_FOUND) {
         Popup->Dismiss();
     }

@@ -1,7 +1,9 @@
 // The completion of one editor control: builds the request from the word at
 // the caret, asks the control's completion providers, in the order they were
 // added, whose DoesSupport accepts the control's file type, and shows their
-// suggestions in the popup under the word. While the popup shows it takes
+// suggestions in the popup under the word (not when the typed word already is
+// the only suggestion). A "(" typed right after an inserted completion that
+// ended in "(" is absorbed once. While the popup shows it takes
 // Enter, Up, Down and Escape of the editor; navigation keys and punctuation
 // close it.
 //
@@ -56,6 +58,10 @@ private:
 
     CodeControlClass& Control;
     AutoCompletionSuggestionListBoxClass* Popup;
+    // The caret after an inserted completion that ended in "(", and the
+    // control's modification count then; -1 when there is none.
+    int OpenParenthesisAt = -1;
+    unsigned long OpenParenthesisModification = 0;
 };
 
 }  // namespace qvn

@@ -17,3 +17,5 @@ if (true) {
 function spread() {
     return func_get_arg(0);
 }
+
+define($app . '_TEMPLATES', 'tpl');
