@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/timer.h>
 
 #include "features/php_tag/php_tag_feature_class.h"
 #include "features/php_tag/php_tag_typing_tasks.h"
@@ -64,6 +65,10 @@ public:
     // The newest texts waiting for a builder and for a contents update.
     PendingTextsClass BuilderTexts;
     PendingTextsClass ContentsTexts;
+    // Restarted by every working cache that arrives; when typing pauses it
+    // gives the heap's freed pages (old caches, the texts of the keys) back
+    // to the system.
+    wxTimer TrimTimer;
 
     void OnIndex(wxCommandEvent& event);
     void OnJumpToResource(wxCommandEvent& event);
