@@ -1,6 +1,5 @@
 #include "main/gui_app_class.h"
 
-#include <malloc.h>
 #include <memory>
 
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 
 #include "main_frame/main_frame_class.h"
 #include "project/assets.h"
+#include "project/heap_memory.h"
 #include "project/events.h"
 #include "project/feature_class.h"
 #include "project/feature_view_class.h"
@@ -156,11 +156,7 @@ GuiAppClass::GuiAppClass()
       FeatureFactory(App, Globals, SqlGlobals, JsTagCache),
       IsAppReady(false),
       HelpShown(false) {
-    // Before the toolkit starts its threads: every thread would otherwise
-    // get a heap arena of its own, and a parse of a large file leaves each
-    // arena it ran in full of freed pages that stay with the process. The
-    // other threads share one arena beside the GUI thread's.
-    mallopt(M_ARENA_MAX, 2);
+    SetHeapLimits();
     Bind(wxEVT_ACTIVATE_APP, &GuiAppClass::OnActivateApp, this);
     Bind(wxEVT_MENU, &GuiAppClass::OnNewFileCommand, this, ID_APP_NEW_FILE);
     Bind(wxEVT_MENU, &GuiAppClass::OnOpenFileCommand, this, ID_APP_OPEN_FILE);

@@ -1,6 +1,6 @@
 #include "features/php_tag/php_tag_typing_tasks.h"
 
-#include <malloc.h>
+#include "project/heap_memory.h"
 
 namespace qvn {
 
@@ -12,7 +12,7 @@ namespace {
 // would otherwise stay with the process).
 void ReturnFreedMemory(UnicodeString& text) {
     UnicodeString().swap(text);
-    malloc_trim(0);
+    ReturnFreedHeapMemory();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "features/php_tag/php_tag_view_class.h"
 
-#include <malloc.h>
-
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -14,6 +12,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/errors.h"
 #include "project/events.h"
+#include "project/heap_memory.h"
 #include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
 #include "project_php/cache_db_version_action_class.h"
@@ -39,7 +38,7 @@ constexpr int TRIM_AFTER_MILLISECONDS = 1000;
 
 PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
     : Feature(feature), IndexMenuItem(nullptr), WipeGauge(nullptr), TrimTimer(this) {
-    Bind(wxEVT_TIMER, [](wxTimerEvent&) { malloc_trim(0); }, TrimTimer.GetId());
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) { ReturnFreedHeapMemory(); }, TrimTimer.GetId());
     Bind(wxEVT_MENU, &PhpTagViewClass::OnIndex, this, ID_PHP_TAG_MENU_INDEX);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_MENU_JUMP_TO_RESOURCE);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_CONTEXT_JUMP_TO_SOURCE);
