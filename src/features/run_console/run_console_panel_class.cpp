@@ -25,6 +25,8 @@ constexpr int LINK_STYLE = 1;
 // time (a longer line is scanned whole), bytes appended at a time.
 constexpr long SLICE_MICROSECONDS = 8000;
 constexpr size_t SCAN_UNITS = 16 * 1024;
+// A line longer than this is scanned in pieces of about SCAN_UNITS.
+constexpr size_t LONG_LINE_UNITS = 4 * SCAN_UNITS;
 constexpr size_t APPEND_BYTES = 64 * 1024;
 // The output control's buffer grows ahead by at least this much, so that
 // it is seldom moved while megabytes arrive.
@@ -203,7 +205,7 @@ void RunConsolePanelClass::OnStoreButton() {
 void RunConsolePanelClass::OnProcessInProgress(wxCommandEvent&) {
     if (ProcessId == 0) return;
     wxString text = Process.GetProcessOutput(ProcessId);
-    if (!text.empty()) AppendText(text);
+    TakeText(text);
     if (StatusBar) StatusBar->AdvanceGauge(GaugeId, GAUGE_INDETERMINATE);
 }
 
@@ -224,10 +226,18 @@ void RunConsolePanelClass::OnToolsNotebookPageClose(wxAuiNotebookEvent& event) {
 }
 
 void RunConsolePanelClass::AppendText(const wxString& text) {
-    if (text.empty()) return;
+    wxString copy(text);
+    TakeText(copy);
+}
+
+void RunConsolePanelClass::TakeText(wxString& text) {
+    const size_t length = text.length();
+    if (length == 0) return;
     bool waiting = HasPendingOutput();
-    Pending.push_back(text);
-    PendingChars += text.length();
+    // Taken over, not copied: a heartbeat brings megabytes.
+    Pending.emplace_back();
+    Pending.back().swap(text);
+    PendingChars += length;
     // Output arriving faster than it is shown: what waits beyond the kept
     // size would be dropped once shown, so it goes now.
     while (Pending.size() > 1 && PendingChars - Pending.front().length() >= static_cast<size_t>(KEEP_BYTES)) {
@@ -239,7 +249,7 @@ void RunConsolePanelClass::AppendText(const wxString& text) {
     }
     // A short text behind nothing shows at once; anything more waits for the
     // next turn, so that the caller (a heartbeat that read megabytes) ends soon.
-    if (!waiting && text.length() <= SCAN_UNITS) {
+    if (!waiting && length <= SCAN_UNITS) {
         AppendSlice();
     } else if (!AppendTimer.IsRunning()) {
         AppendTimer.StartOnce(1);
@@ -274,8 +284,16 @@ void RunConsolePanelClass::ScanNextLines() {
         size_t next = text.find('\n', limit);
         if (back != wxString::npos && back >= PendingOffset) {
             end = back + 1;
-        } else if (next != wxString::npos) {
-            end = next + 1;
+        } else {
+            end = next != wxString::npos ? next + 1 : length;
+            // A line of megabytes is scanned a piece at a time, cut after a
+            // blank that a "/" follows: where a path can begin, so that the
+            // paths after the cut are found as they stand.
+            size_t cut = text.rfind(wxT(" /"), limit);
+            if (end - PendingOffset > LONG_LINE_UNITS && cut != wxString::npos &&
+                cut >= PendingOffset + SCAN_UNITS / 2) {
+                end = cut + 1;
+            }
         }
     }
     icu::UnicodeString lines = WxToIcu(text.Mid(PendingOffset, end - PendingOffset));

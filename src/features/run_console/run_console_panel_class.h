@@ -101,6 +101,8 @@ private:
         bool Link = false;
         int Line = 0;  // of a link: the line number after it
     };
+    // AppendText for a text of the panel's own, which it takes (text is left empty).
+    void TakeText(wxString& text);
     void OnProcessInProgress(wxCommandEvent& event);
     void OnProcessComplete(wxCommandEvent& event);
     void OnOutputLeftDown(wxMouseEvent& event);
