@@ -224,21 +224,8 @@ int main(int argc, char** argv) {
     auto* app = new BenchAppClass();
     app->Script = script;
     if (argc > 2) app->Steps = std::max(1, std::atoi(argv[2]));
-    std::vector<char*> args = {argv[0], const_cast<char*>("-f"), script.data(), nullptr};
-    int appArgc = 3;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        app->GetTopWindow()->Close(true);
-    });
-    app->OnRun();
-    int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
+    const int result =
+        bench::RunApplicationBench(app, {argv[0], const_cast<char*>("-f"), script.data()});
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return result;

@@ -13,6 +13,8 @@
 //       types KEYS characters in the middle line, each timed from its key
 //       event to the end of the repaint that follows it; prints
 //       "key_ms p50 P p90 Q max M"
+// With QVN_BENCH_DETAIL set, each RSS reading also prints the allocator's
+// in-use and free bytes to stderr.
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -288,23 +290,7 @@ int RunOurs(BenchDriverClass driver, char* argv0) {
         << "CheckForUpdates=0\n[Changelog]\nLastVersion=" << ReadVersion(QVN_SOURCE_DIR) << "\n";
     auto* app = new OursAppClass();
     app->Driver = driver;
-    std::vector<char*> args = {argv0, nullptr};
-    int appArgc = 1;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        if (auto* frame = app->GetTopWindow()) {
-            frame->Close(true);
-        }
-    });
-    app->OnRun();
-    const int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
+    const int result = bench::RunApplicationBench(app, {argv0});
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return result;

@@ -9,11 +9,14 @@ minimum() { sort -g | head -1; }
 large_php() {
   local list=${QVN_CORPUS_DIR:?run through bench/run}/library.list
   [ -s "$list" ] || { echo "the corpus list $list is missing" >&2; return 1; }
-  xargs -d '\n' cat < "$list" | head -c "$2" > "$1.part"
-  python3 - "$1.part" "$1" <<'PY'
+  python3 - "$list" "$1" "$2" <<'PY'
 import sys
-data = open(sys.argv[1], "rb").read()
+limit = int(sys.argv[3])
+data = bytearray()
+for name in open(sys.argv[1]).read().splitlines():
+    if name and len(data) < limit:
+        data += open(name, "rb").read()
+data = bytes(data[:limit])
 open(sys.argv[2], "wb").write(data[:data.rfind(b"\n") + 1])
 PY
-  rm -f "$1.part"
 }
