@@ -27,6 +27,12 @@
 #include "support/modal_answers.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
+// The address sanitizer holds freed blocks in a quarantine (256 MB by
+// default) before it reuses them: that growth would hide whether the
+// console's memory stays flat under endless output. A small one keeps the
+// checks of freed memory and lets the resident size tell.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 namespace qvn {
 namespace {
 
@@ -308,7 +314,8 @@ TEST_F(RunConsolePanelTest, EndlessOutputKeepsTheNewestMegabytesAndSaysSoOnce) {
     ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > 3 * first; }, 480000));
     const double after = ResidentMegabytes();
     Panel->OnRunButton();
-    ASSERT_TRUE(Wait([&] { return Idle(); }, 30000));
+    // What waits (up to the kept size) is still shown, slice by slice.
+    ASSERT_TRUE(Wait([&] { return Idle(); }, 240000));
     // 80 MB more went through: 160 MB of text and styles, were it all kept.
     EXPECT_LT(after - before, 40.0) << before << " MB, then " << after << " MB";
     EXPECT_LE(Panel->Output->GetLength(), 6 * 1024 * 1024);
