@@ -60,6 +60,8 @@ wxString PosixExpression() {
     expression.Replace("(?mi)", "");
     expression.Replace("[\\w_. /]", "[[:alnum:]_. /]");
     expression.Replace("\\s", "[[:space:]]");
+    // grep -E has no look-ahead: the line number's colon and digit join the match.
+    expression.Replace("(?=:\\d)", ":[0-9]");
     return expression;
 }
 
@@ -74,7 +76,7 @@ public:
         auto* book = new wxAuiNotebook(frame, wxID_ANY);
         auto* panel = new qvn::RunConsolePanelClass(book, wxID_ANY, nullptr,
                                                     qvn::FileTypeClass().GetAllSourceFileExtensions(),
-                                                    [](const wxString&) {}, [](const qvn::CliCommandClass&) {});
+                                                    [](const wxString&, int) {}, [](const qvn::CliCommandClass&) {});
         book->AddPage(panel, "Run", true);
         frame->Show();
         PumpUntil([] { return false; }, 300);

@@ -143,5 +143,5 @@ int main(int argc, char** argv) {
     app->Engine = engine;
     app->Script = script;
     app->Bytes = std::max(1000L, std::atol(argv[2]));
-    return bench::RunDebuggerBenchApp(app, {argv[0], nullptr}, root);
+    return bench::RunDebuggerBenchApp(app, {argv[0]}, root);
 }

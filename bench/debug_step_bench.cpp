@@ -198,5 +198,5 @@ int main(int argc, char** argv) {
     auto* app = new BenchAppClass();
     app->Script = script;
     if (argc > 2) app->Steps = std::max(1, std::atoi(argv[2]));
-    return bench::RunDebuggerBenchApp(app, {argv[0], const_cast<char*>("-f"), script.data(), nullptr}, root);
+    return bench::RunDebuggerBenchApp(app, {argv[0], const_cast<char*>("-f"), script.data()}, root);
 }

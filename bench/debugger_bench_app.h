@@ -67,25 +67,11 @@ inline std::string MakeDebuggerBenchRoot(const char* pattern) {
     return root;
 }
 
-// Runs the application (given to wxWidgets) with the arguments (argv form,
-// null-terminated) and its Run() once the loop is up; Run's value, 2 without
-// a display. The root is removed afterwards.
+// Runs the application with the arguments (argv form) as RunApplicationBench
+// does, then removes the root; Run's value, 2 without a display.
 template <typename App>
 int RunDebuggerBenchApp(App* app, std::vector<char*> args, const std::string& root) {
-    int appArgc = static_cast<int>(args.size()) - 1;
-    wxApp::SetInstance(app);
-    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    app->CallAfter([app] {
-        app->Result = app->Run();
-        app->GetTopWindow()->Close(true);
-    });
-    app->OnRun();
-    int result = app->Result;
-    app->OnExit();
-    wxEntryCleanup();
+    const int result = RunApplicationBench(app, std::move(args));
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return result;

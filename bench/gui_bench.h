@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace bench {
 
@@ -50,6 +51,31 @@ int RunGuiBench(App* app, char** argv) {
         std::fprintf(stderr, "no display: run under xvfb-run -a\n");
         return 2;
     }
+    app->OnRun();
+    const int result = app->Result;
+    app->OnExit();
+    wxEntryCleanup();
+    return result;
+}
+
+// Runs the real application object with the command line args: its Run()
+// (which gives the result in Result) once the event loop is up, then the
+// main window closes as the program's does. 2 without a display.
+template <typename App>
+int RunApplicationBench(App* app, std::vector<char*> args) {
+    int appArgc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(appArgc, args.data()) || !app->CallOnInit()) {
+        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
+        return 2;
+    }
+    app->CallAfter([app] {
+        app->Result = app->Run();
+        if (wxWindow* frame = app->GetTopWindow()) {
+            frame->Close(true);
+        }
+    });
     app->OnRun();
     const int result = app->Result;
     app->OnExit();

@@ -12,6 +12,7 @@
 
 #include "main_frame/main_frame_class.h"
 #include "project/assets.h"
+#include "project/heap_memory.h"
 #include "project/events.h"
 #include "project/feature_class.h"
 #include "project/feature_view_class.h"
@@ -209,6 +210,7 @@ GuiAppClass::GuiAppClass()
       FeatureFactory(App, Globals, SqlGlobals, JsTagCache),
       IsAppReady(false),
       HelpShown(false) {
+    SetHeapLimits();
     Bind(wxEVT_ACTIVATE_APP, &GuiAppClass::OnActivateApp, this);
     Bind(wxEVT_MENU, &GuiAppClass::OnNewFileCommand, this, ID_APP_NEW_FILE);
     Bind(wxEVT_MENU, &GuiAppClass::OnOpenFileCommand, this, ID_APP_OPEN_FILE);

@@ -437,8 +437,13 @@ wxString ProcessWithHeartbeatClass::GetProcessOutput(long pid) {
 
 void ProcessWithHeartbeatClass::OnDrainTimer(wxTimerEvent&) {
     for (auto& entry : RunningProcesses) {
-        Drain(entry.second.Process->GetInputStream(), entry.second.OutTail);
-        Drain(entry.second.Process->GetErrorStream(), entry.second.ErrTail);
+        // Decoded a drain at a time: a heartbeat then never decodes the
+        // megabytes of several drains at once.
+        RunningProcessClass& running = entry.second;
+        Drain(running.Process->GetInputStream(), running.OutTail);
+        Drain(running.Process->GetErrorStream(), running.ErrTail);
+        TakeLines(running.OutTail, false, running.OutLines);
+        TakeLines(running.ErrTail, false, running.ErrLines);
     }
     if (RunningProcesses.empty()) {
         DrainTimer.Stop();
@@ -448,9 +453,12 @@ void ProcessWithHeartbeatClass::OnDrainTimer(wxTimerEvent&) {
 wxString ProcessWithHeartbeatClass::ReadOutput(RunningProcessClass& running, bool flushTails) {
     Drain(running.Process->GetInputStream(), running.OutTail);
     Drain(running.Process->GetErrorStream(), running.ErrTail);
+    TakeLines(running.OutTail, flushTails, running.OutLines);
+    TakeLines(running.ErrTail, flushTails, running.ErrLines);
     wxString text;
-    TakeLines(running.OutTail, flushTails, text);
-    TakeLines(running.ErrTail, flushTails, text);
+    text.swap(running.OutLines);
+    text += running.ErrLines;
+    running.ErrLines.clear();
     return text;
 }
 

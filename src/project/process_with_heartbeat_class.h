@@ -116,6 +116,10 @@ private:
         int CommandId = 0;
         std::string OutTail;
         std::string ErrTail;
+        // Whole lines already decoded by the drain timer, given out with the
+        // next output (stdout's before stderr's, as one read gives them).
+        wxString OutLines;
+        wxString ErrLines;
     };
     wxString ReadOutput(RunningProcessClass& running, bool flushTails);
     // Reads the last output of an ended process, forgets and deletes it and

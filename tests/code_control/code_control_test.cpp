@@ -371,3 +371,22 @@ TEST_F(CodeControlTest, DoubleClickAndLeftClickClearSearchHits) {
     EXPECT_EQ(0, Control->IndicatorValueAt(qvn::CODE_CONTROL_INDICATOR_FIND, 5));
     EXPECT_GE(Recorder.Count(wxEVT_STC_DOUBLECLICK), 1);
 }
+
+// A text with a line of megabytes keeps the layouts of the lines on screen
+// and a position cache for the pieces of its long lines, so that a key lays
+// out only the changed piece again; an ordinary text has Scintilla's own
+// cache size back. Keys still arrive on the long line.
+TEST_F(CodeControlTest, LongLinesGetTheCachesForTheirLayout) {
+    EXPECT_EQ(wxSTC_CACHE_PAGE, Control->GetLayoutCache());
+    std::string longLine = "<?php $a = array(";
+    while (longLine.size() < 200 * 1024) longLine += "'k' => 1, ";
+    Control->SetTextRaw((longLine + ");\necho 1;\n").c_str());
+    Control->ColouriseAll();
+    EXPECT_EQ(1 << 20, Control->GetPositionCacheSize());
+    Control->GotoPos(100 * 1024);
+    Type("zq");
+    EXPECT_EQ("zq", Control->GetTextRange(100 * 1024, 100 * 1024 + 2));
+    Control->SetText("<?php\necho 1;\n");
+    Control->ColouriseAll();
+    EXPECT_EQ(1024, Control->GetPositionCacheSize());
+}

@@ -81,7 +81,7 @@ TEST(PathScannerTest, MatchesTheExpressionOnGeneratedLines) {
     wildcards.push_back("crontab");
     const wxString expression = FileNameRegularExpression(wildcards);
     PathScannerClass scanner(wildcards);
-    const std::vector<wxString> pieces = {"/", " ", "\t", ".", "a", "php", "crontab", ":", "(",
+    const std::vector<wxString> pieces = {"/", " ", "\t", ".", "a", "php", "crontab", ":", "1", "(",
                                           wxString::FromUTF8("\xc3\xa9"), "\n"};
     std::mt19937 random(20261226);
     size_t total = 0;

@@ -27,6 +27,12 @@
 #include "support/modal_answers.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
+// The address sanitizer holds freed blocks in a quarantine (256 MB by
+// default) before it reuses them: that growth would hide whether the
+// console's memory stays flat under endless output. A small one keeps the
+// checks of freed memory and lets the resident size tell.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 namespace qvn {
 namespace {
 
@@ -42,7 +48,10 @@ protected:
         Notebook = new wxAuiNotebook(Frame, wxID_ANY);
         Panel = new RunConsolePanelClass(
             Notebook, wxID_ANY, StatusBar, FileTypeClass().GetAllSourceFileExtensions(),
-            [this](const wxString& path) { Opened.push_back(path); },
+            [this](const wxString& path, int line) {
+                Opened.push_back(path);
+                OpenedLines.push_back(line);
+            },
             [this](const CliCommandClass& command) { Stored.push_back(command); });
         Notebook->AddPage(Panel, "Run", true);
         Frame->Show();
@@ -74,6 +83,7 @@ protected:
     wxAuiNotebook* Notebook;
     RunConsolePanelClass* Panel;
     std::vector<wxString> Opened;
+    std::vector<int> OpenedLines;
     std::vector<CliCommandClass> Stored;
 };
 
@@ -177,8 +187,12 @@ TEST_F(RunConsolePanelTest, LinksOnlyForWholePathsOfExistingFilesAcrossAppends) 
     Write("lib.php", "<?php\n");
     Panel->AppendText("PHP   1. {main}() " + ex + ":0\nPHP Warning:  x in " + ex + ":3\n" + ex + " " + Dir +
                       "/lib.php\n");
-    EXPECT_TRUE(Panel->PathAt(Find(Panel, ex) + 3).empty());                  // ":0" follows
-    EXPECT_TRUE(Panel->PathAt(Find(Panel, ex, Find(Panel, ":0")) + 3).empty());  // ":3" follows
+    // A line number after a colon ends the path and stays outside the link.
+    const int colonZero = Find(Panel, ex);
+    const int colonThree = Find(Panel, ex, Find(Panel, ":0"));
+    EXPECT_EQ(Panel->PathAt(colonZero + 3), ex);
+    EXPECT_EQ(Panel->PathAt(colonThree + 3), ex);
+    EXPECT_TRUE(Panel->PathAt(colonThree + static_cast<int>(ex.length()) + 1).empty());
     int pair = Find(Panel, ex, Find(Panel, ":3"));
     EXPECT_TRUE(Panel->PathAt(pair + 3).empty());  // two paths make one match, which names no file
     // Two heartbeats, then a second run below the first.
@@ -203,6 +217,11 @@ TEST_F(RunConsolePanelTest, LinksOnlyForWholePathsOfExistingFilesAcrossAppends) 
     EXPECT_TRUE(Opened.empty());
     Mouse(Panel, wxEVT_LEFT_DOWN, path + 4);
     EXPECT_EQ(Opened, std::vector<wxString>{ex});
+    // The line number after the path goes with it: " on line 3", ":3", ":0".
+    Mouse(Panel, wxEVT_LEFT_DOWN, colonThree + 4);
+    Mouse(Panel, wxEVT_LEFT_DOWN, colonZero + 4);
+    EXPECT_EQ(Opened, (std::vector<wxString>{ex, ex, ex}));
+    EXPECT_EQ(OpenedLines, (std::vector<int>{3, 3, 0}));
 }
 
 TEST_F(RunConsolePanelTest, ClearForgetsTheLinksWhileTheScriptRunsOn) {
@@ -254,6 +273,63 @@ TEST_F(RunConsolePanelTest, MegabytesOfOutputArriveInSlicesWithTheirLinks) {
     EXPECT_TRUE(Panel->HasPendingOutput());
     ASSERT_TRUE(Wait([&] { return Idle(); }, 30000));
     EXPECT_EQ(Panel->Output->GetLineCount(), lines + 1);
+}
+
+// VmRSS of this process in MB.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0;
+}
+
+// The number of the last whole "line N " of the output, -1 for none.
+long LastLineNumber(wxStyledTextCtrl* output) {
+    for (int line = output->GetLineCount() - 1; line >= 0 && line >= output->GetLineCount() - 3; --line) {
+        long number = -1;
+        wxString text = output->GetLine(line);
+        if (text.StartsWith("line ") && text.EndsWith("\n") && text.Mid(5).BeforeFirst(' ').ToLong(&number)) {
+            return number;
+        }
+    }
+    return -1;
+}
+
+TEST_F(RunConsolePanelTest, EndlessOutputKeepsTheNewestMegabytesAndSaysSoOnce) {
+    if (Php.empty()) GTEST_SKIP() << "php-cli is not installed";
+    wxString ex = Write("ex.php", "<?php\n");
+    // 100-byte lines, numbered, each naming a file and a line.
+    wxString script = Write("endless.php", "<?php for ($i = 0; ; ++$i) { printf(\"line %09d in %s on line 7 %s\\n\", $i, '" +
+                                               ex + "', str_repeat('x', 40)); }");
+    const long bytesPerLine = 36 + static_cast<long>(ex.utf8_string().size()) + 40;
+    Panel->SetToRunCommand(QuoteCommandWord(Php) + " " + QuoteCommandWord(script), Dir, false);
+    const wxString notice = "Older output was dropped";
+    // Past the kept size, and far enough for every cache of the process to
+    // be in use; then as much again.
+    const long first = 40L * 1024 * 1024 / bytesPerLine;
+    ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > first; }, 240000));
+    const double before = ResidentMegabytes();
+    ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > 3 * first; }, 480000));
+    const double after = ResidentMegabytes();
+    Panel->OnRunButton();
+    // What waits (up to the kept size) is still shown, slice by slice.
+    ASSERT_TRUE(Wait([&] { return Idle(); }, 240000));
+    // 80 MB more went through: 160 MB of text and styles, were it all kept.
+    EXPECT_LT(after - before, 40.0) << before << " MB, then " << after << " MB";
+    EXPECT_LE(Panel->Output->GetLength(), 6 * 1024 * 1024);
+    EXPECT_TRUE(Panel->Output->GetLine(0).StartsWith(notice)) << Panel->Output->GetLine(0);
+    EXPECT_EQ(Find(Panel, notice, 1), -1);
+    EXPECT_TRUE(Panel->Output->GetLine(1).StartsWith("line "));
+    // The links of the kept lines, with their line number.
+    const int last = Panel->Output->PositionFromLine(Panel->Output->GetLineCount() - 3);
+    const int path = Find(Panel, ex, last);
+    ASSERT_GE(path, 0);
+    EXPECT_EQ(Panel->PathAt(path + 2), ex);
+    EXPECT_EQ(Panel->HitAt(path + 2).Line, 7);
+    Panel->OnClearButton();
+    EXPECT_EQ(Panel->Output->GetLength(), 0);
 }
 
 TEST_F(RunConsolePanelTest, StoreCommandProposesTheRecordAndHandsOverWhatWasConfirmed) {

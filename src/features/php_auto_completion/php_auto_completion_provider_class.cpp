@@ -232,7 +232,7 @@ void PhpAutoCompletionProviderClass::PhpCompletion(const UnicodeString& text, co
 
     if (!lastExpression.isEmpty()) {
         Parser.ParseExpression(lastExpression, parsedVariable);
-        ScopeFinder.GetScopeString(text, text.length() - 1, variableScope);
+        ScopeAtTextEnd(text, request.FileIdentifier, static_cast<int>(version), variableScope);
         globals.TagCache.VariableMatches(request.FileIdentifier, parsedVariable, variableScope, sourceDirs,
                                          variableMatches, resourceMatches,
                                          Feature->App.Preferences.CodeControlOptions.EnableDynamicAutoCompletion,
@@ -259,6 +259,40 @@ void PhpAutoCompletionProviderClass::PhpCompletion(const UnicodeString& text, co
     if (suggestions.size() == before) {
         statusText = NoMatchesMessage(resourceMatches, error, lastExpression, parsedVariable, variableScope);
     }
+}
+
+namespace {
+
+// Whether text is prefix followed by name characters only.
+bool ExtendsByNameCharacters(const UnicodeString& text, const UnicodeString& prefix) {
+    const int32_t length = prefix.length();
+    if (length == 0 || text.length() < length || text.compare(0, length, prefix) != 0) {
+        return false;
+    }
+    for (int32_t i = length; i < text.length(); ++i) {
+        const UChar c = text[i];
+        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c >= 0x80;
+        if (!name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void PhpAutoCompletionProviderClass::ScopeAtTextEnd(const UnicodeString& text, const wxString& fileIdentifier,
+                                                    int version, dabrin::ScopeClass& scope) {
+    if (fileIdentifier != ScopeFileIdentifier || version != ScopeVersion || !ExtendsByNameCharacters(text, ScopeText)) {
+        dabrin::ScopeClass found;
+        ScopeFinder.GetScopeString(text, text.length() - 1, found);
+        ScopeAtEnd = found;
+        ScopeText = text;
+        ScopeFileIdentifier = fileIdentifier;
+        ScopeVersion = version;
+    }
+    scope = ScopeAtEnd;
 }
 
 void PhpAutoCompletionProviderClass::TemplateVariables(const CodeCompletionRequestClass& request,

@@ -77,11 +77,23 @@ private:
     void TemplateVariables(const CodeCompletionRequestClass& request, const UnicodeString& lastExpression,
                            std::vector<AutoCompletionSuggestionClass>& suggestions);
 
+    // The scope at the end of the text: the one found for the last text of
+    // the same file and version when this text only adds name characters to
+    // it (a name typed at the end changes no scope), else a new search,
+    // which parses the whole text.
+    void ScopeAtTextEnd(const UnicodeString& text, const wxString& fileIdentifier, int version,
+                        dabrin::ScopeClass& scope);
+
     dabrin::LanguageDiscoveryClass LanguageDiscovery;
     dabrin::ParserClass Parser;
     dabrin::LexicalAnalyzerClass Lexer;
     ScopeFinderClass ScopeFinder;
     PhpAutoCompletionFeatureClass* Feature;
+    // The last scope search: its text, file, version and result.
+    UnicodeString ScopeText;
+    wxString ScopeFileIdentifier;
+    int ScopeVersion = -1;
+    dabrin::ScopeClass ScopeAtEnd;
 };
 
 }  // namespace qvn

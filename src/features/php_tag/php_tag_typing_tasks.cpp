@@ -1,21 +1,44 @@
 #include "features/php_tag/php_tag_typing_tasks.h"
 
+#include "project/heap_memory.h"
+
 namespace qvn {
 
-void PendingTextClass::Take(UnicodeString& text, unsigned long& generation) {
-    std::lock_guard<std::mutex> lock(Mutex);
-    text = Text;
-    generation = Generation;
-    Waiting = false;
+namespace {
+
+// A typing task's text and the parse it fed are done with: the text goes,
+// and the heap gives the freed pages back to the system (the parse of a
+// large file frees hundreds of megabytes in this thread's arena, which
+// would otherwise stay with the process).
+void ReturnFreedMemory(UnicodeString& text) {
+    UnicodeString().swap(text);
+    ReturnFreedHeapMemory();
 }
 
-std::shared_ptr<PendingTextClass> PendingTextsClass::Offer(const wxString& fileIdentifier, const UnicodeString& text) {
+}  // namespace
+
+void PendingTextClass::Take(UnicodeString& text, unsigned long& generation) {
+    std::shared_ptr<const std::string> utf8;
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        // Taken out: the holder keeps no copy of a text nobody waits for.
+        utf8 = std::move(Utf8);
+        Utf8.reset();
+        generation = Generation;
+        Waiting = false;
+    }
+    text = utf8 ? UnicodeString::fromUTF8(icu::StringPiece(utf8->data(), static_cast<int32_t>(utf8->size())))
+                : UnicodeString();
+}
+
+std::shared_ptr<PendingTextClass> PendingTextsClass::Offer(const wxString& fileIdentifier,
+                                                           std::shared_ptr<const std::string> utf8) {
     std::shared_ptr<PendingTextClass>& pending = Texts[fileIdentifier];
     if (!pending) {
         pending = std::make_shared<PendingTextClass>();
     }
     std::lock_guard<std::mutex> lock(pending->Mutex);
-    pending->Text = text;
+    pending->Utf8 = std::move(utf8);
     ++pending->Generation;
     if (pending->Waiting) {
         return nullptr;
@@ -36,6 +59,7 @@ void PhpTagWorkingCacheBuilderClass::BackgroundWork() {
     unsigned long generation = 0;
     Pending->Take(Code, generation);
     std::unique_ptr<WorkingCacheClass> cache = BuildHandedOverCache();
+    ReturnFreedMemory(Code);
     if (!cache) {
         return;
     }
@@ -55,6 +79,10 @@ PhpTagContentsUpdateActionClass::PhpTagContentsUpdateActionClass(int eventId, In
 void PhpTagContentsUpdateActionClass::BackgroundWork() {
     unsigned long generation = 0;
     Pending->Take(Contents, generation);
+    struct ReturnClass {
+        UnicodeString& Text;
+        ~ReturnClass() { ReturnFreedMemory(Text); }
+    } returnAtEnd{Contents};
     ProjectTagFileContentsUpdatedIndexActionClass::BackgroundWork();
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <unicode/unistr.h>
 #include <wx/string.h>
@@ -21,10 +22,11 @@
 
 namespace qvn {
 
-// The newest text of one identifier for one kind of task.
+// The newest text of one identifier for one kind of task, as the editor's
+// UTF-8 bytes: the GUI thread only copies them, the task converts them.
 struct PendingTextClass {
     std::mutex Mutex;
-    UnicodeString Text;
+    std::shared_ptr<const std::string> Utf8;
     // Counts the texts offered; the one in Text has this number.
     unsigned long Generation = 0;
     // A task is queued and has not taken the text yet.
@@ -32,8 +34,8 @@ struct PendingTextClass {
     // The newest generation whose result was handed on (builders only).
     unsigned long Delivered = 0;
 
-    // Worker thread: takes the newest text and its generation; from then on
-    // the next offer queues a new task.
+    // Worker thread: takes the newest text (converted) and its generation;
+    // from then on the next offer queues a new task.
     void Take(UnicodeString& text, unsigned long& generation);
 };
 
@@ -41,7 +43,7 @@ class PendingTextsClass {
 public:
     // Makes the text the identifier's newest. Returns the holder when no task
     // waits for it (the caller queues one that holds it), else null.
-    std::shared_ptr<PendingTextClass> Offer(const wxString& fileIdentifier, const UnicodeString& text);
+    std::shared_ptr<PendingTextClass> Offer(const wxString& fileIdentifier, std::shared_ptr<const std::string> utf8);
     // The identifier's page closed; a task holding its text goes on alone.
     void Forget(const wxString& fileIdentifier);
 

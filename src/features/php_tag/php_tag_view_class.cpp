@@ -14,6 +14,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/errors.h"
 #include "project/events.h"
+#include "project/heap_memory.h"
 #include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
 #include "project_php/cache_db_version_action_class.h"
@@ -32,11 +33,14 @@ namespace {
 
 // The "Index" command asks above this many files, whatever the preferences say.
 constexpr int kIndexFileCap = 10000;
+// The pause after the last working cache that returns freed memory.
+constexpr int TRIM_AFTER_MILLISECONDS = 1000;
 
 }  // namespace
 
 PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
-    : Feature(feature), IndexMenuItem(nullptr), WipeGauge(nullptr) {
+    : Feature(feature), IndexMenuItem(nullptr), WipeGauge(nullptr), TrimTimer(this) {
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) { ReturnFreedHeapMemory(); }, TrimTimer.GetId());
     Bind(wxEVT_MENU, &PhpTagViewClass::OnIndex, this, ID_PHP_TAG_MENU_INDEX);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_MENU_JUMP_TO_RESOURCE);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_CONTEXT_JUMP_TO_SOURCE);
@@ -80,6 +84,7 @@ PhpTagViewClass::~PhpTagViewClass() {
     Unbind(EVENT_PROJECT_FILE_COUNT_COMPLETE, &PhpTagViewClass::OnProjectFileCountComplete, this,
            ID_PHP_TAG_FILE_COUNT);
     Unbind(wxEVT_STC_HOTSPOT_CLICK, &PhpTagViewClass::OnHotspotClick, this);
+    TrimTimer.Stop();
     if (WipeGauge) {
         WipeGauge->Destroy();
     }
@@ -288,7 +293,10 @@ void PhpTagViewClass::OpenTag(const wxString& searchText, const PhpTagClass& tag
 void PhpTagViewClass::FollowText(CodeControlClass* control, bool retagOtherFiles) {
     AppClass& app = Feature.App;
     GlobalsClass& globals = Feature.Globals;
-    UnicodeString text = control->GetSafeText();
+    // The bytes only: the tasks convert them on their threads.
+    const int length = control->GetLength();
+    auto text = std::make_shared<const std::string>(length > 0 ? control->GetCharacterPointer() : "",
+                                                    static_cast<size_t>(length));
     wxString fileName = control->GetFileName();
     wxString identifier = control->GetIdString();
     if (control->GetFileType() == FileTypeClass::FILE_TYPE_PHP) {
@@ -410,6 +418,7 @@ void PhpTagViewClass::OnWorkingCacheComplete(WorkingCacheCompleteEventClass& eve
     } else if (!tagCache.RegisterWorking(identifier, cache)) {
         delete cache;
     }
+    TrimTimer.StartOnce(TRIM_AFTER_MILLISECONDS);
 }
 
 }  // namespace qvn

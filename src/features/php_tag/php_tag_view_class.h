@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/timer.h>
 
 #include "features/php_tag/php_tag_feature_class.h"
 #include "features/php_tag/php_tag_typing_tasks.h"
@@ -67,6 +68,10 @@ public:
     // A walk or re-tag ended since the last sequence ended: the files that
     // could not be indexed are looked for when the sequence ends.
     bool ProjectIndexEnded = false;
+    // Restarted by every working cache that arrives; when typing pauses it
+    // gives the heap's freed pages (old caches, the texts of the keys) back
+    // to the system.
+    wxTimer TrimTimer;
 
     void OnIndex(wxCommandEvent& event);
     void OnJumpToResource(wxCommandEvent& event);

@@ -25,15 +25,38 @@ constexpr int LINK_STYLE = 1;
 // time (a longer line is scanned whole), bytes appended at a time.
 constexpr long SLICE_MICROSECONDS = 8000;
 constexpr size_t SCAN_UNITS = 16 * 1024;
+// A line longer than this is scanned in pieces of about SCAN_UNITS.
+constexpr size_t LONG_LINE_UNITS = 4 * SCAN_UNITS;
 constexpr size_t APPEND_BYTES = 64 * 1024;
 // The output control's buffer grows ahead by at least this much, so that
 // it is seldom moved while megabytes arrive.
 constexpr int RESERVE_BYTES = 4 * 1024 * 1024;
+// The output keeps the newest KEEP_BYTES; the oldest lines go once it holds
+// a quarter more, so that a drop (a move of the whole buffer) is rare.
+constexpr int KEEP_BYTES = 4 * 1024 * 1024;
+constexpr int DROP_SLACK_BYTES = KEEP_BYTES / 4;
 }  // namespace
+
+int LineNumberAfterPath(const icu::UnicodeString& text, int32_t pathEnd) {
+    int32_t at = pathEnd;
+    if (at < text.length() && text[at] == ':') {
+        ++at;
+    } else {
+        static const icu::UnicodeString onLine = UNICODE_STRING_SIMPLE("on line ");
+        if (text.compare(at, onLine.length(), onLine) != 0) return 0;
+        at += onLine.length();
+    }
+    long line = 0;
+    int32_t digits = 0;
+    for (; at < text.length() && text[at] >= '0' && text[at] <= '9' && digits < 9; ++at, ++digits) {
+        line = line * 10 + (text[at] - '0');
+    }
+    return static_cast<int>(line);
+}
 
 RunConsolePanelClass::RunConsolePanelClass(wxWindow* parent, int id, StatusBarWithGaugeClass* statusBar,
                                            const std::vector<wxString>& wildcards,
-                                           std::function<void(const wxString&)> openFile,
+                                           std::function<void(const wxString&, int)> openFile,
                                            std::function<void(const CliCommandClass&)> storeCommand)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(696, 210), wxTAB_TRAVERSAL, "qvn::RunConsolePanelClass"),
       HandCursor(wxCURSOR_HAND),
@@ -158,7 +181,10 @@ void RunConsolePanelClass::OnClearButton() {
     Output->ClearAll();
     Output->SetReadOnly(true);
     PathHits.clear();
+    DroppedNoticeBytes = 0;
+    PendingDropped = false;
     Pending.clear();
+    PendingChars = 0;
     PendingOffset = 0;
     Runs.clear();
 }
@@ -179,7 +205,7 @@ void RunConsolePanelClass::OnStoreButton() {
 void RunConsolePanelClass::OnProcessInProgress(wxCommandEvent&) {
     if (ProcessId == 0) return;
     wxString text = Process.GetProcessOutput(ProcessId);
-    if (!text.empty()) AppendText(text);
+    TakeText(text);
     if (StatusBar) StatusBar->AdvanceGauge(GaugeId, GAUGE_INDETERMINATE);
 }
 
@@ -200,12 +226,30 @@ void RunConsolePanelClass::OnToolsNotebookPageClose(wxAuiNotebookEvent& event) {
 }
 
 void RunConsolePanelClass::AppendText(const wxString& text) {
-    if (text.empty()) return;
+    wxString copy(text);
+    TakeText(copy);
+}
+
+void RunConsolePanelClass::TakeText(wxString& text) {
+    const size_t length = text.length();
+    if (length == 0) return;
     bool waiting = HasPendingOutput();
-    Pending.push_back(text);
+    // Taken over, not copied: a heartbeat brings megabytes.
+    Pending.emplace_back();
+    Pending.back().swap(text);
+    PendingChars += length;
+    // Output arriving faster than it is shown: what waits beyond the kept
+    // size would be dropped once shown, so it goes now.
+    while (Pending.size() > 1 && PendingChars - Pending.front().length() >= static_cast<size_t>(KEEP_BYTES)) {
+        PendingChars -= Pending.front().length();
+        Pending.pop_front();
+        PendingOffset = 0;
+        Runs.clear();
+        PendingDropped = true;
+    }
     // A short text behind nothing shows at once; anything more waits for the
     // next turn, so that the caller (a heartbeat that read megabytes) ends soon.
-    if (!waiting && text.length() <= SCAN_UNITS) {
+    if (!waiting && length <= SCAN_UNITS) {
         AppendSlice();
     } else if (!AppendTimer.IsRunning()) {
         AppendTimer.StartOnce(1);
@@ -222,6 +266,7 @@ void RunConsolePanelClass::AppendSlice() {
         if (!Runs.empty()) AppendRun(APPEND_BYTES);
         if (watch.TimeInMicro() >= SLICE_MICROSECONDS) break;
     }
+    DropOldestOutput();
     Output->SetReadOnly(true);
     // The rest in a later turn, after the loop has handled what waits.
     if (HasPendingOutput() && !AppendTimer.IsRunning()) AppendTimer.StartOnce(1);
@@ -239,13 +284,22 @@ void RunConsolePanelClass::ScanNextLines() {
         size_t next = text.find('\n', limit);
         if (back != wxString::npos && back >= PendingOffset) {
             end = back + 1;
-        } else if (next != wxString::npos) {
-            end = next + 1;
+        } else {
+            end = next != wxString::npos ? next + 1 : length;
+            // A line of megabytes is scanned a piece at a time, cut after a
+            // blank that a "/" follows: where a path can begin, so that the
+            // paths after the cut are found as they stand.
+            size_t cut = text.rfind(wxT(" /"), limit);
+            if (end - PendingOffset > LONG_LINE_UNITS && cut != wxString::npos &&
+                cut >= PendingOffset + SCAN_UNITS / 2) {
+                end = cut + 1;
+            }
         }
     }
     icu::UnicodeString lines = WxToIcu(text.Mid(PendingOffset, end - PendingOffset));
     PendingOffset = end;
     if (PendingOffset >= length) {
+        PendingChars -= length;
         Pending.pop_front();
         PendingOffset = 0;
     }
@@ -263,6 +317,7 @@ void RunConsolePanelClass::ScanNextLines() {
             RunClass link;
             path.toUTF8String(link.Bytes);
             link.Link = true;
+            link.Line = LineNumberAfterPath(lines, match.Start + match.Length);
             Runs.push_back(std::move(link));
         } else {
             addNormal(match.Start, match.Start + match.Length);
@@ -289,7 +344,7 @@ void RunConsolePanelClass::AppendRun(size_t maxBytes) {
     if (run.Link) {
         Output->StartStyling(start);
         Output->SetStyling(static_cast<int>(size), LINK_STYLE);
-        PathHits.push_back({start, static_cast<int>(size)});
+        PathHits.push_back({start, static_cast<int>(size), run.Line});
     }
     if (size == run.Bytes.size()) {
         Runs.pop_front();
@@ -298,11 +353,46 @@ void RunConsolePanelClass::AppendRun(size_t maxBytes) {
     }
 }
 
-FilePathHitClass RunConsolePanelClass::HitAt(int position) const {
-    for (const FilePathHitClass& hit : PathHits) {
-        if (hit.Start < position && position < hit.Start + hit.Length) return hit;
+void RunConsolePanelClass::DropOldestOutput() {
+    int length = Output->GetLength();
+    const bool tooLong = length > KEEP_BYTES + DROP_SLACK_BYTES;
+    if (!tooLong && !(PendingDropped && DroppedNoticeBytes == 0)) return;
+    if (DroppedNoticeBytes == 0) {
+        // Said once, at the top, where the dropped lines were.
+        const std::string notice =
+            wxString::Format(_("Older output was dropped: the console keeps the newest %d MB.\n"),
+                             KEEP_BYTES / (1024 * 1024))
+                .utf8_string();
+        DroppedNoticeBytes = static_cast<int>(notice.size());
+        Output->InsertTextRaw(0, notice.c_str());
+        Output->StartStyling(0);
+        Output->SetStyling(DroppedNoticeBytes, 0);
+        for (FilePathHitClass& hit : PathHits) hit.Start += DroppedNoticeBytes;
+        length += DroppedNoticeBytes;
     }
-    return FilePathHitClass();
+    if (!tooLong) return;
+    // Whole lines go; a line longer than what is kept is cut at a character.
+    const int excess = length - KEEP_BYTES;
+    int line = Output->LineFromPosition(excess);
+    if (Output->PositionFromLine(line) < excess) ++line;
+    int cut = line < Output->GetLineCount() ? Output->PositionFromLine(line) : excess;
+    while (cut > DroppedNoticeBytes && (static_cast<unsigned char>(Output->GetCharAt(cut)) & 0xC0) == 0x80) --cut;
+    if (cut <= DroppedNoticeBytes) return;
+    Output->DeleteRange(DroppedNoticeBytes, cut - DroppedNoticeBytes);
+    const int removed = cut - DroppedNoticeBytes;
+    auto kept = std::partition_point(PathHits.begin(), PathHits.end(),
+                                     [cut](const FilePathHitClass& hit) { return hit.Start < cut; });
+    PathHits.erase(PathHits.begin(), kept);
+    for (FilePathHitClass& hit : PathHits) hit.Start -= removed;
+}
+
+FilePathHitClass RunConsolePanelClass::HitAt(int position) const {
+    // The hits are in output order: the last one starting before position.
+    auto after = std::partition_point(PathHits.begin(), PathHits.end(),
+                                      [position](const FilePathHitClass& hit) { return hit.Start < position; });
+    if (after == PathHits.begin()) return FilePathHitClass();
+    const FilePathHitClass& hit = *(after - 1);
+    return position < hit.Start + hit.Length ? hit : FilePathHitClass();
 }
 
 FilePathHitClass RunConsolePanelClass::FindFilePathAt(const wxMouseEvent& event) const {
@@ -327,7 +417,7 @@ void RunConsolePanelClass::OnOutputMotion(wxMouseEvent& event) {
 void RunConsolePanelClass::OnOutputLeftDown(wxMouseEvent& event) {
     FilePathHitClass hit = FindFilePathAt(event);
     wxString path = hit.Length > 0 ? PathAt(hit.Start + 1) : wxString();
-    if (!path.empty() && wxFileName::FileExists(path) && OpenFile) OpenFile(path);
+    if (!path.empty() && wxFileName::FileExists(path) && OpenFile) OpenFile(path, hit.Line);
     event.Skip();
 }
 

@@ -5,7 +5,9 @@
 // Output is appended in slices: each event-loop turn scans and appends at
 // most a few milliseconds' worth, so that a heartbeat bringing megabytes
 // never freezes the window. Text not yet appended waits in the panel in
-// arrival order; "Clear" drops it with the output.
+// arrival order; "Clear" drops it with the output. The output keeps the
+// newest few megabytes: older lines are dropped, which a notice at the top
+// says once.
 //
 // Threads: GUI thread only; output arrives through the runner's events.
 #pragma once
@@ -35,20 +37,27 @@ namespace qvn {
 class StatusBarWithGaugeClass;
 
 // A range of the output in bytes of the output control; both 0: no hit.
+// Line: the line number written after the path (":12" or " on line 12"),
+// 0 without one.
 struct FilePathHitClass {
     int Start = 0;
     int Length = 0;
+    int Line = 0;
 };
+
+// The line number that the text after a path gives it: ":N" right after it,
+// or "on line N" after the blank that ended it; 0 for none.
+int LineNumberAfterPath(const icu::UnicodeString& text, int32_t pathEnd);
 
 class RunConsolePanelClass : public wxPanel {
 public:
     // statusBar (may be null) shows the "Running Process" gauge; wildcards
     // are the file types' lists, for the path scanner; openFile receives the
-    // path of a clicked link; storeCommand receives a command confirmed
+    // path of a clicked link and its line number (0 for none); storeCommand receives a command confirmed
     // through "Store Command". When the parent is a notebook, closing this
     // page stops the process and removes the gauge.
     RunConsolePanelClass(wxWindow* parent, int id, StatusBarWithGaugeClass* statusBar,
-                         const std::vector<wxString>& wildcards, std::function<void(const wxString&)> openFile,
+                         const std::vector<wxString>& wildcards, std::function<void(const wxString&, int)> openFile,
                          std::function<void(const CliCommandClass&)> storeCommand);
     ~RunConsolePanelClass() override;
 
@@ -90,7 +99,10 @@ private:
     struct RunClass {
         std::string Bytes;  // UTF-8
         bool Link = false;
+        int Line = 0;  // of a link: the line number after it
     };
+    // AppendText for a text of the panel's own, which it takes (text is left empty).
+    void TakeText(wxString& text);
     void OnProcessInProgress(wxCommandEvent& event);
     void OnProcessComplete(wxCommandEvent& event);
     void OnOutputLeftDown(wxMouseEvent& event);
@@ -106,19 +118,25 @@ private:
     void ScanNextLines();
     // Appends at most maxBytes of the first run (a link run whole).
     void AppendRun(size_t maxBytes);
+    // Past the kept size: drops the oldest lines (and their links), with a
+    // notice at the top the first time.
+    void DropOldestOutput();
 
     ProcessWithHeartbeatClass Process;
     PathScannerClass Scanner;
     StatusBarWithGaugeClass* StatusBar;
     wxAuiNotebook* Notebook = nullptr;
-    std::function<void(const wxString&)> OpenFile;
+    std::function<void(const wxString&, int)> OpenFile;
     std::function<void(const CliCommandClass&)> StoreCommand;
     std::vector<FilePathHitClass> PathHits;  // byte ranges of the output, in output order
     std::deque<wxString> Pending;            // received texts; the first scanned up to PendingOffset
     size_t PendingOffset = 0;
+    size_t PendingChars = 0;      // characters of the texts in Pending
+    bool PendingDropped = false;  // waiting text was dropped unseen (the notice is due)
     std::deque<RunClass> Runs;
     wxTimer AppendTimer;
     int Reserved = 0;  // bytes the output control has room for
+    int DroppedNoticeBytes = 0;  // the notice at the top once lines were dropped; 0 before
     wxString WorkingDirectory;
     long ProcessId = 0;
     int GaugeId;

@@ -73,7 +73,7 @@ wxString FileNameRegularExpression(const std::vector<wxString>& wildcards) {
         if (!names.empty()) names += "|";
         names += alternative;
     }
-    return "(?mi)(^|\\s)/([\\w_. /]+)(" + names + ")($|\\s)";
+    return "(?mi)(^|\\s)/([\\w_. /]+)(" + names + ")($|\\s|(?=:\\d))";
 }
 
 PathScannerClass::PathScannerClass(const std::vector<wxString>& wildcards)
@@ -148,7 +148,12 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
     std::vector<int> runEnd;                  // end of the path-character run from i
     std::vector<int> bestEnd;                 // per "*" alternative: largest valid end in the line
     std::vector<std::vector<int>> lastValid;  // per literal alternative: last start <= i that fits
-    auto endsWell = [&](int e, int lineEnd) { return e == lineEnd || IsSpace(cp[e]); };
+    // A name ends at the line end, at white space, or before ":" and a digit
+    // (a line number, as in "file.php:12").
+    auto endsWell = [&](int e, int lineEnd) {
+        return e == lineEnd || IsSpace(cp[e]) ||
+               (cp[e] == ':' && e + 1 < lineEnd && cp[e + 1] >= '0' && cp[e + 1] <= '9');
+    };
     auto literalAt = [&](const AlternativeClass& alt, int p, int lineEnd) {
         int len = static_cast<int>(alt.Literal.size());
         if (p + len > lineEnd) return false;
@@ -176,7 +181,7 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
         // at the alternatives whose literal ends in the character before.
         size_t unresolved = StarAlternatives;
         for (int e = lineEnd; e > lineStart && unresolved > 0; --e) {
-            if (e != lineEnd && !IsSpace(cp[e])) continue;
+            if (!endsWell(e, lineEnd)) continue;
             auto range = ByLastCharacter.equal_range(folded[e - 1]);
             for (auto it = range.first; it != range.second; ++it) {
                 size_t a = it->second;
@@ -238,7 +243,8 @@ std::vector<PathMatchClass> PathScannerClass::Scan(const icu::UnicodeString& tex
                 }
             }
             if (bestK < 1) continue;
-            int e = end < lineEnd ? end + 1 : end;  // the white space after the name
+            // The white space after the name; a line number stays outside.
+            int e = end < lineEnd && IsSpace(cp[end]) ? end + 1 : end;
             matches.push_back({at[s], at[e] - at[s]});
             c = e + 1;
             q = e;  // the loop's ++q steps to c

@@ -17,7 +17,7 @@ namespace qvn {
 wxString QuoteCommandWord(const wxString& word);
 
 // The path expression over the wildcards of the file types (in list order):
-// "(?mi)(^|\s)/([\w_. /]+)(NAMES)($|\s)" where NAMES joins the wildcards with
+// "(?mi)(^|\s)/([\w_. /]+)(NAMES)($|\s|(?=:\d))" where NAMES joins the wildcards with
 // "|" after "." became "\.", "*" ".*" and "?" ".?".
 wxString FileNameRegularExpression(const std::vector<wxString>& wildcards);
 

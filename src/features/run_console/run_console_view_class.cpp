@@ -213,9 +213,9 @@ RunConsolePanelClass* RunConsoleViewClass::NewConsole() {
     auto* console = new RunConsolePanelClass(
         notebook, ID_RUN_CONSOLE_PANEL, GetStatusBarWithGauge(),
         Feature.App.AppState.FileTypes.GetAllSourceFileExtensions(),
-        [this](const wxString& path) {
+        [this](const wxString& path, int line) {
             CodeControlClass* opened = nullptr;
-            LoadCodeControl(path, opened);
+            if (LoadCodeControl(path, opened) && opened && line > 0) opened->GotoLineAndEnsureVisible(line);
         },
         [this](const CliCommandClass& command) {
             Feature.AddCommand(command);

@@ -1,5 +1,6 @@
 #include "project/code_control/code_control_class.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <dabrin/lint_results_class.h>
@@ -22,6 +23,13 @@ namespace {
 // the same jumping, for moves that should centre their target.
 constexpr int CARET_POLICY_EVEN = wxSTC_CARET_EVEN;
 constexpr int CARET_POLICY_JUMP_EVEN = wxSTC_CARET_JUMPS | wxSTC_CARET_EVEN;
+
+// Scintilla's position cache (measured widths of short pieces of text): its
+// own size for ordinary texts, and one that holds the pieces of several
+// megabyte-long lines for a text with a line longer than LONG_LINE_BYTES.
+constexpr int POSITION_CACHE_ENTRIES = 1024;
+constexpr int LONG_LINE_BYTES = 64 * 1024;
+constexpr int LONG_LINE_POSITION_CACHE_ENTRIES = 1 << 20;
 
 // Keys whose typing removes the search-hit markers: printable characters
 // without the blank, Backspace, and the numeric keypad (WXK_NUMPAD0 ...
@@ -76,6 +84,9 @@ CodeControlClass::CodeControlClass(wxWindow* parent, CodeControlOptionsClass& op
     UsePopUp(wxSTC_POPUP_NEVER);
     SetYCaretPolicy(CARET_POLICY_EVEN, 0);
     SetModEventMask(CODE_CONTROL_MOD_EVENT_MASK);
+    // The layouts of every line on screen are kept, not only the caret
+    // line's: a key on one line then lays out no long neighbour again.
+    SetLayoutCache(wxSTC_CACHE_PAGE);
 }
 
 CodeControlClass::~CodeControlClass() {
@@ -422,6 +433,7 @@ void CodeControlClass::SetFirstStatusText(const wxString& text) {
 // Fold levels also count as marker changes: those events are off meanwhile
 // (no marker changes otherwise), so that the features hear none per line.
 void CodeControlClass::ColouriseAll() {
+    FitPositionCacheToText();
     ColourisingClientSize = GetClientSize();
     Colourising = true;
     const int mask = GetModEventMask();
@@ -434,6 +446,21 @@ void CodeControlClass::ColouriseAll() {
     SetModEventMask(mask);
     Colourising = false;
     Refresh();
+}
+
+// A key on a line lays the whole line out again; with the widths of its
+// pieces in the cache only the changed piece is measured (the toolkit's
+// text measuring is the slow part of a layout).
+void CodeControlClass::FitPositionCacheToText() {
+    int longest = 0;
+    const int lines = GetLineCount();
+    for (int line = 0; line < lines && longest <= LONG_LINE_BYTES; ++line) {
+        longest = std::max(longest, LineLength(line));
+    }
+    const int entries = longest > LONG_LINE_BYTES ? LONG_LINE_POSITION_CACHE_ENTRIES : POSITION_CACHE_ENTRIES;
+    if (GetPositionCacheSize() != entries) {
+        SetPositionCacheSize(entries);
+    }
 }
 
 void CodeControlClass::DoGetClientSize(int* width, int* height) const {

@@ -157,7 +157,8 @@ public:
     void SetFirstStatusText(const wxString& text);
     // The options the control reads (not owned).
     CodeControlOptionsClass& GetCodeControlOptions() const { return *CodeControlOptions; }
-    // Styles the whole text with the current lexer, then repaints once.
+    // Styles the whole text with the current lexer, then repaints once; a
+    // text with lines of more than 64 KB gets a position cache for them.
     void ColouriseAll();
 
     // ---- files (code_control_file.cpp) ---------------------------------------
@@ -235,6 +236,8 @@ private:
     void LoadText(const UnicodeString& contents);
     // Scintilla's text length and its contiguous buffer.
     const char* TextPointer(int& length);
+    // Sizes Scintilla's position cache for the longest line of the text.
+    void FitPositionCacheToText();
 
     CodeControlOptionsClass* CodeControlOptions;
     wxString FileName;
