@@ -192,7 +192,12 @@ void FileListingWidgetClass::ShowDir() {
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
     List->FitColumnToRows();
-    List->SetFocus();
+    // Another directory takes the focus; an outside change shown leaves it
+    // where the user is (an editor, a popup).
+    if (!ShownDir.SameAs(dir)) {
+        ShownDir = dir;
+        List->SetFocus();
+    }
 }
 
 void FileListingWidgetClass::EditSelectedLabel() {

@@ -103,6 +103,7 @@ public:
     ExplorerFeatureClass* Feature;
 
 private:
+    wxFileName ShownDir;  // the directory the rows show; its relistings leave the focus where it is
     wxString WorkingPath() const;  // with volume, no trailing separator
     wxString EntryPath(const wxString& label) const;
 };
