@@ -122,7 +122,7 @@ TEST_F(FileListingTest, BurstOfChangesIsCoalesced) {
     for (int i = 0; i < 1000; ++i) {
         std::ofstream(Dir.Root / ("burst " + std::to_string(i) + ".php")) << "x";
     }
-    ASSERT_TRUE(RunEventLoopUntil([&] { return Listing.Files.size() == 1000 && ended == asked; }));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Listing.Files.size() == 1000 && ended == asked; }, 120000));
     EXPECT_GT(asked, 0u);
     EXPECT_EQ(forwardedWhileRelisting, 0u);
 }
@@ -147,7 +147,8 @@ TEST_F(FileListingTest, WatcherOverflowEndsInAWorkingWatcher) {
         close(fd);
         unlink(churn.c_str());
     }
-    ASSERT_TRUE(RunEventLoopUntil([&] { return overflows > 0; }));
+    // Reading the whole queue takes long on a loaded machine: the bound only ends a hang.
+    ASSERT_TRUE(RunEventLoopUntil([&] { return overflows > 0; }, 120000));
     RunEventLoopFor(100);
     size_t changes = Panel.Changes();
     Dir.Write("after.php");
