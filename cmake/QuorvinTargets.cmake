@@ -19,7 +19,8 @@ endfunction()
 # qvn_add_test(NAME DIR [GUI] [MAIN plain|wx|gui] [LIBS ...])
 # One test program of every .cpp in DIR, run through CTest. MAIN picks the
 # entry: plain GoogleTest (default), a console wx event loop, or a GUI app.
-# GUI programs get the label "gui" and are run under a virtual display by ./test.
+# GUI programs get the label "gui"; ./test runs them in parallel, each on a
+# virtual display of its own (tests/support/on_display.sh).
 function(qvn_add_test name dir)
   cmake_parse_arguments(ARG "GUI" "MAIN" "LIBS" ${ARGN})
   if(NOT ARG_MAIN)
@@ -43,6 +44,9 @@ function(qvn_add_test name dir)
   add_dependencies(${name} qvn_corpus)
   if(ARG_GUI)
     set(labels gui)
+    # Each window test takes a display of its own from ./test's pool.
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/on_display.sh)
   else()
     set(labels logic)
   endif()

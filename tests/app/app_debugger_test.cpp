@@ -72,12 +72,25 @@ void ClickMarginAt(qvn::CodeControlClass* control, int line) {
     RunFor(100);
 }
 
+// Presses the key once the window holds the focus, and returns once the key's
+// release has reached the window (its press has been handled by then) and the
+// loop has run on a little.
 void PressKey(wxWindow* window, int keyCode, int modifiers = wxMOD_NONE) {
     window->SetFocus();
-    RunFor(50);
+    ASSERT_TRUE(RunUntil([&] { return window->HasFocus(); }, 10000));
+    bool released = false;
+    wxEvtHandler watch;
+    watch.Bind(wxEVT_KEY_UP, [&](wxKeyEvent& event) {
+        released = true;
+        event.Skip();
+    });
+    window->PushEventHandler(&watch);
     wxUIActionSimulator simulator;
     simulator.KeyDown(keyCode, modifiers);
     simulator.KeyUp(keyCode, modifiers);
+    EXPECT_TRUE(RunUntil([&] { return released; }, 10000));
+    window->PopEventHandler();
+    // And what the press queued.
     RunFor(50);
 }
 

@@ -1,3 +1,6 @@
+// Each case needs a process of its own (CTest runs them so): the cases of a
+// program share this one application object, whose settings, projects and
+// windows they change, and some (first run, debugger) start it another way, chosen by the filter.
 // Entry of the application tests: the real application object runs its own
 // start-up (OnInit), the tests run inside its event loop, and the run ends
 // the way the program does: the main frame closes, the loop ends and the

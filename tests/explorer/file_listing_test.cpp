@@ -15,31 +15,21 @@ using namespace qvn_test;
 
 namespace {
 
-// The panel's part: records what the listing forwards and, when asked,
-// relists the shown directory on every forwarded change as the panel does.
+// The panel's part: records what the listing forwards.
 class PanelStandInClass : public EventRecorderClass {
 public:
     PanelStandInClass() {
         Listen(EVENT_EXPLORER_LISTING);
         Listen(EVENT_EXPLORER_MODIFY_COMPLETE);
         Listen(wxEVT_FSWATCHER);
-        Bind(wxEVT_FSWATCHER, [this](wxFileSystemWatcherEvent& event) {
-            if (Listing && RelistOnChange) {
-                Listing->OpenDir(Listing->WorkingDir, {}, true);
-            }
-            event.Skip();
-        });
     }
     size_t Changes() const { return Count(wxEVT_FSWATCHER); }
     size_t Listings() const { return Count(EVENT_EXPLORER_LISTING); }
-
-    FileListingClass* Listing = nullptr;
-    bool RelistOnChange = false;
 };
 
 class FileListingTest : public ::testing::Test {
 protected:
-    FileListingTest() : Dir("explorer watch"), Listing(Panel) { Panel.Listing = &Listing; }
+    FileListingTest() : Dir("explorer watch"), Listing(Panel) {}
 
     void ListAndWait(const wxString& path) {
         size_t before = Panel.Listings();
@@ -111,19 +101,30 @@ TEST_F(FileListingTest, WatcherForwardsChangesOfTheShownDirectoryOnly) {
     }
 }
 
-// A burst of outside changes gives a handful of relistings, not one per
-// change, and the last listing sees every file.
+// A burst of outside changes, relisted on every forwarded change as the
+// panel does: no change is forwarded while the relisting asked for the one
+// before waits, however fast the listings run, and the last one sees every file.
 TEST_F(FileListingTest, BurstOfChangesIsCoalesced) {
-    Panel.RelistOnChange = true;
     ListAndWait(Dir.Path());
-    size_t before = Panel.Listings();
+    size_t asked = 0;
+    size_t ended = 0;
+    size_t forwardedWhileRelisting = 0;
+    Listing.Bind(EVENT_EXPLORER_LISTING, [&](ExplorerEventClass& event) {
+        ++ended;
+        event.Skip();
+    });
+    Panel.Bind(wxEVT_FSWATCHER, [&](wxFileSystemWatcherEvent& event) {
+        forwardedWhileRelisting += asked > ended;
+        ++asked;
+        Listing.OpenDir(Listing.WorkingDir, {}, true);
+        event.Skip();
+    });
     for (int i = 0; i < 1000; ++i) {
         std::ofstream(Dir.Root / ("burst " + std::to_string(i) + ".php")) << "x";
     }
-    ASSERT_TRUE(RunEventLoopUntil([&] { return Listing.Files.size() == 1000; }));
-    RunEventLoopFor(500);
-    EXPECT_EQ(Listing.Files.size(), 1000u);
-    EXPECT_LT(Panel.Listings() - before, 50u);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Listing.Files.size() == 1000 && ended == asked; }, 120000));
+    EXPECT_GT(asked, 0u);
+    EXPECT_EQ(forwardedWhileRelisting, 0u);
 }
 
 // More changes than the kernel queues at once end in an overflow warning,
@@ -146,7 +147,8 @@ TEST_F(FileListingTest, WatcherOverflowEndsInAWorkingWatcher) {
         close(fd);
         unlink(churn.c_str());
     }
-    ASSERT_TRUE(RunEventLoopUntil([&] { return overflows > 0; }));
+    // Reading the whole queue takes long on a loaded machine: the bound only ends a hang.
+    ASSERT_TRUE(RunEventLoopUntil([&] { return overflows > 0; }, 120000));
     RunEventLoopFor(100);
     size_t changes = Panel.Changes();
     Dir.Write("after.php");

@@ -358,8 +358,8 @@ TEST_F(ExplorerPanelTest, HelpAndOptionsPage) {
     EXPECT_EQ(Feature.Shell.GetFullPath(), "/bin/bash");
 }
 
-// A panel closed while outside changes are on their way: some still in the
-// kernel's queue, one already forwarded and waiting for the panel. Neither
+// A panel closed while a burst of outside changes is on its way: some still
+// in the kernel's queue, one already forwarded and waiting for the panel. None
 // reaches it, and a new panel shows the directory as it is.
 TEST_F(ExplorerPanelTest, ClosedPanelGetsNoWatcherEvents) {
     ModalExplorerPanelClass* panel = ShowFixture();
@@ -376,7 +376,9 @@ TEST_F(ExplorerPanelTest, ClosedPanelGetsNoWatcherEvents) {
         wxEventLoopBase::GetActive()->DispatchTimeout(10);
     }
     ASSERT_TRUE(seen);
-    Dir.Write("second.php");
+    for (int i = 0; i < 200; ++i) {
+        Dir.Write("burst " + std::to_string(i) + ".php");
+    }
     Tools->DeletePage(0);
     Dir.Write("third.php");
     WaitFor([] { return false; }, 300);

@@ -584,7 +584,11 @@ TEST(LintView, EndToEnd) {
     far->GotoLine(3);
     TouchAndSave(far);
     ASSERT_TRUE(RunUntil([&] { return Popup(far) != nullptr; }, 10000));
-    RunFor(300);
+    // The key goes where the focus is: it waits until the popup holds it.
+    ASSERT_TRUE(RunUntil([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return Popup(far) && (focus == Popup(far) || Popup(far)->IsDescendant(focus));
+    }, 10000)) << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName()) : wxString("none"));
     Screenshot("lint-e2e-popup");
     simulator.Char(' ');
     ASSERT_TRUE(RunUntil([&] { return Popup(far) == nullptr; }, 3000));

@@ -9,6 +9,7 @@
 #include "project/app_state.h"
 #include "project/directory_name_index_class.h"
 #include "project/file_index_class.h"
+#include "project/index_class.h"
 #include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
 #include "project/tag_db_fixture.h"
@@ -39,6 +40,9 @@ protected:
         Factories.AddFactory(&DirectoryFactory);
         Factories.AddFactory(&PhpFactory);
         Factories.AddFactory(&TokenFactory);
+        // The test reads the rows while the walk commits its batches, which
+        // on a loaded machine hold the file longer than a reader's usual wait.
+        SqliteSetBusyTimeout(Session, kIndexWriterBusyTimeoutMs);
         Pool.SetMaxThreads(2);
         Pool.AddEventHandler(&Recorder);
         Recorder.Listen(EVENT_ACTION_PROGRESS);

@@ -1,6 +1,7 @@
 // The SQL metadata store on a tags.db built from resources.sql and user
 // databases made with sqlite3: the fetch, the prefix lookups, and the three
 // metadata steps on a real sequence runner.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -266,8 +267,10 @@ public:
         // no lock is ever held.
         std::fputs(".timeout 10000\nBEGIN EXCLUSIVE;\nCREATE TABLE lock_held(x);\n", Pipe);
         std::fflush(Pipe);
-        // Wait until another connection is refused.
-        for (int i = 0; i < 500; ++i) {
+        // Wait until another connection is refused: a loaded machine may take
+        // seconds to start the shell, so the bound is only there to end a hang.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
             soci::session probe;
             SqliteOpen(probe, db);
             SqliteSetBusyTimeout(probe, 0);

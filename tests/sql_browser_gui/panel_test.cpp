@@ -6,6 +6,7 @@
 #include <wx/generic/gridctrl.h>
 #include <wx/stattext.h>
 
+#include "project_sql/multiple_sql_execute_class.h"
 #include "sql_browser_gui_fixture.h"
 
 using namespace qvn_test;
@@ -199,15 +200,16 @@ TEST_F(SqlBrowserPanelTest, ManyRowsArriveWhileTheStatementRuns) {
                     "INSERT INTO big SELECT x, 'row ' || x FROM c;");
     qvn::SqlBrowserPanelClass* panel = NewSqlEditor("SELECT * FROM big ORDER BY n");
     ASSERT_NE(nullptr, panel);
+    // The rows shown when the statement's end arrives came in batches before
+    // it, however fast they were read (bound later, this runs before the panel's handler).
+    int seenWhileRunning = 0;
+    panel->Bind(qvn::EVENT_QUERY_COMPLETE, [&](qvn::QueryCompleteEventClass& event) {
+        seenWhileRunning = panel->ResultsGrid->GetNumberRows();
+        event.Skip();
+    });
     wxCommandEvent run(wxEVT_MENU, qvn::ID_MENU_RUN_QUERIES);
     View.ProcessEvent(run);
-    int seenWhileRunning = 0;
-    PumpUntil([&] {
-        if (panel->IsRunning()) {
-            seenWhileRunning = std::max(seenWhileRunning, panel->ResultsGrid->GetNumberRows());
-        }
-        return !panel->IsRunning();
-    }, 20000);
+    PumpUntil([&] { return !panel->IsRunning(); }, 20000);
     ASSERT_FALSE(panel->IsRunning());
     EXPECT_GT(seenWhileRunning, 0);
     EXPECT_EQ(20000, panel->ResultsGrid->GetNumberRows());

@@ -67,7 +67,8 @@ TEST_F(SqlBrowserViewTest, SqlBrowserCountsTheOpenSqlEditors) {
     EXPECT_EQ("SQL Browser 3", View.GetCodeNotebookTabText(Editor));
     EXPECT_EQ("SQL Browser 3", Tools->GetPageText(Tools->GetPageIndex(panel)));
     EXPECT_EQ(Editor, panel->CodeControl);
-    EXPECT_TRUE(Editor->HasFocus());
+    // The focus comes with the display server's answer.
+    EXPECT_TRUE(PumpUntil([&] { return Editor->HasFocus(); }, 10000));
     // The editor got the SQL completion provider as a new page.
     EXPECT_FALSE(View.CodeCompletionProvider.CompletionWords("SEL").empty());
 

@@ -88,6 +88,10 @@ ExplorerPanelClass::ExplorerPanelClass(wxWindow* parent, int id, ExplorerFeature
 }
 
 ExplorerPanelClass::~ExplorerPanelClass() {
+    // No change reaches the panel from here on: the watcher goes first, and
+    // the changes it already forwarded wait in the listing's queue, which goes with it.
+    Unbind(wxEVT_FSWATCHER, &ExplorerPanelClass::OnFsWatcher, this);
+    Listing->StopWatching();
     List->Unbind(wxEVT_CHAR_HOOK, &ExplorerPanelClass::OnListCharHook, this);
     delete ListWidget;
     delete Listing;

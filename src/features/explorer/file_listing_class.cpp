@@ -25,7 +25,7 @@ wxString ParentWithSep(const wxFileName& entry) {
 }  // namespace
 
 FileListingClass::FileListingClass(wxEvtHandler& handler)
-    : TotalFiles(0), TotalSubDirs(0), Handler(handler), ListingsWaiting(0), ChangeForwarded(false), RebuildQueued(false) {
+    : TotalFiles(0), TotalSubDirs(0), Handler(handler), ListingsWaiting(0), ChangeForwarded(false), ChangeQueued(false), RebuildQueued(false) {
     RunningThreads.SetMaxThreads(1);
     RunningThreads.AddEventHandler(this);
     Bind(EVENT_EXPLORER_LISTING, &FileListingClass::OnExplorerComplete, this, ID_EXPLORER_LIST_ACTION);
@@ -71,6 +71,11 @@ void FileListingClass::WatchWorkingDir() {
     Watcher->Add(WorkingDir, WATCH_MASK);
 }
 
+void FileListingClass::StopWatching() {
+    Watcher.reset();
+    ChangeAgain.reset();
+}
+
 void FileListingClass::OnExplorerComplete(ExplorerEventClass& event) {
     if (ListingsWaiting > 0) {
         ListingsWaiting--;
@@ -91,24 +96,38 @@ void FileListingClass::OnExplorerComplete(ExplorerEventClass& event) {
         WatchWorkingDir();
     }
     wxPostEvent(&Handler, event);
-    if (ListingsWaiting == 0 && ChangeForwarded) {
-        ChangeForwarded = false;
-        if (ChangeAgain) {
-            std::unique_ptr<wxEvent> again = std::move(ChangeAgain);
-            ForwardChange(static_cast<wxFileSystemWatcherEvent&>(*again));
-        }
+    if (ListingsWaiting == 0 && ChangeForwarded && !ChangeQueued) {
+        ChangeDone();
+    }
+}
+
+void FileListingClass::ChangeDone() {
+    ChangeForwarded = false;
+    if (ChangeAgain) {
+        std::unique_ptr<wxEvent> again = std::move(ChangeAgain);
+        ForwardChange(static_cast<wxFileSystemWatcherEvent&>(*again));
     }
 }
 
 void FileListingClass::OnExplorerModifyComplete(ExplorerModifyEventClass& event) { wxPostEvent(&Handler, event); }
 
 void FileListingClass::ForwardChange(const wxFileSystemWatcherEvent& event) {
-    if (ChangeForwarded && ListingsWaiting > 0) {
+    if (ChangeForwarded && (ChangeQueued || ListingsWaiting > 0)) {
         ChangeAgain.reset(event.Clone());
         return;
     }
     ChangeForwarded = true;
-    wxPostEvent(&Handler, event);
+    ChangeQueued = true;
+    // Through this listing's own queue: a destroyed listing drops the change,
+    // and once the handler has taken it, the relisting it asked for waits.
+    std::shared_ptr<wxEvent> change(event.Clone());
+    CallAfter([this, change] {
+        ChangeQueued = false;
+        Handler.ProcessEvent(*change);
+        if (ListingsWaiting == 0) {
+            ChangeDone();  // the handler asked for no listing
+        }
+    });
 }
 
 void FileListingClass::OnFsWatcher(wxFileSystemWatcherEvent& event) {

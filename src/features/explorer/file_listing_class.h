@@ -42,6 +42,10 @@ public:
     // Queue the removal of dirs (each with everything below it), then files.
     void DeleteFiles(const std::vector<wxFileName>& dirs, const std::vector<wxFileName>& files);
 
+    // Drops the watcher and a change held back; until the next listing the
+    // directory's changes are not forwarded.
+    void StopWatching();
+
     // The file-system calls of later renames and deletions (tests make
     // entries impossible to remove with it); null restores the default.
     void SetFileOperations(std::shared_ptr<ExplorerFileOperationsClass> operations);
@@ -58,15 +62,18 @@ private:
     void OnExplorerModifyComplete(ExplorerModifyEventClass& event);
     void OnFsWatcher(wxFileSystemWatcherEvent& event);
     void WatchWorkingDir();
-    // Forwards a change of the shown directory: at most one relisting asked
-    // by the watcher waits at a time; changes meanwhile ask for one more.
+    // Forwards a change of the shown directory: at most one change or the
+    // relisting it asked for waits at a time; changes meanwhile ask for one more.
     void ForwardChange(const wxFileSystemWatcherEvent& event);
+    // The forwarded change's relisting has ended: a change seen meanwhile goes on.
+    void ChangeDone();
 
     wxEvtHandler& Handler;
     std::unique_ptr<wxFileSystemWatcher> Watcher;
     std::shared_ptr<ExplorerFileOperationsClass> Operations;
     int ListingsWaiting;                   // queued and not yet reported
     bool ChangeForwarded;                  // a change went out and its relisting has not ended
+    bool ChangeQueued;                     // that change waits in the queue for the handler
     bool RebuildQueued;                    // an overflow or failure asked for a new watcher
     std::unique_ptr<wxEvent> ChangeAgain;  // a change seen meanwhile, forwarded after it
 };
