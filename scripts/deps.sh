@@ -11,7 +11,7 @@ packages=(
   re2c bison
   php-cli php-sqlite3 php-xdebug
   php-mbstring php-xml php-curl php-gd php-mysql php-intl php-zip php-bcmath
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool strace
   libgtest-dev libgmock-dev libbenchmark-dev
   universal-ctags ripgrep
   php-pear php-geshi php-getid3 php-tcpdf
