@@ -151,16 +151,29 @@ TEST_F(VersionDialogTest, TheWeeklyCheckOpensTheDialogWithTheNewVersionOnly) {
 
 namespace qvn_test {
 
+// With an update address the box edits the preference; without one it is
+// unticked and disabled and the stored preference stays as it was.
 TEST(VersionUpdatePreferences, ThePageBindsCheckForUpdates) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "page");
-    qvn::PreferencesClass preferences;
-    preferences.CheckForUpdates = false;
-    auto* page = new qvn::VersionUpdatePreferencesPanelClass(frame, preferences);
-    EXPECT_FALSE(page->CheckForUpdates->GetValue());
-    page->CheckForUpdates->SetValue(true);
-    EXPECT_TRUE(page->TransferDataFromWindow());
-    EXPECT_TRUE(preferences.CheckForUpdates);
-    frame->Destroy();
+    const qvn::VersionExchangeSettingsClass saved = qvn::VersionExchangeSettings();
+    for (const bool withServer : {true, false}) {
+        SCOPED_TRACE(withServer ? "with an update server" : "without one");
+        qvn::VersionExchangeSettingsClass settings = saved;
+        settings.Url = withServer ? "https://127.0.0.1:1/update.php" : "";
+        qvn::SetVersionExchangeSettings(settings);
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "page");
+        qvn::PreferencesClass preferences;
+        preferences.CheckForUpdates = !withServer;
+        auto* page = new qvn::VersionUpdatePreferencesPanelClass(frame, preferences);
+        EXPECT_FALSE(page->CheckForUpdates->GetValue());
+        EXPECT_EQ(withServer, page->CheckForUpdates->IsEnabled());
+        if (withServer) {
+            page->CheckForUpdates->SetValue(true);
+        }
+        EXPECT_TRUE(page->TransferDataFromWindow());
+        EXPECT_TRUE(preferences.CheckForUpdates);
+        frame->Destroy();
+    }
+    qvn::SetVersionExchangeSettings(saved);
 }
 
 }  // namespace qvn_test

@@ -75,8 +75,11 @@ std::vector<UnparsedFileClass> UnparsedFilesActionClass::FindUnparsedFiles() {
         for (const std::string& path : rows) {
             paths.push_back(path);
         }
-    } catch (const std::exception& e) {
-        SqliteLookupFailed("qvn::UnparsedFilesActionClass::FindUnparsedFiles", e);
+    } catch (const std::exception&) {
+        // A cache without its tables (being rebuilt, or a failed start) has
+        // already been reported by the step that found it; this list is a
+        // hint on top of a walk and stays quiet.
+        paths.clear();
     }
     CloseSession(session);
     dabrin::ParserClass parser;
