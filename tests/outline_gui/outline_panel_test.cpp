@@ -216,7 +216,12 @@ TEST_F(OutlineGuiTest, FollowsTheReTagAfterASave) {
     OutlineCommand();
     ASSERT_TRUE(WaitForItem(Jump));
     EXPECT_EQ(Dump(Panel()->FindTopLevelItem(Jump)), (std::vector<std::string>{"jump.php", "  Jump", "    leap()"}));
-    Dir.Write("shop/jump.php", "<?php\nfunction hop() {}\nclass Jump {\n  function leap() {}\n  function skip() {}\n}\n");
+    // The user's edit and save: the editor's text and the file agree, as the
+    // working cache of the open page and the re-tagged rows then do.
+    qvn::CodeControlClass* editor = View.GetCurrentCodeControl();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText("<?php\nfunction hop() {}\nclass Jump {\n  function leap() {}\n  function skip() {}\n}\n");
+    ASSERT_TRUE(Book(1)->SaveCurrentPage());
     Index(ShopRoot, {Jump});
     qvn::ActionEventClass retagged(qvn::ID_EVENT_PROJECT_INDEX, qvn::EVENT_ACTION_COMPLETE, wxString());
     View.ProcessEvent(retagged);
