@@ -218,14 +218,21 @@ TEST_F(ExplorerPanelTest, RelistingKeepsSelectionAndFocus) {
         }
         return rows;
     };
+    // The relisting takes no focus: it stays in the other control (or, when the
+    // display drops the window's focus without a window manager, nowhere), never
+    // in the panel.
+    auto focusStayedOut = [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus == other || focus == nullptr;
+    };
     EXPECT_EQ(selected(), std::vector<wxString>({"-a.php", "notes.txt"}));
-    EXPECT_EQ(wxWindow::FindFocus(), other);
+    EXPECT_TRUE(focusStayedOut());
 
     // A selected row that is gone leaves the others selected.
     fs::remove(Dir.Root / "notes.txt");
     ASSERT_TRUE(WaitFor([&] { return panel->List->FindRow("notes.txt") < 0; }));
     EXPECT_EQ(selected(), std::vector<wxString>({"-a.php"}));
-    EXPECT_EQ(wxWindow::FindFocus(), other);
+    EXPECT_TRUE(focusStayedOut());
 
     wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, panel->List->GetId());
     activate.m_item.SetText("sub dir");
