@@ -138,6 +138,27 @@ TEST_F(CallTipTest, StringsCommentsAndConstructors) {
     EXPECT_FALSE(Control->CallTipActive());
 }
 
+TEST_F(CallTipTest, TipClosesWhenTheCaretLeavesTheCall) {
+    struct Case {
+        std::string text;
+        bool active;
+    } cases[] = {
+        {"<?php\n$s = new Shop();\n$s->save(1, |", true},
+        {"<?php\n$s = new Shop();\n$s->save(1, 2|)", true},
+        {"<?php\n$s = new Shop();\n$s->save(1, 2)|", false},
+        {"<?php\n$s = new Shop();\n$s->save(1, 2);|", false},
+        // The call's text was undone: the caret stands on an empty line.
+        {"<?php\n$s = new Shop();\n|\n", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ("public function save($a, $b)", Tip("<?php\n$s = new Shop();\n$s->save(|"));
+        SetText(c.text);
+        wxString status;
+        Tips.ProvideTip(Control, 0, false, status);
+        EXPECT_EQ(c.active, Control->CallTipActive()) << c.text;
+    }
+}
+
 TEST_F(CallTipTest, PositionsAfterCharactersOutsideAscii) {
     // Two bytes and four bytes (a surrogate pair) before the call: the tag
     // cache must get UTF-16 offsets, not bytes.

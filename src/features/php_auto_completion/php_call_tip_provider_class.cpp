@@ -143,7 +143,13 @@ void PhpCallTipProviderClass::Highlight(CodeControlClass* control) {
     }
     int commas = 0;
     const bool found = FindCallStart(control, control->GetCurrentPos(), &commas) >= 0;
-    if (!found || Current >= Signatures.size()) {
+    if (!found) {
+        // The caret left the call (its ")" or a ";" lies behind it, or the
+        // call's text is gone): the tip no longer describes anything.
+        TipCall(control, TIP_CANCEL);
+        return;
+    }
+    if (Current >= Signatures.size()) {
         return;
     }
     const wxString signature = IcuToWx(Signatures[Current].Signature);
