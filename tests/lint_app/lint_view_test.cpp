@@ -404,13 +404,30 @@ TEST(LintView, WithoutThePageASaveMarksInViewOrShowsThePopup) {
     RunFor(300);
     Screenshot("lint-popup");
 
-    // Any other key closes it and is not typed.
-    const wxString text = far->GetText();
+    // Any other key closes it and reaches the editor: a user typing on after
+    // a save loses no key, neither a character nor a command key. (The caret
+    // goes after the "1" of "$b = 1;", where a digit keeps the code valid and
+    // the first error out of view.)
+    far->GotoPos(far->GetCurrentPos() + 6);
+    wxString text = far->GetText();
+    const int at = far->GetCurrentPos();
     wxUIActionSimulator simulator;
-    simulator.Char('a');
+    simulator.Char('2');
     ASSERT_TRUE(RunUntil([&] { return Popup(far) == nullptr; }, 3000));
-    EXPECT_EQ(text, far->GetText());
+    ASSERT_TRUE(RunUntil([&] { return far->GetText() != text; }, 3000));
+    EXPECT_EQ(text.Left(at) + "2" + text.Mid(at), far->GetText());
     EXPECT_EQ(caretLine, far->GetCurrentLine());
+    far->GotoPos(at);
+    TouchAndSave(far);
+    ASSERT_TRUE(RunUntil([&] { return Popup(far) != nullptr; }, 10000));
+    ASSERT_TRUE(RunUntil([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return Popup(far) && (focus == Popup(far) || Popup(far)->IsDescendant(focus));
+    }, 10000));
+    text = far->GetText();
+    simulator.Char(WXK_DELETE);
+    ASSERT_TRUE(RunUntil([&] { return Popup(far) == nullptr && far->GetText() != text; }, 3000));
+    EXPECT_EQ(text.Left(at) + text.Mid(at + 1), far->GetText());
 
     // A new popup replaces the old one; space jumps to the error.
     far->GotoLine(caretLine);

@@ -32,6 +32,7 @@ LintErrorGeneratedPanelClass::LintErrorGeneratedPanelClass(wxWindow* parent, int
     for (wxWindow* window : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(GoToLink),
                              static_cast<wxWindow*>(DismissLink)}) {
         window->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) { OnKeyDown(event); });
+        window->Bind(wxEVT_CHAR, [this](wxKeyEvent& event) { OnChar(event); });
     }
     GoToLink->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) { OnGoToError(event); });
     DismissLink->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) { OnDismiss(event); });
@@ -67,10 +68,25 @@ void LintErrorPanelClass::CloseLater() {
 }
 
 void LintErrorPanelClass::OnKeyDown(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_SPACE) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_SPACE) {
         GoToFirstError();
     }
     CloseLater();
+    // A key press the control does not take as a command (a character) comes
+    // back here as a character event, which OnChar hands on.
+    if (key != WXK_SPACE && key != WXK_ESCAPE && !ForwardToControl(event)) {
+        event.Skip();
+    }
+}
+
+void LintErrorPanelClass::OnChar(wxKeyEvent& event) { ForwardToControl(event); }
+
+bool LintErrorPanelClass::ForwardToControl(const wxKeyEvent& event) {
+    wxKeyEvent copy(event);
+    copy.SetEventObject(CodeControl);
+    copy.SetId(CodeControl->GetId());
+    return CodeControl->GetEventHandler()->ProcessEvent(copy);
 }
 
 void LintErrorPanelClass::OnGoToError(wxHyperlinkEvent&) {

@@ -1,7 +1,9 @@
 // The popup that announces a saved file's first error when it lies outside
 // the visible lines: a small panel over the code control, above its caret.
-// Space jumps to the error, any other key or "Dismiss" closes it, "Go to
-// error" jumps and closes. It closes after the event that ends it.
+// Space jumps to the error, Escape or "Dismiss" closes it, "Go to error"
+// jumps and closes. Any other key closes it and goes on to the editor, so
+// that typing on after a save loses nothing. It closes after the event that
+// ends it.
 //
 // Threads: GUI thread only. A child of the code control, destroyed with it.
 #pragma once
@@ -31,6 +33,7 @@ public:
 
 protected:
     virtual void OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+    virtual void OnChar(wxKeyEvent& event) { event.Skip(); }
     virtual void OnGoToError(wxHyperlinkEvent& event) { event.Skip(); }
     virtual void OnDismiss(wxHyperlinkEvent& event) { event.Skip(); }
 };
@@ -50,10 +53,15 @@ public:
 
 protected:
     void OnKeyDown(wxKeyEvent& event) override;
+    void OnChar(wxKeyEvent& event) override;
     void OnGoToError(wxHyperlinkEvent& event) override;
     void OnDismiss(wxHyperlinkEvent& event) override;
 
 private:
+    // Hands a key event to the code control as if it had been pressed there;
+    // false when the control left it unhandled.
+    bool ForwardToControl(const wxKeyEvent& event);
+
     bool Closing = false;
 };
 

@@ -323,8 +323,13 @@ void LintViewClass::ShowFileError(CodeControlClass* control, const std::vector<d
     popup->Show();
     popup->Raise();
     popup->SetFocus();
-    // Once more after the save's own focus changes have run.
-    popup->CallAfter([popup] { popup->SetFocus(); });
+    // Once more after the save's own focus changes have run, unless a key
+    // has closed it meanwhile: a hidden popup must not take the keys.
+    popup->CallAfter([popup] {
+        if (popup->IsShown()) {
+            popup->SetFocus();
+        }
+    });
 #ifdef __WXMSW__
     control->Thaw();
 #endif
