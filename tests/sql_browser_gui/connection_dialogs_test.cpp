@@ -8,6 +8,7 @@
 #include <wx/ffile.h>
 #include <wx/filepicker.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "features/sql_browser/sql_connection_dialogs.h"
 #include "sql_browser_gui_fixture.h"
@@ -190,6 +191,23 @@ TEST_F(ConnectionDialogsTest, AddAndEditGoThroughTheSqliteDialog) {
     wxCommandEvent detected = Item(1);
     dialog->OnListDoubleClick(detected);
     EXPECT_EQ(5, Answers.Dialogs);
+}
+
+TEST_F(ConnectionDialogsTest, EnterInTheFileFieldIsOk) {
+    qvn::DatabaseTagClass tag;
+    qvn::SqliteConnectionDialogClass dialog(Frame, tag);
+    dialog.Show();
+    dialog.Label->SetValue("typed");
+    wxTextCtrl* text = dialog.File->GetTextCtrl();
+    ASSERT_NE(nullptr, text);
+    text->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == text; }, 5000));
+    text->SetValue(Shop);
+    wxUIActionSimulator().Char(WXK_RETURN);
+    // OK (not Cancel) closed it: the typed values reached the connection.
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsShown(); }, 5000));
+    EXPECT_EQ("typed", qvn::IcuToWx(tag.Label));
+    EXPECT_EQ(Shop, tag.FileName.GetFullPath());
 }
 
 TEST_F(ConnectionDialogsTest, TestSaysWhetherTheConnectionOpens) {

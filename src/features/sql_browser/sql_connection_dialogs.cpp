@@ -278,6 +278,8 @@ SqliteConnectionDialogGeneratedClass::SqliteConnectionDialogGeneratedClass(wxWin
     sizer->Add(grid, 1, wxEXPAND, 5);
     auto* buttons = new wxStdDialogButtonSizer();
     OkButton = new wxButton(this, wxID_OK);
+    // Enter in the label or the file's text means OK.
+    OkButton->SetDefault();
     buttons->AddButton(OkButton);
     buttons->AddButton(new wxButton(this, wxID_CANCEL));
     buttons->Realize();
