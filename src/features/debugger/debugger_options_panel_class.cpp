@@ -227,6 +227,8 @@ DebuggerMappingDialogGeneratedClass::DebuggerMappingDialogGeneratedClass(wxWindo
     sizer->Add(grid, 0, wxEXPAND, 5);
     auto* buttons = new wxStdDialogButtonSizer();
     OkButton = new wxButton(this, wxID_OK);
+    // Enter in the remote path means OK.
+    OkButton->SetDefault();
     CancelButton = new wxButton(this, wxID_CANCEL);
     buttons->AddButton(OkButton);
     buttons->AddButton(CancelButton);

@@ -19,6 +19,8 @@ namespace {
 wxStdDialogButtonSizer* StandardButtons(wxWindow* parent, wxButton*& ok, wxButton*& help) {
     auto* buttons = new wxStdDialogButtonSizer();
     ok = new wxButton(parent, wxID_OK);
+    // Enter in a one-line field means OK.
+    ok->SetDefault();
     buttons->AddButton(ok);
     buttons->AddButton(new wxButton(parent, wxID_CANCEL));
     help = new wxButton(parent, wxID_HELP);

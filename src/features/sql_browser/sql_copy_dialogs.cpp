@@ -16,6 +16,8 @@ namespace {
 wxStdDialogButtonSizer* OkCancel(wxDialog* dialog, wxButton*& ok, wxButton*& cancel) {
     auto* buttons = new wxStdDialogButtonSizer();
     ok = new wxButton(dialog, wxID_OK);
+    // Enter in a one-line field means OK.
+    ok->SetDefault();
     cancel = new wxButton(dialog, wxID_CANCEL);
     buttons->AddButton(ok);
     buttons->AddButton(cancel);
