@@ -144,7 +144,7 @@ bool WordTokenizerClass::NextWord(std::string& word) {
 // ---------------------------------------------------------------------------
 // Token index
 
-TokenIndexClass::TokenIndexClass(soci::session& session) : Session(session) {}
+TokenIndexClass::TokenIndexClass(soci::session& session) : ColdBytes(kColdBytes), Session(session) {}
 
 TokenIndexClass::~TokenIndexClass() {
     // Held words go with the transaction that the list's end rolls back.
@@ -314,7 +314,7 @@ void TokenIndexClass::HoldCold(FileJobClass& job) {
     }
     ColdMarks.push_back({job.FileTagId, FileTagCalendarText(job.Modified)});
     ColdFiles.insert(job.FileTagId);
-    if (ColdText.size() + ColdWords.size() * sizeof(ColdWordClass) > kColdBytes) {
+    if (ColdText.size() + ColdWords.size() * sizeof(ColdWordClass) > ColdBytes) {
         // Too many to hold: written now, in the open batch, with their marks;
         // the walk goes on writing batch by batch. Words lost to an error
         // leave their files unmarked: the next walk reads them.

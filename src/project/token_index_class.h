@@ -90,11 +90,11 @@ public:
     void EndIndex() override;
     // A walk of whole projects on an empty token_tags builds the table once
     // at its end: BeginBulk drops its file index; the walk holds the words of
-    // the files it reads (as compact text, at most kColdBytes) and the times
+    // the files it reads (as compact text, at most ColdBytes) and the times
     // that mark them parsed, across batches and sources; EndBulk inserts the
     // committed ones in key order, marks their files parsed and builds the
     // index. A file that got words of an editor's text after the walk read it
-    // keeps those. Past kColdBytes the held words are written at once and the
+    // keeps those. Past ColdBytes the held words are written at once and the
     // walk goes on as on a table that was not empty. Let SQL errors pass.
     void BeginBulk() override;
     void EndBulk() override;
@@ -128,6 +128,9 @@ public:
     bool IsTokenFile(const wxString& fullPath) const;
 
     std::vector<wxString> Wildcards;
+    // The most bytes of words a walk on an empty table holds (kColdBytes).
+    size_t ColdBytes;
+    static constexpr size_t kColdBytes = 64u << 20;
     soci::session& Session;
     wxString CurrentSourceDir;
 
@@ -181,13 +184,12 @@ private:
         int FileTagId;
         std::string Modified;  // last_modified's text
     };
-    // Holds the job's words and its parsed mark; past kColdBytes, writes.
+    // Holds the job's words and its parsed mark; past ColdBytes, writes.
     void HoldCold(FileJobClass& job);
     // Inserts the held words but those of the files in `skip`, marks the
     // held files but those parsed, builds the file index, ends the cold build.
     void WriteCold(const std::unordered_set<int>& skip);
     void ForgetCold();
-    static constexpr size_t kColdBytes = 64u << 20;
     static const char kFileIndexName[];
     static const char kFileIndexSql[];
     bool Cold = false;
