@@ -295,16 +295,26 @@ void TokenIndexClass::EndBulk() {
     // Only the committed batches' words are kept (EndBulk runs after the open
     // batch was rolled back); a file given words by an editor's text after
     // the walk read it keeps those, as when the text came after the walk.
+    // The files a deletion removed meanwhile get no words either.
     ColdWords.resize(ColdWordsStored);
     ColdMarks.resize(ColdMarksStored);
-    std::unordered_set<int> typed;
-    SqliteStatementClass select;
-    select.Prepare(Session, "SELECT DISTINCT file_tag_id FROM token_tags");
-    while (select.Step()) {
-        typed.insert(static_cast<int>(select.ColumnInt(0)));
+    auto idsOf = [this](const char* sql) {
+        std::unordered_set<int> ids;
+        SqliteStatementClass select;
+        select.Prepare(Session, sql);
+        while (select.Step()) {
+            ids.insert(static_cast<int>(select.ColumnInt(0)));
+        }
+        return ids;
+    };
+    std::unordered_set<int> skip = idsOf("SELECT DISTINCT file_tag_id FROM token_tags");
+    const std::unordered_set<int> present = idsOf("SELECT file_tag_id FROM file_tags");
+    for (const ColdMarkClass& file : ColdMarks) {
+        if (!present.count(file.FileTagId)) {
+            skip.insert(file.FileTagId);
+        }
     }
-    select.Release();
-    WriteCold(typed);
+    WriteCold(skip);
 }
 
 void TokenIndexClass::HoldCold(FileJobClass& job) {
