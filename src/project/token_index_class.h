@@ -128,9 +128,10 @@ public:
     bool IsTokenFile(const wxString& fullPath) const;
 
     std::vector<wxString> Wildcards;
-    // The most bytes of words a walk on an empty table holds (kColdBytes).
+    // The most bytes of words a walk on an empty table holds (kColdBytes);
+    // writing them takes about as much again for their order.
     size_t ColdBytes;
-    static constexpr size_t kColdBytes = 64u << 20;
+    static constexpr size_t kColdBytes = 32u << 20;
     soci::session& Session;
     wxString CurrentSourceDir;
 
