@@ -112,6 +112,8 @@ void IndexClass::SetCurrentFile(int sourceId, int fileTagId) {
 
 void IndexClass::EndBatch() {}
 
+void IndexClass::BatchEnded(bool) {}
+
 bool IndexClass::PreparesFileContents() const {
     return false;
 }
@@ -441,12 +443,19 @@ void IndexListClass::Commit() {
         return;
     }
     Transaction.reset();
+    EndBatches(true);
     CheckpointAfterCommit();
     IndexWriterTurnClass::YieldToWaiting();
     try {
         Transaction = std::make_unique<WriteTransactionClass>(Session);
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::IndexListClass::Commit begin", e);
+    }
+}
+
+void IndexListClass::EndBatches(bool committed) {
+    for (auto& index : Indexes) {
+        index->BatchEnded(committed);
     }
 }
 
@@ -461,11 +470,16 @@ void IndexListClass::EndSearch() {
     }
     try {
         Transaction->commit();
+        Transaction.reset();
+        EndBatches(true);
         CheckpointAfterCommit();
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::IndexListClass::EndSearch commit", e);
     }
-    Transaction.reset();
+    if (Transaction) {
+        Transaction.reset();
+        EndBatches(false);
+    }
 }
 
 int IndexListClass::CountWalFrames(void* list, sqlite_api::sqlite3*, const char*, int frames) {
@@ -572,7 +586,10 @@ void IndexListClass::EndBulk() {
         return;
     }
     // A cancelled walk keeps nothing of its open batch.
-    Transaction.reset();
+    if (Transaction) {
+        Transaction.reset();
+        EndBatches(false);
+    }
     // The walk's frames are copied into the file while the indexes build
     // what they deferred: the last copy then holds only those builds' pages.
     if (Checkpointer) {

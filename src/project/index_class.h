@@ -226,6 +226,11 @@ public:
     // The walk's transaction is about to be committed: rows an index held back
     // (to write them in key order) are written now. Does nothing by default.
     virtual void EndBatch();
+    // The walk's transaction was committed (at a batch's end or a source's),
+    // or rolled back (a failed commit at a source's end, a cancelled walk's
+    // open batch): the walk's rows since the last such end are stored, or
+    // gone. Does nothing by default.
+    virtual void BatchEnded(bool committed);
     // A walk of whole projects begins or ends (IndexListClass::BeginBulk,
     // EndBulk), in a transaction of its own: an index may drop a secondary
     // index of a table that is empty now and build it at the end. Let SQL
@@ -431,6 +436,8 @@ private:
     UnicodeString ContentsText;
 
     void JoinPreparing();
+    // BatchEnded of every index.
+    void EndBatches(bool committed);
     // During a bulk walk on a write-ahead log: hands the copying of the log
     // into the file to the checkpointer, after a commit.
     void CheckpointAfterCommit();

@@ -1,5 +1,7 @@
 #include "project/ngram_index_class.h"
 
+#include "project/sqlite.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -248,25 +250,7 @@ std::string NgramIndexClass::PieceIndexSql() const {
 }
 
 void NgramIndexClass::EnsurePieceIndex() {
-    int present = 0;
-    std::string name = PieceIndexName();
-    Session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", soci::use(name),
-        soci::into(present);
-    if (present == 0) {
-        // The sort of CREATE INDEX goes faster in runs that fit the processor's
-        // caches, sorted by helper threads, than in one run of the whole page cache.
-        int cacheSize = 0;
-        Session << "PRAGMA cache_size", soci::into(cacheSize);
-        Session << "PRAGMA cache_size = -" + std::to_string(kIndexBuildCacheKibibytes);
-        Session << "PRAGMA threads = " + std::to_string(kIndexBuildThreads);
-        try {
-            Session << PieceIndexSql();
-        } catch (...) {
-            Session << "PRAGMA cache_size = " + std::to_string(cacheSize);
-            throw;
-        }
-        Session << "PRAGMA cache_size = " + std::to_string(cacheSize);
-    }
+    SqliteEnsureIndex(Session, PieceIndexName(), PieceIndexSql());
 }
 
 void NgramIndexClass::BeginBulk() {

@@ -93,9 +93,6 @@ private:
     // rest one by one.
     void InsertRows(const HeldRowClass* rows, size_t count);
 
-    // The page cache and the sorting threads while the piece index is built.
-    static constexpr int kIndexBuildCacheKibibytes = 2048;
-    static constexpr int kIndexBuildThreads = 4;
     // Rows per statement of WriteHeldRows.
     static constexpr size_t kRowsPerInsert = 100;
 

@@ -261,6 +261,26 @@ bool SqliteSqlScript(const wxFileName& sqlScriptFileName, soci::session& session
     return false;
 }
 
+void SqliteEnsureIndex(soci::session& session, const std::string& name, const std::string& createSql) {
+    int present = 0;
+    session << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", soci::use(name),
+        soci::into(present);
+    if (present != 0) {
+        return;
+    }
+    int cacheSize = 0;
+    session << "PRAGMA cache_size", soci::into(cacheSize);
+    session << "PRAGMA cache_size = -" + std::to_string(kIndexBuildCacheKibibytes);
+    session << "PRAGMA threads = " + std::to_string(kIndexBuildThreads);
+    try {
+        session << createSql;
+    } catch (...) {
+        session << "PRAGMA cache_size = " + std::to_string(cacheSize);
+        throw;
+    }
+    session << "PRAGMA cache_size = " + std::to_string(cacheSize);
+}
+
 std::string SqliteSqlInList(const std::vector<int>& ids) {
     std::string list = "(";
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -87,6 +87,16 @@ bool SqliteTables(soci::session& session, std::vector<std::string>& tables, wxSt
 // then; the caller reports the failure).
 bool SqliteSqlScript(const wxFileName& sqlScriptFileName, soci::session& session, wxString& error);
 
+// Creates the index `name` with `createSql` unless it exists (one dropped for
+// a bulk walk, say). The sort of CREATE INDEX goes faster in runs that fit the
+// processor's caches, sorted by helper threads, than in one run of the whole
+// page cache: it runs with a page cache of kIndexBuildCacheKibibytes and
+// kIndexBuildThreads threads (the session's cache size is put back after).
+// Throws on an SQL error.
+constexpr int kIndexBuildCacheKibibytes = 2048;
+constexpr int kIndexBuildThreads = 4;
+void SqliteEnsureIndex(soci::session& session, const std::string& name, const std::string& createSql);
+
 // ---------------------------------------------------------------------------
 // SQL fragments
 

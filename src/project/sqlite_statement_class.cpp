@@ -80,8 +80,11 @@ void SqliteStatementClass::BindText(int index, const std::string& value) {
 }
 
 void SqliteStatementClass::BindStaticText(int index, const std::string& value) {
-    if (sqlite_api::sqlite3_bind_text(Stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC) !=
-        SQLITE_OK) {
+    BindStaticText(index, value.data(), value.size());
+}
+
+void SqliteStatementClass::BindStaticText(int index, const char* data, size_t size) {
+    if (sqlite_api::sqlite3_bind_text(Stmt, index, data, static_cast<int>(size), SQLITE_STATIC) != SQLITE_OK) {
         Throw("bind");
     }
 }

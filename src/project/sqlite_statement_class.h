@@ -65,6 +65,7 @@ public:
     // The same without a copy: the bytes of `value` must stay as they are
     // until the statement has been stepped and reset, or bound again.
     void BindStaticText(int index, const std::string& value);
+    void BindStaticText(int index, const char* data, size_t size);
 
     // Steps once: true when a row is waiting (read it with the Column calls,
     // then call Step again or Reset), false when the statement is done (it is

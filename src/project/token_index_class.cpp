@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -143,7 +144,7 @@ bool WordTokenizerClass::NextWord(std::string& word) {
 // ---------------------------------------------------------------------------
 // Token index
 
-TokenIndexClass::TokenIndexClass(soci::session& session) : Session(session) {}
+TokenIndexClass::TokenIndexClass(soci::session& session) : ColdBytes(kColdBytes), Session(session) {}
 
 TokenIndexClass::~TokenIndexClass() {
     // Held words go with the transaction that the list's end rolls back.
@@ -166,17 +167,10 @@ void TokenIndexClass::EndIndex() {
 }
 
 static const char kInsertHead[] = "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id)";
-// Held words in key order: by token bytes, then file and source. The first 8
-// bytes of a token, big-endian in one integer, decide most comparisons
-// without reading the strings.
-struct WordOrderClass {
-    uint64_t Prefix;
-    uint32_t Index;
-};
 
-static uint64_t TokenPrefix(const std::string& token) {
+static uint64_t TokenPrefix(const char* token, size_t size) {
     uint64_t prefix = 0;
-    size_t n = std::min<size_t>(token.size(), 8);
+    size_t n = std::min<size_t>(size, 8);
     for (size_t i = 0; i < 8; ++i) {
         prefix <<= 8;
         if (i < n) {
@@ -186,6 +180,41 @@ static uint64_t TokenPrefix(const std::string& token) {
     return prefix;
 }
 
+void TokenIndexClass::InsertWordRows(std::vector<WordRowClass>& rows) {
+    // In key order: consecutive inserts land on the same pages of the table.
+    std::sort(rows.begin(), rows.end(), [](const WordRowClass& a, const WordRowClass& b) {
+        if (a.Prefix != b.Prefix) {
+            return a.Prefix < b.Prefix;
+        }
+        const int compared = std::string_view(a.Data, a.Size).compare(std::string_view(b.Data, b.Size));
+        return compared != 0 ? compared < 0 : std::tie(a.FileTagId, a.SourceId) < std::tie(b.FileTagId, b.SourceId);
+    });
+    auto bind = [](SqliteStatementClass& stmt, int first, const WordRowClass& word) {
+        stmt.BindStaticText(first, word.Data, word.Size);  // held until the statement ran
+        stmt.BindInt(first + 1, word.SourceId);
+        stmt.BindInt(first + 2, word.FileTagId);
+    };
+    size_t next = 0;
+    if (rows.size() >= kWordsPerInsert) {
+        if (!ManyInsertStatement.IsPrepared()) {
+            ManyInsertStatement.Prepare(Session, SqliteManyRowsSql(kInsertHead, 3, static_cast<int>(kWordsPerInsert)));
+        }
+        for (; next + kWordsPerInsert <= rows.size(); next += kWordsPerInsert) {
+            for (size_t i = 0; i < kWordsPerInsert; ++i) {
+                bind(ManyInsertStatement, static_cast<int>(3 * i + 1), rows[next + i]);
+            }
+            ManyInsertStatement.Run();
+        }
+    }
+    if (next < rows.size()) {
+        PrepareInsert();
+        for (; next < rows.size(); ++next) {
+            bind(InsertStatement, 1, rows[next]);
+            InsertStatement.Run();
+        }
+    }
+}
+
 void TokenIndexClass::WriteHeldWords() {
     if (HeldWords.empty()) {
         return;
@@ -193,56 +222,20 @@ void TokenIndexClass::WriteHeldWords() {
     std::vector<HeldWordClass> held;
     held.swap(HeldWords);
     HeldFiles.clear();
-    // In key order: consecutive inserts land on the same pages of the table.
-    std::vector<WordOrderClass> order(held.size());
+    std::vector<WordRowClass> rows(held.size());
     for (size_t i = 0; i < held.size(); ++i) {
-        order[i] = {TokenPrefix(held[i].Token), static_cast<uint32_t>(i)};
+        const std::string& token = held[i].Token;
+        rows[i] = {TokenPrefix(token.data(), token.size()), token.data(), static_cast<uint32_t>(token.size()),
+                   held[i].FileTagId, held[i].SourceId};
     }
-    std::sort(order.begin(), order.end(), [&held](const WordOrderClass& x, const WordOrderClass& y) {
-        if (x.Prefix != y.Prefix) {
-            return x.Prefix < y.Prefix;
-        }
-        const HeldWordClass& a = held[x.Index];
-        const HeldWordClass& b = held[y.Index];
-        int compared = a.Token.compare(b.Token);
-        return compared != 0 ? compared < 0 : std::tie(a.FileTagId, a.SourceId) < std::tie(b.FileTagId, b.SourceId);
-    });
-    std::vector<const HeldWordClass*> words(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        words[i] = &held[order[i].Index];
-    }
-    auto bind = [](SqliteStatementClass& stmt, int first, const HeldWordClass* word) {
-        stmt.BindStaticText(first, word->Token);  // held until the statement ran
-        stmt.BindInt(first + 1, word->SourceId);
-        stmt.BindInt(first + 2, word->FileTagId);
-    };
     try {
-        size_t next = 0;
-        if (words.size() >= kWordsPerInsert) {
-            if (!ManyInsertStatement.IsPrepared()) {
-                ManyInsertStatement.Prepare(
-                    Session, SqliteManyRowsSql(kInsertHead, 3, static_cast<int>(kWordsPerInsert)));
-            }
-            for (; next + kWordsPerInsert <= words.size(); next += kWordsPerInsert) {
-                for (size_t i = 0; i < kWordsPerInsert; ++i) {
-                    bind(ManyInsertStatement, static_cast<int>(3 * i + 1), words[next + i]);
-                }
-                ManyInsertStatement.Run();
-            }
-        }
-        if (next < words.size()) {
-            PrepareInsert();
-            for (; next < words.size(); ++next) {
-                bind(InsertStatement, 1, words[next]);
-                InsertStatement.Run();
-            }
-        }
+        InsertWordRows(rows);
     } catch (const std::exception& e) {
         SqlErrors.Failed("qvn::TokenIndexClass::WriteHeldWords", e);
         // The files lose the words not written: the next walk reads them again.
         std::vector<int> files;
-        for (const HeldWordClass* word : words) {
-            files.push_back(word->FileTagId);
+        for (const HeldWordClass& word : held) {
+            files.push_back(word.FileTagId);
         }
         std::sort(files.begin(), files.end());
         files.erase(std::unique(files.begin(), files.end()), files.end());
@@ -252,6 +245,131 @@ void TokenIndexClass::WriteHeldWords() {
             SqlErrors.Failed("qvn::TokenIndexClass::WriteHeldWords mark unparsed", again);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Cold build
+
+const char TokenIndexClass::kFileIndexName[] = "idx_token_tags_file_tag_id";
+const char TokenIndexClass::kFileIndexSql[] = "CREATE INDEX idx_token_tags_file_tag_id ON token_tags (file_tag_id)";
+
+void TokenIndexClass::BeginBulk() {
+    ForgetCold();
+    int empty = 0;
+    Session << "SELECT NOT EXISTS (SELECT 1 FROM token_tags)", soci::into(empty);
+    if (empty == 0) {
+        // An index dropped by a walk that never ended is built again.
+        SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
+        return;
+    }
+    // Nothing reads the table by file while it stays nearly empty: the index
+    // is built once, after the walk's words.
+    Session << std::string("DROP INDEX IF EXISTS ") + kFileIndexName;
+    Cold = true;
+}
+
+void TokenIndexClass::BatchEnded(bool committed) {
+    if (committed) {
+        ColdWordsStored = ColdWords.size();
+        ColdMarksStored = ColdMarks.size();
+        return;
+    }
+    // The rolled-back files' rows are gone: so are their words.
+    for (size_t i = ColdMarksStored; i < ColdMarks.size(); ++i) {
+        ColdFiles.erase(ColdMarks[i].FileTagId);
+    }
+    ColdWords.resize(ColdWordsStored);
+    ColdMarks.resize(ColdMarksStored);
+    ColdText.resize(ColdWords.empty() ? 0 : ColdWords.back().Offset + ColdWords.back().Size);
+}
+
+void TokenIndexClass::EndBulk() {
+    if (!Cold) {
+        SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
+        return;
+    }
+    struct ForgetAtEnd {
+        TokenIndexClass& Index;
+        ~ForgetAtEnd() { Index.ForgetCold(); }
+    } forget{*this};
+    // Only the committed batches' words are kept (EndBulk runs after the open
+    // batch was rolled back); a file given words by an editor's text after
+    // the walk read it keeps those, as when the text came after the walk.
+    // The files a deletion removed meanwhile get no words either.
+    ColdWords.resize(ColdWordsStored);
+    ColdMarks.resize(ColdMarksStored);
+    auto idsOf = [this](const char* sql) {
+        std::unordered_set<int> ids;
+        SqliteStatementClass select;
+        select.Prepare(Session, sql);
+        while (select.Step()) {
+            ids.insert(static_cast<int>(select.ColumnInt(0)));
+        }
+        return ids;
+    };
+    std::unordered_set<int> skip = idsOf("SELECT DISTINCT file_tag_id FROM token_tags");
+    const std::unordered_set<int> present = idsOf("SELECT file_tag_id FROM file_tags");
+    for (const ColdMarkClass& file : ColdMarks) {
+        if (!present.count(file.FileTagId)) {
+            skip.insert(file.FileTagId);
+        }
+    }
+    WriteCold(skip);
+}
+
+void TokenIndexClass::HoldCold(FileJobClass& job) {
+    for (const std::string& token : job.Words) {
+        ColdWords.push_back({ColdText.size(), static_cast<uint32_t>(token.size()), job.FileTagId, job.SourceId});
+        ColdText += token;
+    }
+    ColdMarks.push_back({job.FileTagId, FileTagCalendarText(job.Modified)});
+    ColdFiles.insert(job.FileTagId);
+    if (ColdText.size() + ColdWords.size() * sizeof(ColdWordClass) > ColdBytes) {
+        // Too many to hold: written now, in the open batch, with their marks;
+        // the walk goes on writing batch by batch. Words lost to an error
+        // leave their files unmarked: the next walk reads them.
+        try {
+            WriteCold({});
+        } catch (...) {
+            ForgetCold();
+            throw;
+        }
+        ForgetCold();
+    }
+}
+
+void TokenIndexClass::WriteCold(const std::unordered_set<int>& skip) {
+    std::vector<WordRowClass> rows;
+    rows.reserve(ColdWords.size());
+    for (const ColdWordClass& word : ColdWords) {
+        if (!skip.count(word.FileTagId)) {
+            const char* data = ColdText.data() + word.Offset;
+            rows.push_back({TokenPrefix(data, word.Size), data, word.Size, word.FileTagId, word.SourceId});
+        }
+    }
+    InsertWordRows(rows);
+    rows = std::vector<WordRowClass>();
+    SqliteStatementClass mark;
+    mark.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
+    for (const ColdMarkClass& file : ColdMarks) {
+        if (!skip.count(file.FileTagId)) {
+            mark.BindStaticText(1, file.Modified);
+            mark.BindInt(2, file.FileTagId);
+            mark.Run();
+        }
+    }
+    SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
+}
+
+void TokenIndexClass::ForgetCold() {
+    Cold = false;
+    // Swapped out: the memory goes back at once.
+    std::string().swap(ColdText);
+    std::vector<ColdWordClass>().swap(ColdWords);
+    std::vector<ColdMarkClass>().swap(ColdMarks);
+    std::unordered_set<int>().swap(ColdFiles);
+    ColdWordsStored = 0;
+    ColdMarksStored = 0;
 }
 
 void TokenIndexClass::PrepareInsert() {
@@ -318,7 +436,7 @@ void TokenIndexClass::Walk(const wxString& fullPath) {
             }
         }
         SetCurrentFile(sourceId, tag.FileId);
-        if (tag.NeedsToBeParsed(modified)) {
+        if (tag.NeedsToBeParsed(modified) && !ColdFiles.count(tag.FileId)) {
             QueueFile(fullPath, modified);
         }
     } catch (const std::exception& e) {
@@ -384,6 +502,10 @@ void TokenIndexClass::FinishFile(FileJobClass& job) {
             WriteHeldWords();  // before the file's stored words are deleted
         }
         DeleteWords(job.FileTagId);
+        if (Cold) {
+            HoldCold(job);
+            return;
+        }
         for (std::string& token : job.Words) {
             HeldWords.push_back({std::move(token), job.FileTagId, job.SourceId});
         }

@@ -13,13 +13,16 @@
 // A walk reads and splits the files that changed on the work pool
 // (IndexWorkPoolClass) and takes their words in walk order on its own thread;
 // it holds a batch's words back and writes them in key order at EndBatch and
-// EndIndex. An editor's text writes only the words that came or went.
+// EndIndex; a walk of whole projects on an empty table holds them to its end
+// and builds the table once (BeginBulk). An editor's text writes only the
+// words that came or went.
 //
 // Errors: every operation catches its SQL errors (SqlErrors) and goes
 // on or returns false; a file that cannot be opened keeps its old words.
 // Threads: the thread that owns the session.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -85,6 +88,17 @@ public:
     void EndBatch() override;
     // Writes the held words, then Reset.
     void EndIndex() override;
+    // A walk of whole projects on an empty token_tags builds the table once
+    // at its end: BeginBulk drops its file index; the walk holds the words of
+    // the files it reads (as compact text, at most ColdBytes) and the times
+    // that mark them parsed, across batches and sources; EndBulk inserts the
+    // committed ones in key order, marks their files parsed and builds the
+    // index. A file that got words of an editor's text after the walk read it
+    // keeps those. Past ColdBytes the held words are written at once and the
+    // walk goes on as on a table that was not empty. Let SQL errors pass.
+    void BeginBulk() override;
+    void EndBulk() override;
+    void BatchEnded(bool committed) override;
     bool WipeAll() override;
     // Deletes the words of the files only this source holds; the words of a
     // file another source still holds move to that source. False when the
@@ -114,6 +128,10 @@ public:
     bool IsTokenFile(const wxString& fullPath) const;
 
     std::vector<wxString> Wildcards;
+    // The most bytes of words a walk on an empty table holds (kColdBytes);
+    // writing them takes about as much again for their order.
+    size_t ColdBytes;
+    static constexpr size_t kColdBytes = 32u << 20;
     soci::session& Session;
     wxString CurrentSourceDir;
 
@@ -142,6 +160,48 @@ private:
     void DeleteWords(int fileTagId);
     void WriteHeldWords();
     void PrepareInsert();
+
+    // A word to insert: its bytes, file and source, and its first 8 bytes
+    // big-endian in one integer (which decides most comparisons).
+    struct WordRowClass {
+        uint64_t Prefix;
+        const char* Data;
+        uint32_t Size;
+        int FileTagId;
+        int SourceId;
+    };
+    // Inserts the rows in key order (by token bytes, then file and source),
+    // sorting them first. Throws.
+    void InsertWordRows(std::vector<WordRowClass>& rows);
+
+    // The cold build (see BeginBulk): a held word is a place in ColdText.
+    struct ColdWordClass {
+        size_t Offset;
+        uint32_t Size;
+        int FileTagId;
+        int SourceId;
+    };
+    struct ColdMarkClass {
+        int FileTagId;
+        std::string Modified;  // last_modified's text
+    };
+    // Holds the job's words and its parsed mark; past ColdBytes, writes.
+    void HoldCold(FileJobClass& job);
+    // Inserts the held words but those of the files in `skip`, marks the
+    // held files but those parsed, builds the file index, ends the cold build.
+    void WriteCold(const std::unordered_set<int>& skip);
+    void ForgetCold();
+    static const char kFileIndexName[];
+    static const char kFileIndexSql[];
+    bool Cold = false;
+    std::string ColdText;
+    std::vector<ColdWordClass> ColdWords;
+    std::vector<ColdMarkClass> ColdMarks;
+    // How many of ColdWords and ColdMarks a committed batch holds.
+    size_t ColdWordsStored = 0;
+    size_t ColdMarksStored = 0;
+    // The files this walk read: parsed for it, whatever their row says yet.
+    std::unordered_set<int> ColdFiles;
 
     // Words per statement of WriteHeldWords.
     static constexpr size_t kWordsPerInsert = 100;

@@ -70,6 +70,39 @@ TEST_F(IndexListWalkTest, AWalkFillsEveryTableOfTheThreeIndexes) {
               4 + Count("SELECT COUNT(*) FROM ngram_files") + 5 + 4);
 }
 
+TEST_F(IndexListWalkTest, AWalkOnAnEmptyCacheWritesItsWordsAtItsEndAndKeepsThoseTypedMeanwhile) {
+    auto list = Factories.CreateIndexList(DbFile);
+    list->BeginBulk();
+    WalkAll(*list, {Source(Root)});
+    // Held to the walk's end, the table's file index dropped until then.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE is_parsed <> 0"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 0);
+    // An editor's text of a file the walk has read comes in meanwhile: it
+    // keeps its words, as when it comes after the walk.
+    {
+        auto typing = Factories.CreateIndexList(DbFile);
+        const int fileId = static_cast<int>(Count("SELECT file_tag_id FROM file_tags WHERE name = 'app.js'"));
+        const int sourceId = static_cast<int>(Count("SELECT source_id FROM sources"));
+        ASSERT_TRUE(typing->UpdateFileContents(sourceId, fileId, CharToIcu("function typed")));
+    }
+    // A file whose row a deletion removed meanwhile gets no words.
+    Session << "DELETE FROM file_tags WHERE name = 'util.js'";
+    list->EndBulk();
+    EXPECT_EQ(Rows("SELECT token FROM token_tags ORDER BY token"),
+              (std::vector<std::string>{"body", "color", "function", "typed"}));
+    EXPECT_EQ(Rows("SELECT name, is_parsed FROM file_tags WHERE name <> 'index.php' ORDER BY name"),
+              (std::vector<std::string>{"app.js|0", "site.css|1"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 1);
+    // A walk on a table with words writes them batch by batch.
+    Dir.Write("proj/js/more.js", "another");
+    list = Factories.CreateIndexList(DbFile);
+    list->BeginBulk();
+    WalkAll(*list, {Source(Root)});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token IN ('another', 'start', 'helper')"), 3);
+    list->EndBulk();
+}
+
 TEST_F(IndexListWalkTest, RenamesThroughTheListKeepTheTablesCurrent) {
     WalkProject();
     auto list = Factories.CreateIndexList(DbFile);

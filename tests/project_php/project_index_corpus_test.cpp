@@ -7,6 +7,7 @@
 #include <set>
 
 #include "project/app_state.h"
+#include "project/sqlite.h"
 #include "project/directory_name_index_class.h"
 #include "project/file_index_class.h"
 #include "project/index_class.h"
@@ -31,6 +32,42 @@ public:
 protected:
     void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++Records; }
 };
+
+// Every table of the tag cache as rows whose ids are mapped through file
+// paths, source directories and resources' own columns: two walks that number
+// their rows differently give the same rows. `%s` is the schema ("main." or
+// "cold.").
+const char* const kCanonicalTables[] = {
+    "SELECT full_path, name, last_modified, is_parsed, is_new FROM %sfile_tags",
+    "SELECT directory FROM %ssources",
+    "SELECT f.full_path, s.directory FROM %sfile_tags_sources l JOIN %sfile_tags f USING (file_tag_id) "
+    "JOIN %ssources s USING (source_id)",
+    "SELECT f.full_path, s.directory, r.key, r.identifier, r.class_name, r.type, r.namespace_name, r.signature, "
+    "r.return_type, r.comment, r.is_protected, r.is_private, r.is_static, r.is_dynamic, r.is_native, "
+    "r.has_variable_args FROM %sresources r LEFT JOIN %sfile_tags f USING (file_tag_id) "
+    "LEFT JOIN %ssources s ON s.source_id = r.source_id",
+    "SELECT n.piece, f.full_path, r.key, r.type, r.identifier, r.class_name, r.namespace_name, s.directory, "
+    "n.item_piece_count, n.type_id FROM %sngram_resources n LEFT JOIN %sresources r ON r.id = n.item_id "
+    "LEFT JOIN %sfile_tags f ON f.file_tag_id = r.file_tag_id LEFT JOIN %ssources s ON s.source_id = n.source_id",
+    "SELECT n.piece, f.full_path, s.directory, n.item_piece_count, n.type_id FROM %sngram_files n "
+    "LEFT JOIN %sfile_tags f ON f.file_tag_id = n.item_id LEFT JOIN %ssources s ON s.source_id = n.source_id",
+    "SELECT t.key, f.full_path, s.directory, t.class_name, t.namespace_name, t.trait_name, t.trait_namespace_name, "
+    "t.aliases, t.instead_ofs FROM %strait_resources t LEFT JOIN %sfile_tags f USING (file_tag_id) "
+    "LEFT JOIN %ssources s ON s.source_id = t.source_id",
+    "SELECT t.token, f.full_path, s.directory FROM %stoken_tags t LEFT JOIN %sfile_tags f USING (file_tag_id) "
+    "LEFT JOIN %ssources s ON s.source_id = t.source_id",
+    "SELECT s.directory, d.name, d.relative_path, d.path FROM %sdirectory_tags d "
+    "LEFT JOIN %ssources s USING (source_id)",
+    "SELECT type, name, tbl_name, sql FROM %ssqlite_master",
+};
+
+std::string InSchema(const char* sql, const std::string& schema) {
+    std::string text = sql;
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + schema.size())) {
+        text.replace(at, 2, schema);
+    }
+    return text;
+}
 
 class ProjectIndexCorpusTest : public TagDbFixtureClass, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -67,6 +104,43 @@ protected:
         }
         project.Label = name;
         return project;
+    }
+
+    // A walk of the whole project into the file (made when missing), on this
+    // thread, to its end; the token index holds at most coldBytes of words
+    // (0: its own limit).
+    void WalkInto(const wxFileName& db, size_t coldBytes = 0) {
+        if (!db.FileExists()) {
+            soci::session fresh;
+            wxString error;
+            ASSERT_TRUE(SqliteOpen(fresh, db.GetFullPath(), error)) << error;
+            ASSERT_TRUE(SqliteSqlScript(wxFileName(QVN_SOURCE_DIR "/assets/sql/resources.sql"), fresh, error)) << error;
+        }
+        std::unique_ptr<IndexListClass> list = Factories.CreateIndexList(db);
+        for (auto& index : list->Indexes) {
+            if (auto* tokens = dynamic_cast<TokenIndexClass*>(index.get()); tokens && coldBytes) {
+                tokens->ColdBytes = coldBytes;
+            }
+        }
+        ProjectIndexActionClass walk(1, list.release());
+        ASSERT_TRUE(walk.Init(State));
+        walk.BackgroundWork();
+    }
+
+    // The canonical rows of both files are the same.
+    void ExpectSameRows(const wxFileName& other) {
+        Session << "ATTACH DATABASE '" + std::string(other.GetFullPath().utf8_str()) + "' AS cold";
+        ASSERT_GT(Count("SELECT COUNT(*) FROM cold.token_tags"), 1000);
+        for (const char* table : kCanonicalTables) {
+            const std::string batched = InSchema(table, "main.");
+            const std::string built = InSchema(table, "cold.");
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM (" + batched + ")"),
+                      Count("SELECT COUNT(*) FROM (" + built + ")"))
+                << table;
+            EXPECT_EQ(Rows(batched + " EXCEPT " + built + " LIMIT 3"), std::vector<std::string>()) << table;
+            EXPECT_EQ(Rows(built + " EXCEPT " + batched + " LIMIT 3"), std::vector<std::string>()) << table;
+        }
+        Session << "DETACH DATABASE cold";
     }
 
     AppStateClass State;
@@ -133,6 +207,24 @@ TEST_P(ProjectIndexCorpusTest, EveryPhpFileIsIndexedAndATypingUpdateIsNotRefused
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ngram_resources WHERE item_id NOT IN (SELECT id FROM resources)"), 0);
     EXPECT_EQ(logged, 0);
     RecordProperty("rejected", static_cast<int>(rejected));
+}
+
+// A walk on empty tables builds some of them once at its end (the token
+// words, the n-gram piece indexes); a walk that finds a word stored writes
+// them batch by batch. Both store the same rows.
+TEST_P(ProjectIndexCorpusTest, AWalkOnAnEmptyCacheStoresTheRowsOfAWalkBatchByBatch) {
+    State.Projects.push_back(CorpusProject(GetParam()));
+    Session << "INSERT INTO token_tags (token, source_id, file_tag_id) VALUES ('seed', -1, -1)";
+    WalkInto(DbFile);
+    Session << "DELETE FROM token_tags WHERE file_tag_id = -1";
+
+    wxFileName cold(Dir.Join("cold.db"));
+    WalkInto(cold);
+    ExpectSameRows(cold);
+    // Past its limit the walk writes the words held so far and goes on batch by batch.
+    wxFileName capped(Dir.Join("capped.db"));
+    WalkInto(capped, 64 * 1024);
+    ExpectSameRows(capped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpora, ProjectIndexCorpusTest, ::testing::Values("library", "application"));

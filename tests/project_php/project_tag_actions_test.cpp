@@ -35,7 +35,7 @@ public:
         if (Action) {
             Percents->push_back(Action->GetPercentComplete());
         }
-        if (!HoldIn.empty() && fullPath.Contains(HoldIn)) {
+        if (!HoldIn.empty() && fullPath.Contains(HoldIn) && ++Matched >= HoldAt) {
             *Held = true;
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!Action->IsCancelled() && std::chrono::steady_clock::now() < deadline) {
@@ -59,6 +59,8 @@ public:
     ActionClass* Action = nullptr;
     std::vector<int>* Percents = nullptr;
     wxString HoldIn;
+    int HoldAt = 1;  // holds at the HoldAt-th file under HoldIn
+    int Matched = 0;
     std::atomic<bool>* Held = nullptr;
 };
 
@@ -182,6 +184,12 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
             Dir.Write(wxString::Format("p%d/f%d.php", p, f).ToStdString(), "<?php\nclass C" + std::to_string(p) +
                                                                                 "_" + std::to_string(f) + " {}\n");
         }
+        // Words that the token index of a walk on an empty cache holds to its end.
+        Dir.Write(wxString::Format("p%d/w.js", p).ToStdString(), "var word" + std::to_string(p) + " = shared;\n");
+        // Read before the cancel, in the batch it rolls back.
+        for (int f = 0; p == 3 && f < 24; ++f) {
+            Dir.Write(wxString::Format("p3/a%02d.js", f).ToStdString(), "var rolledback = 1;\n");
+        }
         State.Projects.push_back(Project(wxString::Format("P%d", p), root));
     }
     auto probe = std::make_unique<ProbeIndexClass>();
@@ -191,6 +199,7 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
     probe->Held = &held;
     ProbeIndexClass* probePtr = probe.get();
     probePtr->HoldIn = "/p3/";
+    probePtr->HoldAt = 26;
     std::unique_ptr<IndexListClass> list = List();
     list->Indexes.push_back(std::move(probe));
     auto* task = new ProjectIndexActionClass(9, list.release());
@@ -204,7 +213,7 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
     RunEventLoopFor(100);
 
     EXPECT_EQ(StatusTexts(), (std::vector<wxString>{"Tag Cache / P1", "Tag Cache / P2", "Tag Cache / P3"}));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/p1/%' OR full_path LIKE '%/p2/%'"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/p1/%' OR full_path LIKE '%/p2/%'"), 8);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path NOT LIKE '%/p1/%' AND "
                     "full_path NOT LIKE '%/p2/%'"),
               0);
@@ -214,8 +223,24 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT item_id) FROM ngram_resources"), 6);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ngram_resources WHERE item_id NOT IN (SELECT id FROM resources)"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
-                    "('idx_ngram_resources_piece', 'idx_ngram_files_piece')"),
-              2);
+                    "('idx_ngram_resources_piece', 'idx_ngram_files_piece', 'idx_token_tags_file_tag_id')"),
+              3);
+    // The committed projects' words are stored and their files parsed; the
+    // cancelled batch left none, and its file is read by the next walk.
+    EXPECT_EQ(Rows("SELECT token FROM token_tags WHERE token LIKE 'word%' ORDER BY token"),
+              (std::vector<std::string>{"word1", "word2"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'shared'"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'rolledback'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/w.js' AND is_parsed = 1"), 2);
+    auto* again = new ProjectIndexActionClass(10, List().release());
+    ASSERT_TRUE(again->Init(State));
+    size_t cancelled = Recorder.Count(EVENT_ACTION_COMPLETE);
+    Pool.Queue(again);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_ACTION_COMPLETE) > cancelled; }));
+    EXPECT_EQ(Rows("SELECT token FROM token_tags WHERE token LIKE 'word%' ORDER BY token"),
+              (std::vector<std::string>{"word1", "word2", "word3", "word4", "word5"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/w.js' AND is_parsed = 1"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'rolledback'"), 24);
 }
 
 TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {
