@@ -448,7 +448,7 @@ int NotebookClass::WildcardIndexOf(int fileType) {
 // ---------------------------------------------------------------------------
 
 bool NotebookClass::ShowSaveFailure(CodeControlClass* control, bool willDestroy) {
-    const wxString& why = control->GetLastSaveError();
+    const wxString why = control->GetLastSaveError();  // a copy: the privileged save clears it
     if (control->CanSavePrivileged()) {
         // The system refused the write: an administrator may still make it.
         if (wxMessageBox(why + wxT("\n\n") + _("Save it with administrator rights?"), _("Could Not Save File."),
