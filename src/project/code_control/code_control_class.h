@@ -183,8 +183,10 @@ public:
     void MarkAsSavedAfterCopy(unsigned long modificationCount);
     // Trims as the options say, then writes the text to its own file (or to
     // fullPath when untitled) in its charset and mark, or through an elevated
-    // copy when the file is not writable. False when nothing was written or
-    // started; the page stays modified and an untitled page stays untitled.
+    // copy when the file is not writable. A name that is not valid UTF-8 is
+    // never written (its UTF-8 form names another file). False when nothing
+    // was written or started; the page stays modified and an untitled page
+    // stays untitled.
     bool SaveAndTrackFile(const wxString& fullPath, bool willDestroy);
     // Why the last SaveAndTrackFile wrote nothing (WriteFailureMessage);
     // empty after a save that worked or was started.
