@@ -1,5 +1,6 @@
 #include "main/gui_app_class.h"
 
+#include <cstring>
 #include <memory>
 
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include "project/events.h"
 #include "project/feature_class.h"
 #include "project/feature_view_class.h"
+#include "project/file_contents.h"
 #include "project/file_modified_check.h"
 
 namespace qvn {
@@ -110,7 +112,36 @@ int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString
     return result;
 }
 
+namespace {
+
+// The value of a "-f" / "--file" argument whose bytes are not valid UTF-8,
+// null when there is none. The toolkit would drop such an argument (it
+// cannot convert it), and the path's UTF-8 form would name another file.
+const char* NonUtf8FileArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if ((std::strcmp(argv[i], "-f") == 0 || std::strcmp(argv[i], "--file") == 0) && i + 1 < argc) {
+            value = argv[i + 1];
+        } else if (std::strncmp(argv[i], "--file=", 7) == 0) {
+            value = argv[i] + 7;
+        }
+        if (value && !IsValidUtf8(value, std::strlen(value))) {
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int CommandLineExitCode(int argc, char** argv) {
+    if (const char* file = NonUtf8FileArgument(argc, argv)) {
+        wxMessageOutputStderr errorOutput(stderr);
+        errorOutput.Output(wxString::Format(_("File name is not valid UTF-8, will not open: %s\n"
+                                              "Rename the file so that its name is valid UTF-8."),
+                                            EscapedFileName(file)));
+        return COMMAND_LINE_ERROR_EXIT;
+    }
     std::vector<wxString> args;
     for (int i = 0; i < argc; ++i) {
         args.push_back(wxString(argv[i], wxConvWhateverWorks));

@@ -125,7 +125,8 @@ int ParseCommandLineArgs(const std::vector<wxString>& args, std::vector<wxString
 
 // The command line read before the toolkit starts, so that the usage and the
 // version need no display: 0 after the usage or the version was printed,
-// COMMAND_LINE_ERROR_EXIT after a malformed line, -1 when the program goes on.
+// COMMAND_LINE_ERROR_EXIT after a malformed line or a file name that is not
+// valid UTF-8 (told on stderr, escaped), -1 when the program goes on.
 // The toolkit's own options (such as "--display") are let through.
 int CommandLineExitCode(int argc, char** argv);
 

@@ -1,6 +1,11 @@
 #include "project/directory.h"
 
+#include "project/errors.h"
+#include "project/file_contents.h"
+
 #include <dirent.h>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,9 +59,12 @@ KindClass KindOf(const wxString& fullPath, unsigned char type) {
     return KindClass::OTHER;
 }
 
-// Lists a directory; entries are formed as base + separator + name. False
-// when the directory cannot be opened.
-bool ListEntries(const wxString& directory, const wxString& base, bool hidden, ListingClass& listing) {
+// Lists a directory; entries are formed as base + separator + name. A walk
+// (forWalk) skips every entry whose name is not valid UTF-8, with one logged
+// line naming it: the walkers store and open names by their UTF-8 form,
+// which would name another file. False when the directory cannot be opened.
+bool ListEntries(const wxString& directory, const wxString& base, bool hidden, ListingClass& listing,
+                 bool forWalk) {
     DIR* dir = ::opendir(directory.fn_str());
     if (!dir) {
         return false;
@@ -67,6 +75,11 @@ bool ListEntries(const wxString& directory, const wxString& base, bool hidden, L
             continue;
         }
         if (raw[0] == '.' && !hidden) {
+            continue;
+        }
+        if (forWalk && !IsValidUtf8(raw, std::strlen(raw))) {
+            EditorLogWarning(ERR_FILE_NAME_NOT_UTF8,
+                             EscapedFileName((std::string(base.fn_str()) + "/" + raw).c_str()));
             continue;
         }
         wxString name(raw, *wxConvFileName);
@@ -192,7 +205,7 @@ void DirectorySearchClass::ListDirectory(const wxString& path) {
         return;  // gone, or already listed in this source
     }
     ListingClass listing;
-    if (!ListEntries(path, WithoutTrailingSeparator(path), DoHiddenFiles, listing)) {
+    if (!ListEntries(path, WithoutTrailingSeparator(path), DoHiddenFiles, listing, true)) {
         return;
     }
     for (const wxString& directory : listing.Directories) {
@@ -210,7 +223,7 @@ void DirectorySearchClass::ListTree(const wxString& path) {
         return;
     }
     ListingClass listing;
-    if (!ListEntries(path, WithoutTrailingSeparator(path), DoHiddenFiles, listing)) {
+    if (!ListEntries(path, WithoutTrailingSeparator(path), DoHiddenFiles, listing, true)) {
         return;
     }
     for (const wxString& directory : listing.Directories) {
@@ -270,11 +283,21 @@ bool DirectorySearchClass::Walk(DirectoryWalkerClass& walker) {
 RecursiveDirTraverserClass::RecursiveDirTraverserClass(std::vector<wxString>& fullPaths) : FullPaths(fullPaths) {}
 
 wxDirTraverseResult RecursiveDirTraverserClass::OnFile(const wxString& fileName) {
-    FullPaths.push_back(fileName);
+    // Only what a walk may open: regular files (or links to them) whose
+    // names are valid UTF-8.
+    if (IsNonUtf8FileName(fileName)) {
+        EditorLogWarning(ERR_FILE_NAME_NOT_UTF8, EscapedFileName(fileName));
+    } else if (KindOf(fileName, DT_UNKNOWN) == KindClass::FILE) {
+        FullPaths.push_back(fileName);
+    }
     return wxDIR_CONTINUE;
 }
 
 wxDirTraverseResult RecursiveDirTraverserClass::OnDir(const wxString& dirName) {
+    if (IsNonUtf8FileName(dirName)) {
+        EditorLogWarning(ERR_FILE_NAME_NOT_UTF8, EscapedFileName(dirName));
+        return wxDIR_IGNORE;
+    }
     struct stat info;
     if (::lstat(dirName.fn_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
         return wxDIR_IGNORE;  // never into a link
@@ -291,7 +314,7 @@ bool RecursiveRmDir(const wxString& path) {
         return ::unlink(base.fn_str()) == 0;
     }
     ListingClass listing;
-    if (ListEntries(base, base, true, listing)) {
+    if (ListEntries(base, base, true, listing, false)) {
         for (const wxString& directory : listing.Directories) {
             RecursiveRmDir(directory);
         }

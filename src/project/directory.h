@@ -13,6 +13,7 @@
 // utilities follow one, so a link loop cannot make them run forever or
 // recurse without end), a directory is listed at most once per source, and
 // only regular files (or links to them) are walked, never FIFOs or devices.
+// An entry whose name is not valid UTF-8 is skipped with one logged line.
 //
 // Threads: a search and a reader are used by one thread at a time: configured
 // on the GUI thread with one of the Init operations, then used only by the
@@ -132,8 +133,9 @@ private:
     void PostRead(int count, bool hit);
 };
 
-// Collects the full path of every file below a directory, without entering
-// links to directories. Hand it to wxDir::Traverse.
+// Collects the full path of every regular file (or link to one) below a
+// directory, without entering links to directories. Names that are not valid
+// UTF-8 are skipped with one logged line each. Hand it to wxDir::Traverse.
 class RecursiveDirTraverserClass : public wxDirTraverser {
 public:
     explicit RecursiveDirTraverserClass(std::vector<wxString>& fullPaths);

@@ -59,10 +59,13 @@ constexpr ErrorTextClass ERROR_TABLE[] = {
     {ERR_TOO_MANY_FILES, "Too many files are opened, will not open ", "Please close one or more files\n", ""},
     {ERR_FILE_NOT_REGULAR, "Not a regular file, will not open: ",
      "Quorvin opens regular files only, not pipes, sockets or devices.", ""},
+    // The detail is the path with every byte that is not UTF-8 as \xNN.
+    {ERR_FILE_NAME_NOT_UTF8, "File name is not valid UTF-8, will not open or index: ",
+     "Rename the file so that its name is valid UTF-8 (convmv renames many files at once).", ""},
 };
 
 constexpr int ERROR_TABLE_COUNT = static_cast<int>(sizeof(ERROR_TABLE) / sizeof(ERROR_TABLE[0]));
-static_assert(ERROR_TABLE_COUNT == ERR_FILE_NOT_REGULAR + 1, "one row per error value");
+static_assert(ERROR_TABLE_COUNT == ERR_FILE_NAME_NOT_UTF8 + 1, "one row per error value");
 
 wxString Translate(const char* text) {
     if (!text[0]) {

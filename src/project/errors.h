@@ -37,7 +37,8 @@ enum EditorErrorTypes {
     ERR_SETTINGS_DIRECTORY = 17,
     ERR_TAG_CACHE_READ = 18,
     ERR_TOO_MANY_FILES = 19,
-    ERR_FILE_NOT_REGULAR = 20
+    ERR_FILE_NOT_REGULAR = 20,
+    ERR_FILE_NAME_NOT_UTF8 = 21
 };
 
 // One row of the error table: the message and the fix, the fix in at most two

@@ -1,7 +1,10 @@
 #include "project/file_contents.h"
 
+#include "project/errors.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
+#include <unicode/utf8.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -369,9 +372,45 @@ bool IsValidUtf8(const char* data, size_t length) {
     return true;
 }
 
-ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes) {
-    bytes.clear();
-    const std::string path = WxToChar(fullPath);
+bool IsNonUtf8FileName(const wxString& fullPath) {
+    const wxCharBuffer native = fullPath.fn_str();
+    return native.data() && !IsValidUtf8(native.data(), native.length());
+}
+
+wxString EscapedFileName(const char* bytes) {
+    const int32_t length = static_cast<int32_t>(std::strlen(bytes));
+    std::string shown;
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            for (int32_t k = start; k < i; ++k) {
+                char escape[8];
+                std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned char>(bytes[k]));
+                shown += escape;
+            }
+        } else {
+            shown.append(bytes + start, static_cast<size_t>(i - start));
+        }
+    }
+    return wxString::FromUTF8(shown.c_str());
+}
+
+wxString EscapedFileName(const wxString& fullPath) {
+    if (!IsNonUtf8FileName(fullPath)) {
+        return fullPath;
+    }
+    return EscapedFileName(fullPath.fn_str().data());
+}
+
+namespace {
+
+// CheckFileBeforeReading, with the size of the file when it is one to read.
+ReadFileResult CheckFile(const std::string& path, const wxString& fullPath, int64_t& size) {
+    if (IsNonUtf8FileName(fullPath)) {
+        return READ_FILE_NAME_NOT_UTF8;
+    }
     struct stat info;
     if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return READ_FILE_ERROR;
@@ -380,10 +419,43 @@ ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes) {
     if (!S_ISREG(info.st_mode)) {
         return READ_FILE_NOT_REGULAR;
     }
-    if (static_cast<int64_t>(info.st_size) > MAX_FILE_CONTENTS_SIZE) {
-        return READ_FILE_TOO_LARGE;
+    size = static_cast<int64_t>(info.st_size);
+    return size > MAX_FILE_CONTENTS_SIZE ? READ_FILE_TOO_LARGE : READ_FILE_OK;
+}
+
+}  // namespace
+
+void LogReadFileFailure(ReadFileResult result, const wxString& fullPath, bool warning) {
+    EditorErrorTypes error = ERR_FILE_LOAD;
+    switch (result) {
+        case READ_FILE_OK: return;
+        case READ_FILE_ERROR: error = ERR_FILE_LOAD; break;
+        case READ_FILE_CHARSET_ERROR: error = ERR_CHARSET_DETECTION; break;
+        case READ_FILE_TOO_LARGE: error = ERR_FILE_TOO_LARGE; break;
+        case READ_FILE_NOT_REGULAR: error = ERR_FILE_NOT_REGULAR; break;
+        case READ_FILE_NAME_NOT_UTF8: error = ERR_FILE_NAME_NOT_UTF8; break;
     }
-    if (!ReadAllBytes(path, bytes, static_cast<size_t>(info.st_size))) {
+    if (warning) {
+        EditorLogWarning(error, EscapedFileName(fullPath));
+    } else {
+        EditorLogError(error, EscapedFileName(fullPath));
+    }
+}
+
+ReadFileResult CheckFileBeforeReading(const wxString& fullPath) {
+    int64_t size = 0;
+    return CheckFile(WxToChar(fullPath), fullPath, size);
+}
+
+ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes) {
+    bytes.clear();
+    const std::string path = WxToChar(fullPath);
+    int64_t size = 0;
+    const ReadFileResult checked = CheckFile(path, fullPath, size);
+    if (checked != READ_FILE_OK) {
+        return checked;
+    }
+    if (!ReadAllBytes(path, bytes, static_cast<size_t>(size))) {
         return READ_FILE_ERROR;
     }
     if (static_cast<int64_t>(bytes.size()) > MAX_FILE_CONTENTS_SIZE) {
@@ -523,6 +595,11 @@ bool WriteFileContentsOrTellWhy(const wxString& fullPath, const wxString& text, 
         return false;
     }
     const std::string path = WxToChar(fullPath);
+    if (IsNonUtf8FileName(fullPath)) {
+        // The UTF-8 form of the path names another file: never write there.
+        failure.Kind = WriteFileFailureClass::NAME_NOT_UTF8;
+        return false;
+    }
     if (path.empty()) {
         failure.Kind = WriteFileFailureClass::OTHER;
         return false;
@@ -555,12 +632,15 @@ wxString WriteFailureMessage(const wxString& fullPath, const wxString& charset, 
         case WriteFileFailureClass::NO_SPACE: cause = _("no space left on the device."); break;
         case WriteFileFailureClass::NO_DIRECTORY: cause = _("the directory no longer exists."); break;
         case WriteFileFailureClass::PERMISSION: cause = _("permission denied."); break;
+        case WriteFileFailureClass::NAME_NOT_UTF8:
+            cause = _("the file name is not valid UTF-8. Save As writes the text under another name.");
+            break;
         default:
             cause = failure.Error != 0 ? wxString::FromUTF8(std::strerror(failure.Error)) + wxT(".")
                                        : wxString(_("the text could not be converted."));
             break;
     }
-    return wxString::Format(_("Could not save %s: "), fullPath) + cause;
+    return wxString::Format(_("Could not save %s: "), EscapedFileName(fullPath)) + cause;
 }
 
 }  // namespace qvn

@@ -1,11 +1,12 @@
 // Reading a whole source file into UTF-16 in whatever charset it arrives in,
 // and writing it back in the same charset with the same byte-order mark.
 //
-// Threads: both functions are reentrant and may run on any thread. Nothing is
-// logged here: callers map the results to the error log (READ_FILE_ERROR to
+// Threads: all functions are reentrant and may run on any thread. Only
+// LogReadFileFailure logs: it maps the results to the error log (READ_FILE_ERROR to
 // ERR_FILE_LOAD, READ_FILE_CHARSET_ERROR to ERR_CHARSET_DETECTION,
 // READ_FILE_TOO_LARGE to ERR_FILE_TOO_LARGE, READ_FILE_NOT_REGULAR to
-// ERR_FILE_NOT_REGULAR, with the path as the detail).
+// ERR_FILE_NOT_REGULAR, READ_FILE_NAME_NOT_UTF8 to ERR_FILE_NAME_NOT_UTF8,
+// with the path as the detail, escaped by EscapedFileName).
 #pragma once
 
 #include "project/string_conversions.h"
@@ -24,7 +25,8 @@ enum ReadFileResult {
     READ_FILE_ERROR = 1,          // the size could not be told or the file could not be opened or read
     READ_FILE_CHARSET_ERROR = 2,  // no charset could be told, no converter for it, or the conversion failed
     READ_FILE_TOO_LARGE = 3,      // more than MAX_FILE_CONTENTS_SIZE bytes
-    READ_FILE_NOT_REGULAR = 4     // a FIFO, socket or device: never opened
+    READ_FILE_NOT_REGULAR = 4,    // a FIFO, socket or device: never opened
+    READ_FILE_NAME_NOT_UTF8 = 5   // the name on disk is not valid UTF-8: never opened
 };
 
 // The largest file that is read, in bytes (exactly this many is accepted).
@@ -46,6 +48,15 @@ ReadFileResult ReadFileContents(const wxString& fullPath, UnicodeString& text, w
 // told by stat before anything is opened); DecodeFileBytes
 // tells the charset and converts exactly as ReadFileContents does.
 ReadFileResult ReadFileBytes(const wxString& fullPath, std::string& bytes);
+// The checks ReadFileBytes makes before it opens anything, by stat alone:
+// READ_FILE_NAME_NOT_UTF8, READ_FILE_ERROR (missing, a directory),
+// READ_FILE_NOT_REGULAR, READ_FILE_TOO_LARGE, else READ_FILE_OK. For readers
+// that open the file themselves (still through OpenRegularFile, so that a
+// FIFO put in the file's place afterwards is refused too).
+ReadFileResult CheckFileBeforeReading(const wxString& fullPath);
+// Writes the error of a failed read to the error log, at the error level or
+// (warning) the warning level; nothing for READ_FILE_OK.
+void LogReadFileFailure(ReadFileResult result, const wxString& fullPath, bool warning = false);
 ReadFileResult DecodeFileBytes(const std::string& bytes, UnicodeString& text, wxString& charset,
                                bool& hasSignature);
 // The charset name DecodeFileBytes takes for the bytes (empty: none).
@@ -56,7 +67,7 @@ bool IsValidUtf8(const char* bytes, size_t length);
 
 // Why a write failed.
 struct WriteFileFailureClass {
-    enum KindType { NONE, UNENCODABLE, NO_CHARSET, NO_SPACE, NO_DIRECTORY, PERMISSION, OTHER };
+    enum KindType { NONE, UNENCODABLE, NO_CHARSET, NO_SPACE, NO_DIRECTORY, PERMISSION, NAME_NOT_UTF8, OTHER };
     KindType Kind = NONE;
     // UNENCODABLE: the first character the charset cannot hold, with its
     // 1-based line and column (in characters).
@@ -92,6 +103,16 @@ bool WriteFileContentsOrTellWhy(const wxString& fullPath, const wxString& text, 
 // caller closes the stream. Any thread.
 FILE* OpenRegularFile(const std::string& path);
 
+// Whether the name the path stands for on disk is not valid UTF-8. The
+// file-name converter keeps such bytes (as private-use characters, which it
+// turns back into the bytes), but the path's UTF-8 form names another file:
+// such a file is neither opened nor written, and the walks skip it.
+bool IsNonUtf8FileName(const wxString& fullPath);
+// The path's bytes on disk for messages: valid UTF-8 as it is, every other
+// byte as \xNN.
+wxString EscapedFileName(const wxString& fullPath);
+wxString EscapedFileName(const char* bytes);
+
 // Removes what earlier saves of the file left beside it when they were cut
 // short: ".NAME.qvn-save-PID-N" of a process no longer running, and the
 // privileged copy's ".NAME.qvn-save-XXXXXX" older than ten minutes. Called
@@ -100,8 +121,9 @@ void RemoveStaleSaveFiles(const wxString& fullPath);
 
 // The user's message for a failed save: "Could not save PATH: " and the
 // cause (the unencodable character with its place and the way out through
-// Save As, a full device, a missing directory, a refused permission, or the
-// system's own text). Translated.
+// Save As, a full device, a missing directory, a refused permission, a name
+// that is not UTF-8, or the system's own text). The path is shown escaped.
+// Translated.
 wxString WriteFailureMessage(const wxString& fullPath, const wxString& charset, const WriteFileFailureClass& failure);
 
 }  // namespace qvn

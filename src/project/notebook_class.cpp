@@ -343,21 +343,10 @@ bool NotebookClass::LoadPage(const wxString& fullPath, bool freeze) {
     UnicodeString contents;
     wxString charset;
     bool hasSignature = false;
-    switch (ReadFileContents(fullPath, contents, charset, hasSignature)) {
-        case READ_FILE_OK:
-            break;
-        case READ_FILE_ERROR:
-            EditorLogError(ERR_FILE_LOAD, fullPath);
-            return false;
-        case READ_FILE_CHARSET_ERROR:
-            EditorLogError(ERR_CHARSET_DETECTION, fullPath);
-            return false;
-        case READ_FILE_TOO_LARGE:
-            EditorLogError(ERR_FILE_TOO_LARGE, fullPath);
-            return false;
-        case READ_FILE_NOT_REGULAR:
-            EditorLogError(ERR_FILE_NOT_REGULAR, fullPath);
-            return false;
+    const ReadFileResult read = ReadFileContents(fullPath, contents, charset, hasSignature);
+    if (read != READ_FILE_OK) {
+        LogReadFileFailure(read, fullPath);
+        return false;
     }
     RemoveStaleSaveFiles(fullPath);
     CodeControlClass* control = CreatePageControl();
@@ -458,9 +447,20 @@ int NotebookClass::WildcardIndexOf(int fileType) {
 // Saving
 // ---------------------------------------------------------------------------
 
-void NotebookClass::ShowSaveFailure(CodeControlClass* control) {
-    const wxString& why = control->GetLastSaveError();
+bool NotebookClass::ShowSaveFailure(CodeControlClass* control, bool willDestroy) {
+    const wxString why = control->GetLastSaveError();  // a copy: the privileged save clears it
+    if (control->CanSavePrivileged()) {
+        // The system refused the write: an administrator may still make it.
+        if (wxMessageBox(why + wxT("\n\n") + _("Save it with administrator rights?"), _("Could Not Save File."),
+                         wxYES_NO | wxICON_ERROR, this) != wxYES) {
+            return false;
+        }
+        if (control->SavePrivileged(willDestroy)) {
+            return true;
+        }
+    }
     wxMessageBox(why.empty() ? _("Could Not Save File.") : why, _("Could Not Save File."), wxOK | wxICON_ERROR, this);
+    return false;
 }
 
 bool NotebookClass::SavePage(size_t pageIndex, bool willDestroy) {
@@ -478,19 +478,14 @@ bool NotebookClass::SavePage(size_t pageIndex, bool willDestroy) {
                          _("Save"), wxYES_NO | wxICON_QUESTION, this) != wxYES) {
             return false;
         }
-        if (!control->SaveAndTrackFile(wxString(), willDestroy)) {
-            ShowSaveFailure(control);
-            return false;
-        }
-        return true;
+        return control->SaveAndTrackFile(wxString(), willDestroy) || ShowSaveFailure(control, willDestroy);
     }
     wxString path;
     if (!NotebookDialogs().ChooseFileToSave(this, _("Save a File"), CreateWildcardString(),
                                             WildcardIndexOf(control->GetFileType()), path)) {
         return false;
     }
-    if (!control->SaveAndTrackFile(path, willDestroy)) {
-        ShowSaveFailure(control);
+    if (!control->SaveAndTrackFile(path, willDestroy) && !ShowSaveFailure(control, willDestroy)) {
         return false;
     }
     wxFileName name(path);

@@ -186,7 +186,10 @@ private:
     void SendPageClosed(size_t pageIndex);
     void Split(bool horizontal);
     // The message box of a failed save: the page's reason, when it has one.
-    void ShowSaveFailure(CodeControlClass* control);
+    // A save the system refused ("permission denied") of an existing file
+    // asks whether to save with administrator rights; true when that copy
+    // was started (it ends later), false when nothing was written.
+    bool ShowSaveFailure(CodeControlClass* control, bool willDestroy);
 
     CodeControlOptionsClass* CodeControlOptions;
     FileTypeClass* FileTypes;

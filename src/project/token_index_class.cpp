@@ -57,7 +57,10 @@ bool WordTokenizerClass::OpenFile(const char* path) {
     // is read in blocks of this many units, never whole.
     constexpr int kBlockUnits = 64 * 1024;
     struct stat info {};
-    const bool large = ::stat(path, &info) == 0 && info.st_size > MAX_FILE_CONTENTS_SIZE;
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;  // never a FIFO or device, which could block the read for good
+    }
+    const bool large = info.st_size > MAX_FILE_CONTENTS_SIZE;
     auto buffer = std::make_unique<dabrin::UCharBufferedFileClass>();
     if (large ? !buffer->OpenFile(path, kBlockUnits) : !buffer->OpenWholeFile(path)) {
         return false;

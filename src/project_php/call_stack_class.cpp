@@ -1,5 +1,7 @@
 #include "project_php/call_stack_class.h"
 
+#include "project/file_contents.h"
+
 #include <cstdio>
 #include <string>
 
@@ -133,7 +135,12 @@ bool CallStackClass::Build(const wxFileName& fileName, const UnicodeString& clas
     }
     Parser.SetVersion(static_cast<dabrin::Versions>(phpVersion));
     const wxString fullPath = fileName.GetFullPath();
-    FILE* file = std::fopen(static_cast<const char*>(fullPath.fn_str()), "rb");
+    // Never a FIFO or device, which could block the lookup for good.
+    const ReadFileResult checked = CheckFileBeforeReading(fullPath);
+    if (checked == READ_FILE_NOT_REGULAR || checked == READ_FILE_NAME_NOT_UTF8) {
+        LogReadFileFailure(checked, fullPath, true);
+    }
+    FILE* file = OpenRegularFile(std::string(fullPath.fn_str()));
     bool scanned = false;
     if (file) {
         scanned = Parser.ScanFile(file, WxToIcu(fullPath), LintResults);

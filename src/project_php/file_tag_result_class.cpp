@@ -1,10 +1,12 @@
 #include "project_php/file_tag_result_class.h"
 
+#include "project/file_contents.h"
 #include "project/sqlite.h"
 
 #include <wx/debug.h>
 
-#include <fstream>
+#include <cstdio>
+#include <string>
 
 namespace qvn {
 
@@ -118,16 +120,17 @@ std::vector<PhpTagClass> FileTagResultClass::MatchesAsTags() {
 }
 
 int FileTagResultClass::CountLines(const wxString& fullPath) {
-    std::ifstream file(fullPath.fn_str(), std::ios::binary);
+    // Never a FIFO or device, which could block the count for good.
+    FILE* file = OpenRegularFile(std::string(fullPath.fn_str()));
     if (!file) {
         return 0;
     }
     int count = 0;
     bool afterCr = false;  // a CR ended the last buffer: its LF may open the next
     char buffer[512];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        std::streamsize read = file.gcount();
-        for (std::streamsize i = 0; i < read; ++i) {
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (size_t i = 0; i < read; ++i) {
             char c = buffer[i];
             if (c == '\r') {
                 ++count;
@@ -136,10 +139,8 @@ int FileTagResultClass::CountLines(const wxString& fullPath) {
             }
             afterCr = c == '\r';
         }
-        if (!file) {
-            break;
-        }
     }
+    std::fclose(file);
     return count;
 }
 

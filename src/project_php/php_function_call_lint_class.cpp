@@ -1,7 +1,10 @@
 #include "project_php/php_function_call_lint_class.h"
 
+#include "project/file_contents.h"
+
+#include <cstdio>
+
 #include <unicode/uchar.h>
-#include <wx/ffile.h>
 
 #include <dabrin/lint_results_class.h>
 
@@ -90,12 +93,13 @@ bool PhpFunctionCallLintClass::Check(const wxFileName& file, std::vector<PhpFunc
     Errors.clear();
     File = WxToIcu(file.GetFullPath());
     SymbolsBuilt = false;
-    wxFFile stream;
-    if (wxFileName::FileExists(file.GetFullPath()) && stream.Open(file.GetFullPath(), "rb")) {
+    // Never a FIFO or device, which could block the check for good.
+    if (FILE* stream = OpenRegularFile(std::string(file.GetFullPath().fn_str()))) {
         dabrin::LintResultsClass scratch;
-        if (Parser.ScanFile(stream.fp(), File, scratch)) {
+        if (Parser.ScanFile(stream, File, scratch)) {
             out = Errors;
         }
+        std::fclose(stream);
     }
     CleanupStatements();
     return !Errors.empty();

@@ -1,7 +1,10 @@
 #include "project_php/php_variable_lint_class.h"
 
+#include "project/file_contents.h"
+
+#include <cstdio>
+
 #include <unicode/uchar.h>
-#include <wx/ffile.h>
 
 #include <dabrin/lint_results_class.h>
 
@@ -76,11 +79,12 @@ bool PhpVariableLintClass::Check(const wxFileName& file, std::vector<PhpIdentifi
     Parser.SetVersion(static_cast<dabrin::Versions>(Options.Version));
     HasExtract = HasEval = HasInclude = HasIndirectAssignment = false;
     File = WxToIcu(file.GetFullPath());
-    wxFFile stream;
-    if (wxFileName::FileExists(file.GetFullPath()) && stream.Open(file.GetFullPath(), "rb")) {
+    // Never a FIFO or device, which could block the check for good.
+    if (FILE* stream = OpenRegularFile(std::string(file.GetFullPath().fn_str()))) {
         dabrin::LintResultsClass scratch;
-        Parser.ScanFile(stream.fp(), File, scratch);
+        Parser.ScanFile(stream, File, scratch);
         out = Errors;
+        std::fclose(stream);
     }
     // The tree of this file is not needed any more.
     CleanupStatements();

@@ -5,8 +5,11 @@
 // "New PHP File" from the background menu and Enter make a file and open it
 // in an editor; a file made outside appears. Runs after the editor tests and
 // before the tests that close the frame.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,7 +21,10 @@
 #include "features/explorer/explorer_panel_class.h"
 #include "features/explorer/file_listing_widget_class.h"
 #include "main_frame/main_frame_class.h"
+#include "project/cache_db_log_capture.h"
 #include "project/code_control/code_control_class.h"
+#include "project/errors.h"
+#include "project/file_contents.h"
 #include "project/notebook_class.h"
 #include "project/events.h"
 #include "support/modal_answers.h"
@@ -321,4 +327,54 @@ TEST(ApplicationExplorer, SavingLeavesTheKeyboardInTheEditor) {
     RunFor(50);
     Press('s', wxMOD_CONTROL);
     EXPECT_TRUE(RunUntil([&] { return !editor->GetModify(); }));
+}
+
+// A file whose name is not valid UTF-8 is listed, but a double-click on it
+// opens no page (its UTF-8 form would name another, empty file): one error
+// names it escaped. The project's walk skips it with one warning. Enter on
+// a plain file then opens that one.
+TEST(ApplicationExplorer, AFileNameThatIsNotUtf8IsRefused) {
+    qvn_test::TestAppClass& app = RunningApp();
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 8000));
+    auto* frame = wxDynamicCast(app.GetTopWindow(), qvn::MainFrameClass);
+    ASSERT_NE(nullptr, frame);
+    const wxString root = qvn_test::TempRoot() + "www/names";
+    ASSERT_TRUE(wxFileName::Mkdir(root, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::string rawBad = std::string(root.fn_str()) + "/caf\xE9.php";
+    std::ofstream(rawBad) << "<?php echo 'kept';\n";
+    std::ofstream((root + "/plain.php").utf8_string()) << "<?php\n";
+    const wxString bad(rawBad.c_str(), *wxConvFileName);
+    const wxString escaped = root + "/caf\\xE9.php";
+    ASSERT_TRUE(qvn::IsNonUtf8FileName(bad));
+
+    qvn::CacheDbLogCaptureClass log;
+    qvn::ModalExplorerPanelClass* panel = ShowNewProject(app, frame, root, "plain.php");
+    ASSERT_NE(nullptr, panel);
+    ExplorerListCtrlClass* list = panel->List;
+    const long row = list->FindRow(wxFileName(bad).GetFullName());
+    ASSERT_GE(row, 0);
+    const wxString refused = qvn::BuildErrorMessage(qvn::ERR_FILE_NAME_NOT_UTF8, escaped);
+    const auto count = [&](wxLogLevel level) {
+        return std::count_if(log.Records.begin(), log.Records.end(), [&](const qvn::CacheDbLogCaptureClass::Record& r) {
+            return r.Level == level && r.Text == refused;
+        });
+    };
+    EXPECT_TRUE(RunUntil([&] { return count(wxLOG_Warning) >= 1; })) << "the project's walks skip it";
+    EXPECT_EQ(count(wxLOG_Error), 0);
+    {
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(RowPoint(list, row));
+        RunFor(50);
+        simulator.MouseDblClick();
+    }
+    ASSERT_TRUE(RunUntil([&] { return count(wxLOG_Error) == 1; }));
+    ClickRow(list, "plain.php");
+    Press(WXK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return OpenEditor(frame, root + "/plain.php") != nullptr; }, 8000));
+    EXPECT_EQ(nullptr, OpenEditor(frame, bad));
+    EXPECT_EQ(nullptr, OpenEditor(frame, wxString::FromUTF8(std::string(bad.utf8_str()))));
+    EXPECT_EQ(count(wxLOG_Error), 1);
+    std::ifstream in(rawBad);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<?php echo 'kept';\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.ToStdString()), {}), 2);
 }

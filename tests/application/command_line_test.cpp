@@ -44,3 +44,32 @@ TEST(CommandLine, OptionsAndHelp) {
         EXPECT_EQ(c.Result == qvn::COMMAND_LINE_VERSION, out.find("Quorvin ") == 0) << line << "\n" << out;
     }
 }
+
+// A file name that is not valid UTF-8 is refused before the toolkit starts
+// (which would drop it): the exit code of a malformed line and one message
+// naming the file, escaped; a valid one goes on.
+TEST(CommandLine, FileNameThatIsNotUtf8IsRefused) {
+    struct Case {
+        std::vector<std::string> Args;
+        int Exit;
+    };
+    const Case cases[] = {
+        {{"quorvin", "-f", "caf\xE9.php"}, qvn::COMMAND_LINE_ERROR_EXIT},
+        {{"quorvin", "--file", "caf\xE9.php"}, qvn::COMMAND_LINE_ERROR_EXIT},
+        {{"quorvin", "--file=caf\xE9.php"}, qvn::COMMAND_LINE_ERROR_EXIT},
+        {{"quorvin", "-f", "caf\xC3\xA9.php"}, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        std::vector<std::string> args = c.Args;
+        for (std::string& arg : args) {
+            argv.push_back(&arg[0]);
+        }
+        testing::internal::CaptureStderr();
+        const int exit = qvn::CommandLineExitCode(static_cast<int>(argv.size()), argv.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exit, c.Exit) << c.Args.back();
+        EXPECT_EQ(err.find("caf\\xE9.php") != std::string::npos, c.Exit > 0) << err;
+        EXPECT_EQ(err.find("not valid UTF-8") != std::string::npos, c.Exit > 0) << err;
+    }
+}

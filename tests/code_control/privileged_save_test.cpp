@@ -11,11 +11,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
 #include "project/code_control/code_control_save_system_class.h"
+#include "project/file_contents.h"
 #include "support/temp_dir.h"
 
 using qvn_test::CodeControlTest;
@@ -134,6 +137,26 @@ TEST_F(PrivilegedSaveTest, CopiesExactlyWhateverTheDestinationIsNamed) {
             EXPECT_NE(System.Scripts[i], System.Scripts[j]);
         }
     }
+}
+
+// A name that is not valid UTF-8 (as the program's file-name converter gives
+// it) is written by neither the copy nor the privileged save: its UTF-8 form
+// would make another file beside it.
+TEST_F(PrivilegedSaveTest, ANameThatIsNotUtf8IsNeverWrittenUnderAnother) {
+    const std::string raw = std::string(Files.Path().fn_str()) + "/caf\xE9.php";
+    std::ofstream(raw, std::ios::binary) << "<?php old";
+    const wxString path(raw.c_str(), *wxConvFileName);
+    ASSERT_TRUE(qvn::IsNonUtf8FileName(path));
+    Control->SetText("<?php new");
+    EXPECT_FALSE(Control->SaveAndTrackFile(path, false));
+    EXPECT_TRUE(System.Scripts.empty());
+    EXPECT_FALSE(Control->CanSavePrivileged());
+    EXPECT_EQ(Control->GetLastSaveError(),
+              "Could not save " + Files.Path() + "/caf\\xE9.php: the file name is not valid UTF-8. "
+              "Save As writes the text under another name.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Files.Root), {}), 1);
+    std::ifstream in(raw, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<?php old");
 }
 
 TEST_F(PrivilegedSaveTest, AFailedCopyLeavesThePageModified) {

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "lint/lint_task_support.h"
+#include "project/cache_db_log_capture.h"
+#include "project/errors.h"
+
+#include <sys/stat.h>
 
 using qvn::UnicodeString;
 
@@ -162,6 +166,34 @@ TEST_F(LintTaskTest, WalkerSkipsAFileGoneBeforeItsTurn) {
     std::vector<dabrin::LintResultsClass> errors;
     walker.GetLastErrors(errors);
     EXPECT_TRUE(errors.empty());
+}
+
+// A FIFO in a project (nobody writes to it) never hangs a lint: the project
+// walk passes it by, and a lint of its path is refused before it is opened
+// with one logged warning naming it.
+TEST_F(LintTaskTest, AFifoNeverBlocksALint) {
+    const wxString page = Dir.Write("p/a.php", UNSET_READ);
+    const wxString fifo = Dir.Join("p/pipe.php");
+    ASSERT_EQ(0, mkfifo(fifo.fn_str(), 0600));
+    qvn::CacheDbLogCaptureClass log;
+    qvn::LintOptionsClass options;
+    RunProject(Dir.Join("p"), options);
+    ASSERT_EQ(1u, Summaries().size());
+    EXPECT_EQ(1, Summaries()[0]->TotalFiles);
+    ASSERT_EQ(1u, Results().size());
+    EXPECT_EQ(page.ToStdString(), Results()[0]->LintResults[0].FileName);
+    EXPECT_TRUE(log.Records.empty());
+
+    qvn::ParserDirectoryWalkerClass walker(options, wxFileName(Dir.Join("rules.csv")));
+    walker.Init(dabrin::PHP_54);
+    EXPECT_FALSE(walker.Walk(fifo));
+    EXPECT_EQ(1, walker.WithSkip);
+    std::vector<dabrin::LintResultsClass> errors;
+    walker.GetLastErrors(errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(1u, log.Records.size());
+    EXPECT_EQ(wxLOG_Warning, log.Records[0].Level);
+    EXPECT_EQ(qvn::BuildErrorMessage(qvn::ERR_FILE_NOT_REGULAR, fifo), log.Records[0].Text);
 }
 
 TEST_F(LintTaskTest, TextFileAsTagDatabaseGivesARecordOrNothing) {

@@ -14,6 +14,8 @@
 #include <wx/menu.h>
 
 #include "project/errors.h"
+#include "project/file_contents.h"
+#include "support/immutable_flag.h"
 #include "project/events.h"
 #include "project/file_types.h"
 
@@ -113,7 +115,14 @@ TEST_F(NotebookTest, UnreadableFilesLogOneRecordAndMakeNoPage) {
     // A FIFO nobody writes to would block the open for good.
     const wxString fifo = Dir.Join("fifo.php");
     ASSERT_EQ(0, mkfifo(fifo.fn_str(), 0644));
+    // A name that is not UTF-8, as the program's file-name converter gives it
+    // (its UTF-8 form would name another file).
+    const std::string rawName = std::string(Dir.Path().fn_str()) + "/caf\xE9.php";
+    std::ofstream(rawName) << "<?php echo 1;\n";
+    const wxString nonUtf8(rawName.c_str(), *wxConvFileName);
+    ASSERT_TRUE(qvn::IsNonUtf8FileName(nonUtf8));
     const Case cases[] = {
+        {"name not UTF-8", nonUtf8, qvn::ERR_FILE_NAME_NOT_UTF8},
         {"fifo", fifo, qvn::ERR_FILE_NOT_REGULAR},
         {"device", "/dev/null", qvn::ERR_FILE_NOT_REGULAR},
         {"missing", Dir.Join("missing.php"), qvn::ERR_FILE_LOAD},
@@ -125,7 +134,7 @@ TEST_F(NotebookTest, UnreadableFilesLogOneRecordAndMakeNoPage) {
         qvn::CacheDbLogCaptureClass log;
         EXPECT_FALSE(Book(1)->LoadPage(c.Path)) << c.Name;
         ASSERT_EQ(1u, log.Errors().size()) << c.Name;
-        EXPECT_EQ(qvn::BuildErrorMessage(c.Error, c.Path), log.Errors()[0]) << c.Name;
+        EXPECT_EQ(qvn::BuildErrorMessage(c.Error, qvn::EscapedFileName(c.Path)), log.Errors()[0]) << c.Name;
         EXPECT_EQ(0u, Book(1)->GetPageCount()) << c.Name;
     }
     EXPECT_EQ(0, Recorder.Count(qvn::EVENT_APP_FILE_OPENED));
@@ -333,6 +342,67 @@ TEST_F(NotebookTest, AFailedSaveSaysWhy) {
     page->SetSavePoint();
     Book(1)->CloseAllPages();
     umount2(small.c_str(), MNT_DETACH);
+}
+
+// The writable check is the real one; the elevated copy runs unelevated
+// and, as an administrator could, first lifts what refused the write.
+class LiftingSaveSystemClass : public qvn::CodeControlSaveSystemClass {
+public:
+    std::vector<wxString> ElevatedCommand(const wxString& script) override {
+        Scripts.push_back(script);
+        qvn_test::SetAppendOnly(Lifted, false);
+        return {"/bin/sh", script};
+    }
+    void ShowSaveFailure(const wxString& message) override { Failures.push_back(message); }
+
+    wxString Lifted;
+    std::vector<wxString> Scripts;
+    std::vector<wxString> Failures;
+};
+
+// A save the system refuses (an append-only file: writable by the access
+// check, yet never replaced, even by root) names the file and "permission
+// denied" and offers the privileged save: No writes nothing, Yes saves
+// through the elevated copy.
+TEST_F(NotebookTest, ARefusedSaveOffersThePrivilegedSave) {
+    const wxString path = Dir.Write("guarded.php", "<?php\n");
+    if (!qvn_test::SetAppendOnly(path, true)) {
+        GTEST_SKIP() << "the file system keeps no append-only flag";
+    }
+    struct UnlockClass {
+        wxString Path;
+        ~UnlockClass() { qvn_test::SetAppendOnly(Path, false); }
+    } unlock{path};
+    ASSERT_TRUE(Book(1)->LoadPage(path));
+    qvn::CodeControlClass* page = Book(1)->GetCurrentCodeControl();
+    LiftingSaveSystemClass system;
+    system.Lifted = path;
+    page->SetSaveSystem(&system);
+    Modify(page, "typed ");
+    const wxString offer = "Could not save " + path + ": permission denied.\n\nSave it with administrator rights?";
+    {
+        AnswerHookClass hook;
+        hook.Answers = {wxID_NO};
+        EXPECT_FALSE(Book(1)->SaveCurrentPage());
+        EXPECT_EQ(std::vector<wxString>({offer}), hook.Messages);
+    }
+    EXPECT_TRUE(system.Scripts.empty());
+    EXPECT_TRUE(page->GetModify());
+    EXPECT_EQ("<?php\n", ReadBytes(path));
+    {
+        AnswerHookClass hook;
+        hook.Answers = {wxID_YES};
+        Recorder.Records.clear();
+        EXPECT_TRUE(Book(1)->SaveCurrentPage());
+        EXPECT_EQ(std::vector<wxString>({offer}), hook.Messages);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Recorder.Count(qvn::EVENT_APP_FILE_SAVED) > 0 || !system.Failures.empty(); }, 10000));
+    }
+    EXPECT_EQ(1u, system.Scripts.size());
+    EXPECT_TRUE(system.Failures.empty());
+    EXPECT_EQ("typed <?php\n", ReadBytes(path));
+    EXPECT_FALSE(page->GetModify());
+    page->SetSaveSystem(nullptr);
 }
 
 TEST_F(NotebookTest, TheCloseButtonAsksTheSameAndVetoes) {

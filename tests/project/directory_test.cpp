@@ -9,6 +9,7 @@
 
 #include <wx/file.h>
 
+#include "project/cache_db_log_capture.h"
 #include "project/directory.h"
 #include "support/event_loop.h"
 #include "support/immutable_flag.h"
@@ -186,6 +187,53 @@ TEST(DirectorySearchTest, LinksToDirectoriesAreNeverEnteredAndOnlyRegularFilesWa
     wxDir(dir.Path()).Traverse(traverser);
     EXPECT_EQ(std::count(traversed.begin(), traversed.end(), own), 1);
     EXPECT_EQ(std::count(traversed.begin(), traversed.end(), dir.Join("src/ext/other.php")), 0);
+    EXPECT_EQ(std::count(traversed.begin(), traversed.end(), dir.Join("src/pipe.php")), 0);
+}
+
+// Names that are not valid UTF-8 (a file and a directory) are skipped by
+// every walk with one logged warning each, naming the entry escaped; the
+// rest of the tree is walked. The GUI program's file-name converter is set,
+// which keeps such bytes in the names wxDir gives.
+TEST(DirectorySearchTest, NamesThatAreNotUtf8AreSkippedWithOneLineEach) {
+    TempDirClass dir("names");
+    const wxString good = dir.Write("src/good.php");
+    dir.Write("src/caf\xE9.php");
+    dir.Write("src/d\xE9j\xE0/inner.php");
+    const std::string root(dir.Path().utf8_str());
+    const std::vector<wxString> warnings = {
+        dir.Path() + "/src/caf\\xE9.php",
+        dir.Path() + "/src/d\\xE9j\\xE0",
+    };
+    wxConvBrokenFileNames converter("UTF-8");
+    wxMBConv* previous = wxConvFileName;
+    wxConvFileName = &converter;
+    const auto warned = [](const CacheDbLogCaptureClass& log) {
+        std::vector<wxString> details;
+        for (const CacheDbLogCaptureClass::Record& record : log.Records) {
+            EXPECT_EQ(record.Level, wxLOG_Warning) << record.Text;
+            details.push_back(record.Text.AfterFirst(':').BeforeFirst('\n').Trim(false));
+        }
+        std::sort(details.begin(), details.end());
+        return details;
+    };
+    for (auto mode : {DirectorySearchClass::RECURSIVE, DirectorySearchClass::PRECACHE}) {
+        CacheDbLogCaptureClass log;
+        DirectorySearchClass search;
+        ASSERT_TRUE(search.InitSingleDirectory(dir.Path(), mode));
+        LogWalkerClass walker;
+        std::vector<wxString> walked = WalkAll(search, walker);
+        EXPECT_EQ(std::vector<wxString>(walked.begin() + 1, walked.end() - 1), std::vector<wxString>{good}) << mode;
+        EXPECT_EQ(warned(log), warnings) << mode;
+    }
+    {
+        CacheDbLogCaptureClass log;
+        std::vector<wxString> traversed;
+        RecursiveDirTraverserClass traverser(traversed);
+        wxDir(dir.Path()).Traverse(traverser);
+        EXPECT_EQ(traversed, std::vector<wxString>{good});
+        EXPECT_EQ(warned(log), warnings);
+    }
+    wxConvFileName = previous;
 }
 
 TEST(DirectorySearchTest, RecursiveDirTraverserCollectsEveryFile) {

@@ -37,7 +37,7 @@ private:
 const wxString SEP = "\n\nPossible Fixes\n\n";
 
 TEST(ErrorTableTest, OneRowPerValueInOrderWithTextsPresent) {
-    ASSERT_EQ(ErrorTextCount(), 21);
+    ASSERT_EQ(ErrorTextCount(), 22);
     std::set<std::string> messages;
     for (int i = 0; i < ErrorTextCount(); ++i) {
         const ErrorTextClass& row = ErrorTexts()[i];
@@ -46,7 +46,7 @@ TEST(ErrorTableTest, OneRowPerValueInOrderWithTextsPresent) {
         EXPECT_STRNE(row.FixFirst, "") << i;
         messages.insert(row.Message);
     }
-    EXPECT_EQ(messages.size(), 21u) << "every message is its own";
+    EXPECT_EQ(messages.size(), 22u) << "every message is its own";
 }
 
 TEST(ErrorTableTest, BuiltTextsAreExact) {
@@ -89,7 +89,7 @@ TEST(ErrorTableTest, BuiltTextsAreExact) {
 }
 
 TEST(ErrorTableTest, ValueOutsideTableIsEmpty) {
-    EXPECT_TRUE(BuildErrorMessage(static_cast<EditorErrorTypes>(21), "detail").empty());
+    EXPECT_TRUE(BuildErrorMessage(static_cast<EditorErrorTypes>(22), "detail").empty());
     EXPECT_TRUE(BuildErrorMessage(static_cast<EditorErrorTypes>(250), "").empty());
     EXPECT_TRUE(BuildErrorMessage(static_cast<EditorErrorTypes>(-1), "d").empty());
 }

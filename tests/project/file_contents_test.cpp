@@ -7,7 +7,10 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <csignal>
@@ -341,3 +344,77 @@ TEST_F(FileContentsTest, InPlaceSaveThatRunsOutOfRoomKeepsTheOldBytes) {
 }
 
 }  // namespace
+
+// The converter the GUI program uses for file names (the toolkit sets it at
+// start-up): bytes that are not UTF-8 become private-use characters and
+// turn back into the bytes. Set for the fixture's life.
+class NonUtf8NameTest : public FileContentsTest {
+protected:
+    NonUtf8NameTest() : Previous(wxConvFileName) { wxConvFileName = &Converter; }
+    ~NonUtf8NameTest() override { wxConvFileName = Previous; }
+
+    // Makes the file under its raw name and gives the path as the program sees it.
+    wxString MakeRaw(const std::string& rawName, const std::string& bytes) {
+        const std::string raw = std::string(Dir.Path().utf8_str()) + "/" + rawName;
+        std::ofstream(raw, std::ios::binary) << bytes;
+        return wxString(raw.c_str(), *wxConvFileName);
+    }
+    std::vector<std::string> Entries() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir.Root)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    wxConvBrokenFileNames Converter{"UTF-8"};
+    wxMBConv* Previous;
+};
+
+// Such a file is refused before it is opened (never read as an empty or
+// foreign text) and a save never writes under the UTF-8 form of the name,
+// which would be another file; a valid name opens as ever.
+TEST_F(NonUtf8NameTest, IsRefusedAndNeverWrittenUnderAnotherName) {
+    const wxString bad = MakeRaw("caf\xE9.php", "<?php echo 1;\n");
+    const wxString good = MakeRaw("caf\xC3\xA9.php", "<?php echo 2;\n");
+    ASSERT_TRUE(IsNonUtf8FileName(bad));
+    EXPECT_FALSE(IsNonUtf8FileName(good));
+    EXPECT_EQ(EscapedFileName(bad), Dir.Path() + "/caf\\xE9.php");
+    EXPECT_EQ(EscapedFileName(good), good);
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(bad, bytes), READ_FILE_NAME_NOT_UTF8);
+    EXPECT_EQ(CheckFileBeforeReading(bad), READ_FILE_NAME_NOT_UTF8);
+    EXPECT_EQ(Read(bad), READ_FILE_NAME_NOT_UTF8);
+    EXPECT_EQ(Read(good), READ_FILE_OK);
+
+    WriteFileFailureClass failure;
+    EXPECT_FALSE(WriteFileContentsOrTellWhy(bad, "<?php lost();", "UTF-8", false, failure));
+    EXPECT_EQ(failure.Kind, WriteFileFailureClass::NAME_NOT_UTF8);
+    const wxString message = WriteFailureMessage(bad, "UTF-8", failure);
+    EXPECT_TRUE(message.Contains(Dir.Path() + "/caf\\xE9.php")) << message;
+    EXPECT_TRUE(message.Contains("not valid UTF-8")) << message;
+    std::ifstream kept(Dir.Root.string() + "/caf\xE9.php", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "<?php echo 1;\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"caf\xC3\xA9.php", "caf\xE9.php"}));
+}
+
+// The checks a reader makes before it opens a file itself.
+TEST_F(FileContentsTest, CheckBeforeReadingTellsWhatWouldBeRefused) {
+    const wxString fifo = Dir.Join("pipe.php");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0644), 0);
+    const struct {
+        wxString Path;
+        ReadFileResult Expected;
+    } cases[] = {
+        {fifo, READ_FILE_NOT_REGULAR},
+        {"/dev/null", READ_FILE_NOT_REGULAR},
+        {Dir.Path(), READ_FILE_ERROR},
+        {Dir.Join("missing.php"), READ_FILE_ERROR},
+        {Dir.Write("large.php", std::string(10000001, 'a')), READ_FILE_TOO_LARGE},
+        {Dir.Write("plain.php", "<?php"), READ_FILE_OK},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckFileBeforeReading(c.Path), c.Expected) << c.Path;
+    }
+}

@@ -1,6 +1,7 @@
 // The word tokenizer, the token index and its prefix query on a real tags.db
 // and real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "project/file_types.h"
 #include "project/string_conversions.h"
 #include "project/token_index_class.h"
+#include "support/temp_dir.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;
@@ -63,6 +65,12 @@ TEST(WordTokenizerTest, WithoutInputThereIsNothing) {
     EXPECT_FALSE(tokenizer.NextToken(word));
     EXPECT_FALSE(tokenizer.OpenString(UnicodeString()));
     EXPECT_FALSE(tokenizer.OpenFile("/no/such/file.css"));
+    EXPECT_FALSE(tokenizer.More());
+    // A FIFO nobody writes to would block the read for good: refused.
+    qvn_test::TempDirClass dir("tokenizer");
+    const wxString fifo = dir.Join("pipe.css");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    EXPECT_FALSE(tokenizer.OpenFile(fifo));
     EXPECT_FALSE(tokenizer.More());
 }
 

@@ -12,12 +12,15 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <wx/dir.h>
 #include <wx/log.h>
 
 #include "project/action_class.h"
 #include "project/app_state.h"
 #include "project/cache_db_log_capture.h"
+#include "project/errors.h"
 #include "project/sqlite.h"
 #include "project/string_conversions.h"
 #include "project/tag_db_fixture.h"
@@ -155,6 +158,21 @@ TEST_F(CallStackTest, FailuresGiveTheirReason) {
     CallStackClass::Errors error = CallStackClass::NONE;
     EXPECT_FALSE(stack.Build(wxFileName(broken), "A", "b", 0, error));
     EXPECT_EQ(stack.LintResults.LineNumber, 2);
+}
+
+// A FIFO nobody writes to would block the lookup for good: it is refused
+// before it is opened, with one logged warning naming it.
+TEST_F(CallStackTest, AFifoIsRefusedWithOneWarning) {
+    const wxString fifo = Dir.Join("pipe.php");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    CacheDbLogCaptureClass log;
+    CallStackClass stack(Cache);
+    CallStackClass::Errors error = CallStackClass::NONE;
+    EXPECT_FALSE(stack.Build(wxFileName(fifo), "A", "b", 0, error));
+    EXPECT_EQ(error, CallStackClass::PARSE_ERROR);
+    ASSERT_EQ(log.Records.size(), 1u);
+    EXPECT_EQ(log.Records[0].Level, wxLOG_Warning);
+    EXPECT_EQ(log.Records[0].Text, BuildErrorMessage(ERR_FILE_NOT_REGULAR, fifo));
 }
 
 TEST_F(CallStackTest, EmptyCacheFailsBeforeTheFileIsRead) {

@@ -4,6 +4,8 @@
 #include "php_tag_fixture.h"
 #include "project_php/file_tag_result_class.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,9 @@ TEST_F(FileTagResultTest, CountLinesOverTheReadBuffer) {
         EXPECT_EQ(FileTagResultClass::CountLines(path), c.lines) << c.bytes.size();
     }
     EXPECT_EQ(FileTagResultClass::CountLines(Dir.Join("gone.txt")), 0);
+    // A FIFO nobody writes to would block the count for good.
+    ASSERT_EQ(mkfifo(Dir.Join("pipe.txt").fn_str(), 0600), 0);
+    EXPECT_EQ(FileTagResultClass::CountLines(Dir.Join("pipe.txt")), 0);
 }
 
 TEST_F(FileTagResultTest, TraitUsesAndTheirAliases) {

@@ -1,6 +1,8 @@
 #include "features/lint/parser_directory_walker_class.h"
 
-#include <wx/ffile.h>
+#include "project/file_contents.h"
+
+#include <cstdio>
 
 namespace qvn {
 
@@ -36,6 +38,14 @@ bool ParserDirectoryWalkerClass::Walk(const wxString& fullPath) {
     CallResults.clear();
 
     const wxFileName file(fullPath);
+    // A FIFO, socket or device (which could block the lint for good) or a
+    // name that is not UTF-8 is skipped with one logged line.
+    const ReadFileResult checked = CheckFileBeforeReading(fullPath);
+    if (checked == READ_FILE_NOT_REGULAR || checked == READ_FILE_NAME_NOT_UTF8) {
+        LogReadFileFailure(checked, fullPath, true);
+        ++WithSkip;
+        return false;
+    }
     const wxULongLong size = wxFileName::GetSize(fullPath);
     if (size == wxInvalidSize || size > static_cast<unsigned long long>(MAX_FILE_SIZE)) {
         ++WithSkip;
@@ -52,12 +62,12 @@ bool ParserDirectoryWalkerClass::Walk(const wxString& fullPath) {
         return false;
     }
     bool hasErrors = false;
-    {
-        wxFFile stream;
-        // A file that cannot be opened counts as one with errors but has no record.
-        if (!stream.Open(fullPath, "rb") || !Parser.LintFile(stream.fp(), WxToIcu(fullPath), LastResults)) {
-            hasErrors = true;
-        }
+    // A file that cannot be opened counts as one with errors but has no record.
+    if (FILE* stream = OpenRegularFile(std::string(fullPath.fn_str()))) {
+        hasErrors = !Parser.LintFile(stream, WxToIcu(fullPath), LastResults);
+        std::fclose(stream);
+    } else {
+        hasErrors = true;
     }
     // Each checker parses the file itself, whatever the syntax check found.
     bool found = false;

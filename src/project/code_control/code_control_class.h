@@ -183,12 +183,20 @@ public:
     void MarkAsSavedAfterCopy(unsigned long modificationCount);
     // Trims as the options say, then writes the text to its own file (or to
     // fullPath when untitled) in its charset and mark, or through an elevated
-    // copy when the file is not writable. False when nothing was written or
-    // started; the page stays modified and an untitled page stays untitled.
+    // copy when the file is not writable. A name that is not valid UTF-8 is
+    // never written (its UTF-8 form names another file). False when nothing
+    // was written or started; the page stays modified and an untitled page
+    // stays untitled.
     bool SaveAndTrackFile(const wxString& fullPath, bool willDestroy);
     // Why the last SaveAndTrackFile wrote nothing (WriteFailureMessage);
     // empty after a save that worked or was started.
     const wxString& GetLastSaveError() const { return LastSaveError; }
+    // The last SaveAndTrackFile was refused by the system (permission
+    // denied) for a file that exists: the privileged save may still write it.
+    bool CanSavePrivileged() const { return LastSaveRefused; }
+    // Starts the elevated copy of the text over the page's own file (the
+    // one of the refused save). False when nothing could be started.
+    bool SavePrivileged(bool willDestroy);
     // Blanks and tabs at the ends of lines, removed in one pass.
     void TrimTrailingSpace();
     // PHP only: whitespace after a final "?>" is removed.
@@ -256,6 +264,8 @@ private:
     long long DiskTimeNs = 0;
     int FileEolMode = -1;
     wxString LastSaveError;
+    bool LastSaveRefused = false;
+    wxString LastSaveTarget;
     int FileType;
     bool Hidden;
     bool Touched;

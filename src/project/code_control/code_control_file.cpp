@@ -247,24 +247,13 @@ bool CodeControlClass::LoadAndTrackFile(const wxString& fullPath) {
     UnicodeString contents;
     wxString charset;
     bool hadBom = false;
-    switch (ReadFileContents(fullPath, contents, charset, hadBom)) {
-        case READ_FILE_OK:
-            TrackFile(fullPath, contents, charset, hadBom);
-            return true;
-        case READ_FILE_ERROR:
-            EditorLogError(ERR_FILE_LOAD, fullPath);
-            return false;
-        case READ_FILE_CHARSET_ERROR:
-            EditorLogError(ERR_CHARSET_DETECTION, fullPath);
-            return false;
-        case READ_FILE_TOO_LARGE:
-            EditorLogError(ERR_FILE_TOO_LARGE, fullPath);
-            return false;
-        case READ_FILE_NOT_REGULAR:
-            EditorLogError(ERR_FILE_NOT_REGULAR, fullPath);
-            return false;
+    const ReadFileResult read = ReadFileContents(fullPath, contents, charset, hadBom);
+    if (read != READ_FILE_OK) {
+        LogReadFileFailure(read, fullPath);
+        return false;
     }
-    return false;
+    TrackFile(fullPath, contents, charset, hadBom);
+    return true;
 }
 
 bool CodeControlClass::Revert() {
@@ -309,21 +298,26 @@ bool CodeControlClass::SaveAndTrackFile(const wxString& fullPath, bool willDestr
         RemoveTrailingBlankLines();
     }
     LastSaveError.clear();
+    LastSaveRefused = false;
     const wxString target = FileName.empty() ? fullPath : FileName;
     if (target.empty()) {
         return false;
     }
-    if (wxFileName::FileExists(target) && !SaveSystem->IsWritable(target)) {
-        const bool started = SavePrivilegedFileWithCharset(GetSafeWxText(), Charset, target, HadBom,
-                                                           willDestroy ? nullptr : this, EventSink, *SaveSystem);
-        if (started) {
-            FileName = target;
-        }
-        return started;
-    }
     WriteFileFailureClass failure;
+    if (IsNonUtf8FileName(target)) {
+        // Neither the copy nor the privileged save may write under the UTF-8
+        // form of the name: that is another file.
+        failure.Kind = WriteFileFailureClass::NAME_NOT_UTF8;
+        LastSaveError = WriteFailureMessage(target, Charset, failure);
+        return false;
+    }
+    LastSaveTarget = target;
+    if (wxFileName::FileExists(target) && !SaveSystem->IsWritable(target)) {
+        return SavePrivileged(willDestroy);
+    }
     if (!WriteFileContentsOrTellWhy(target, GetSafeWxText(), Charset, HadBom, failure)) {
         LastSaveError = WriteFailureMessage(target, Charset.empty() ? wxString("UTF-8") : Charset, failure);
+        LastSaveRefused = failure.Kind == WriteFileFailureClass::PERMISSION && wxFileName::FileExists(target);
         return false;
     }
     FileName = target;
@@ -331,6 +325,21 @@ bool CodeControlClass::SaveAndTrackFile(const wxString& fullPath, bool willDestr
     CodeControlEventClass saved(EVENT_APP_FILE_SAVED, this);
     EventSink->Publish(saved);
     return true;
+}
+
+bool CodeControlClass::SavePrivileged(bool willDestroy) {
+    const wxString target = LastSaveTarget;
+    if (target.empty() || IsNonUtf8FileName(target)) {
+        return false;
+    }
+    LastSaveError.clear();
+    LastSaveRefused = false;
+    const bool started = SavePrivilegedFileWithCharset(GetSafeWxText(), Charset, target, HadBom,
+                                                       willDestroy ? nullptr : this, EventSink, *SaveSystem);
+    if (started) {
+        FileName = target;
+    }
+    return started;
 }
 
 void CodeControlClass::TrimTrailingSpace() {
