@@ -34,8 +34,8 @@ enum DbgpFieldKind {
 
 template <class E>
 using DbgpMemberPointer =
-    std::variant<wxString E::*, DbgpValueClass E::*, int E::*, bool E::*, DbgpStatus E::*, DbgpReason E::*, DbgpFeature E::*,
-                 DbgpBreakpointClass E::*, DbgpPropertyClass E::*, std::vector<DbgpBreakpointClass> E::*,
+    std::variant<wxString E::*, DbgpValueClass E::*, int E::*, bool E::*, DbgpStatus E::*, DbgpReason E::*,
+                 DbgpFeature E::*, DbgpBreakpointClass E::*, DbgpPropertyClass E::*, std::vector<DbgpBreakpointClass> E::*,
                  std::vector<DbgpPropertyClass> E::*, std::vector<DbgpStackClass> E::*,
                  std::vector<wxString> E::*, std::vector<int> E::*>;
 

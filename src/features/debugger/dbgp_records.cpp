@@ -191,7 +191,8 @@ std::vector<LongTextClass> CutLongTexts(const std::string& bytes, std::string& r
 bool LongTextIndex(const wxXmlNode* node, size_t count, size_t& index) {
     const wxXmlNodeType type = node->GetType();
     unsigned long number = 0;
-    if ((type != wxXML_TEXT_NODE && type != wxXML_CDATA_SECTION_NODE) || !node->GetContent().StartsWith(LONG_TEXT_MARK) ||
+    if ((type != wxXML_TEXT_NODE && type != wxXML_CDATA_SECTION_NODE) ||
+        !node->GetContent().StartsWith(LONG_TEXT_MARK) ||
         !node->GetContent().Mid(sizeof(LONG_TEXT_MARK) - 1).ToULong(&number) || number >= count) {
         return false;
     }
