@@ -28,6 +28,7 @@ class wxTimer;
 
 namespace qvn {
 
+class ApacheClass;
 class AppClass;
 class CodeControlClass;
 class FeatureFactoryClass;
@@ -118,6 +119,10 @@ public:
     // Closes the cache sessions, records the new directory, points the
     // cache file names into it and starts the app-start sequence.
     void SettingsDirectoryChanged(const wxFileName& settingsDir);
+    // After a confirmed preferences dialog: publishes
+    // EVENT_APP_VIRTUAL_HOSTS_CHANGED when the virtual hosts (or the port
+    // their URLs name) differ from those before it.
+    void PublishVirtualHostChanges(const ApacheClass& before);
     void OnViewToggleTools(wxCommandEvent& event);
     void OnViewToggleOutline(wxCommandEvent& event);
     // Help: the online manual in the browser, the about box, the credits.

@@ -132,6 +132,7 @@ void MainFrameClass::OnEditPreferences(wxCommandEvent&) {
     wxFileName settingsDir = ConfiguredSettingsDirAsset();
     bool changedSettingsDir = false;
     bool needsRetag = false;
+    const ApacheClass apache = Globals.Environment.Apache;
     PreferencesDialogClass dialog(this, Globals, App.Preferences, settingsDir, &changedSettingsDir, &needsRetag);
     App.AddPreferencesWindows(dialog.GetBookCtrl());
     dialog.Prepare();
@@ -143,6 +144,7 @@ void MainFrameClass::OnEditPreferences(wxCommandEvent&) {
         SettingsDirectoryChanged(settingsDir);
     }
     App.SavePreferences();
+    PublishVirtualHostChanges(apache);
     if (!needsRetag && !changedSettingsDir) {
         return;
     }
@@ -154,6 +156,14 @@ void MainFrameClass::OnEditPreferences(wxCommandEvent&) {
         changes.UpdatedProjects = App.AppState.AllEnabledProjects();
         // After a move the app-start sequence is running: re-tag when it ends.
         RetagAfterSequence = !App.StartProjectsUpdatedSequence(changes);
+    }
+}
+
+void MainFrameClass::PublishVirtualHostChanges(const ApacheClass& before) {
+    const ApacheClass& after = Globals.Environment.Apache;
+    if (after.GetVirtualHostMappings() != before.GetVirtualHostMappings() || after.ListenPort != before.ListenPort) {
+        wxCommandEvent changed(EVENT_APP_VIRTUAL_HOSTS_CHANGED, 0);
+        App.EventSink.Publish(changed);
     }
 }
 

@@ -130,6 +130,9 @@ wxDECLARE_EVENT(EVENT_VOLUME_LIST_COMPLETE, VolumeListEventClass);
 wxDECLARE_EVENT(EVENT_APP_PREFERENCES_SAVED, wxCommandEvent);
 // wxCommandEvent, nothing: the preferences changed (kept for its receivers; nothing sends it yet).
 wxDECLARE_EVENT(EVENT_APP_PREFERENCES_UPDATED, wxCommandEvent);
+// wxCommandEvent, nothing: the preferences dialog was confirmed with a virtual
+// host added, changed or removed (sent after EVENT_APP_PREFERENCES_SAVED).
+wxDECLARE_EVENT(EVENT_APP_VIRTUAL_HOSTS_CHANGED, wxCommandEvent);
 // ProjectEventClass: the projects just created.
 wxDECLARE_EVENT(EVENT_APP_PROJECTS_CREATED, ProjectEventClass);
 // ProjectEventClass: the projects removed (kept for its receivers; nothing sends it yet).

@@ -22,13 +22,17 @@
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
+#include <wx/filepicker.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "app_fixture.h"
 #include "features/detector/detector_panels.h"
+#include "features/environment/apache_environment_panel_class.h"
 #include "features/run_console/run_console_panel_class.h"
 #include "features/template_files/template_files_panel_class.h"
 #include "features/template_files/template_files_view_class.h"
@@ -350,6 +354,117 @@ TEST(DetectorEndToEnd, EnabledInPreferencesThenNewProjectDetectsConfigsRoutesTem
 
     // Later tests of the same run (when one program runs them all) start
     // without the detectors and this environment.
+    globals.EnableDetectors = false;
+    globals.Environment = environment;
+}
+
+namespace {
+
+// Counts the events of one type that reach the application's features.
+class EventCounterClass : public wxEvtHandler {
+public:
+    explicit EventCounterClass(const wxEventTypeTag<wxCommandEvent>& type) {
+        Bind(type, [this](wxCommandEvent& event) {
+            ++Count;
+            event.Skip();
+        });
+    }
+    int Count = 0;
+};
+
+}  // namespace
+
+// A project whose directory no virtual host serves: New Project detects no
+// URL for it (and says nothing of virtual hosts changing); a virtual host
+// for it added on the Apache page of Edit > Preferences and saved with OK
+// runs URL detection again, and its routes arrive.
+TEST(DetectorEndToEnd, AVirtualHostSavedInPreferencesRunsUrlDetectionAgain) {
+    qvn_test::TestAppClass& app = RunningApp();
+    qvn::GlobalsClass& globals = app.Globals;
+    ASSERT_TRUE(RunUntil([&] { return app.IsAppReady && !app.App.SequenceRunner.IsRunning(); }, 15000));
+    const std::string root = (qvn_test::TempRoot() + "www/hosted").ToStdString();
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(QVN_TEST_DATA_DIR "/detectors/codeigniter3", root,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const qvn::EnvironmentClass environment = globals.Environment;
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write("Environment/PhpInstalled", true);
+    config->Write("Environment/PhpVersionIsAuto", false);
+    config->Write("Environment/PhpExecutablePath", "/usr/bin/php");
+    config->Write("Environment/ManualConfiguration", true);
+    globals.Environment.LoadFromConfig(config);
+    globals.Environment.Apache.ClearMappings();
+    globals.EnableDetectors = true;
+    EventCounterClass changes(qvn::EVENT_APP_VIRTUAL_HOSTS_CHANGED);
+    app.App.EventSink.PushHandler(&changes);
+    const wxString detectors = globals.DetectorCacheDbFileName.GetFullPath();
+    auto urls = [&] {
+        return qvn_test::SqliteCli(detectors, "SELECT url FROM url_tags WHERE url LIKE 'http://localhost/hosted/%' "
+                                              "ORDER BY url");
+    };
+
+    EventCounterClass sequences(qvn::EVENT_SEQUENCE_COMPLETE);
+    app.App.SequenceRunningThreads.AddEventHandler(&sequences);
+    qvn_test::TestProjectViewClass::ChosenDirectory = wxString::FromUTF8(root);
+    ChooseMenu("File", "New Project");
+    ASSERT_TRUE(RunUntil([&] { return sequences.Count > 0 && !app.App.SequenceRunner.IsRunning(); }, 60000));
+    EXPECT_EQ(urls(), "");
+    EXPECT_EQ(changes.Count, 0);
+
+    // Edit > Preferences, Apache: Add Virtual Host for the project, then OK.
+    {
+        qvn_test::ModalAnswersClass answers;
+        bool added = false;
+        answers.OnDialog = [&](wxDialog* dialog) {
+            if (auto* host = dynamic_cast<qvn::VirtualHostCreateDialogClass*>(dialog)) {
+                wxTheApp->CallAfter([&, host] {
+                    host->RootDirectory->SetPath(wxString::FromUTF8(root));
+                    host->HostName->SetValue("localhost/hosted");
+                    Click(host->FindWindow(wxID_OK));
+                    if (host->IsModal()) {
+                        host->EndModal(wxID_CANCEL);
+                    }
+                });
+                return static_cast<int>(wxID_NONE);
+            }
+            auto* preferences = dynamic_cast<qvn::PreferencesDialogClass*>(dialog);
+            if (!preferences) {
+                return static_cast<int>(wxID_CANCEL);
+            }
+            wxTheApp->CallAfter([&, preferences] {
+                wxBookCtrlBase* book = preferences->GetBookCtrl();
+                qvn::ApacheEnvironmentPanelClass* page = nullptr;
+                for (size_t i = 0; i < book->GetPageCount() && !page; ++i) {
+                    page = dynamic_cast<qvn::ApacheEnvironmentPanelClass*>(book->GetPage(i));
+                    if (page) {
+                        book->SetSelection(i);
+                    }
+                }
+                if (page) {
+                    Click(page->AddVirtualHost);
+                    added = page->VirtualHostList->GetItemCount() == 1;
+                }
+                Click(preferences->FindWindow(wxID_OK));
+                if (preferences->IsModal()) {
+                    preferences->EndModal(wxID_CANCEL);
+                }
+            });
+            return static_cast<int>(wxID_NONE);
+        };
+        ChooseMenu("Edit", "Preferences");
+        EXPECT_EQ(answers.Dialogs, 2);
+        EXPECT_TRUE(added);
+    }
+    EXPECT_EQ(globals.Environment.Apache.GetUrl(wxString::FromUTF8(root)), "http://localhost/hosted/");
+    EXPECT_EQ(changes.Count, 1);
+    EXPECT_TRUE(RunUntil([&] { return !urls().empty(); }, 60000));
+    EXPECT_EQ(urls(), "http://localhost/hosted/index.php/admin/users/login\n"
+                      "http://localhost/hosted/index.php/login\n"
+                      "http://localhost/hosted/index.php/welcome/index\n");
+    ASSERT_TRUE(RunUntil([&] { return !app.App.SequenceRunner.IsRunning(); }, 60000));
+
+    app.App.SequenceRunningThreads.RemoveEventHandler(&sequences);
+    app.App.EventSink.RemoveHandler(&changes);
     globals.EnableDetectors = false;
     globals.Environment = environment;
 }

@@ -34,8 +34,8 @@ inline void DescribeRecord(const qvn::DbgpBreakpointClass& point, const Normalis
 }
 
 inline void DescribeRecord(const qvn::DbgpPropertyClass& property, const NormaliserType& normal, std::string& out) {
-    wxString value = normal(property.Value);
-    bool masked = value != property.Value || property.Name.StartsWith("REQUEST_TIME");
+    wxString value = normal(property.Value.Text());
+    bool masked = value != property.Value.Text() || property.Name.StartsWith("REQUEST_TIME");
     out += "\n  [property " + Text(property.Name) + " | " + Text(normal(property.FullName)) + " | " +
            Text(property.DataType) + " | " + Text(property.Facet) + " | " + Text(property.ClassName) + " | " +
            (property.HasChildren ? "children" : "leaf") + " | " + (masked ? "*" : std::to_string(property.Size)) +
@@ -52,6 +52,8 @@ template <typename T>
 void DescribeValue(const T& value, const NormaliserType& normal, std::string& out) {
     if constexpr (std::is_same_v<T, wxString>) {
         out += Text(normal(value));
+    } else if constexpr (std::is_same_v<T, qvn::DbgpValueClass>) {
+        out += Text(normal(value.Text()));
     } else if constexpr (std::is_same_v<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, int>) {

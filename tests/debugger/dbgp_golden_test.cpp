@@ -86,20 +86,20 @@ TEST(DbgpGoldenTest, LocalsKeepTheirNamesAndValues) {
     const DbgpPropertyClass* cafe = Member(arr, U8("caf\xC3\xA9"));
     ASSERT_NE(cafe, nullptr);
     EXPECT_EQ(cafe->FullName, U8("$arr[\"caf\xC3\xA9\"]"));
-    EXPECT_EQ(cafe->Value, U8("\xC3\xA9lan"));
+    EXPECT_EQ(cafe->Value.Text(), U8("\xC3\xA9lan"));
     EXPECT_EQ(Member(arr, "a\\b c")->FullName, "$arr[\"a\\\\b c\"]");
     EXPECT_EQ(Member(arr, "q\"t")->FullName, "$arr[\"q\\\"t\"]");
     const DbgpPropertyClass* nested = Member(arr, "b");
     ASSERT_NE(nested, nullptr);
     ASSERT_EQ(nested->ChildProperties.size(), 2u);
     ASSERT_EQ(nested->ChildProperties[1].ChildProperties.size(), 1u);
-    EXPECT_EQ(nested->ChildProperties[1].ChildProperties[0].Value, "x");
-    EXPECT_EQ(locals.Properties[1].Value, "3");
+    EXPECT_EQ(nested->ChildProperties[1].ChildProperties[0].Value.Text(), "x");
+    EXPECT_EQ(locals.Properties[1].Value.Text(), "3");
     EXPECT_EQ(locals.Properties[2].DataType, "uninitialized");
     EXPECT_EQ(locals.Properties[3].ClassName, "stdClass");
     EXPECT_EQ(locals.Properties[3].ChildProperties.at(0).FullName, "$obj->name");
     EXPECT_EQ(locals.Properties[3].ChildProperties.at(0).Facet, "public");
-    EXPECT_EQ(locals.Properties[4].Value, "first line\nsecond line");
+    EXPECT_EQ(locals.Properties[4].Value.Text(), "first line\nsecond line");
     EXPECT_EQ(locals.Properties[4].Size, 22);
 }
 
@@ -107,14 +107,14 @@ TEST(DbgpGoldenTest, PropertiesEvalsAndErrors) {
     auto arr = ParseGolden<DbgpPropertyGetEventClass>("property_get");
     EXPECT_EQ(arr.Property.FullName, "$arr");
     EXPECT_EQ(arr.Property.ChildProperties.size(), 6u);
-    EXPECT_EQ(ParseGolden<DbgpPropertyValueEventClass>("property_value").Value, "first line\nsecond line");
+    EXPECT_EQ(ParseGolden<DbgpPropertyValueEventClass>("property_value").Value.Text(), "first line\nsecond line");
 
     auto sum = ParseGolden<DbgpEvalEventClass>("eval_int");
     EXPECT_EQ(sum.Property.DataType, "int");
-    EXPECT_EQ(sum.Property.Value, "3");
+    EXPECT_EQ(sum.Property.Value.Text(), "3");
     EXPECT_FALSE(sum.IsSuccess);  // Xdebug writes no success attribute
     EXPECT_EQ(ParseGolden<DbgpEvalEventClass>("eval_array").Property.NumChildren, 2);
-    EXPECT_EQ(ParseGolden<DbgpEvalEventClass>("eval_utf8").Property.Value, "2");  // strlen of the UTF-8 bytes
+    EXPECT_EQ(ParseGolden<DbgpEvalEventClass>("eval_utf8").Property.Value.Text(), "2");  // strlen of the UTF-8 bytes
 
     const struct {
         const char* Name;

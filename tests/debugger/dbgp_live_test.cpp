@@ -97,7 +97,7 @@ void AskForEveryMember(DbgpSocketClass& engine, DbgpCommandClass& commands, cons
         DbgpParseError error = DBGP_PARSE_ERROR_NONE;
         ASSERT_TRUE(event.FromXml(DbgpTextFromBytes(reply), error)) << reply;
         EXPECT_EQ(event.Property.FullName, member.FullName);
-        EXPECT_EQ(event.Property.Value, member.Value);
+        EXPECT_EQ(event.Property.Value.Text(), member.Value.Text());
         AskForEveryMember(engine, commands, member);
     }
 }

@@ -107,9 +107,9 @@ TEST(DbgpParseTest, RepliesAsTheRulesRead) {
              ASSERT_EQ(context.Properties.size(), 4u);
              EXPECT_TRUE(context.Properties[0].HasChildren);
              EXPECT_EQ(context.Properties[0].NumChildren, 3);
-             EXPECT_EQ(context.Properties[1].Value, "");
-             EXPECT_EQ(context.Properties[2].Value, "YWJj");
-             EXPECT_EQ(context.Properties[3].Value, "abcdef");
+             EXPECT_EQ(context.Properties[1].Value.Text(), "");
+             EXPECT_EQ(context.Properties[2].Value.Text(), "YWJj");
+             EXPECT_EQ(context.Properties[3].Value.Text(), "abcdef");
          }},
         {"a property without type three levels down fails the reply",
          [&] {
@@ -180,8 +180,8 @@ TEST(DbgpParseTest, RepliesAsTheRulesRead) {
          [&] {
              ASSERT_EQ(context.Properties.size(), 2u);
              EXPECT_EQ(context.Properties[0].Name, U8("caf\xC3\xA9"));
-             EXPECT_EQ(context.Properties[0].Value, U8("\xC3\xA9lan"));
-             EXPECT_EQ(context.Properties[1].Value, U8("\xC3\xA9"));  // the byte 0xE9 as Latin-1
+             EXPECT_EQ(context.Properties[0].Value.Text(), U8("\xC3\xA9lan"));
+             EXPECT_EQ(context.Properties[1].Value.Text(), U8("\xC3\xA9"));  // the byte 0xE9 as Latin-1
          }},
         {"property_value decodes base64 only",
          [&] {
@@ -189,7 +189,7 @@ TEST(DbgpParseTest, RepliesAsTheRulesRead) {
                             "<![CDATA[Zmlyc3QKc2Vjb25k]]></response>",
                             value);
          },
-         DBGP_PARSE_ERROR_NONE, [&] { EXPECT_EQ(value.Value, "first\nsecond"); }},
+         DBGP_PARSE_ERROR_NONE, [&] { EXPECT_EQ(value.Value.Text(), "first\nsecond"); }},
     };
     ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
     CacheDbLogCaptureClass log;
@@ -254,10 +254,10 @@ TEST(DbgpParseTest, ClonesShareNothing) {
     EXPECT_EQ(clone->GetId(), 12);
     ASSERT_EQ(clone->Properties.size(), 1u);
     ASSERT_EQ(clone->Properties[0].ChildProperties.size(), 1u);
-    EXPECT_EQ(clone->Properties[0].ChildProperties[0].Value, "v");
+    EXPECT_EQ(clone->Properties[0].ChildProperties[0].Value.Text(), "v");
     EXPECT_NE(clone->Properties[0].Name.wx_str(), context.Properties[0].Name.wx_str());
     context.Properties[0].ChildProperties[0].Value = "changed";
-    EXPECT_EQ(clone->Properties[0].ChildProperties[0].Value, "v");
+    EXPECT_EQ(clone->Properties[0].ChildProperties[0].Value.Text(), "v");
 
     DbgpErrorEventClass failure;
     failure.Message = "m";
@@ -372,10 +372,12 @@ TEST(DbgpParseTest, LongValuesComeOutWhole) {
     DbgpContextGetEventClass context;
     ASSERT_TRUE(context.FromDocument(document, error)) << error;
     ASSERT_EQ(context.Properties.size(), 4u);
-    EXPECT_EQ(context.Properties[0].Value, wxString::FromUTF8(raw));
-    EXPECT_EQ(context.Properties[1].Value, "7");
-    EXPECT_EQ(context.Properties[2].Value, wxString(plain));
-    EXPECT_EQ(context.Properties[3].Value,
+    EXPECT_EQ(context.Properties[0].Value.Text(), wxString::FromUTF8(raw));
+    EXPECT_EQ(context.Properties[0].Value.Bytes(), raw);
+    EXPECT_EQ(context.Properties[0].Value.Head(3), "abc");
+    EXPECT_EQ(context.Properties[1].Value.Text(), "7");
+    EXPECT_EQ(context.Properties[2].Value.Text(), wxString(plain));
+    EXPECT_EQ(context.Properties[3].Value.Text(),
               wxString(std::string(100000, 'e') + "&<" + std::string(100000, 'f')));
 }
 

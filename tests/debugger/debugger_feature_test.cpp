@@ -230,7 +230,7 @@ TEST_F(DebuggerFeatureTest, MappedBreakpointsAreAnnouncedAcknowledgedAndStopTheS
     ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(qvn::EVENT_DBGP_EVAL) == 1; }, SESSION_TIMEOUT_MS));
     const qvn::DbgpPropertyClass& result = Recorder.Of<qvn::DbgpEvalEventClass>(qvn::EVENT_DBGP_EVAL)[0]->Property;
     EXPECT_EQ(result.DataType, "int");
-    EXPECT_EQ(result.Value, "3");
+    EXPECT_EQ(result.Value.Text(), "3");
 
     // A stop in the middle of the script ends both states; a start works again.
     Feature.StopDebugger(Feature.Options.Port);
@@ -249,7 +249,7 @@ wxString LocalValue(qvn_test::EventRecorderClass& recorder, const wxString& name
         if ((*reply)->ContextId == 0) {
             for (const qvn::DbgpPropertyClass& property : (*reply)->Properties) {
                 if (property.Name == name) {
-                    return property.Value;
+                    return property.Value.Text();
                 }
             }
             break;

@@ -6,7 +6,8 @@
 
 namespace {
 
-qvn::DbgpPropertyClass Property(const char* name, const char* type, const wxString& value = wxString(),
+qvn::DbgpPropertyClass Property(const char* name, const char* type,
+                                const qvn::DbgpValueClass& value = qvn::DbgpValueClass(),
                                 std::vector<qvn::DbgpPropertyClass> children = {}) {
     qvn::DbgpPropertyClass property;
     property.Name = name;
@@ -21,7 +22,7 @@ qvn::DbgpPropertyClass Property(const char* name, const char* type, const wxStri
 
 qvn::DbgpPropertyClass Object(const char* name, const char* className,
                               std::vector<qvn::DbgpPropertyClass> children = {}) {
-    qvn::DbgpPropertyClass property = Property(name, "object", wxString(), std::move(children));
+    qvn::DbgpPropertyClass property = Property(name, "object", qvn::DbgpValueClass(), std::move(children));
     property.ClassName = className;
     return property;
 }
@@ -44,6 +45,13 @@ TEST(DebuggerRenderings, ShortValueTexts) {
         {Object("$o", "Foo", {Property("x", "int", "2")}), 80, "Foo {x => 2}"},
         {Object("$o", "Foo"), 80, "Foo {}"},
         {Property("$e", "array"), 80, "array(0) []"},
+        // Long values are cut from their bytes: UTF-8 at a character, other
+        // bytes as Latin-1, a child's as its parent's line.
+        {Property("$u", "string", wxString(wxUniChar(0xE9), 1000)), 80, wxString(wxUniChar(0xE9), 80) + " ..."},
+        {Property("$l", "string", qvn::DbgpValueClass::FromBytes(std::string(1000, '\xE9'))), 80,
+         wxString(wxUniChar(0xE9), 80) + " ..."},
+        {Property("$a", "array", "", {Property("k", "string", wxString('y', 1000))}), 16, "array(1) [k => y ..."},
+        {Property("$s", "string", wxString('z', 1000)), -1, wxString('z', 1000)},
     };
     for (const CaseClass& c : cases) {
         EXPECT_EQ(c.Expected, qvn::RenderPropertyShort(c.Value, c.MaxLength)) << c.Expected;

@@ -148,11 +148,14 @@ struct FramingCase {
 
 TEST_F(DebuggerServerTest, FramingFaultsCloseOnlyTheirConnection) {
     const std::string longUri = "file:///tmp/" + std::string(3000, 'l') + ".php";
+    const std::string shortUri = "file:///tmp/short.php";
     const std::string overLimit(TEST_MESSAGE_LIMIT + 100, 'x');
     const std::string longInit = "<init " + overLimit + "/>";
     const std::vector<FramingCase> cases = {
         {"length 0 for a long document", std::string("0") + '\0' + InitXml(longUri) + '\0', true,
          "response - " + InitXml(longUri)},
+        {"length longer than the document", std::string("4000") + '\0' + InitXml(shortUri) + '\0', true,
+         "response - " + InitXml(shortUri)},
         {"init and first reply in one write", Framed(InitXml()) + Framed(ReplyXml("status", "9", "break")), true,
          "response - " + ReplyXml("status", "9", "break")},
         {"length 12x", std::string("12x") + '\0' + InitXml() + '\0', false, "read error - a length field"},
@@ -199,7 +202,8 @@ TEST_F(DebuggerServerTest, FramingFaultsCloseOnlyTheirConnection) {
     EXPECT_EQ(Recorder.Of<DbgpInitEventClass>(EVENT_DBGP_INIT)[0]->FileUri, wxString(longUri));
     // Faults before an init are no session errors; each live connection the
     // test closed is one.
-    const size_t liveClosed = cases.size() + 2;
+    const size_t liveClosed =
+        cases.size() + std::count_if(cases.begin(), cases.end(), [](const FramingCase& item) { return item.Live; });
     EXPECT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_DEBUGGER_SOCKET_ERROR) >= liveClosed; }));
     RunEventLoopFor(50);
     EXPECT_EQ(Recorder.Count(EVENT_DEBUGGER_SOCKET_ERROR), liveClosed);

@@ -535,7 +535,7 @@ TEST_F(DetectorFeatureTest, ProjectsUpdatedFillsTheDatabaseAndOffersDetectedSqli
     EXPECT_TRUE(SqlGlobals.DatabaseTags[1].Password.isEmpty());
 }
 
-TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothing) {
+TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothingAndFollowsChangedVirtualHosts) {
     const wxString ci = Dir.Join("ci");
     std::filesystem::copy(FixtureDir("codeigniter3").ToStdString(), ci.ToStdString(),
                           std::filesystem::copy_options::recursive);
@@ -553,6 +553,17 @@ TEST_F(DetectorFeatureTest, UrlDetectionSaysWhyItFindsNothing) {
     // With a virtual host for the directory there is nothing more to say.
     Globals->Environment.Apache.SetVirtualHostMapping(ci, "localhost/ci");
     EXPECT_TRUE(UrlDetectionGap(*Globals).empty());
+
+    // The preferences saved it while another detection runs: URL detection
+    // runs when that one has ended, and finds the routes.
+    Globals->EnableDetectors = true;
+    Feature.RunTagDetectors();
+    ASSERT_TRUE(Runner.IsRunning());
+    wxCommandEvent changed(EVENT_APP_VIRTUAL_HOSTS_CHANGED);
+    Feature.ProcessEvent(changed);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return Rows("SELECT COUNT(*) FROM url_tags") == "3\n"; }, 60000))
+        << Rows("SELECT COUNT(*) FROM url_tags");
+    EXPECT_TRUE(RunEventLoopUntil([&] { return !Runner.IsRunning(); }, 60000));
 }
 
 TEST_F(DetectorFeatureTest, SavingThePreferencesWritesTheSwitch) {

@@ -129,11 +129,12 @@ TEST_F(SqlBrowserPanelTest, SeveralStatementsGiveSummaryRowsAndAPagePerResultWit
     EXPECT_EQ(100u, Cell(grid, 3, 1).length());
     EXPECT_EQ(wxString::FromUTF8(longStatement.substr(0, 100)), Cell(grid, 3, 1));
 
-    // One page for each of the two results with rows, with the editor's tab text.
+    // One page for each of the two results with rows, with the editor's tab
+    // text and the connection's label.
     std::vector<qvn::SqlBrowserPanelClass*> panels = View.Panels();
     ASSERT_EQ(3u, panels.size());
     qvn::SqlBrowserPanelClass* rows = panels[1];
-    EXPECT_EQ(tab, Tools->GetPageText(Tools->GetPageIndex(rows)));
+    EXPECT_EQ(tab + " (shop)", Tools->GetPageText(Tools->GetPageIndex(rows)));
     EXPECT_EQ(Editor, rows->CodeControl);
     EXPECT_EQ("id|name", Titles(rows->ResultsGrid));
     EXPECT_EQ(3, rows->ResultsGrid->GetNumberRows());
@@ -236,6 +237,56 @@ TEST_F(SqlBrowserPanelTest, RefreshRerunsTheTableQueryOfAnUnlinkedPanel) {
     ASSERT_TRUE(WaitIdle(panel));
     EXPECT_EQ(4, panel->ResultsGrid->GetNumberRows());
     EXPECT_EQ("4|Di|<NULL>", Row(panel->ResultsGrid, 3));
+}
+
+// Two real databases: each page is titled with the connection it ran on,
+// whatever another page or its own choice shows later, and so are the pages
+// of its results and a table opened from the search.
+TEST_F(SqlBrowserPanelTest, EveryResultPageNamesItsOwnConnection) {
+    const wxString depot = Dir.Join("depot.db");
+    SqliteCli(depot, "CREATE TABLE items(id INTEGER PRIMARY KEY, label TEXT); INSERT INTO items VALUES(1, 'bolt');");
+    SqlGlobals.DatabaseTags.push_back(Connection("depot", depot));
+    auto pageText = [&](qvn::SqlBrowserPanelClass* panel) { return Tools->GetPageText(Tools->GetPageIndex(panel)); };
+
+    qvn::SqlBrowserPanelClass* first = NewSqlEditor("SELECT label FROM items;\nSELECT COUNT(*) FROM items;");
+    ASSERT_NE(nullptr, first);
+    const wxString firstTab = View.GetCodeNotebookTabText(Editor);
+    EXPECT_EQ(firstTab, pageText(first));  // nothing run yet
+    first->Connection->SetSelection(1);
+    ASSERT_TRUE(RunQueries(first));
+    EXPECT_EQ(firstTab + " (depot)", pageText(first));
+    std::vector<qvn::SqlBrowserPanelClass*> panels = View.Panels();
+    ASSERT_EQ(3u, panels.size());
+    for (qvn::SqlBrowserPanelClass* rows : {panels[1], panels[2]}) {
+        EXPECT_EQ(firstTab + " (depot)", pageText(rows));
+        EXPECT_EQ("depot", rows->Connection->GetStringSelection());
+    }
+    EXPECT_EQ("bolt", Cell(panels[1]->ResultsGrid, 0, 0));
+
+    qvn::SqlBrowserPanelClass* second = NewSqlEditor("SELECT name FROM users ORDER BY id;");
+    ASSERT_NE(nullptr, second);
+    const wxString secondTab = View.GetCodeNotebookTabText(Editor);
+    ASSERT_TRUE(RunQueries(second));
+    EXPECT_EQ(secondTab + " (shop)", pageText(second));
+    EXPECT_EQ(firstTab + " (depot)", pageText(first));
+
+    // A choice changed after the run names the next run's connection, not
+    // this one's; the refresh runs on the page's own.
+    first->Connection->SetSelection(0);
+    wxCommandEvent click(wxEVT_BUTTON, first->RefreshButton->GetId());
+    click.SetEventObject(first->RefreshButton);
+    first->RefreshButton->ProcessWindowEvent(click);
+    ASSERT_TRUE(WaitIdle(first));
+    EXPECT_EQ(firstTab + " (depot)", pageText(first));
+    EXPECT_EQ("depot", first->Connection->GetStringSelection());
+
+    qvn::OpenDbTableCommandEventClass open(qvn::EVENT_CMD_DB_TABLE_DATA_OPEN, "items",
+                                           qvn::IcuToWx(SqlGlobals.DatabaseTags[1].ConnectionHash()));
+    View.ProcessEvent(open);
+    qvn::SqlBrowserPanelClass* table = View.Panels().back();
+    ASSERT_TRUE(WaitIdle(table));
+    EXPECT_EQ("items (depot)", pageText(table));
+    EXPECT_EQ("1|bolt", Row(table->ResultsGrid, 0));
 }
 
 TEST_F(SqlBrowserPanelTest, EventsOfOtherTasksAreIgnored) {

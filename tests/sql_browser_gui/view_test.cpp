@@ -98,7 +98,7 @@ TEST_F(SqlBrowserViewTest, RunQueriesOnlyInSqlEditorsAndMakesAPanelWhenNone) {
     View.ProcessEvent(run);
     std::vector<qvn::SqlBrowserPanelClass*> panels = View.Panels();
     ASSERT_EQ(1u, panels.size());
-    EXPECT_EQ("q.sql", Tools->GetPageText(0));
+    EXPECT_EQ("q.sql (shop)", Tools->GetPageText(0));
     ASSERT_TRUE(WaitIdle(panels[0]));
     EXPECT_EQ("Ann", Cell(panels[0]->ResultsGrid, 0, 0));
     // The next F9 runs on the same panel.
@@ -143,7 +143,7 @@ TEST_F(SqlBrowserViewTest, CraftedTableOpenedTwiceGivesTwoPagesAndRunsNothingEls
     ASSERT_EQ(2u, panels.size());
     for (qvn::SqlBrowserPanelClass* panel : panels) {
         ASSERT_TRUE(WaitIdle(panel));
-        EXPECT_EQ(name, Tools->GetPageText(Tools->GetPageIndex(panel)));
+        EXPECT_EQ(name + " (shop)", Tools->GetPageText(Tools->GetPageIndex(panel)));
         EXPECT_EQ("k", Titles(panel->ResultsGrid));
         EXPECT_EQ("7", Cell(panel->ResultsGrid, 0, 0));
         EXPECT_EQ("shop", panel->Connection->GetStringSelection());

@@ -70,6 +70,14 @@ bool ReadInto(const wxXmlNode* node, const F& field, wxString& value, DbgpParseE
 }
 
 template <typename F>
+bool ReadInto(const wxXmlNode* node, const F& field, DbgpValueClass& value, DbgpParseError&) {
+    wxString encoding;
+    DbgpTextAttribute(node, field.Name, encoding);
+    DbgpNodeValue(node, value, field.Kind == DBGP_FIELD_ENCODED_CONTENT && encoding == "base64");
+    return true;
+}
+
+template <typename F>
 bool ReadInto(const wxXmlNode* node, const F& field, int& value, DbgpParseError& error) {
     if (!AttributePresent(node, field.Name, field.Required, error)) {
         return false;

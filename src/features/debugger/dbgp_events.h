@@ -1,8 +1,9 @@
 // One wxWidgets event per kind of DBGp message: the init packet and the reply
 // to each command. Each class parses its reply with FromXml, as its field
 // table says (which attribute or element fills which field, whether it is
-// required, how it is read), and clones itself with deep copies of every
-// field, so that a queued copy per handler shares nothing.
+// required, how it is read), and clones itself with copies of every field,
+// so that a queued copy per handler shares nothing but the bytes of values
+// (DbgpValueClass), which never change.
 //
 // The event types are declared in project/events.h. Events are built on the
 // listener thread, posted through its task pool and read on the GUI thread.
@@ -33,8 +34,8 @@ enum DbgpFieldKind {
 
 template <class E>
 using DbgpMemberPointer =
-    std::variant<wxString E::*, int E::*, bool E::*, DbgpStatus E::*, DbgpReason E::*, DbgpFeature E::*,
-                 DbgpBreakpointClass E::*, DbgpPropertyClass E::*, std::vector<DbgpBreakpointClass> E::*,
+    std::variant<wxString E::*, DbgpValueClass E::*, int E::*, bool E::*, DbgpStatus E::*, DbgpReason E::*,
+                 DbgpFeature E::*, DbgpBreakpointClass E::*, DbgpPropertyClass E::*, std::vector<DbgpBreakpointClass> E::*,
                  std::vector<DbgpPropertyClass> E::*, std::vector<DbgpStackClass> E::*,
                  std::vector<wxString> E::*, std::vector<int> E::*>;
 
@@ -167,7 +168,7 @@ public:
     static const DbgpFieldTableClass<DbgpPropertyValueEventClass>& Table();
     wxString Command;
     wxString TransactionId;
-    wxString Value;
+    DbgpValueClass Value;
 };
 
 class DbgpPropertySetEventClass : public DbgpEventClass<DbgpPropertySetEventClass> {

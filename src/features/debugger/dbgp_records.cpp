@@ -11,6 +11,7 @@
 #include <wx/mstream.h>
 #include <wx/strconv.h>
 
+#include "project/file_contents.h"
 #include "project/string_conversions.h"
 
 namespace qvn {
@@ -112,16 +113,38 @@ namespace {
 
 // wxXmlDocument gets a long text from expat in pieces and appends each by
 // copying the text so far: a value of megabytes took minutes. Such texts are
-// cut out before the parse, each replaced by a mark, and put back in one
-// piece after it.
+// cut out before the parse, each replaced by a mark, and after it the mark's
+// node gives way to a node that points into the reply's bytes (the text is
+// never copied, nor made a wxString).
 constexpr size_t LONG_TEXT_BYTES = 64 * 1024;
 const char LONG_TEXT_MARK[] = "qvn-long-text-";
 
-// Moves every long text (a CDATA section's, or character data without
-// entities) out of the bytes into the list, leaving its mark.
-std::vector<std::string> CutLongTexts(std::string& bytes) {
-    std::vector<std::string> texts;
-    std::string rest;
+// Where a long text lies in the reply.
+struct LongTextClass {
+    size_t Offset;
+    size_t Length;
+};
+
+// A text or CDATA node whose text is a stretch of the reply's bytes, shared
+// with the other long texts of the same reply.
+class DbgpBytesNodeClass : public wxXmlNode {
+public:
+    DbgpBytesNodeClass(wxXmlNodeType type, std::shared_ptr<const std::string> reply, const LongTextClass& text)
+        : wxXmlNode(type, wxString()), Reply(std::move(reply)), Text(text) {}
+
+    const char* Data() const { return Reply->data() + Text.Offset; }
+    size_t Length() const { return Text.Length; }
+
+private:
+    std::shared_ptr<const std::string> Reply;
+    LongTextClass Text;
+};
+
+// Copies the bytes into rest with every long text (a CDATA section's, or
+// character data without entities) replaced by its mark; their places in the
+// bytes. rest stays empty when there is none.
+std::vector<LongTextClass> CutLongTexts(const std::string& bytes, std::string& rest) {
+    std::vector<LongTextClass> texts;
     size_t copied = 0;
     auto cut = [&](size_t from, size_t to) {
         if (texts.empty()) {
@@ -129,7 +152,7 @@ std::vector<std::string> CutLongTexts(std::string& bytes) {
         }
         rest.append(bytes, copied, from - copied);
         rest += LONG_TEXT_MARK + std::to_string(texts.size());
-        texts.emplace_back(bytes, from, to - from);
+        texts.push_back({from, to - from});
         copied = to;
     };
     static const std::string CDATA = "<![CDATA[";
@@ -160,24 +183,59 @@ std::vector<std::string> CutLongTexts(std::string& bytes) {
     }
     if (!texts.empty()) {
         rest.append(bytes, copied, std::string::npos);
-        bytes = std::move(rest);
     }
     return texts;
 }
 
-// Puts the texts CutLongTexts took back into the nodes that hold their marks.
-void RestoreLongTexts(wxXmlNode* node, std::vector<std::string>& texts) {
-    for (; node; node = node->GetNext()) {
-        const wxXmlNodeType type = node->GetType();
-        if ((type == wxXML_TEXT_NODE || type == wxXML_CDATA_SECTION_NODE) &&
-            node->GetContent().StartsWith(LONG_TEXT_MARK)) {
-            unsigned long index = 0;
-            if (node->GetContent().Mid(sizeof(LONG_TEXT_MARK) - 1).ToULong(&index) && index < texts.size()) {
-                node->SetContent(wxString::FromUTF8(texts[index]));
-                std::string().swap(texts[index]);
-            }
+// The index a node's mark names; false when the node holds no mark.
+bool LongTextIndex(const wxXmlNode* node, size_t count, size_t& index) {
+    const wxXmlNodeType type = node->GetType();
+    unsigned long number = 0;
+    if ((type != wxXML_TEXT_NODE && type != wxXML_CDATA_SECTION_NODE) ||
+        !node->GetContent().StartsWith(LONG_TEXT_MARK) ||
+        !node->GetContent().Mid(sizeof(LONG_TEXT_MARK) - 1).ToULong(&number) || number >= count) {
+        return false;
+    }
+    index = number;
+    return true;
+}
+
+// Puts the texts CutLongTexts took back: each node that holds a mark is
+// replaced by a bytes node for its text.
+void RestoreLongTexts(wxXmlNode* node, const std::shared_ptr<const std::string>& reply,
+                      const std::vector<LongTextClass>& texts) {
+    while (node) {
+        size_t index = 0;
+        wxXmlNode* parent = node->GetParent();
+        if (parent && LongTextIndex(node, texts.size(), index)) {
+            wxXmlNode* bytes = new DbgpBytesNodeClass(node->GetType(), reply, texts[index]);
+            parent->InsertChildAfter(bytes, node);
+            parent->RemoveChild(node);
+            delete node;
+            node = bytes;
         }
-        RestoreLongTexts(node->GetChildren(), texts);
+        RestoreLongTexts(node->GetChildren(), reply, texts);
+        node = node->GetNext();
+    }
+}
+
+// The first text or CDATA child, as wxXmlNode::GetNodeContent reads it.
+const wxXmlNode* ContentNode(const wxXmlNode* node) {
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Declares the text UTF-8, which it is now, whatever it said.
+void DeclareUtf8(std::string& bytes) {
+    if (bytes.compare(0, 5, "<?xml") == 0) {
+        size_t end = bytes.find("?>");
+        if (end != std::string::npos) {
+            bytes.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        }
     }
 }
 
@@ -185,23 +243,20 @@ void RestoreLongTexts(wxXmlNode* node, std::vector<std::string>& texts) {
 
 bool DbgpLoadDocumentUtf8(std::string bytes, const wxString& expectedRoot, wxXmlDocument& document,
                           DbgpParseError& error) {
-    // The text is UTF-8 now, whatever the declaration says.
-    if (bytes.compare(0, 5, "<?xml") == 0) {
-        size_t end = bytes.find("?>");
-        if (end != std::string::npos) {
-            bytes.replace(0, end + 2, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        }
-    }
-    std::vector<std::string> longTexts = CutLongTexts(bytes);
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    auto reply = std::make_shared<std::string>(std::move(bytes));
+    std::string rest;
+    const std::vector<LongTextClass> longTexts = CutLongTexts(*reply, rest);
+    std::string& parsed = longTexts.empty() ? *reply : rest;
+    DeclareUtf8(parsed);
+    wxMemoryInputStream stream(parsed.data(), parsed.size());
     bool loaded;
     {
         // A broken reply must not reach the user's log.
         wxLogNull quiet;
-        loaded = !bytes.empty() && document.Load(stream, "UTF-8", wxXMLDOC_NONE) && document.GetRoot();
+        loaded = !parsed.empty() && document.Load(stream, "UTF-8", wxXMLDOC_NONE) && document.GetRoot();
     }
     if (loaded && !longTexts.empty()) {
-        RestoreLongTexts(document.GetRoot(), longTexts);
+        RestoreLongTexts(document.GetRoot(), reply, longTexts);
     }
     if (!loaded) {
         error = DBGP_PARSE_ERROR_XML;
@@ -244,11 +299,63 @@ wxXmlNode* DbgpChildElement(const wxXmlNode* node, const wxString& name, DbgpPar
     return nullptr;
 }
 
-void DbgpNodeContent(const wxXmlNode* node, wxString& content, bool base64) {
-    content = node->GetNodeContent();
-    if (base64) {
-        content = DbgpBytesToText(DbgpBase64Decode(content));
+DbgpValueClass::DbgpValueClass(const wxString& text) : Data(std::make_shared<const std::string>(WxToChar(text))) {}
+
+DbgpValueClass::DbgpValueClass(const char* text) : Data(std::make_shared<const std::string>(text)) {}
+
+DbgpValueClass DbgpValueClass::FromBytes(std::string bytes) {
+    DbgpValueClass value;
+    value.IsUtf8 = IsValidUtf8(bytes.data(), bytes.size());
+    value.Data = std::make_shared<const std::string>(std::move(bytes));
+    return value;
+}
+
+const std::string& DbgpValueClass::Bytes() const {
+    static const std::string none;
+    return Data ? *Data : none;
+}
+
+wxString DbgpValueClass::Text() const {
+    return DbgpBytesToText(Bytes());
+}
+
+wxString DbgpValueClass::Head(size_t count) const {
+    const std::string& bytes = Bytes();
+    // A character takes at most four bytes: a short value is made whole.
+    if (bytes.size() / 4 <= count) {
+        return Text().Left(count);
     }
+    if (!IsUtf8) {
+        return wxString(bytes.data(), wxConvISO8859_1, count);
+    }
+    size_t end = 0;
+    for (size_t characters = 0; end < bytes.size() && characters <= count; ++end) {
+        if ((static_cast<unsigned char>(bytes[end]) & 0xC0) != 0x80 && ++characters > count) {
+            break;
+        }
+    }
+    wxString head = wxString::FromUTF8(bytes.data(), end);
+    return !head.empty() ? head : wxString(bytes.data(), wxConvISO8859_1, count);
+}
+
+void DbgpNodeValue(const wxXmlNode* node, DbgpValueClass& value, bool base64) {
+    const wxXmlNode* content = ContentNode(node);
+    const auto* bytes = dynamic_cast<const DbgpBytesNodeClass*>(content);
+    if (base64 && bytes) {
+        value = DbgpValueClass::FromBytes(DbgpBase64Decode(bytes->Data(), bytes->Length()));
+    } else if (base64) {
+        value = DbgpValueClass::FromBytes(DbgpBase64Decode(content ? content->GetContent() : wxString()));
+    } else if (bytes) {
+        value = DbgpValueClass::FromBytes(std::string(bytes->Data(), bytes->Length()));
+    } else {
+        value = DbgpValueClass(content ? content->GetContent() : wxString());
+    }
+}
+
+void DbgpNodeContent(const wxXmlNode* node, wxString& content, bool base64) {
+    DbgpValueClass value;
+    DbgpNodeValue(node, value, base64);
+    content = value.Text();
 }
 
 std::string DbgpBase64Decode(const wxString& text) {
@@ -260,11 +367,21 @@ std::string DbgpBase64Decode(const wxString& text) {
         }
         ascii += static_cast<char>(c.GetValue());
     }
-    if (ascii.empty()) {
+    return DbgpBase64Decode(ascii.data(), ascii.size());
+}
+
+std::string DbgpBase64Decode(const char* text, size_t length) {
+    if (length == 0) {
         return std::string();
     }
-    wxMemoryBuffer decoded = wxBase64Decode(ascii.data(), ascii.size(), wxBase64DecodeMode_Strict);
-    return std::string(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen());
+    // Straight into the result: a value of megabytes is not copied on the way.
+    std::string decoded(wxBase64DecodedSize(length), '\0');
+    const size_t size = wxBase64Decode(&decoded[0], decoded.size(), text, length, wxBase64DecodeMode_Strict);
+    if (size == wxCONV_FAILED) {
+        return std::string();
+    }
+    decoded.resize(size);
+    return decoded;
 }
 
 DbgpStatus DbgpStatusFromString(const wxString& word) {
@@ -340,7 +457,7 @@ bool DbgpPropertyClass::FromXml(const wxXmlNode* node, DbgpParseError& error, in
     DbgpTextAttribute(node, "key", Key);
     DbgpTextAttribute(node, "encoding", Encoding);
     DbgpIntAttribute(node, "numchildren", NumChildren);
-    DbgpNodeContent(node, Value, Encoding == "base64");
+    DbgpNodeValue(node, Value, Encoding == "base64");
     for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
         if (!IsElementNamed(child, "property")) {
             continue;

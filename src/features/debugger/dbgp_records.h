@@ -9,11 +9,17 @@
 // Decoded base64 content becomes text as UTF-8, else as Latin-1, so no byte
 // is lost.
 //
+// Memory: a property's value stays bytes (DbgpValueClass) until it is shown,
+// and a long text of a reply is not copied into the document as text: a
+// value of megabytes would take four bytes a character as a wxString.
+//
 // Failures: nothing here throws or writes to the log; a failed parse is a
 // false result and a DbgpParseError, and a record may then be partly filled.
 // Threads: no state; any thread (the listener's, in the program).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,11 +106,40 @@ void DbgpIntAttribute(const wxXmlNode* node, const wxString& name, int& value);
 void DbgpBoolAttribute(const wxXmlNode* node, const wxString& name, bool& value);
 // The first child element of that name (any case), or null with STRUCTURE.
 wxXmlNode* DbgpChildElement(const wxXmlNode* node, const wxString& name, DbgpParseError& error);
+// A value as the engine sent it: the UTF-8 form of an element's text, or the
+// bytes its base64 content decodes to. Held as bytes and made text only when
+// shown, and then only as much as is shown; copies share the bytes, which
+// never change once made (so copies may be read on any thread).
+class DbgpValueClass {
+public:
+    DbgpValueClass() = default;
+    // The text's UTF-8 form.
+    DbgpValueClass(const wxString& text);  // NOLINT: a text is a value
+    DbgpValueClass(const char* text);      // NOLINT
+    // The bytes as they stand (decoded base64 content).
+    static DbgpValueClass FromBytes(std::string bytes);
+
+    bool empty() const { return !Data || Data->empty(); }
+    const std::string& Bytes() const;
+    // The value as text: UTF-8 when the bytes are valid UTF-8, else Latin-1.
+    wxString Text() const;
+    // The first count characters of Text(), made from the bytes they take.
+    wxString Head(size_t count) const;
+
+private:
+    std::shared_ptr<const std::string> Data;
+    bool IsUtf8 = true;
+};
+
 // The element's text content, base64-decoded when base64 is set.
 void DbgpNodeContent(const wxXmlNode* node, wxString& content, bool base64);
+// The same as a value: a long text is decoded from the reply's bytes, and
+// never made text.
+void DbgpNodeValue(const wxXmlNode* node, DbgpValueClass& value, bool base64);
 // Strict standard base64 (a blank, a line break or a character beyond ASCII
 // fails it); empty when decoding fails.
 std::string DbgpBase64Decode(const wxString& text);
+std::string DbgpBase64Decode(const char* text, size_t length);
 // Bytes as text: UTF-8 when valid, else Latin-1.
 wxString DbgpBytesToText(const std::string& bytes);
 
@@ -172,7 +207,7 @@ public:
     wxString Key;
     wxString Encoding;
     int NumChildren;
-    wxString Value;  // decoded when Encoding is exactly "base64"
+    DbgpValueClass Value;  // decoded when Encoding is exactly "base64"
     std::vector<DbgpPropertyClass> ChildProperties;
 };
 

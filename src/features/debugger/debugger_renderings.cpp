@@ -2,6 +2,16 @@
 
 namespace qvn {
 
+namespace {
+
+// A value as far as a rendering cut at maxLength shows it (whole when -1):
+// one character more than fits, so that the cut still shows.
+wxString ShownValue(const DbgpValueClass& value, int maxLength) {
+    return maxLength >= 0 ? value.Head(static_cast<size_t>(maxLength) + 1) : value.Text();
+}
+
+}  // namespace
+
 wxString RenderPropertyShort(const DbgpPropertyClass& property, int maxLength) {
     wxString text;
     wxString closing;
@@ -13,7 +23,7 @@ wxString RenderPropertyShort(const DbgpPropertyClass& property, int maxLength) {
         text = property.ClassName + " " + "{";
         closing = "}";
     } else {
-        text = property.Value;
+        text = ShownValue(property.Value, maxLength);
         isList = false;
     }
     if (isList) {
@@ -24,7 +34,7 @@ wxString RenderPropertyShort(const DbgpPropertyClass& property, int maxLength) {
             } else if (child.DataType == "object") {
                 text += child.Name + " => { ... }";
             } else if (!child.Name.empty()) {
-                text += child.Name + " => " + child.Value;
+                text += child.Name + " => " + ShownValue(child.Value, maxLength);
             } else {
                 text += " ... ";
             }
@@ -53,7 +63,7 @@ wxString ChildShortText(const DbgpPropertyClass& child) {
     if (child.DataType == "array") {
         return wxString::Format("(array[%d])", child.NumChildren) + " [ ... ]";
     }
-    return child.Value;
+    return child.Value.Text();
 }
 
 }  // namespace
@@ -62,7 +72,7 @@ wxString AppendProperty(const DbgpPropertyClass& property) {
     bool isArray = property.DataType == "array";
     bool isObject = property.DataType == "object";
     if (!isArray && !isObject) {
-        return "   => (" + property.DataType + ") " + property.Value;
+        return "   => (" + property.DataType + ") " + property.Value.Text();
     }
     wxString text = isArray ? wxString::Format("   => (array[%d]) [", property.NumChildren)
                             : "   => (" + property.ClassName + ") {";

@@ -1,6 +1,7 @@
 #include "features/debugger/debugger_server_action_class.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
 #include <wx/xml/xml.h>
@@ -42,6 +42,9 @@ constexpr size_t MAX_LENGTH_DIGITS = 10;
 
 // The room a connection's buffer keeps between messages (ShrinkBuffer).
 constexpr size_t BUFFER_KEEP_BYTES = 1024 * 1024;
+
+// After a message this long, the heap's free memory goes back to the system.
+constexpr size_t TRIM_AFTER_BYTES = 1024 * 1024;
 
 // How long the worker polls after a handler before it blocks (RunIo).
 constexpr std::chrono::microseconds IO_SPIN(2000);
@@ -110,11 +113,17 @@ bool IsLengthField(const std::string& field) {
 }
 
 // Takes the bytes up to the NUL at the end of the first count bytes out of
-// the buffer, without the NUL.
-std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
-    const char* data = asio::buffer_cast<const char*>(buffer.data());
-    std::string bytes(data, count - 1);
-    buffer.consume(count);
+// the buffer, without the NUL. A message that is all the buffer holds (the
+// engine waits for the next command) moves out of it without a copy.
+std::string TakeUntilNul(std::string& buffer, size_t count) {
+    std::string bytes;
+    if (count == buffer.size()) {
+        bytes.swap(buffer);
+        bytes.pop_back();
+    } else {
+        bytes.assign(buffer, 0, count - 1);
+        buffer.erase(0, count);
+    }
     return bytes;
 }
 
@@ -123,26 +132,25 @@ std::string TakeUntilNul(asio::streambuf& buffer, size_t count) {
 // One accepted connection and what its pending operations use; shared with
 // their handlers, so it lives until the last of them has run or been dropped.
 struct DebuggerServerActionClass::ConnectionClass {
-    ConnectionClass(asio::io_context& io, size_t bufferLimit)
-        : Socket(io), InitTimer(io), Buffer(std::make_unique<asio::streambuf>(bufferLimit)), BufferLimit(bufferLimit) {}
+    ConnectionClass(asio::io_context& io, size_t bufferLimit) : Socket(io), InitTimer(io), BufferLimit(bufferLimit) {}
 
-    // A streambuf keeps the room its largest message needed: after a big
+    // The buffer keeps the room its largest message needed: after a big
     // message the rest moves into a new one, so that the room is given back.
     void ShrinkBuffer() {
-        if (Buffer->capacity() <= BUFFER_KEEP_BYTES) {
-            return;
+        if (Buffer.capacity() > BUFFER_KEEP_BYTES) {
+            std::string(Buffer).swap(Buffer);
         }
-        auto fresh = std::make_unique<asio::streambuf>(BufferLimit);
-        const size_t rest = Buffer->size();
-        asio::buffer_copy(fresh->prepare(rest), Buffer->data());
-        fresh->commit(rest);
-        Buffer = std::move(fresh);
+    }
+
+    // The buffer as the reads fill it, up to the limit.
+    asio::dynamic_string_buffer<char, std::char_traits<char>, std::allocator<char>> ReadBuffer() {
+        return asio::dynamic_buffer(Buffer, BufferLimit);
     }
 
     tcp::socket Socket;
     asio::steady_timer InitTimer;  // runs from the accept until the init arrives
     tcp::endpoint Peer;
-    std::unique_ptr<asio::streambuf> Buffer;  // bytes read and not yet taken, for the whole connection
+    std::string Buffer;  // bytes read and not yet taken, for the whole connection
     size_t BufferLimit;
     bool IsLive = false;     // the init packet arrived
     std::string InFlight;    // the command sent and not yet answered
@@ -303,7 +311,7 @@ void DebuggerServerActionClass::OnInitTimeout(const ConnectionPtr& connection,
 }
 
 void DebuggerServerActionClass::ReadMessage(const ConnectionPtr& connection) {
-    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
+    asio::async_read_until(connection->Socket, connection->ReadBuffer(), '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnLengthField(connection, error, bytes);
                            });
@@ -326,7 +334,7 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    std::string field = TakeUntilNul(*connection->Buffer, bytes);
+    std::string field = TakeUntilNul(connection->Buffer, bytes);
     if (!IsLengthField(field)) {
         // Shown in part: the field may be as long as the buffer.
         Fail(connection, "read error",
@@ -335,11 +343,16 @@ void DebuggerServerActionClass::OnLengthField(const ConnectionPtr& connection, c
     }
     // The length is not compared with the message (only the NULs delimit
     // it); it only refuses a message that would be too long.
-    if (std::stoull(field) > MaxMessageBytes) {
+    const unsigned long long length = std::stoull(field);
+    if (length > MaxMessageBytes) {
         Fail(connection, "read error", wxString::FromUTF8(field) + " bytes: " + ReadError(asio::error::not_found));
         return;
     }
-    asio::async_read_until(connection->Socket, *connection->Buffer, '\0',
+    // The room the message says it needs, taken at once: growing by
+    // doubling would hold up to three times a big message while it arrives.
+    // Reserved room costs no memory until the bytes arrive.
+    connection->Buffer.reserve(static_cast<size_t>(length) + 1);
+    asio::async_read_until(connection->Socket, connection->ReadBuffer(), '\0',
                            [this, connection](const boost::system::error_code& error, size_t bytes) {
                                OnMessage(connection, error, bytes);
                            });
@@ -354,8 +367,9 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         Fail(connection, "read error", ReadError(error));
         return;
     }
-    std::string message = TakeUntilNul(*connection->Buffer, bytes);
+    std::string message = TakeUntilNul(connection->Buffer, bytes);
     connection->ShrinkBuffer();
+    const size_t size = message.size();
     // UTF-8, the usual form, is parsed as it came; other bytes are read in
     // their declared charset (else ISO-8859-1) and parsed as UTF-8.
     std::string utf8;
@@ -363,7 +377,6 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
     wxString converted;
     // The log shows the head of a long message only: its bytes move to the
     // parser instead of being copied.
-    const size_t size = message.size();
     std::string logged;
     if (isUtf8 && size > DEBUGGER_LOG_MESSAGE_BYTES) {
         logged = LoggedHead(message);
@@ -386,6 +399,12 @@ void DebuggerServerActionClass::OnMessage(const ConnectionPtr& connection, const
         OnSessionMessage(connection, text, isExpected ? &document : nullptr);
     } else {
         OnFirstMessage(connection, text, isExpected ? &document : nullptr);
+    }
+    if (size > TRIM_AFTER_BYTES) {
+        // The message and its document are gone; what the views show of it
+        // is in its events.
+        document = wxXmlDocument();
+        malloc_trim(0);
     }
 }
 

@@ -605,7 +605,7 @@ void DebuggerViewClass::OnDbgpPropertyGet(DbgpPropertyGetEventClass& event) {
 }
 
 void DebuggerViewClass::OnDbgpPropertyValue(DbgpPropertyValueEventClass& event) {
-    DebuggerFullViewDialogClass dialog(GetMainWindow(), event.Value);
+    DebuggerFullViewDialogClass dialog(GetMainWindow(), event.Value.Text());
     dialog.ShowModal();
 }
 

@@ -32,6 +32,8 @@ const char* const ENABLE_KEY = "DetectorFeature/EnableDetectors";
 DetectorFeatureClass::DetectorFeatureClass(AppClass& app, GlobalsClass& globals, SqlGlobalsClass& sqlGlobals)
     : FeatureClass(app), Globals(globals), SqlGlobals(sqlGlobals) {
     Bind(EVENT_APP_PREFERENCES_SAVED, &DetectorFeatureClass::OnPreferencesSaved, this);
+    Bind(EVENT_APP_VIRTUAL_HOSTS_CHANGED, &DetectorFeatureClass::OnVirtualHostsChanged, this);
+    Bind(EVENT_SEQUENCE_COMPLETE, &DetectorFeatureClass::OnSequenceComplete, this);
     Bind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDatabaseDetectionComplete, this,
          ID_EVENT_ACTION_DATABASE_DETECTOR);
     Bind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDetectorDbInitComplete, this, ID_EVENT_DETECTOR_DB_INIT);
@@ -39,6 +41,8 @@ DetectorFeatureClass::DetectorFeatureClass(AppClass& app, GlobalsClass& globals,
 
 DetectorFeatureClass::~DetectorFeatureClass() {
     Unbind(EVENT_APP_PREFERENCES_SAVED, &DetectorFeatureClass::OnPreferencesSaved, this);
+    Unbind(EVENT_APP_VIRTUAL_HOSTS_CHANGED, &DetectorFeatureClass::OnVirtualHostsChanged, this);
+    Unbind(EVENT_SEQUENCE_COMPLETE, &DetectorFeatureClass::OnSequenceComplete, this);
     Unbind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDatabaseDetectionComplete, this,
            ID_EVENT_ACTION_DATABASE_DETECTOR);
     Unbind(EVENT_ACTION_COMPLETE, &DetectorFeatureClass::OnDetectorDbInitComplete, this, ID_EVENT_DETECTOR_DB_INIT);
@@ -57,6 +61,29 @@ void DetectorFeatureClass::OnPreferencesSaved(wxCommandEvent& event) {
         config->Write(ENABLE_KEY, Globals.EnableDetectors);
     }
     event.Skip();
+}
+
+void DetectorFeatureClass::OnVirtualHostsChanged(wxCommandEvent& event) {
+    // The URLs follow the virtual hosts: detected again at once, or when the
+    // sequence that runs now (a move of the settings) has ended.
+    if (Globals.EnableDetectors) {
+        UrlDetectionPending = true;
+        RunPendingUrlDetection();
+    }
+    event.Skip();
+}
+
+void DetectorFeatureClass::OnSequenceComplete(wxCommandEvent& event) {
+    RunPendingUrlDetection();
+    event.Skip();
+}
+
+void DetectorFeatureClass::RunPendingUrlDetection() {
+    if (!UrlDetectionPending || App.SequenceRunner.IsRunning()) {
+        return;
+    }
+    UrlDetectionPending = false;
+    RunUrlDetectors();
 }
 
 void DetectorFeatureClass::AddAppStartSequenceSteps() {

@@ -52,6 +52,11 @@ public:
 
     // Writes the setting into the global configuration object.
     void OnPreferencesSaved(wxCommandEvent& event);
+    // With the detectors enabled, runs URL detection again (once the
+    // running sequence has ended, when one runs).
+    void OnVirtualHostsChanged(wxCommandEvent& event);
+    // Runs the URL detection that waited for the sequence.
+    void OnSequenceComplete(wxCommandEvent& event);
     // Replaces the detected connections of SqlGlobals with those of every
     // enabled source directory whose host and schema are both set.
     void OnDatabaseDetectionComplete(ActionEventClass& event);
@@ -73,6 +78,9 @@ public:
     SqlGlobalsClass& SqlGlobals;
 
 private:
+    // URL detection waits for the running sequence.
+    bool UrlDetectionPending = false;
+    void RunPendingUrlDetection();
     void AddDetectorSteps();
     // False, with the message, while the runner is busy.
     bool RunnerIsFree();

@@ -219,6 +219,7 @@ bool SqlBrowserPanelClass::Check() {
         return false;
     }
     Query.Copy(enabled[selection]);
+    ShowPageTitle();
     return true;
 }
 
@@ -252,12 +253,28 @@ void SqlBrowserPanelClass::ExecuteQuery(const wxString& sql, const DatabaseTagCl
     }
     LastQuery = WxToIcu(sql);
     LastQuerySingle = singleStatement;
+    UseConnection(connection);
+    Start(singleStatement);
+}
+
+void SqlBrowserPanelClass::UseConnection(const DatabaseTagClass& connection) {
     Query.Copy(connection);
     int found = Connection->FindString(IcuToWx(connection.Label), true);
     if (found != wxNOT_FOUND) {
         Connection->SetSelection(found);
     }
-    Start(singleStatement);
+    ShowPageTitle();
+}
+
+wxString SqlResultPageTitle(const wxString& title, const wxString& connectionLabel) {
+    if (connectionLabel.empty() || title.empty()) {
+        return title.empty() ? connectionLabel : title;
+    }
+    return wxString::Format(_("%s (%s)"), title, connectionLabel);
+}
+
+void SqlBrowserPanelClass::ShowPageTitle() {
+    View.ShowPageTitle(this, SqlResultPageTitle(PageTitle, IcuToWx(Query.Label)));
 }
 
 bool SqlBrowserPanelClass::Start(bool singleStatement) {
@@ -402,6 +419,7 @@ void SqlBrowserPanelClass::RenderSummary() {
         bool withRows = result->Success && !result->Empty();
         if (withRows) {
             if (SqlBrowserPanelClass* panel = View.CreateBrowserPanel(CodeControl)) {
+                panel->UseConnection(Query);
                 panel->RenderResult(result);
             }
         }

@@ -97,6 +97,10 @@ public:
     // Runs the given text on the connection (one statement that is never split
     // when singleStatement); refused like Execute while a run is going.
     void ExecuteQuery(const wxString& sql, const DatabaseTagClass& connection, bool singleStatement = false);
+    // Makes the connection the panel's own: the one its refresh runs on, the
+    // one its choice shows (the first of that label) and the one its page's
+    // title names.
+    void UseConnection(const DatabaseTagClass& connection);
     // Shows the results of the ended run (one, or the summary of several).
     void RenderAllResults();
     // Shows one result with rows in this panel's grid and its label.
@@ -113,6 +117,9 @@ public:
     int SelectedCol;
     int SelectedRow;
     DatabaseTagClass Query;
+    // The page's title without the connection (the editor's tab text, or the
+    // table's name); the tab shows it with the label of Query.
+    wxString PageTitle;
     UnicodeString LastQuery;
     // The pool's id of the running task; -1 when idle (the pool's ids start at 0).
     int RunningActionId;
@@ -158,6 +165,8 @@ private:
     bool Start(bool singleStatement);
     void ShowRefusal();
     void SetResultsLabel(const wxString& text);
+    // The tab shows PageTitle with the label of Query.
+    void ShowPageTitle();
     void RenderSummary();
     // Gives the completion provider the enabled connection at that choice index.
     void UseConnectionAt(int index);
@@ -177,5 +186,9 @@ private:
     // The grid shows a summary of several statements.
     bool SummaryShown;
 };
+
+// The tab text of a result page: its title and the label of the connection
+// it runs on, "title (label)"; either alone when the other is empty.
+wxString SqlResultPageTitle(const wxString& title, const wxString& connectionLabel);
 
 }  // namespace qvn

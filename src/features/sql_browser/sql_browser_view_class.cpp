@@ -130,6 +130,14 @@ std::vector<SqlBrowserPanelClass*> SqlBrowserViewClass::Panels() const {
     return panels;
 }
 
+void SqlBrowserViewClass::ShowPageTitle(SqlBrowserPanelClass* panel, const wxString& title) {
+    wxAuiNotebook* notebook = GetToolsNotebook();
+    const int index = notebook ? notebook->GetPageIndex(panel) : wxNOT_FOUND;
+    if (index != wxNOT_FOUND && notebook->GetPageText(index) != title) {
+        notebook->SetPageText(index, title);
+    }
+}
+
 void SqlBrowserViewClass::UpdateAuiManager() {
     if (AuiManager) {
         AuiManager->Update();
@@ -143,8 +151,8 @@ SqlBrowserPanelClass* SqlBrowserViewClass::CreateBrowserPanel(CodeControlClass* 
     }
     auto* panel = new SqlBrowserPanelClass(notebook, wxNewId(), GetStatusBarWithGauge(), DatabaseTagClass(), Feature,
                                            *this);
-    wxString tabText = codeControl ? GetCodeNotebookTabText(codeControl) : wxString();
-    if (!AddToolsWindow(panel, tabText, SQL_BROWSER_PANEL_NAME, BitmapImageAsset("table"))) {
+    panel->PageTitle = codeControl ? GetCodeNotebookTabText(codeControl) : wxString();
+    if (!AddToolsWindow(panel, panel->PageTitle, SQL_BROWSER_PANEL_NAME, BitmapImageAsset("table"))) {
         panel->Destroy();
         return nullptr;
     }
@@ -281,7 +289,8 @@ void SqlBrowserViewClass::OnCmdTableDataOpen(OpenDbTableCommandEventClass& event
     }
     auto* panel = new SqlBrowserPanelClass(notebook, wxNewId(), GetStatusBarWithGauge(), DatabaseTagClass(), Feature,
                                            *this);
-    if (!AddToolsWindow(panel, event.DbTableName, SQL_BROWSER_PANEL_NAME, BitmapImageAsset("table"))) {
+    panel->PageTitle = event.DbTableName;
+    if (!AddToolsWindow(panel, panel->PageTitle, SQL_BROWSER_PANEL_NAME, BitmapImageAsset("table"))) {
         panel->Destroy();
         return;
     }

@@ -48,6 +48,8 @@ public:
     // A new untitled SQL (or text) editor holding the text.
     void NewSqlBuffer(const wxString& text);
     void NewTextBuffer(const wxString& text);
+    // Writes the title on the panel's Tools tab.
+    void ShowPageTitle(SqlBrowserPanelClass* panel, const wxString& title);
     // The SQL browser pages of the Tools notebook, in page order.
     std::vector<SqlBrowserPanelClass*> Panels() const;
     // Lays the main window's panes out again.
