@@ -35,7 +35,11 @@ CodeCompletionRequestClass CodeControlAutoCompletionClass::BuildRequest() const 
     CodeCompletionRequestClass request;
     request.FileName = Control.GetFileName();
     request.FileIdentifier = Control.GetIdString();
-    request.TextUpToCaret = Control.GetSafeTextRange(0, pos);
+    // The bytes before the caret lie before Scintilla's gap, which sits at
+    // the caret after a key: the pointer moves no text.
+    if (pos > 0) {
+        request.Utf8UpToCaret = std::string_view(Control.GetRangePointer(0, pos), static_cast<size_t>(pos));
+    }
     request.Word = Control.GetSafeTextRange(start, end);
     return request;
 }
@@ -49,7 +53,6 @@ void CodeControlAutoCompletionClass::Start(std::vector<AutoCompletionSuggestionC
             serving.push_back(provider);
         }
     }
-    // The request copies the text up to the caret: only when someone asks.
     if (serving.empty()) {
         return;
     }
