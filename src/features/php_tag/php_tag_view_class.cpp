@@ -294,11 +294,9 @@ void PhpTagViewClass::FollowText(CodeControlClass* control, bool retagOtherFiles
     AppClass& app = Feature.App;
     GlobalsClass& globals = Feature.Globals;
     // The bytes only: the tasks convert them on their threads.
-    if (!LastText || LastText.use_count() > 1) {
-        LastText = std::make_shared<std::string>();
-    }
-    control->CopyUtf8Text(*LastText);
-    std::shared_ptr<const std::string> text = LastText;
+    auto bytes = std::make_shared<std::string>();
+    control->CopyUtf8Text(*bytes);
+    std::shared_ptr<const std::string> text = std::move(bytes);
     wxString fileName = control->GetFileName();
     wxString identifier = control->GetIdString();
     if (control->GetFileType() == FileTypeClass::FILE_TYPE_PHP) {
@@ -378,7 +376,6 @@ void PhpTagViewClass::OnAppFileClosed(CodeControlEventClass& event) {
     Feature.Globals.TagCache.RemoveWorking(identifier);
     BuilderTexts.Forget(identifier);
     ContentsTexts.Forget(identifier);
-    LastText.reset();
     if (control->IsNew()) {
         std::vector<wxFileName> files{wxFileName(identifier)};
         auto* deletion = new TagDeleteFileActionClass(ID_EVENT_PROJECT_INDEX, files, Feature.NewIndexList());

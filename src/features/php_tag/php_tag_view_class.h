@@ -65,9 +65,6 @@ public:
     // The newest texts waiting for a builder and for a contents update.
     PendingTextsClass BuilderTexts;
     PendingTextsClass ContentsTexts;
-    // The last text handed to the tasks; the next copy reuses its room once
-    // no task holds it, so that a tick writes to pages already mapped.
-    std::shared_ptr<std::string> LastText;
     // A walk or re-tag ended since the last sequence ended: the files that
     // could not be indexed are looked for when the sequence ends.
     bool ProjectIndexEnded = false;

@@ -50,7 +50,8 @@ public:
     // The control's GetIdString: the name of its text in the tag caches.
     wxString FileIdentifier;
     // The UTF-8 text from the start of the document to the caret: the
-    // editor's own bytes, not a copy, valid only while the request is served.
+    // editor's own bytes, not a copy, valid only while the request is served
+    // and nothing reads or changes the editor's text meanwhile.
     std::string_view Utf8UpToCaret;
     // The word around the caret (word characters only); may be empty.
     icu::UnicodeString Word;

@@ -35,12 +35,16 @@ CodeCompletionRequestClass CodeControlAutoCompletionClass::BuildRequest() const 
     CodeCompletionRequestClass request;
     request.FileName = Control.GetFileName();
     request.FileIdentifier = Control.GetIdString();
-    // The bytes before the caret lie before Scintilla's gap, which sits at
-    // the caret after a key: the pointer moves no text.
-    if (pos > 0) {
-        request.Utf8UpToCaret = std::string_view(Control.GetRangePointer(0, pos), static_cast<size_t>(pos));
-    }
     request.Word = Control.GetSafeTextRange(start, end);
+    // Last, as reading a range across Scintilla's gap moves the gap to the
+    // range's start, and the bytes before the gap stay where they are only
+    // while the gap does not move below them. After a key the gap is at the
+    // caret: the pointer moves no text; else the gap goes to the end.
+    if (pos > 0) {
+        const char* bytes = Control.GetGapPosition() >= pos ? Control.GetRangePointer(0, pos)
+                                                            : Control.GetCharacterPointer();
+        request.Utf8UpToCaret = std::string_view(bytes, static_cast<size_t>(pos));
+    }
     return request;
 }
 
