@@ -225,7 +225,7 @@ void SymbolTableClass::SetVersion(dabrin::Versions version) {
 }
 
 bool SymbolTableClass::CreateSymbols(const UnicodeString& code, const SymbolTableClass& previous) {
-    Symbols.clear();
+    Symbols.reset();
     dabrin::LintResultsClass results;
     bool parsed = Parser.ScanString(code, results);
     // The tree goes now: nothing in the table points into it.
@@ -236,7 +236,7 @@ bool SymbolTableClass::CreateSymbols(const UnicodeString& code, const SymbolTabl
     // Without an earlier build, what parses of the text before the error
     // stands in for one: a page opened with a statement still being typed
     // keeps its classes, methods and variables.
-    const bool seeded = (&previous == this || previous.Symbols.empty()) && ScanBeforeError(code, results);
+    const bool seeded = (&previous == this || previous.GetSymbols().empty()) && ScanBeforeError(code, results);
     if (Lexer.OpenString(code)) {
         CreateSymbolsFromTokens(seeded ? *this : previous);
         Lexer.Close();
@@ -291,18 +291,18 @@ bool SymbolTableClass::ScanBeforeError(const UnicodeString& code, const dabrin::
     for (int i = 0; i < cutDepth; ++i) {
         repaired.append(u'}');
     }
-    Symbols.clear();
+    Symbols.reset();
     dabrin::LintResultsClass results;
     bool parsed = Parser.ScanString(repaired, results);
     CleanupStatements();
     if (!parsed) {
-        Symbols.clear();
+        Symbols.reset();
     }
     return parsed;
 }
 
 bool SymbolTableClass::CreateSymbolsFromFile(const wxString& fullPath, const SymbolTableClass& previous) {
-    Symbols.clear();
+    Symbols.reset();
     if (!wxFileExists(fullPath)) {
         return false;
     }
@@ -367,6 +367,20 @@ void SymbolTableClass::Copy(const SymbolTableClass& other) {
     }
 }
 
+const SymbolTableClass::SymbolMap& SymbolTableClass::GetSymbols() const {
+    static const SymbolMap none;
+    return Symbols ? *Symbols : none;
+}
+
+SymbolTableClass::SymbolMap& SymbolTableClass::WritableSymbols() {
+    if (!Symbols) {
+        Symbols = std::make_shared<SymbolMap>();
+    } else if (Symbols.use_count() > 1) {
+        Symbols = std::make_shared<SymbolMap>(*Symbols);
+    }
+    return *Symbols;
+}
+
 void SymbolTableClass::AddSuperGlobals(std::vector<SymbolClass>& symbols) {
     static const char* const names[] = {"$GLOBALS", "$_SERVER",  "$_GET",          "$_POST",
                                         "$_FILES",   "$_REQUEST", "$_SESSION",      "$_ENV",
@@ -379,7 +393,7 @@ void SymbolTableClass::AddSuperGlobals(std::vector<SymbolClass>& symbols) {
 
 std::vector<SymbolClass>& SymbolTableClass::ScopeSymbols(const UnicodeString& className,
                                                          const UnicodeString& methodName) {
-    std::vector<SymbolClass>& symbols = Symbols[ScopeKey(className, methodName)];
+    std::vector<SymbolClass>& symbols = WritableSymbols()[ScopeKey(className, methodName)];
     if (symbols.empty()) {
         AddSuperGlobals(symbols);
     }
@@ -513,8 +527,9 @@ void SymbolTableClass::AnyExpressionFound(dabrin::ExpressionClass* expression) {
 }
 
 const std::vector<SymbolClass>* SymbolTableClass::FindScopeSymbols(const dabrin::ScopeClass& scope) const {
-    auto found = Symbols.find(ScopeKey(scope.ClassName, MethodNameOf(scope)));
-    return found == Symbols.end() ? nullptr : &found->second;
+    const SymbolMap& symbols = GetSymbols();
+    auto found = symbols.find(ScopeKey(scope.ClassName, MethodNameOf(scope)));
+    return found == symbols.end() ? nullptr : &found->second;
 }
 
 UnicodeString SymbolTableClass::ResolveVariableType(const UnicodeString& name, const dabrin::ScopeClass& scope,

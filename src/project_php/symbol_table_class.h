@@ -22,6 +22,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -103,12 +104,15 @@ public:
     // The same from a file; false and an empty table when there is no file.
     bool CreateSymbolsFromFile(const wxString& fullPath, const SymbolTableClass& previous);
 
+    // Shares other's symbols until either table changes: no copy of the map,
+    // so that the GUI thread can hand a table to a builder for the price of
+    // a pointer.
     void Copy(const SymbolTableClass& other);
 
     // The scope's symbols, created (with the superglobals) when missing.
     std::vector<SymbolClass>& ScopeSymbols(const UnicodeString& className, const UnicodeString& methodName);
 
-    const SymbolMap& GetSymbols() const { return Symbols; }
+    const SymbolMap& GetSymbols() const;
     // Whether the table holds the scope's symbols.
     bool HasScope(const dabrin::ScopeClass& scope) const { return FindScopeSymbols(scope) != nullptr; }
 
@@ -171,9 +175,15 @@ private:
                                       const std::vector<wxFileName>& sourceDirs, TagFinderListClass& finders,
                                       bool doDuckTyping, SymbolTableMatchErrorClass& error, GuardClass& guard) const;
 
+    // The map to change: a copy first while another table shares it.
+    SymbolMap& WritableSymbols();
+
     dabrin::ParserClass Parser;
     dabrin::LexicalAnalyzerClass Lexer;
-    SymbolMap Symbols;
+    // Shared by the tables copied from one another; null while empty. A
+    // table changes it only when no other table holds it (a count of one:
+    // no other thread can take a share meanwhile).
+    std::shared_ptr<SymbolMap> Symbols;
 };
 
 // Rewrites a first link written with a "use" alias into its qualified name.

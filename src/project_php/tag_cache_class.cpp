@@ -265,6 +265,23 @@ void TagCacheClass::ResourceMatches(const wxString& fileIdentifier, const dabrin
                                                doExactMatch, error);
 }
 
+// Whether text is prefix followed by name characters only.
+bool ExtendsByNameCharacters(const UnicodeString& text, const UnicodeString& prefix) {
+    const int32_t length = prefix.length();
+    if (length == 0 || text.length() < length || text.compare(0, length, prefix) != 0) {
+        return false;
+    }
+    for (int32_t i = length; i < text.length(); ++i) {
+        const UChar c = text[i];
+        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c >= 0x80;
+        if (!name) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const SymbolTableClass& TagCacheClass::CaretSymbols(const WorkingCacheClass& cache,
                                                     const UnicodeString& textUpToCaret,
                                                     const dabrin::ScopeClass& scope) {
@@ -272,7 +289,8 @@ const SymbolTableClass& TagCacheClass::CaretSymbols(const WorkingCacheClass& cac
     if (textUpToCaret.isEmpty() || current) {
         return cache.SymbolTable;
     }
-    if (CaretTableIdentifier != cache.FileIdentifier || CaretTableText != textUpToCaret) {
+    if (CaretTableIdentifier != cache.FileIdentifier || (CaretTableText != textUpToCaret &&
+                                                          !ExtendsByNameCharacters(textUpToCaret, CaretTableText))) {
         // The text up to the caret ends in the expression being typed: the
         // scan keeps what parses before it, the caret's scope among it.
         static const SymbolTableClass none;

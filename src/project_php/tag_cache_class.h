@@ -115,7 +115,9 @@ private:
                                          const dabrin::ScopeClass& scope);
 
     // The last scan of a text up to a caret, kept while the same text is
-    // asked again (completion, then its call tip).
+    // asked again (completion, then its call tip) and while the text only
+    // adds name characters to it: the scan drops the name still being typed
+    // at the end, so typing a name changes nothing in it.
     SymbolTableClass CaretTable;
     UnicodeString CaretTableText;
     wxString CaretTableIdentifier;
@@ -125,6 +127,10 @@ private:
     template <class Result>
     Result* RunOnProject(Result* result);
 };
+
+// Whether text is prefix followed by name characters only (letters, digits,
+// "_" and anything beyond ASCII); false for an empty prefix.
+bool ExtendsByNameCharacters(const UnicodeString& text, const UnicodeString& prefix);
 
 // Explains an empty lookup at a position; message untouched when there is
 // nothing to explain.

@@ -19,6 +19,8 @@ public:
     void Provide(const qvn::CodeCompletionRequestClass& request,
                  std::vector<qvn::AutoCompletionSuggestionClass>& suggestions, wxString& status) override {
         Requests.push_back(request);
+        // The request's text is the editor's, valid while it is served.
+        Texts.push_back(request.TextUpToCaret());
         suggestions.emplace_back(wxString::Format("s%d", Name), wxT("x"));
         status = wxString::Format("provider %d", Name);
         if (Order) {
@@ -29,6 +31,7 @@ public:
     std::vector<int>* Order;
     int Name;
     std::vector<qvn::CodeCompletionRequestClass> Requests;
+    std::vector<icu::UnicodeString> Texts;
 };
 
 class StatusTipProviderClass : public qvn::CallTipProviderClass {
@@ -147,7 +150,7 @@ TEST_F(CodeControlTest, TheThirdWordCharacterStartsCompletion) {
     ASSERT_EQ(1u, first.Requests.size());
     const qvn::CodeCompletionRequestClass& request = first.Requests[0];
     EXPECT_EQ(icu::UnicodeString("abc"), request.Word);
-    EXPECT_EQ(icu::UnicodeString("$x = abc"), request.TextUpToCaret);
+    EXPECT_EQ(icu::UnicodeString("$x = abc"), first.Texts[0]);
     EXPECT_EQ(Control->GetIdString(), request.FileIdentifier);
     EXPECT_TRUE(request.FileName.empty());
     EXPECT_TRUE(css.Requests.empty());

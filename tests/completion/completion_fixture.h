@@ -77,13 +77,13 @@ protected:
         Globals.TagCache.ReplaceWorking(identifier, cache);
     }
 
-    // The request for a text that ends at the caret; the word is the word
-    // characters before the caret.
+    // The request for a text that ends at the caret (text must outlive the
+    // request); the word is the word characters before the caret.
     qvn::CodeCompletionRequestClass Request(const std::string& text, const wxString& fileName = wxString()) {
         qvn::CodeCompletionRequestClass request;
         request.FileName = fileName;
         request.FileIdentifier = "File_1_1";
-        request.TextUpToCaret = qvn::CharToIcu(text.c_str());
+        request.Utf8UpToCaret = text;
         size_t start = text.size();
         while (start > 0 && (isalnum(static_cast<unsigned char>(text[start - 1])) || text[start - 1] == '_' ||
                              static_cast<unsigned char>(text[start - 1]) >= 0x80)) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using dabrin::LanguageDiscoveryClass;
@@ -91,3 +94,32 @@ TEST(LanguageDiscoveryTest, HeredocRegionReachesTheClosingLabel) {
 }
 
 }  // namespace
+
+// A scan resumed at any line start that a scan reported, in the reported
+// state, gives the region of a scan from the start at every later position.
+TEST(LanguageDiscoveryTest, ResumedScansAgreeWithWholeScans) {
+    const char* texts[] = {
+        "<p class='a'>\n<?php\n$a = 'one\ntwo';\n/* c\nd */ $b = \"x\ny\";\n`ls\n-l`;\n?>\n<a href=\n\"<?php echo 1 ?>\">\n",
+        "<?php\n$s = <<<EOT\nbody\nEOT;\n$t = <<<'N'\nraw\nN;\n# c\n// d ?>\n<b>\n<?= $x\n?>tail\n",
+        "<div <?php\nif ($a) {\n?>x<?php } ?>\n<!-- <?php\n-->\n<?php\r\n$a;\r\n'q\\\n';\n",
+    };
+    for (const char* raw : texts) {
+        const icu::UnicodeString text = qvn_test::Unicode(raw);
+        LanguageDiscoveryClass whole;
+        ASSERT_TRUE(whole.Open(text));
+        std::vector<std::pair<int, L::StateClass>> starts;
+        whole.at(text.length(), L::StateClass(), [&](int offset, const L::StateClass& state) {
+            starts.emplace_back(offset, state);
+        });
+        EXPECT_GE(starts.size(), 3u) << raw;
+        for (const auto& [offset, state] : starts) {
+            EXPECT_EQ('\n', text.charAt(offset - 1)) << raw << " at " << offset;
+            LanguageDiscoveryClass part;
+            ASSERT_TRUE(part.Open(text.tempSubString(offset)));
+            for (int pos = offset; pos <= text.length(); ++pos) {
+                ASSERT_EQ(whole.at(pos), part.at(pos - offset, state, nullptr)) << raw << " from " << offset
+                                                                                 << " at " << pos;
+            }
+        }
+    }
+}

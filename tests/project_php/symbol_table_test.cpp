@@ -91,6 +91,30 @@ TEST(SymbolTableTest, TokenFallbackKeepsThePreviousBuild) {
     EXPECT_EQ("$old 3 [Foo]; $fresh 1", Dump(table, "", ""));
 }
 
+// A copy shares the symbols until one of the two changes; each then keeps
+// its own, whichever changes, and the token fallback of a copy's text starts
+// from the shared ones without touching them.
+TEST(SymbolTableTest, CopiesShareSymbolsUntilOneChanges) {
+    SymbolTableClass working;
+    ASSERT_TRUE(working.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $old = new Foo();"), working));
+    SymbolTableClass previous;
+    previous.Copy(working);
+    EXPECT_EQ(&working.GetSymbols(), &previous.GetSymbols());
+    SymbolTableClass built;
+    EXPECT_FALSE(built.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $old = 1; $fresh = 2; $us"), previous));
+    EXPECT_EQ("$old 3 [Foo]; $fresh 1", Dump(built, "", ""));
+    EXPECT_EQ("$old 3 [Foo]", Dump(previous, "", ""));
+    // A new scope in the working table leaves the copy's map as it was.
+    previous.Copy(working);
+    Dump(working, "Other", "m");
+    EXPECT_NE(&working.GetSymbols(), &previous.GetSymbols());
+    EXPECT_EQ(1u, previous.GetSymbols().size());
+    EXPECT_EQ(2u, working.GetSymbols().size());
+    ASSERT_TRUE(working.CreateSymbols(UNICODE_STRING_SIMPLE("<?php $new = 1;"), working));
+    EXPECT_EQ("$new 1", Dump(working, "", ""));
+    EXPECT_EQ("$old 3 [Foo]", Dump(previous, "", ""));
+}
+
 // Without a previous build the text before the failing token stands in for
 // one: up to the last statement end or block opening, with the open blocks
 // closed. Names the tokens add on top are primitives of the last class and

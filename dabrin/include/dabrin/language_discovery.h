@@ -3,11 +3,13 @@
 
 // Tells which kind of syntax region (HTML text, tag, attribute, PHP code,
 // string, comment, heredoc, ...) holds a position of a text that mixes HTML
-// and PHP. Every question scans the text again from its start, so questions
-// are independent and may come in any order. One thread at a time; objects
-// cannot be copied.
+// and PHP. Every question scans the text again from its start (or from a
+// line start that an earlier scan reported), so questions are independent and
+// may come in any order. One thread at a time; objects cannot be copied.
 
 #include <dabrin/buffer.h>
+
+#include <functional>
 
 #include <unicode/unistr.h>
 
@@ -33,6 +35,15 @@ public:
         SYNTAX_PHP_BACKTICK = 14,
     };
 
+    // The scan's state between two tokens: the region, and the one that "?>"
+    // returns to.
+    struct StateClass {
+        Syntax Region = SYNTAX_HTML;
+        Syntax ReturnRegion = SYNTAX_HTML;
+    };
+    // Hears a UTF-16 offset of the opened text and the state there.
+    using LineStartListener = std::function<void(int offset, const StateClass& state)>;
+
     LanguageDiscoveryClass() = default;
     LanguageDiscoveryClass(const LanguageDiscoveryClass&) = delete;
     LanguageDiscoveryClass& operator=(const LanguageDiscoveryClass&) = delete;
@@ -45,6 +56,14 @@ public:
     // that starts before pos. SYNTAX_HTML for pos <= 0 or when nothing was
     // opened; the region at the end of the text for pos beyond it.
     Syntax at(int pos);
+
+    // The same for an opened text that starts in state `start`, and each line
+    // start (after a "\n") before pos where the scan is in PHP code, a PHP
+    // string, a block comment or a backtick command goes to `lineStarts` (may
+    // be empty). The state at such a line start depends on nothing after it,
+    // so a later scan of the text from that line on, started in that state,
+    // gives what a scan from the start of the text gives.
+    Syntax at(int pos, const StateClass& start, const LineStartListener& lineStarts);
 
     // Frees the scan buffer; the text copy stays, so `at` still works.
     void Close();

@@ -38,12 +38,24 @@ bool LanguageDiscoveryClass::Open(const icu::UnicodeString& text) {
 void LanguageDiscoveryClass::Close() { Buffer.Close(); }
 
 LanguageDiscoveryClass::Syntax LanguageDiscoveryClass::at(int pos) {
-    Syntax region = SYNTAX_HTML;
-    Syntax returnRegion = SYNTAX_HTML;
-    if (!Buffer.OpenString(Text)) return region;
+    return at(pos, StateClass(), LineStartListener());
+}
+
+// Every token of a PHP region stops reading at a line break, and an HTML
+// token before the "<?" of the region stops at that "<" at the latest: the
+// state after a line break in these regions comes from the text before it.
+LanguageDiscoveryClass::Syntax LanguageDiscoveryClass::at(int pos, const StateClass& start,
+                                                          const LineStartListener& lineStarts) {
+    Syntax region = start.Region;
+    Syntax returnRegion = start.ReturnRegion;
+    if (!Buffer.OpenString(Text)) return SYNTAX_HTML;
     for (;;) {
         const int offset = static_cast<int>(Buffer.Current - Buffer.Buffer);
         if (offset >= pos || *Buffer.Current == 0) return region;
+        if (lineStarts && offset > 0 && Buffer.Current[-1] == '\n' && region >= SYNTAX_PHP_SCRIPT &&
+            region != SYNTAX_PHP_LINE_COMMENT) {
+            lineStarts(offset, StateClass{region, returnRegion});
+        }
         Buffer.MarkTokenStart();
         region = Step(region, returnRegion);
         if (region != SYNTAX_PHP_HEREDOC && region != SYNTAX_PHP_NOWDOC) continue;

@@ -1,6 +1,7 @@
 #include "features/php_auto_completion/php_auto_completion_provider_class.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -50,12 +51,20 @@ void AddNames(const std::vector<wxString>& names, int image, std::vector<AutoCom
 }
 
 // The caret is inside the open tag: "<?", "<?ph", "<?php" end the text.
-bool IsInOpenTag(const UnicodeString& text) {
-    int start = text.length();
-    while (start > 0 && u_isalpha(text.charAt(start - 1))) {
-        --start;
+// Letters of the basic plane only, as UTF-16 units are read.
+bool IsInOpenTag(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t start = static_cast<int32_t>(text.size());
+    while (start > 0) {
+        int32_t before = start;
+        UChar32 c = 0;
+        U8_PREV(bytes, 0, before, c);
+        if (c < 0 || c > 0xFFFF || !u_isalpha(c)) {
+            break;
+        }
+        start = before;
     }
-    return start >= 2 && text.charAt(start - 1) == u'?' && text.charAt(start - 2) == u'<';
+    return start >= 2 && text[start - 1] == '?' && text[start - 2] == '<';
 }
 
 }  // namespace
@@ -132,11 +141,11 @@ bool PhpAutoCompletionProviderClass::DoesSupport(int fileType) { return fileType
 void PhpAutoCompletionProviderClass::Provide(const CodeCompletionRequestClass& request,
                                              std::vector<AutoCompletionSuggestionClass>& suggestions,
                                              wxString& statusText) {
-    const UnicodeString& text = request.TextUpToCaret;
-    if (IsInOpenTag(text) || !LanguageDiscovery.Open(text)) {
+    const std::string_view text = request.Utf8UpToCaret;
+    if (text.empty() || IsInOpenTag(text)) {
         return;
     }
-    const int region = LanguageDiscovery.at(text.length() - 1);
+    const int region = Regions.RegionAtEnd(request.FileIdentifier, text);
     switch (region) {
         case Syntax::SYNTAX_HTML:
         case Syntax::SYNTAX_HTML_TAG:
@@ -148,7 +157,7 @@ void PhpAutoCompletionProviderClass::Provide(const CodeCompletionRequestClass& r
         case Syntax::SYNTAX_PHP_DOUBLE_QUOTE_STRING:
         case Syntax::SYNTAX_PHP_HEREDOC:
         case Syntax::SYNTAX_PHP_BACKTICK:
-            PhpCompletion(text, request.Word, region, request, suggestions, statusText);
+            PhpCompletion(request.TextUpToCaret(), request.Word, region, request, suggestions, statusText);
             break;
         case Syntax::SYNTAX_PHP_LINE_COMMENT:
         case Syntax::SYNTAX_PHP_MULTI_LINE_COMMENT:
@@ -156,7 +165,6 @@ void PhpAutoCompletionProviderClass::Provide(const CodeCompletionRequestClass& r
         case Syntax::SYNTAX_PHP_NOWDOC: SqlNameCompletion(request.Word, suggestions); break;
         default: break;
     }
-    LanguageDiscovery.Close();
 }
 
 void PhpAutoCompletionProviderClass::HtmlCompletion(const UnicodeString& word, int region,
@@ -260,27 +268,6 @@ void PhpAutoCompletionProviderClass::PhpCompletion(const UnicodeString& text, co
         statusText = NoMatchesMessage(resourceMatches, error, lastExpression, parsedVariable, variableScope);
     }
 }
-
-namespace {
-
-// Whether text is prefix followed by name characters only.
-bool ExtendsByNameCharacters(const UnicodeString& text, const UnicodeString& prefix) {
-    const int32_t length = prefix.length();
-    if (length == 0 || text.length() < length || text.compare(0, length, prefix) != 0) {
-        return false;
-    }
-    for (int32_t i = length; i < text.length(); ++i) {
-        const UChar c = text[i];
-        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c >= 0x80;
-        if (!name) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 void PhpAutoCompletionProviderClass::ScopeAtTextEnd(const UnicodeString& text, const wxString& fileIdentifier,
                                                     int version, dabrin::ScopeClass& scope) {

@@ -12,10 +12,10 @@
 
 #include <vector>
 
-#include <dabrin/language_discovery.h>
 #include <dabrin/lexical_analyzer.h>
 #include <dabrin/parser_class.h>
 
+#include "features/php_auto_completion/php_syntax_region_cache_class.h"
 #include "project/code_control/code_completion_provider_class.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/scope_finder_class.h"
@@ -84,7 +84,7 @@ private:
     void ScopeAtTextEnd(const UnicodeString& text, const wxString& fileIdentifier, int version,
                         dabrin::ScopeClass& scope);
 
-    dabrin::LanguageDiscoveryClass LanguageDiscovery;
+    PhpSyntaxRegionCacheClass Regions;
     dabrin::ParserClass Parser;
     dabrin::LexicalAnalyzerClass Lexer;
     ScopeFinderClass ScopeFinder;

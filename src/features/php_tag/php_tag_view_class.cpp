@@ -294,9 +294,9 @@ void PhpTagViewClass::FollowText(CodeControlClass* control, bool retagOtherFiles
     AppClass& app = Feature.App;
     GlobalsClass& globals = Feature.Globals;
     // The bytes only: the tasks convert them on their threads.
-    const int length = control->GetLength();
-    auto text = std::make_shared<const std::string>(length > 0 ? control->GetCharacterPointer() : "",
-                                                    static_cast<size_t>(length));
+    auto bytes = std::make_shared<std::string>();
+    control->CopyUtf8Text(*bytes);
+    std::shared_ptr<const std::string> text = std::move(bytes);
     wxString fileName = control->GetFileName();
     wxString identifier = control->GetIdString();
     if (control->GetFileType() == FileTypeClass::FILE_TYPE_PHP) {

@@ -8,8 +8,10 @@
 // every control; controls hold plain pointers. Threads: GUI thread only.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 #include <wx/string.h>
 
@@ -47,10 +49,27 @@ public:
     wxString FileName;
     // The control's GetIdString: the name of its text in the tag caches.
     wxString FileIdentifier;
-    // The text from the start of the document to the caret.
-    icu::UnicodeString TextUpToCaret;
+    // The UTF-8 text from the start of the document to the caret: the
+    // editor's own bytes, not a copy, valid only while the request is served
+    // and nothing reads or changes the editor's text meanwhile.
+    std::string_view Utf8UpToCaret;
     // The word around the caret (word characters only); may be empty.
     icu::UnicodeString Word;
+
+    // Utf8UpToCaret in UTF-16, converted on the first call: a copy of the
+    // whole text before the caret, for what needs all of it.
+    const icu::UnicodeString& TextUpToCaret() const {
+        if (!Converted) {
+            Text = icu::UnicodeString::fromUTF8(icu::StringPiece(Utf8UpToCaret.data(),
+                                                                 static_cast<int32_t>(Utf8UpToCaret.size())));
+            Converted = true;
+        }
+        return Text;
+    }
+
+private:
+    mutable bool Converted = false;
+    mutable icu::UnicodeString Text;
 };
 
 class CodeCompletionProviderClass {

@@ -35,8 +35,16 @@ CodeCompletionRequestClass CodeControlAutoCompletionClass::BuildRequest() const 
     CodeCompletionRequestClass request;
     request.FileName = Control.GetFileName();
     request.FileIdentifier = Control.GetIdString();
-    request.TextUpToCaret = Control.GetSafeTextRange(0, pos);
     request.Word = Control.GetSafeTextRange(start, end);
+    // Last, as reading a range across Scintilla's gap moves the gap to the
+    // range's start, and the bytes before the gap stay where they are only
+    // while the gap does not move below them. After a key the gap is at the
+    // caret: the pointer moves no text; else the gap goes to the end.
+    if (pos > 0) {
+        const char* bytes = Control.GetGapPosition() >= pos ? Control.GetRangePointer(0, pos)
+                                                            : Control.GetCharacterPointer();
+        request.Utf8UpToCaret = std::string_view(bytes, static_cast<size_t>(pos));
+    }
     return request;
 }
 
@@ -49,7 +57,6 @@ void CodeControlAutoCompletionClass::Start(std::vector<AutoCompletionSuggestionC
             serving.push_back(provider);
         }
     }
-    // The request copies the text up to the caret: only when someone asks.
     if (serving.empty()) {
         return;
     }

@@ -147,6 +147,19 @@ wxString CodeControlClass::GetSafeWxText() {
     return result;
 }
 
+void CodeControlClass::CopyUtf8Text(std::string& bytes) {
+    const int length = GetLength();
+    const int gap = std::max(0, std::min(GetGapPosition(), length));
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(length));
+    if (gap > 0) {
+        bytes.append(GetRangePointer(0, gap), static_cast<size_t>(gap));
+    }
+    if (length > gap) {
+        bytes.append(GetRangePointer(gap, length - gap), static_cast<size_t>(length - gap));
+    }
+}
+
 bool CodeControlClass::SetUnicodeText(const UnicodeString& text) {
     const std::string utf8 = IcuToChar(text);
     if (utf8.empty() && !text.isEmpty()) {

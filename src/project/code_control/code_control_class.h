@@ -104,6 +104,10 @@ public:
     UnicodeString GetSafeText();
     // The same as a wxString, for writing.
     wxString GetSafeWxText();
+    // Replaces bytes with the UTF-8 text (NULs kept; its room is reused),
+    // read on both sides of Scintilla's gap: the gap stays at the typing,
+    // where a contiguous buffer would move half the text.
+    void CopyUtf8Text(std::string& bytes);
     // Replaces the whole text in one step (NULs kept) and puts the caret at
     // the start; a text that does not convert to UTF-8 changes nothing.
     // False (and nothing changed) when the text does not convert.

@@ -1,0 +1,48 @@
+// The syntax region at the caret of a PHP document (the one that decides what
+// completion offers) without scanning the whole text before the caret on
+// every key: a scan notes its state at line starts in PHP code every 16 K
+// characters or so, and the next question resumes at the last noted line
+// start before the caret whose text before it is still the same. The bytes
+// before the last noted line start are kept to tell.
+//
+// Threads: GUI thread only. Copyable.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <dabrin/language_discovery.h>
+#include <wx/string.h>
+
+namespace qvn {
+
+class PhpSyntaxRegionCacheClass {
+public:
+    // What LanguageDiscoveryClass::at gives for the last character of the
+    // UTF-8 text (from the start of the document identified by identifier)
+    // converted to UTF-16; SYNTAX_HTML for an empty text.
+    dabrin::LanguageDiscoveryClass::Syntax RegionAtEnd(const wxString& identifier, std::string_view text);
+
+private:
+    // A line start and the scan's state there.
+    struct CheckpointClass {
+        size_t Byte = 0;
+        dabrin::LanguageDiscoveryClass::StateClass State;
+    };
+
+    // How many leading bytes of text are the same as Scanned's.
+    size_t SameBytes(std::string_view text) const;
+    // Notes the line starts of a scan from the last checkpoint over window,
+    // which begins at byte start of the text.
+    void Note(std::string_view text, size_t start, const icu::UnicodeString& window,
+              const std::vector<std::pair<int, dabrin::LanguageDiscoveryClass::StateClass>>& lineStarts);
+
+    wxString Identifier;
+    std::string Scanned;
+    std::vector<CheckpointClass> Checkpoints;
+};
+
+}  // namespace qvn
