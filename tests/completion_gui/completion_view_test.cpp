@@ -113,22 +113,42 @@ TEST_F(CompletionViewTest, EnterAfterACompleteWordMakesANewLine) {
     EXPECT_EQ("<?php\nforeach\n", std::string(Control->GetText().utf8_str()));
 }
 
-// The "(" typed right after a completion that ended in "(" is that one; the
-// next is typed.
-TEST_F(CompletionViewTest, ParenthesisAfterACompletionIsAbsorbedOnce) {
+// A parenthesis typed right after a completion that ended in it is that one,
+// once: "(" after "name(", "(" and then ")" after "name()"; anything else
+// typed in between ends it.
+TEST_F(CompletionViewTest, ParenthesesAfterACompletionAreAbsorbedOnce) {
     BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
     const std::string source = qvn_test::ShopSource;
     const std::string mark = "$tax = 2; ";
     const size_t at = source.find(mark) + mark.size();
-    SetText(source.substr(0, at) + "|" + source.substr(at));
-    Type("$this->sav");
-    EXPECT_EQ("save|save(|6", PopupRows());
+    struct Case {
+        const char* word;
+        const char* offered;  // the first row
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"$this->sav", "save|save(|6", "(1, (2", "$this->save(1, (2"},
+        {"$this->lo", "load|load()|5", "();", "$this->load();"},
+        {"$this->lo", "load|load()|5", "()()", "$this->load()()"},
+        {"$this->lo", "load|load()|5", ");", "$this->load());"},
+        {"$this->lo", "load|load()|5", "(;)", "$this->load();)"},
+        {"$this->lo", "load|load()|5", " ()", "$this->load() ()"},
+    };
     wxUIActionSimulator simulator;
-    simulator.Char(WXK_RETURN);
-    qvn_test::Pump(100);
-    Type("(1, (2");
-    const int pos = Control->GetCurrentPos();
-    EXPECT_EQ("$this->save(1, (2", std::string(Control->GetTextRange(pos - 17, pos).utf8_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " then " + c.typed);
+        SetText(source.substr(0, at) + "|" + source.substr(at));
+        Type(c.word);
+        // Enter takes the first row.
+        EXPECT_EQ(c.offered, PopupRows().substr(0, std::strlen(c.offered)));
+        simulator.Char(WXK_RETURN);
+        qvn_test::Pump(100);
+        Type(c.typed);
+        const int pos = Control->GetCurrentPos();
+        const int start = Control->FindText(0, pos, "$this->");
+        EXPECT_EQ(c.expected, std::string(Control->GetTextRange(start, pos).utf8_str()));
+        Control->GetAutoCompletion().HidePopup();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // added, whose DoesSupport accepts the control's file type, and shows their
 // suggestions in the popup under the word (not when the typed word already is
 // the only suggestion). A "(" typed right after an inserted completion that
-// ended in "(" is absorbed once. While the popup shows it takes
+// ended in "(" is absorbed once; after one that ended in "()", a "(" and then
+// a ")" are. While the popup shows it takes
 // Enter, Up, Down and Escape of the editor; navigation keys and punctuation
 // close it.
 //
@@ -58,10 +59,12 @@ private:
 
     CodeControlClass& Control;
     AutoCompletionSuggestionListBoxClass* Popup;
-    // The caret after an inserted completion that ended in "(", and the
-    // control's modification count then; -1 when there is none.
-    int OpenParenthesisAt = -1;
-    unsigned long OpenParenthesisModification = 0;
+    // The parentheses still to absorb after an inserted completion, in the
+    // order they would be typed ("(", "()", ")" or empty); the caret and the
+    // control's modification count right after the insertion.
+    wxString Absorbable;
+    int AbsorbAt = -1;
+    unsigned long AbsorbModification = 0;
 };
 
 }  // namespace qvn
