@@ -113,6 +113,69 @@ TEST_F(CompletionViewTest, EnterAfterACompleteWordMakesANewLine) {
     EXPECT_EQ("<?php\nforeach\n", std::string(Control->GetText().utf8_str()));
 }
 
+// Keys typed in one go, without waiting between them: after the last one the
+// list holds exactly the members that start with the typed word, its first
+// row selected, and Enter takes that row. "\b" is a Backspace.
+TEST_F(CompletionViewTest, TypedAtOnceTheListFollowsEveryKey) {
+    BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
+    const std::string source = qvn_test::ShopSource;
+    const std::string mark = "$tax = 2; ";
+    const size_t at = source.find(mark) + mark.size();
+    const std::string all = "load|load()|5; make|make(|6; name|name|7; open|open|9; save|save(|6";
+    struct Case {
+        const char* typed;
+        std::string rows;
+        const char* entered;  // the text after Enter; null when Enter is a line break
+    } cases[] = {
+        {"$this->", all, "$this->load()"},
+        {"$this->l", "load|load()|5", "$this->load()"},
+        {"$this->lo", "load|load()|5", "$this->load()"},
+        {"$this->na", "name|name|7", "$this->name"},
+        {"$this->sa", "save|save(|6", "$this->save("},
+        {"$this->load", "no popup", nullptr},
+        {"$this->x", "no popup", nullptr},
+        {"$this->lo\b", "load|load()|5", "$this->load()"},
+        {"$this->lo\b\b", all, "$this->load()"},
+        {"$this->sav\b\b\bo", "open|open|9", "$this->open"},
+        {"$this->l\b\b", "no popup", nullptr},
+    };
+    wxUIActionSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetText(source.substr(0, at) + "|" + source.substr(at));
+        Control->SetFocus();
+        qvn_test::Pump(30);
+        std::string text;
+        for (const char* k = c.typed; *k; ++k) {
+            if (*k == '\b') {
+                simulator.Char(WXK_BACK);
+                text.pop_back();
+            } else {
+                simulator.Char(static_cast<unsigned char>(*k), strchr("$>", *k) ? wxMOD_SHIFT : wxMOD_NONE);
+                text.push_back(*k);
+            }
+        }
+        const auto typedText = [&] {
+            const int pos = Control->GetCurrentPos();
+            return std::string(Control->GetTextRange(pos - static_cast<int>(text.size()), pos).utf8_str());
+        };
+        ASSERT_TRUE(qvn_test::PumpUntil([&] { return typedText() == text; }, 10000)) << typedText();
+        // A Backspace is followed by the list of the shorter word once the
+        // control has deleted.
+        qvn_test::PumpUntil([&] { return PopupRows() == c.rows; }, 10000);
+        EXPECT_EQ(c.rows, PopupRows());
+        if (c.entered) {
+            EXPECT_EQ(0, Control->GetAutoCompletion().GetPopup()->GetSelectedIndex());
+            simulator.Char(WXK_RETURN);
+            qvn_test::PumpUntil([&] { return !Control->GetAutoCompletion().IsPopupShown(); }, 10000);
+            const int pos = Control->GetCurrentPos();
+            const int start = Control->FindText(0, pos, "$this->");
+            EXPECT_EQ(c.entered, std::string(Control->GetTextRange(start, pos).utf8_str()));
+        }
+        Control->GetAutoCompletion().HidePopup();
+    }
+}
+
 // A parenthesis typed right after a completion that ended in it is that one,
 // once: "(" after "name(", "(" and then ")" after "name()"; anything else
 // typed in between ends it.
