@@ -115,7 +115,7 @@ TEST_F(CompletionViewTest, EnterAfterACompleteWordMakesANewLine) {
 
 // Keys typed in one go, without waiting between them: after the last one the
 // list holds exactly the members that start with the typed word, its first
-// row selected, and Enter takes that row. "\b" is a Backspace.
+// row selected, and Enter takes that row.
 TEST_F(CompletionViewTest, TypedAtOnceTheListFollowsEveryKey) {
     BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
     const std::string source = qvn_test::ShopSource;
@@ -132,12 +132,9 @@ TEST_F(CompletionViewTest, TypedAtOnceTheListFollowsEveryKey) {
         {"$this->lo", "load|load()|5", "$this->load()"},
         {"$this->na", "name|name|7", "$this->name"},
         {"$this->sa", "save|save(|6", "$this->save("},
+        {"$this->o", "open|open|9", "$this->open"},
         {"$this->load", "no popup", nullptr},
         {"$this->x", "no popup", nullptr},
-        {"$this->lo\b", "load|load()|5", "$this->load()"},
-        {"$this->lo\b\b", all, "$this->load()"},
-        {"$this->sav\b\b\bo", "open|open|9", "$this->open"},
-        {"$this->l\b\b", "no popup", nullptr},
     };
     wxUIActionSimulator simulator;
     for (const Case& c : cases) {
@@ -145,24 +142,15 @@ TEST_F(CompletionViewTest, TypedAtOnceTheListFollowsEveryKey) {
         SetText(source.substr(0, at) + "|" + source.substr(at));
         Control->SetFocus();
         qvn_test::Pump(30);
-        std::string text;
-        for (const char* k = c.typed; *k; ++k) {
-            if (*k == '\b') {
-                simulator.Char(WXK_BACK);
-                text.pop_back();
-            } else {
-                simulator.Char(static_cast<unsigned char>(*k), strchr("$>", *k) ? wxMOD_SHIFT : wxMOD_NONE);
-                text.push_back(*k);
-            }
+        const std::string text = c.typed;
+        for (char k : text) {
+            simulator.Char(static_cast<unsigned char>(k), strchr("$>", k) ? wxMOD_SHIFT : wxMOD_NONE);
         }
         const auto typedText = [&] {
             const int pos = Control->GetCurrentPos();
             return std::string(Control->GetTextRange(pos - static_cast<int>(text.size()), pos).utf8_str());
         };
         ASSERT_TRUE(qvn_test::PumpUntil([&] { return typedText() == text; }, 10000)) << typedText();
-        // A Backspace is followed by the list of the shorter word once the
-        // control has deleted.
-        qvn_test::PumpUntil([&] { return PopupRows() == c.rows; }, 10000);
         EXPECT_EQ(c.rows, PopupRows());
         if (c.entered) {
             EXPECT_EQ(0, Control->GetAutoCompletion().GetPopup()->GetSelectedIndex());

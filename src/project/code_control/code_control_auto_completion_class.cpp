@@ -60,7 +60,6 @@ void CodeControlAutoCompletionClass::Start(std::vector<AutoCompletionSuggestionC
 }
 
 void CodeControlAutoCompletionClass::Start() {
-    RestartPending = false;
     std::vector<AutoCompletionSuggestionClass> suggestions;
     wxString statusText;
     Start(suggestions, statusText);
@@ -87,24 +86,6 @@ void CodeControlAutoCompletionClass::Start() {
     if (!statusText.empty()) {
         Control.SetFirstStatusText(statusText);
     }
-}
-
-void CodeControlAutoCompletionClass::RestartAfterDeletion() {
-    // Keys typed since the Backspace may have closed the list or asked again.
-    if (!RestartPending || !IsPopupShown()) {
-        RestartPending = false;
-        return;
-    }
-    RestartPending = false;
-    // Deleted back to before the word: nothing is being completed any more,
-    // unless the caret is right after "->" or "::".
-    const int pos = Control.GetCurrentPos();
-    if (pos == Control.WordStartPosition(pos, true) &&
-        (pos == 0 || !Control.EndsMemberOperator(static_cast<wxChar>(Control.GetCharAt(pos - 1)), pos))) {
-        Popup->Dismiss();
-        return;
-    }
-    Start();
 }
 
 void CodeControlAutoCompletionClass::HidePopup() {
@@ -134,9 +115,6 @@ void CodeControlAutoCompletionClass::InsertSuggestion(const AutoCompletionSugges
 }
 
 void CodeControlAutoCompletionClass::OnKeyDown(wxKeyEvent& event) {
-    // A key pressed before the re-ask of a Backspace ran acts on the list of
-    // the shortened word.
-    RestartAfterDeletion();
     if (!IsPopupShown()) {
         event.Skip();
         return;
@@ -163,11 +141,8 @@ void CodeControlAutoCompletionClass::OnKeyDown(wxKeyEvent& event) {
         case WXK_PAGEUP:
         case WXK_PAGEDOWN:
         case WXK_ESCAPE: Popup->Dismiss(); break;
-        // Asked again once the control has deleted, for the shorter word.
-        case WXK_BACK:
-            RestartPending = true;
-            CallAfter(&CodeControlAutoCompletionClass::RestartAfterDeletion);
-            break;
+        // Asked again before the key deletes anything: the word as it was.
+        case WXK_BACK: Start(); break;
         default: break;
     }
     event.Skip();

@@ -2,12 +2,12 @@
 // the caret, asks the control's completion providers, in the order they were
 // added, whose DoesSupport accepts the control's file type, and shows their
 // suggestions in the popup under the word (not when the typed word already is
-// the only suggestion). While the popup shows, every typed character and
-// every Backspace asks again, so that the list follows the word. A "(" typed
-// right after an inserted completion that ended in "(" is absorbed once;
-// after one that ended in "()", a "(" and then a ")" are. While the popup
-// shows it takes Enter, Up, Down and Escape of the editor; navigation keys
-// and punctuation close it.
+// the only suggestion). While the popup shows, every typed character asks
+// again, so that the list follows the word however short. A "(" typed right
+// after an inserted completion that ended in "(" is absorbed once; after one
+// that ended in "()", a "(" and then a ")" are. While the popup shows it
+// takes Enter, Up, Down and Escape of the editor; navigation keys and
+// punctuation close it.
 //
 // Threads: GUI thread only. Embedded in its control; holds it, not owned. The
 // popup is a child window of the control, made on the first suggestions.
@@ -55,9 +55,6 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnSuggestionSelected(AutoCompletionSuggestionSelectedEventClass& event);
     void OnCancel(wxCommandEvent& event);
-    // Asks again after a Backspace the control has carried out, while the
-    // popup still shows.
-    void RestartAfterDeletion();
     // Replaces the text from the word start to the caret.
     void InsertSuggestion(const AutoCompletionSuggestionClass& suggestion);
 
@@ -69,9 +66,6 @@ private:
     wxString Absorbable;
     int AbsorbAt = -1;
     unsigned long AbsorbModification = 0;
-    // A Backspace was pressed while the popup showed and its re-ask has not
-    // run yet.
-    bool RestartPending = false;
 };
 
 }  // namespace qvn

@@ -150,9 +150,6 @@ public:
     std::vector<CodeCompletionProviderClass*> GetCodeCompletionProviders() const { return CodeCompletionProviders; }
     void HandleCallTip(wxChar ch, bool force);
     CodeControlAutoCompletionClass& GetAutoCompletion() { return AutoCompletion; }
-    // Whether the character ch, just added before the byte position pos,
-    // ends "->" or "::" after a name in a PHP text.
-    bool EndsMemberOperator(wxChar ch, int pos);
     // The new line gets the previous line's indentation in whole indent steps.
     void AutoIndent(wxChar ch);
     // Shows the text in the first field of the frame's status bar (the
@@ -223,6 +220,9 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnSetFocus(wxFocusEvent& event);
 
+    // Whether the character ch, just added before the byte position pos,
+    // ends "->" or "::" after a name in a PHP text.
+    bool EndsMemberOperator(wxChar ch, int pos);
     void UpdateTextCursor(const wxMouseEvent& event);
     void ClearSearchIndicator();
     void SetHotspot(bool on);
