@@ -489,7 +489,37 @@ void SymbolTableClass::VariableFound(const UnicodeString&, const UnicodeString& 
     symbols.push_back(symbol);
 }
 
+// A foreach value variable that has no type of its own takes the elements of
+// the iterated variable: its chain is that variable's with an array access
+// appended.
+static void TakeElementsOf(std::vector<SymbolClass>& symbols, const dabrin::AssignmentExpressionClass& assignment) {
+    const dabrin::VariableClass& destination = assignment.Destination;
+    if (!assignment.ElementOf || assignment.ElementOf->ChainList.empty() || destination.ChainList.size() != 1) {
+        return;
+    }
+    for (SymbolClass& symbol : symbols) {
+        if (symbol.Lexeme != destination.ChainList.front().Name) {
+            continue;
+        }
+        if (symbol.Type == SymbolClass::UNKNOWN && symbol.ChainList.empty() && symbol.PhpDocType.isEmpty()) {
+            symbol.Type = SymbolClass::OBJECT;
+            symbol.ChainList = NamesOnly(assignment.ElementOf->ChainList);
+            symbol.ChainList.emplace_back();
+            symbol.ChainList.back().IsArrayAccess = true;
+        }
+        return;
+    }
+}
+
 void SymbolTableClass::AnyExpressionFound(dabrin::ExpressionClass* expression) {
+    if (expression && expression->ExpressionType == dabrin::ExpressionClass::ASSIGNMENT) {
+        auto* assignment = static_cast<dabrin::AssignmentExpressionClass*>(expression);
+        const dabrin::ScopeClass& scope = assignment->Destination.Scope;
+        if (assignment->ElementOf) {
+            TakeElementsOf(ScopeSymbols(scope.ClassName, scope.MethodName), *assignment);
+        }
+        return;
+    }
     if (!expression || expression->ExpressionType != dabrin::ExpressionClass::CLOSURE) {
         return;
     }
@@ -516,6 +546,7 @@ void SymbolTableClass::AnyExpressionFound(dabrin::ExpressionClass* expression) {
             auto* assignment = static_cast<dabrin::AssignmentExpressionClass*>(statement);
             VariableFound(scope.NamespaceName, scope.ClassName, name, assignment->Destination,
                           assignment->Expression, assignment->Destination.Comment);
+            TakeElementsOf(ScopeSymbols(scope.ClassName, name), *assignment);
         } else if (statement->ExpressionType == dabrin::ExpressionClass::ASSIGNMENT_LIST) {
             auto* list = static_cast<dabrin::AssignmentListExpressionClass*>(statement);
             for (const dabrin::VariableClass& destination : list->Destinations) {
@@ -564,6 +595,9 @@ UnicodeString SymbolTableClass::ResolveVariableType(const UnicodeString& name, c
     if (symbol->ChainList.empty()) {
         return UnicodeString();
     }
+    if (symbol->ChainList.size() >= 2 && symbol->ChainList.back().IsArrayAccess) {
+        return ResolveElementType(name, *symbol, scope, symbols, sourceDirs, finders, doDuckTyping, error, guard);
+    }
     // A chain that leads back to a variable already being resolved, or one
     // nested too deep, resolves to no type.
     auto visit = std::make_pair(ScopeKey(scope.ClassName, MethodNameOf(scope)), name);
@@ -581,6 +615,50 @@ UnicodeString SymbolTableClass::ResolveVariableType(const UnicodeString& name, c
         return UnicodeString();
     }
     return found.front().Type == PhpTagClass::CLASS ? found.front().ClassName : found.front().ReturnType;
+}
+
+UnicodeString SymbolTableClass::ResolveElementType(const UnicodeString& name, const SymbolClass& symbol,
+                                                   const dabrin::ScopeClass& scope,
+                                                   const std::vector<SymbolClass>& symbols,
+                                                   const std::vector<wxFileName>& sourceDirs,
+                                                   TagFinderListClass& finders, bool doDuckTyping,
+                                                   SymbolTableMatchErrorClass& error, GuardClass& guard) const {
+    auto visit = std::make_pair(ScopeKey(scope.ClassName, MethodNameOf(scope)), name);
+    if (guard.Depth >= MaxResolveDepth || !guard.Visited.insert(visit).second) {
+        return UnicodeString();
+    }
+    dabrin::VariableClass array{dabrin::SharedScopeClass()};
+    array.ChainList = symbol.ChainList;
+    int accesses = 0;
+    while (array.ChainList.size() > 1 && array.ChainList.back().IsArrayAccess) {
+        array.ChainList.pop_back();
+        ++accesses;
+    }
+    // The array's own type: a variable's, a function's return type, or the
+    // type of the chain's last member.
+    UnicodeString type;
+    const UnicodeString& first = array.ChainList.front().Name;
+    ++guard.Depth;
+    if (array.ChainList.size() == 1 && first.startsWith(UNICODE_STRING_SIMPLE("$"))) {
+        type = ResolveVariableType(first, scope, symbols, sourceDirs, finders, doDuckTyping, error, guard);
+    } else if (array.ChainList.size() == 1) {
+        type = finders.ResourceType(first, sourceDirs);
+    } else {
+        std::vector<PhpTagClass> found;
+        Resolve(array, scope, sourceDirs, finders, found, doDuckTyping, false, error, guard);
+        type = found.empty() ? UnicodeString() : found.front().ReturnType;
+    }
+    --guard.Depth;
+    guard.Visited.erase(visit);
+    // Each access takes one "[]" off ("Item[]" holds Item); an array of
+    // unknown elements gives no type.
+    for (int i = 0; i < accesses; ++i) {
+        if (!type.endsWith(UNICODE_STRING_SIMPLE("[]"))) {
+            return UnicodeString();
+        }
+        type.truncate(type.length() - 2);
+    }
+    return type;
 }
 
 UnicodeString SymbolTableClass::ResolveFirstLink(const dabrin::ScopeClass& scope,

@@ -174,6 +174,13 @@ private:
                                       const std::vector<SymbolClass>& symbols,
                                       const std::vector<wxFileName>& sourceDirs, TagFinderListClass& finders,
                                       bool doDuckTyping, SymbolTableMatchErrorClass& error, GuardClass& guard) const;
+    // The type of the variable whose chain ends in array accesses ($list[0],
+    // a foreach value): the array's type with one "[]" taken off per access;
+    // empty when the array's elements have no known type.
+    UnicodeString ResolveElementType(const UnicodeString& name, const SymbolClass& symbol,
+                                     const dabrin::ScopeClass& scope, const std::vector<SymbolClass>& symbols,
+                                     const std::vector<wxFileName>& sourceDirs, TagFinderListClass& finders,
+                                     bool doDuckTyping, SymbolTableMatchErrorClass& error, GuardClass& guard) const;
 
     // The map to change: a copy first while another table shares it.
     SymbolMap& WritableSymbols();

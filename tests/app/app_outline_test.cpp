@@ -1,8 +1,8 @@
 // The outline on the real application: Ctrl+Shift+O outlines the current
 // file, the outline follows clicks into the editors, a method typed into a
 // file shows once it is re-tagged, a double click selects a declaration, Add
-// outlines a class chosen in the file search dialog, and a closed file's
-// item goes.
+// outlines a class chosen in the file search dialog, a saved method shows when
+// the save's re-tag ends, and a closed file's item goes.
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -162,6 +162,17 @@ TEST(ApplicationOutline, FollowsTheEditorsAndJumps) {
     panel->AddButton->Unbind(wxEVT_BUTTON, typeIntoDialog);
     ASSERT_TRUE(RunUntil([&] { return panel->FindTopLevelItem("Second").IsOk(); }, 10000));
     EXPECT_EQ(TopLevel(panel)[0], "Second");
+
+    // A method typed and saved shows when the save's re-tag ends, without a click.
+    view->LoadCodeControl(site + "first.php", first);
+    first->GotoPos(first->PositionFromLine(3));
+    first->SetFocus();
+    RunFor(100);
+    simulator.Text("function later() {}");
+    RunFor(300);
+    simulator.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return !first->IsModified(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return FindText(panel->Tree, panel->Tree->GetRootItem(), "later()").IsOk(); }, 20000));
 
     // Closing a file removes its item.
     view->CloseCodeControl(second);

@@ -113,22 +113,93 @@ TEST_F(CompletionViewTest, EnterAfterACompleteWordMakesANewLine) {
     EXPECT_EQ("<?php\nforeach\n", std::string(Control->GetText().utf8_str()));
 }
 
-// The "(" typed right after a completion that ended in "(" is that one; the
-// next is typed.
-TEST_F(CompletionViewTest, ParenthesisAfterACompletionIsAbsorbedOnce) {
+// Keys typed in one go, without waiting between them: after the last one the
+// list holds exactly the members that start with the typed word, its first
+// row selected, and Enter takes that row.
+TEST_F(CompletionViewTest, TypedAtOnceTheListFollowsEveryKey) {
     BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
     const std::string source = qvn_test::ShopSource;
     const std::string mark = "$tax = 2; ";
     const size_t at = source.find(mark) + mark.size();
-    SetText(source.substr(0, at) + "|" + source.substr(at));
-    Type("$this->sav");
-    EXPECT_EQ("save|save(|6", PopupRows());
+    const std::string all = "load|load()|5; make|make(|6; name|name|7; open|open|9; save|save(|6";
+    struct Case {
+        const char* typed;
+        std::string rows;
+        const char* entered;  // the text after Enter; null when Enter is a line break
+    } cases[] = {
+        {"$this->", all, "$this->load()"},
+        {"$this->l", "load|load()|5", "$this->load()"},
+        {"$this->lo", "load|load()|5", "$this->load()"},
+        {"$this->na", "name|name|7", "$this->name"},
+        {"$this->sa", "save|save(|6", "$this->save("},
+        {"$this->o", "open|open|9", "$this->open"},
+        {"$this->load", "no popup", nullptr},
+        {"$this->x", "no popup", nullptr},
+    };
     wxUIActionSimulator simulator;
-    simulator.Char(WXK_RETURN);
-    qvn_test::Pump(100);
-    Type("(1, (2");
-    const int pos = Control->GetCurrentPos();
-    EXPECT_EQ("$this->save(1, (2", std::string(Control->GetTextRange(pos - 17, pos).utf8_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetText(source.substr(0, at) + "|" + source.substr(at));
+        Control->SetFocus();
+        qvn_test::Pump(30);
+        const std::string text = c.typed;
+        for (char k : text) {
+            simulator.Char(static_cast<unsigned char>(k), strchr("$>", k) ? wxMOD_SHIFT : wxMOD_NONE);
+        }
+        const auto typedText = [&] {
+            const int pos = Control->GetCurrentPos();
+            return std::string(Control->GetTextRange(pos - static_cast<int>(text.size()), pos).utf8_str());
+        };
+        ASSERT_TRUE(qvn_test::PumpUntil([&] { return typedText() == text; }, 10000)) << typedText();
+        EXPECT_EQ(c.rows, PopupRows());
+        if (c.entered) {
+            EXPECT_EQ(0, Control->GetAutoCompletion().GetPopup()->GetSelectedIndex());
+            simulator.Char(WXK_RETURN);
+            qvn_test::PumpUntil([&] { return !Control->GetAutoCompletion().IsPopupShown(); }, 10000);
+            const int pos = Control->GetCurrentPos();
+            const int start = Control->FindText(0, pos, "$this->");
+            EXPECT_EQ(c.entered, std::string(Control->GetTextRange(start, pos).utf8_str()));
+        }
+        Control->GetAutoCompletion().HidePopup();
+    }
+}
+
+// A parenthesis typed right after a completion that ended in it is that one,
+// once: "(" after "name(", "(" and then ")" after "name()"; anything else
+// typed in between ends it.
+TEST_F(CompletionViewTest, ParenthesesAfterACompletionAreAbsorbedOnce) {
+    BuildWorkingCache(qvn_test::ShopSource, Control->GetIdString());
+    const std::string source = qvn_test::ShopSource;
+    const std::string mark = "$tax = 2; ";
+    const size_t at = source.find(mark) + mark.size();
+    struct Case {
+        const char* word;
+        const char* offered;  // the first row
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"$this->sav", "save|save(|6", "(1, (2", "$this->save(1, (2"},
+        {"$this->lo", "load|load()|5", "();", "$this->load();"},
+        {"$this->lo", "load|load()|5", "()()", "$this->load()()"},
+        {"$this->lo", "load|load()|5", ");", "$this->load());"},
+        {"$this->lo", "load|load()|5", "(;)", "$this->load();)"},
+        {"$this->lo", "load|load()|5", " ()", "$this->load() ()"},
+    };
+    wxUIActionSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " then " + c.typed);
+        SetText(source.substr(0, at) + "|" + source.substr(at));
+        Type(c.word);
+        // Enter takes the first row.
+        EXPECT_EQ(c.offered, PopupRows().substr(0, std::strlen(c.offered)));
+        simulator.Char(WXK_RETURN);
+        qvn_test::Pump(100);
+        Type(c.typed);
+        const int pos = Control->GetCurrentPos();
+        const int start = Control->FindText(0, pos, "$this->");
+        EXPECT_EQ(c.expected, std::string(Control->GetTextRange(start, pos).utf8_str()));
+        Control->GetAutoCompletion().HidePopup();
+    }
 }
 
 }  // namespace

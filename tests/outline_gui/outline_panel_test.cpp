@@ -10,6 +10,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project_php/cache_db_version_action_class.h"
+#include "project/project_tag_actions.h"
 #include "project/string_conversions.h"
 
 namespace qvn_test {
@@ -207,24 +208,34 @@ TEST_F(OutlineGuiTest, FollowsTheEditors) {
     EXPECT_EQ(TopLevel(), (std::vector<std::string>{"basket.php"}));
 }
 
-// A save re-tags the file; when the re-tag ends the outline shows the file's
-// classes and functions as they are now.
+// A save writes a temporary file and renames it onto the file; the re-tag
+// that follows the rename ends in the event of re-tags, and the outline then
+// shows the file's classes and functions as they are now. The save lands in
+// the second of the walk that stored the file, as a quick edit does: the
+// re-tag must parse it all the same.
 TEST_F(OutlineGuiTest, FollowsTheReTagAfterASave) {
-    GTEST_SKIP() << "run from the build's test directory, as CTest runs it, the outline keeps the rows "
-                    "from before the re-tag (it passes from the source root): not yet explained";
     ASSERT_TRUE(Book(1)->LoadPage(Jump));
     OutlineCommand();
     ASSERT_TRUE(WaitForItem(Jump));
     EXPECT_EQ(Dump(Panel()->FindTopLevelItem(Jump)), (std::vector<std::string>{"jump.php", "  Jump", "    leap()"}));
-    // The user's edit and save: the editor's text and the file agree, as the
-    // working cache of the open page and the re-tagged rows then do.
+    wxDateTime accessed, modified;
+    ASSERT_TRUE(wxFileName(Jump).GetTimes(&accessed, &modified, nullptr));
     qvn::CodeControlClass* editor = View.GetCurrentCodeControl();
     ASSERT_NE(editor, nullptr);
     editor->SetText("<?php\nfunction hop() {}\nclass Jump {\n  function leap() {}\n  function skip() {}\n}\n");
     ASSERT_TRUE(Book(1)->SaveCurrentPage());
-    Index(ShopRoot, {Jump});
-    qvn::ActionEventClass retagged(qvn::ID_EVENT_PROJECT_INDEX, qvn::EVENT_ACTION_COMPLETE, wxString());
-    View.ProcessEvent(retagged);
+    ASSERT_TRUE(wxFileName(Jump).SetTimes(&accessed, &modified, nullptr));
+
+    qvn::FileTagIndexFactoryClass files(AppState);
+    qvn::PhpTagIndexFactoryClass php(&AppState.FileTypes, dabrin::PHP_54);
+    qvn::IndexFactoryListClass factories;
+    factories.AddFactory(&files);
+    factories.AddFactory(&php);
+    auto* retag = new qvn::ProjectTagSingleFileRenameActionClass(qvn::ID_EVENT_PROJECT_INDEX,
+                                                                 factories.CreateIndexList(DbFile).release());
+    retag->SetPaths(Dir.Join("shop/.jump.php.qvn-save"), Jump);
+    ASSERT_TRUE(retag->Init(AppState.Projects));
+    Pool.Queue(retag);
     const std::vector<std::string> now{"jump.php", "  hop()", "  Jump", "    leap()", "    skip()"};
     EXPECT_TRUE(PumpUntil([&] { return Panel()->FindTopLevelItem(Jump).IsOk() &&
                                        Dump(Panel()->FindTopLevelItem(Jump)) == now; }, 8000))

@@ -207,4 +207,59 @@ TEST_F(MemberTypeResolutionTest, StaticIsTheEnclosingClass) {
     }
 }
 
+// Doc-comment types written through a use alias are stored as the class they
+// name, array suffix kept: foreach over them completes the class's members,
+// and a jump reaches the members and, from the doc comment, the class.
+class AliasedDocTypeTest : public ResolutionFixtureClass {
+protected:
+    AliasedDocTypeTest() {
+        Index({{"item.php", "<?php\nnamespace Acme\\Shop;\nclass Item { public $price; function describe() {} }\n"},
+               {"cart.php", Cart("")}});
+    }
+
+    // The cart's file with the body of its method g().
+    static std::string Cart(const std::string& body) {
+        return "<?php\nnamespace Acme\\Web;\nuse Acme\\Shop\\Item as Product;\n"
+               "class Cart {\n"
+               "  /** @var Product[] */\n  protected $items;\n"
+               "  /** @var Product */\n  protected $first;\n"
+               "  /** @return Product[] */\n  function all() {}\n"
+               "  function g() { " + body + " }\n}\n";
+    }
+};
+
+TEST_F(AliasedDocTypeTest, ForeachAndJumpReachTheAliasedClass) {
+    EXPECT_EQ(Rows("SELECT identifier, return_type FROM resources WHERE class_name = 'Cart' AND type != 0 "
+                   "GROUP BY identifier ORDER BY MIN(id)"),
+              (std::vector<std::string>{"items|\\Acme\\Shop\\Item[]", "first|\\Acme\\Shop\\Item",
+                                        "all|\\Acme\\Shop\\Item[]", "g|"}));
+    const std::string overItems = Cart("foreach ($this->items as $p) { | }");
+    const std::string overAll = Cart("foreach ($this->all() as $q) { | }");
+    const std::string withKey = Cart("foreach ($this->items as $k => $v) { | }");
+    const std::string overLocal = Cart("$list = $this->all(); foreach ($list as $e) { $one = $list[0]; | }");
+    const std::string overSingle = Cart("foreach ($this->first as $s) { | }");
+    std::string inDoc = Cart("");
+    inDoc.insert(inDoc.find("Product[]") + 7, "|");
+    const ResolveCase cases[] = {
+        {overItems.c_str(), "$p->", false, "Item::describe,Item::price"},
+        {overItems.c_str(), "$p->desc", false, "Item::describe"},
+        {overItems.c_str(), "$p->describe", true, "Item::describe"},
+        {overAll.c_str(), "$q->", false, "Item::describe,Item::price"},
+        {overAll.c_str(), "$q->price", true, "Item::price"},
+        {overItems.c_str(), "$this->first->", false, "Item::describe,Item::price"},
+        {withKey.c_str(), "$v->", false, "Item::describe,Item::price"},
+        {withKey.c_str(), "$k->", false, "error 1 $k/"},
+        {overLocal.c_str(), "$e->", false, "Item::describe,Item::price"},
+        {overLocal.c_str(), "$one->", false, "Item::describe,Item::price"},
+        // Not an array of a class: the elements have no type.
+        {overSingle.c_str(), "$s->", false, "error 1 $s/"},
+        // F12 on the alias in the doc comment: the class it names.
+        {inDoc.c_str(), "", true, "Item::\\Acme\\Shop\\Item"},
+    };
+    for (const ResolveCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " ++ " + c.Probe);
+        EXPECT_EQ(c.Expected, Resolve(c.Code, c.Probe, c.Exact, true));
+    }
+}
+
 }  // namespace

@@ -97,6 +97,12 @@ TEST_F(TotalSearchDialogTest, TypingSearchesAndEnterChooses) {
         Key(WXK_DOWN);
         EXPECT_EQ(dialog.MatchesList->GetSelection(), 1);
         EXPECT_EQ(dialog.SearchText->GetValue(), "Admi");
+        // The same results arrive again in another order: the chosen row
+        // moves with its item, and Enter opens that item.
+        std::vector<qvn::TotalTagResultClass> again{dialog.Results[1], dialog.Results[2], dialog.Results[0]};
+        qvn::TotalTagSearchCompleteEventClass later(qvn::ID_TOTAL_SEARCH_ACTION, "Admi", 0, again);
+        dialog.OnSearchComplete(later);
+        EXPECT_EQ(dialog.MatchesList->GetSelection(), 0);
         Key(WXK_RETURN);
     });
     EXPECT_EQ(code, wxOK);

@@ -198,6 +198,11 @@ class AssignmentExpressionClass : public ExpressionClass {
 public:
     VariableClass Destination;
     ExpressionClass* Expression = nullptr;
+    // The value variable of foreach ($source as $value): the iterated
+    // variable, whose elements the destination takes; null otherwise. Not an
+    // operand of the assignment: the source is a statement of its own, and
+    // walkers do not visit it here.
+    VariableClass* ElementOf = nullptr;
 
     explicit AssignmentExpressionClass(const SharedScopeClass& scope);
     AssignmentExpressionClass(const AssignmentExpressionClass& other);

@@ -512,6 +512,15 @@ ExpressionClass* FullParserObserverClass::ExpressionMakeAsAssignmentExpression(V
     return assignment;
 }
 
+ExpressionClass* FullParserObserverClass::ForeachValueOf(VariableClass* source, ExpressionClass* key,
+                                                         ExpressionClass* value) {
+    ExpressionClass* target = value && value->ExpressionType == ExpressionClass::ASSIGNMENT ? value : key;
+    if (target && target->ExpressionType == ExpressionClass::ASSIGNMENT) {
+        static_cast<AssignmentExpressionClass*>(target)->ElementOf = source;
+    }
+    return value;
+}
+
 ExpressionClass* FullParserObserverClass::ExpressionMakeAssignmentList(StatementListClass* vars,
                                                                        ExpressionClass* value) {
     AssignmentListExpressionClass* assignment = NewNode<AssignmentListExpressionClass>();

@@ -321,6 +321,10 @@ public:
     ExpressionClass* AssignmentExpressionFromNewFound(VariableClass* destination, QualifiedNameClass* cls,
                                                       StatementListClass* args);
     ExpressionClass* ExpressionMakeAsAssignmentExpression(VariableClass* variable);
+    // foreach ($source as key => value): marks the value's assignment (the
+    // key's when there is no "=>") as taking the elements of source; returns
+    // value.
+    ExpressionClass* ForeachValueOf(VariableClass* source, ExpressionClass* key, ExpressionClass* value);
     ExpressionClass* ExpressionMakeAssignmentList(StatementListClass* vars, ExpressionClass* value);
     ExpressionClass* ExpressionAssignmentCompoundOperation(int op, VariableClass* destination,
                                                            ExpressionClass* value);

@@ -304,6 +304,7 @@ void AssignmentExpressionClass::Copy(const AssignmentExpressionClass& other) {
     ExpressionClass::Copy(other);
     Destination.Copy(other.Destination);
     Expression = other.Expression;
+    ElementOf = other.ElementOf;
 }
 
 AssignmentListExpressionClass::AssignmentListExpressionClass(const SharedScopeClass& scope)

@@ -173,7 +173,9 @@ void PhpTagFeatureClass::OnFileDeleted(wxCommandEvent& event) {
 
 void PhpTagFeatureClass::OnFileRenamed(RenameEventClass& event) {
     event.Skip();
-    auto* action = new ProjectTagSingleFileRenameActionClass(-1, NewIndexList());
+    // A save through a temporary file arrives as this rename: its end is a
+    // re-tag, which the views that show tags (the outline) follow.
+    auto* action = new ProjectTagSingleFileRenameActionClass(ID_EVENT_PROJECT_INDEX, NewIndexList());
     action->SetPaths(event.OldPath.GetFullPath(), event.NewPath.GetFullPath());
     action->Init(App.AppState.Projects);
     QueueOnSequencePool(action);

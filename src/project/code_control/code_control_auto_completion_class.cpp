@@ -107,8 +107,16 @@ void CodeControlAutoCompletionClass::InsertSuggestion(const AutoCompletionSugges
     const int pos = Control.GetCurrentPos();
     Control.SetSelection(Control.WordStartPosition(pos, true), pos);
     Control.ReplaceSelection(suggestion.InsertText);
-    OpenParenthesisAt = suggestion.InsertText.EndsWith(wxT("(")) ? Control.GetCurrentPos() : -1;
-    OpenParenthesisModification = Control.GetModificationCount();
+    // What the user may type again out of habit right after a call: "(" after
+    // "name(", "(" and then ")" after "name()".
+    Absorbable.clear();
+    if (suggestion.InsertText.EndsWith(wxT("()"))) {
+        Absorbable = wxT("()");
+    } else if (suggestion.InsertText.EndsWith(wxT("("))) {
+        Absorbable = wxT("(");
+    }
+    AbsorbAt = Control.GetCurrentPos();
+    AbsorbModification = Control.GetModificationCount();
     Control.SetFocus();
     Control.HandleCallTip(0, true);
 }
@@ -149,13 +157,15 @@ void CodeControlAutoCompletionClass::OnKeyDown(wxKeyEvent& event) {
 
 void CodeControlAutoCompletionClass::OnChar(wxKeyEvent& event) {
     const wxChar ch = static_cast<wxChar>(event.GetUnicodeKey());
-    // A "(" typed right after a completion that ended in "(" is that one.
-    const bool absorbed = ch == wxT('(') && OpenParenthesisAt >= 0 && OpenParenthesisAt == Control.GetCurrentPos() &&
-                          OpenParenthesisModification == Control.GetModificationCount();
-    OpenParenthesisAt = -1;
+    // A parenthesis typed right after a completion that ended in it is that
+    // one: nothing else typed, the caret where the completion left it.
+    const bool absorbed = !Absorbable.empty() && ch == Absorbable[0] && AbsorbAt == Control.GetCurrentPos() &&
+                          AbsorbModification == Control.GetModificationCount();
     if (absorbed) {
+        Absorbable.Remove(0, 1);
         return;
     }
+    Absorbable.clear();
     if (Popup && ch != 0 && HideCharacters.Find(ch) != wxNOT_FOUND) {
         Popup->Dismiss();
     }

@@ -2,10 +2,12 @@
 // the caret, asks the control's completion providers, in the order they were
 // added, whose DoesSupport accepts the control's file type, and shows their
 // suggestions in the popup under the word (not when the typed word already is
-// the only suggestion). A "(" typed right after an inserted completion that
-// ended in "(" is absorbed once. While the popup shows it takes
-// Enter, Up, Down and Escape of the editor; navigation keys and punctuation
-// close it.
+// the only suggestion). While the popup shows, every typed character asks
+// again, so that the list follows the word however short. A "(" typed right
+// after an inserted completion that ended in "(" is absorbed once; after one
+// that ended in "()", a "(" and then a ")" are. While the popup shows it
+// takes Enter, Up, Down and Escape of the editor; navigation keys and
+// punctuation close it.
 //
 // Threads: GUI thread only. Embedded in its control; holds it, not owned. The
 // popup is a child window of the control, made on the first suggestions.
@@ -58,10 +60,12 @@ private:
 
     CodeControlClass& Control;
     AutoCompletionSuggestionListBoxClass* Popup;
-    // The caret after an inserted completion that ended in "(", and the
-    // control's modification count then; -1 when there is none.
-    int OpenParenthesisAt = -1;
-    unsigned long OpenParenthesisModification = 0;
+    // The parentheses still to absorb after an inserted completion, in the
+    // order they would be typed ("(", "()", ")" or empty); the caret and the
+    // control's modification count right after the insertion.
+    wxString Absorbable;
+    int AbsorbAt = -1;
+    unsigned long AbsorbModification = 0;
 };
 
 }  // namespace qvn

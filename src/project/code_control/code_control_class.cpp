@@ -559,7 +559,10 @@ void CodeControlClass::OnCharAdded(wxStyledTextEvent& event) {
     if (CodeControlOptions->EnableAutoCompletion) {
         const int pos = GetCurrentPos();
         const int start = WordStartPosition(pos, true);
-        if ((ch != wxT('\n') && CountCharacters(start, pos) >= 3) || EndsMemberOperator(ch, pos)) {
+        // A shown list is asked again on every character, so that it holds
+        // only what starts with the word typed so far (however short).
+        if (AutoCompletion.IsPopupShown() || (ch != wxT('\n') && CountCharacters(start, pos) >= 3) ||
+            EndsMemberOperator(ch, pos)) {
             AutoCompletion.Start();
         }
         HandleCallTip(ch, false);
