@@ -210,7 +210,10 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
             event.Skip();
         };
         list->Bind(wxEVT_MENU_OPEN, onMenuOpen);
-        KeysWhenClass menuKeys({WXK_DOWN, WXK_RETURN}, [&] { return menuOpen; });
+        // Home selects the first item wherever the menu opened: a menu pushed up
+        // by the screen's edge (a maximized frame under a window manager) opens
+        // under the pointer, with the item there already selected.
+        KeysWhenClass menuKeys({WXK_HOME, WXK_RETURN}, [&] { return menuOpen; });
         wxDialog* shown = nullptr;
         wxTextCtrl* nameField = nullptr;
         KeysWhenClass dialogKeys({WXK_RETURN}, [&] { return nameField && nameField->IsShownOnScreen(); });
