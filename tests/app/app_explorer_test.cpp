@@ -26,6 +26,7 @@
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Press;
 
 namespace {
 
@@ -65,11 +66,6 @@ void ClickRow(ExplorerListCtrlClass* list, const wxString& label, int modifiers 
 }
 
 bool Exists(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
-
-void Press(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator().Char(key, modifiers);
-    RunFor(150);
-}
 
 // Presses the keys, in order, and runs Then once the condition holds (checked
 // every 100 ms, then one tick more, so that the window that waited is up).
@@ -176,10 +172,7 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
     Press(WXK_F2);
     ASSERT_TRUE(RunUntil([&] { return list->GetEditControl() != nullptr; }, 3000));
     EXPECT_EQ(list->GetEditControl()->GetStringSelection(), "a b");
-    for (char c : std::string("moved")) {
-        wxUIActionSimulator().Char(c);
-    }
-    RunFor(100);
+    qvn_test::Type("moved");
     Press(WXK_RETURN);
     ASSERT_TRUE(RunUntil([&] { return Exists(root + "/moved.php"); }));
     EXPECT_FALSE(Exists(root + "/a b.php"));
