@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/uiaction.h>
+#include <wx/window.h>
 
 namespace qvn_test {
 
@@ -39,13 +40,23 @@ public:
 
 // Presses the key with its modifiers and runs the loop through runUntil
 // (a condition and a bound in ms) until the key was released in a window of
-// the program, then handles the events it queued. A key that a native menu or
-// no window takes is waited for until the bound. Returns whether it arrived.
+// the program, then handles the events it queued, paints the focused window
+// now (an editor tells what the key changed, its matching braces for one,
+// when it paints) and runs one round of idle handlers. A key that a native
+// menu or no window takes is waited for until the bound. Returns whether it
+// arrived.
 template <typename RunUntil>
 bool CharAndWait(RunUntil&& runUntil, int key, int modifiers = wxMOD_NONE) {
     KeyReleasesClass releases;
     wxUIActionSimulator().Char(key, modifiers);
     const bool arrived = runUntil([&] { return releases.Count > 0; }, 5000);
+    while (wxTheApp->HasPendingEvents()) {
+        wxTheApp->ProcessPendingEvents();
+    }
+    if (wxWindow* focus = wxWindow::FindFocus()) {
+        focus->Update();
+    }
+    wxTheApp->ProcessIdle();
     while (wxTheApp->HasPendingEvents()) {
         wxTheApp->ProcessPendingEvents();
     }
