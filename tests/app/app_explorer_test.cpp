@@ -225,9 +225,12 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
             nameField = newFile ? newFile->FileNameText : nullptr;
             return wxID_NONE;  // shown, answered by the key
         };
+        // Room below the last row, once the Tools pane has its height.
         wxRect last;
-        list->GetItemRect(list->GetItemCount() - 1, last);
-        ASSERT_LT(last.GetBottom() + 20, list->GetClientSize().GetHeight());
+        ASSERT_TRUE(RunUntil([&] {
+            list->GetItemRect(list->GetItemCount() - 1, last);
+            return last.GetBottom() + 20 < list->GetClientSize().GetHeight();
+        }, 10000)) << last.GetBottom() << " in " << list->GetClientSize().GetHeight();
         wxUIActionSimulator simulator;
         simulator.MouseMove(list->ClientToScreen(wxPoint(last.GetLeft() + 20, last.GetBottom() + 15)));
         RunFor(50);
