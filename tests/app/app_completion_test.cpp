@@ -28,6 +28,7 @@ using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
 using qvn_test::Type;
+using qvn_test::Press;
 
 namespace {
 
@@ -40,12 +41,6 @@ qvn::PhpAutoCompletionViewClass* CompletionView() {
         }
     }
     return nullptr;
-}
-
-void Press(int key) {
-    wxUIActionSimulator simulator;
-    simulator.Char(key);
-    RunFor(150);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Press;
 
 namespace {
 
@@ -71,11 +72,6 @@ void ClickRow(ExplorerListCtrlClass* list, const wxString& label, int modifiers 
 }
 
 bool Exists(const wxString& path) { return wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW); }
-
-void Press(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator().Char(key, modifiers);
-    RunFor(150);
-}
 
 // Presses the keys, in order, and runs Then once the condition holds (checked
 // every 100 ms, then one tick more, so that the window that waited is up).
@@ -182,10 +178,7 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
     Press(WXK_F2);
     ASSERT_TRUE(RunUntil([&] { return list->GetEditControl() != nullptr; }, 3000));
     EXPECT_EQ(list->GetEditControl()->GetStringSelection(), "a b");
-    for (char c : std::string("moved")) {
-        wxUIActionSimulator().Char(c);
-    }
-    RunFor(100);
+    qvn_test::Type("moved");
     Press(WXK_RETURN);
     ASSERT_TRUE(RunUntil([&] { return Exists(root + "/moved.php"); }));
     EXPECT_FALSE(Exists(root + "/a b.php"));
@@ -216,7 +209,10 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
             event.Skip();
         };
         list->Bind(wxEVT_MENU_OPEN, onMenuOpen);
-        KeysWhenClass menuKeys({WXK_DOWN, WXK_RETURN}, [&] { return menuOpen; });
+        // Home selects the first item wherever the menu opened: a menu pushed up
+        // by the screen's edge (a maximized frame under a window manager) opens
+        // under the pointer, with the item there already selected.
+        KeysWhenClass menuKeys({WXK_HOME, WXK_RETURN}, [&] { return menuOpen; });
         wxDialog* shown = nullptr;
         wxTextCtrl* nameField = nullptr;
         KeysWhenClass dialogKeys({WXK_RETURN}, [&] { return nameField && nameField->IsShownOnScreen(); });
@@ -235,9 +231,12 @@ TEST(ApplicationExplorer, NewProjectShowsTheTreeAndKeysAndClicksBrowseIt) {
             nameField = newFile ? newFile->FileNameText : nullptr;
             return wxID_NONE;  // shown, answered by the key
         };
+        // Room below the last row, once the Tools pane has its height.
         wxRect last;
-        list->GetItemRect(list->GetItemCount() - 1, last);
-        ASSERT_LT(last.GetBottom() + 20, list->GetClientSize().GetHeight());
+        ASSERT_TRUE(RunUntil([&] {
+            list->GetItemRect(list->GetItemCount() - 1, last);
+            return last.GetBottom() + 20 < list->GetClientSize().GetHeight();
+        }, 10000)) << last.GetBottom() << " in " << list->GetClientSize().GetHeight();
         wxUIActionSimulator simulator;
         simulator.MouseMove(list->ClientToScreen(wxPoint(last.GetLeft() + 20, last.GetBottom() + 15)));
         RunFor(50);

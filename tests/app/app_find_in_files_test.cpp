@@ -25,6 +25,7 @@
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Press;
 
 namespace {
 
@@ -44,11 +45,6 @@ std::string Utf16Le(const std::string& ascii) {
         out.push_back('\0');
     }
     return out;
-}
-
-void Press(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator().Char(key, modifiers);
-    RunFor(150);
 }
 
 // Runs one step per tick while a modal dialog has the loop (the test's own

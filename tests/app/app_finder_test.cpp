@@ -22,19 +22,10 @@
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Press;
+using qvn_test::Type;
 
 namespace {
-
-void Press(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator().Char(key, modifiers);
-    RunFor(200);
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Press(static_cast<unsigned char>(c));
-    }
-}
 
 qvn::ReplacePanelClass* FindPanel(wxWindow* frame) {
     return dynamic_cast<qvn::ReplacePanelClass*>(wxWindow::FindWindowById(qvn::ID_FIND_PANEL, frame));

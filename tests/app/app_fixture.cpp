@@ -17,6 +17,7 @@
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
+#include "support/key_arrival.h"
 
 namespace qvn_test {
 
@@ -124,14 +125,15 @@ bool TestAppClass::AskReloadPreferences() {
     return ReloadAnswer;
 }
 
+void Press(int key, int modifiers) {
+    CharAndWait(RunUntil, key, modifiers);
+}
+
 void Type(const std::string& text) {
-    wxUIActionSimulator simulator;
     for (char c : text) {
         const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
-        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
-        RunFor(40);
+        Press(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
     }
-    RunFor(150);
 }
 
 std::string PopupRows(qvn::CodeControlClass* control) {

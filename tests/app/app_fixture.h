@@ -113,8 +113,10 @@ wxString SettingsFile();
 bool RunUntil(const std::function<bool()>& condition, int ms = 10000);
 void RunFor(int ms);
 
-// Real key presses into the focused window; the shifted characters of a US
-// keyboard with Shift.
+// Real key presses into the focused window, each waited for until the
+// program has had it (support/key_arrival.h); Type presses the shifted
+// characters of a US keyboard with Shift.
+void Press(int key, int modifiers = wxMOD_NONE);
 void Type(const std::string& text);
 // "label|image" of the completion popup's rows of the editor, or "no popup".
 std::string PopupRows(qvn::CodeControlClass* control);

@@ -34,6 +34,8 @@
 using qvn_test::RunFor;
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;
+using qvn_test::Press;
+using qvn_test::Type;
 
 namespace {
 
@@ -44,22 +46,6 @@ qvn::SqlBrowserViewClass* SqlView() {
         }
     }
     return nullptr;
-}
-
-void Type(const std::string& text) {
-    wxUIActionSimulator simulator;
-    for (char c : text) {
-        const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
-        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
-        RunFor(40);
-    }
-    RunFor(200);
-}
-
-void Press(int key, int modifiers = wxMOD_NONE) {
-    wxUIActionSimulator simulator;
-    simulator.Char(key, modifiers);
-    RunFor(200);
 }
 
 // Drives the connection dialogs as a user would fill them: the list's Add

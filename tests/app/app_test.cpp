@@ -15,11 +15,13 @@
 #include "features/version_update/version_update_feature_class.h"
 #include "support/modal_answers.h"
 #include "main/feature_factory_class.h"
+#include "main/gui_app_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
 #include "project/app_state.h"
 #include "project/assets.h"
 #include "project/events.h"
+#include "project/file_modified_check.h"
 #include "project/notebook_class.h"
 
 using qvn_test::RunningApp;
@@ -48,6 +50,28 @@ void ChangeSettingsOutside(const wxString& line) {
     wxDateTime later = wxDateTime::Now() + wxTimeSpan::Seconds(5);
     ASSERT_TRUE(wxFileName(qvn_test::SettingsFile()).SetTimes(&later, &later, nullptr));
 }
+
+// Counts the checks of the settings file that completed (the program checks
+// it every second), so that "not asked again" is seen over checks, not over
+// a time that a loaded machine may fill with none.
+class SettingsChecksClass : public wxEvtHandler {
+public:
+    SettingsChecksClass() {
+        Bind(qvn::EVENT_FILE_MODIFIED_CHECK_COMPLETE, [this](qvn::FilesModifiedEventClass& event) {
+            ++Count;
+            event.Skip();
+        }, qvn::ID_PREFERENCES_FILE_CHECK);
+        RunningApp().App.RunningThreads.AddEventHandler(this);
+    }
+    ~SettingsChecksClass() override { RunningApp().App.RunningThreads.RemoveEventHandler(this); }
+    // Runs the loop until n more checks completed: the program has then
+    // handled the first of them too, since it queues a check only after the last.
+    bool WaitForMore(int n) {
+        const int target = Count + n;
+        return RunUntil([&] { return Count >= target; }, 30000);
+    }
+    int Count = 0;
+};
 
 // Sends a key press to the frame's key hook; true when something took it.
 bool PressKey(int keyCode, int modifiers) {
@@ -171,7 +195,8 @@ TEST(ApplicationFirstRun, ReadyIsPublishedAndTheAppStartSequenceWaitsForTheWizar
 TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {
     qvn_test::TestAppClass& app = RunningApp();
     ASSERT_TRUE(RunUntil([&] { return app.IsAppReady; }, 8000));
-    qvn_test::RunFor(1200);
+    SettingsChecksClass checks;
+    ASSERT_TRUE(checks.WaitForMore(2));
     ASSERT_EQ(0, app.ReloadQuestions);
     app.ReloadAnswer = true;
     ChangeSettingsOutside("CheckForUpdates=1");
@@ -180,7 +205,7 @@ TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {
     // Reloaded: the views registered their commands again and a profile is attached.
     ASSERT_NE(nullptr, app.App.Preferences.KeyProfiles.GetSelProfile());
     EXPECT_TRUE(app.App.Preferences.KeyProfiles.GetSelProfile()->IsAttached());
-    qvn_test::RunFor(3500);
+    ASSERT_TRUE(checks.WaitForMore(2));
     EXPECT_EQ(1, app.ReloadQuestions);
 
     // A No leaves the settings as they were and is not asked again either.
@@ -188,7 +213,7 @@ TEST(Application, SettingsChangedOutsideAreOfferedOnceAndReloaded) {
     ChangeSettingsOutside("CheckForUpdates=0");
     ASSERT_TRUE(RunUntil([&] { return app.ReloadQuestions > 1; }, 6000));
     EXPECT_TRUE(app.App.Preferences.CheckForUpdates);
-    qvn_test::RunFor(3500);
+    ASSERT_TRUE(checks.WaitForMore(2));
     EXPECT_EQ(2, app.ReloadQuestions);
 }
 
@@ -213,7 +238,8 @@ TEST(Application, NewProjectFromTheMenuCreatesAProject) {
     wxFileConfig written("quorvin", "", qvn_test::SettingsFile(), "", wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ("*.php;*.inc", written.Read("/Project/PhpFileExtensions", ""));
     EXPECT_TRUE(written.HasEntry("/Project/MiscFileExtensions"));
-    qvn_test::RunFor(2500);
+    SettingsChecksClass checks;
+    ASSERT_TRUE(checks.WaitForMore(2));
     EXPECT_EQ(questions, app.ReloadQuestions);
 
     wxCommandEvent show(wxEVT_MENU, qvn::ID_MENU_SHOW_PROJECTS);

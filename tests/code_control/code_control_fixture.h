@@ -21,6 +21,7 @@
 #include "project/events.h"
 #include "project/file_types.h"
 #include "support/dialog_layout.h"
+#include "support/key_arrival.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn_test {
@@ -108,13 +109,12 @@ protected:
         return new qvn::CodeControlClass(Panel, Options, &FileTypes, Sink);
     }
 
-    // Gives the control the focus and sends one key through the display.
+    // Gives the control the focus and sends one key through the display,
+    // waiting for each to arrive.
     void Press(int key, int modifiers = wxMOD_NONE) {
         Control->SetFocus();
-        Pump(30);
-        wxUIActionSimulator simulator;
-        simulator.Char(key, modifiers);
-        Pump(80);
+        PumpUntil([&] { return wxWindow::FindFocus() == Control; }, 5000);
+        CharAndWait(PumpGuiUntil, key, modifiers);
     }
 
     void Type(const std::string& text) {

@@ -20,16 +20,15 @@
 
 namespace qvn_test {
 
-// Types the text with real key presses into the focused window; the
-// characters of a US keyboard's shifted keys are pressed with Shift.
+// Types the text with real key presses into the focused window, each waited
+// for until it arrived; the characters of a US keyboard's shifted keys are
+// pressed with Shift.
 inline void TypeKeys(const std::string& text) {
-    wxUIActionSimulator simulator;
     for (char c : text) {
         const bool shifted = isupper(static_cast<unsigned char>(c)) || strchr("~!@#$%^&*()_+{}|:\"<>?", c);
-        simulator.Char(static_cast<unsigned char>(c), shifted ? wxMOD_SHIFT : wxMOD_NONE);
-        Pump(40);
+        CharAndWait(PumpGuiUntil, static_cast<unsigned char>(c),
+                    shifted ? wxMOD_SHIFT : wxMOD_NONE);
     }
-    Pump(100);
 }
 
 class CompletionEditorTest : public CompletionFixtureClass {

@@ -57,7 +57,7 @@ protected:
     }
     void Focus(qvn::CodeControlClass* control) {
         control->SetFocus();
-        Pump(30);
+        PumpUntil([&] { return wxWindow::FindFocus() == control; }, 5000);
     }
 
     // A new results page as the view makes one, without the dialog.
@@ -78,14 +78,13 @@ protected:
     qvn::FindInFilesResultsPanelClass* Search(const qvn::FindInFilesClass& request) {
         qvn::FindInFilesResultsPanelClass* panel = NewPanel();
         panel->Find(request, false);
-        EXPECT_TRUE(PumpUntil([&] { return !panel->IsRunning(); }, 10000));
-        Pump(30);
+        EXPECT_TRUE(WaitIdle(panel));
         return panel;
     }
+    // The search's hits and its end are posted before its completion, which
+    // ends the run: all handled once the panel stops running.
     bool WaitIdle(qvn::FindInFilesResultsPanelClass* panel) {
-        bool idle = PumpUntil([&] { return !panel->IsRunning(); }, 10000);
-        Pump(30);
-        return idle;
+        return PumpUntil([&] { return !panel->IsRunning(); }, 10000);
     }
     static wxString Cell(qvn::FindInFilesResultsPanelClass* panel, int row, int column) {
         wxVariant value;

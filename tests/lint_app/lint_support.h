@@ -94,7 +94,7 @@ inline qvn::CodeControlClass* Open(const wxString& path) {
     EXPECT_TRUE(View()->LoadCodeControl(path, control)) << path;
     if (control) {
         control->SetFocus();
-        RunFor(100);
+        RunUntil([&] { return wxWindow::FindFocus() == control; }, 5000);
     }
     return control;
 }
@@ -102,7 +102,7 @@ inline qvn::CodeControlClass* Open(const wxString& path) {
 // Changes the text a little and saves it with File > Save.
 inline void TouchAndSave(qvn::CodeControlClass* control) {
     control->SetFocus();
-    RunFor(50);
+    RunUntil([&] { return wxWindow::FindFocus() == control; }, 5000);
     control->AppendText(" ");
     Menu(wxID_SAVE);
 }
@@ -129,8 +129,8 @@ class PoolHoldClass {
 public:
     PoolHoldClass() {
         qvn::RunningThreadsClass& pool = RunningApp().App.RunningThreads;
+        // The first task starts the workers, so that their count is known.
         Queue(pool);
-        RunFor(50);
         for (size_t i = 1; i < pool.WorkerCount(); ++i) Queue(pool);
         EXPECT_TRUE(RunUntil([&] { return State->Started == static_cast<int>(pool.WorkerCount()); }, 10000));
     }

@@ -104,6 +104,12 @@ TEST_F(EditorMessagesTest, OldestRowDropsBeyondTheLimitAndClearEmpties) {
     EXPECT_EQ("m1", Cell(0, 0));
     EXPECT_EQ("m1001", Cell(1000, 0));
     EXPECT_EQ("", Cell(1000, 3));
+    // A longer message on a full grid widens its column to fit it.
+    wxGrid* grid = Panel()->GetGrid();
+    const wxString wide(wxString('w', 120));
+    View.ShowMessage(wxLOG_Warning, wide, -1);
+    ASSERT_EQ("m2", Cell(0, 0));
+    EXPECT_GT(grid->GetColSize(0), grid->GetTextExtent(wide).GetWidth());
 
     wxCommandEvent click(wxEVT_BUTTON);
     qvn::EditorMessagesPanelClass* panel = Panel();

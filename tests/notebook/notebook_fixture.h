@@ -140,16 +140,13 @@ protected:
     qvn::NotebookClass* Book(int number) { return Notebooks[number - 1]; }
     wxAuiPaneInfo& Pane(int number) { return Aui.GetPane(Book(number)); }
 
-    // Types into the control through the display.
+    // Types into the control through the display, each key waited for until it arrived.
     void TypeInto(qvn::CodeControlClass* control, const std::string& text) {
         control->SetFocus();
-        Pump(30);
-        wxUIActionSimulator simulator;
+        PumpUntil([&] { return wxWindow::FindFocus() == control; }, 5000);
         for (char c : text) {
-            simulator.Char(static_cast<unsigned char>(c));
-            Pump(40);
+            CharAndWait(PumpGuiUntil, static_cast<unsigned char>(c));
         }
-        Pump(50);
     }
 
     // Edits the text as a user would, with the save-point notifications.

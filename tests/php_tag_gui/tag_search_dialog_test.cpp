@@ -1,6 +1,9 @@
 // The tag search dialog on a real tags.db, driven by keys through
 // wxUIActionSimulator: the timer-polled search, the project choice, the keys
 // of the search box and what Enter chooses; and the "Tag Indexing" page.
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
@@ -65,7 +68,16 @@ TEST_F(TagSearchDialogTest, TypingSearchesOnTheNextTickAndTheStatusLineTellsTheC
     EXPECT_EQ("Cache Status: Stale", dialog.CacheStatusLabel->GetLabel());
     int searches = 0;
     std::vector<wxString> texts;
+    // What the dialog showed when each result arrived, before it shows that
+    // one (this handler runs before the dialog's): the previous search's
+    // label and first row, which a later search may replace before the test looks.
+    std::vector<std::pair<wxString, wxString>> shownBefore;
+    auto shown = [&] {
+        return std::make_pair(dialog.MatchesLabel->GetLabel(),
+                              dialog.MatchesList->IsEmpty() ? wxString() : dialog.MatchesList->GetString(0));
+    };
     dialog.Bind(qvn::EVENT_TAG_CACHE_SEARCH_COMPLETE, [&](qvn::TagCacheSearchCompleteEventClass& event) {
+        shownBefore.push_back(shown());
         ++searches;
         texts.push_back(qvn::IcuToWx(event.SearchText));
         event.Skip();
@@ -94,9 +106,10 @@ TEST_F(TagSearchDialogTest, TypingSearchesOnTheNextTickAndTheStatusLineTellsTheC
         dialog.ProjectChoice->GetEventHandler()->ProcessEvent(choice);
         ASSERT_TRUE(Until([&] { return searches >= 2; }, 5000));
         EXPECT_EQ("Use", texts[1]);
-        EXPECT_TRUE(dialog.MatchesLabel->GetLabel().Contains("for Use.")) << dialog.MatchesLabel->GetLabel();
-        ASSERT_FALSE(dialog.MatchesList->IsEmpty());
-        EXPECT_TRUE(dialog.MatchesList->GetString(0).EndsWith("  (web)")) << dialog.MatchesList->GetString(0);
+        // The second search's result, unless the third came first on a loaded machine.
+        const std::pair<wxString, wxString> second = searches >= 3 ? shownBefore[2] : shown();
+        EXPECT_TRUE(second.first.Contains("for Use.")) << second.first;
+        EXPECT_TRUE(second.second.EndsWith("  (web)")) << second.second;
         // The box's text is searched on the tick after.
         ASSERT_TRUE(Until([&] { return searches >= 3; }, 5000));
         EXPECT_EQ("Oth", texts[2]);

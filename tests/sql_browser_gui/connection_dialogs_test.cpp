@@ -250,8 +250,9 @@ TEST_F(ConnectionDialogsTest, ResultAfterTheDialogClosedIsDropped) {
     wxCommandEvent event;
     dialog->OnTestButton(event);
     dialog.reset();
-    PumpUntil([&] { return Pool.WorkerCount() > 0 && !Pool.HasAction(0); }, 5000);
-    Pump(200);
+    // The task posts its result before it leaves the pool: handled here.
+    ASSERT_TRUE(PumpUntil([&] { return Pool.WorkerCount() > 0 && !Pool.HasAction(0); }, 10000));
+    HandleQueuedGuiEvents();
     EXPECT_TRUE(Answers.Messages.empty());
 }
 

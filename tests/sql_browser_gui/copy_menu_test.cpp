@@ -139,8 +139,7 @@ TEST_F(CopyMenuTest, RowsCellsAndTheirSettingsPerPanel) {
     Command(empty, qvn::ID_SQL_OPEN_CELL_IN_NEW_BUFFER, 0, 0);
     EXPECT_EQ(pages, View.AllCodeControls().size());
     Command(empty, qvn::ID_SQL_OPEN_CELL_IN_NEW_BUFFER, 0, 1);
-    Pump(50);
-    ASSERT_EQ(pages + 1, View.AllCodeControls().size());
+    ASSERT_TRUE(PumpUntil([&] { return View.AllCodeControls().size() == pages + 1; }, 5000));
     qvn::CodeControlClass* opened = View.GetCurrentCodeControl();
     EXPECT_TRUE(opened->IsNew());
     EXPECT_EQ(qvn::FileTypeClass::FILE_TYPE_TEXT, opened->GetFileType());

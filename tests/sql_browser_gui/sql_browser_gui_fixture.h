@@ -60,7 +60,7 @@ protected:
             Tools->DeletePage(0);
         }
         Pool.StopAll();
-        Pump(20);
+        HandleQueuedGuiEvents();
     }
 
     static qvn::DatabaseTagClass Connection(const char* label, const wxString& file) {
@@ -74,7 +74,6 @@ protected:
     qvn::SqlBrowserPanelClass* NewSqlEditor(const std::string& text) {
         wxCommandEvent command(wxEVT_MENU, qvn::ID_MENU_SQL_BROWSER);
         View.ProcessEvent(command);
-        Pump(50);
         Editor = View.GetCurrentCodeControl();
         EXPECT_NE(nullptr, Editor);
         if (Editor) {
@@ -89,10 +88,9 @@ protected:
         View.ProcessEvent(command);
         return WaitIdle(panel);
     }
+    // The run's end renders its results before the panel stops running.
     bool WaitIdle(qvn::SqlBrowserPanelClass* panel, int ms = 10000) {
-        bool idle = PumpUntil([&] { return !panel->IsRunning(); }, ms);
-        Pump(30);
-        return idle;
+        return PumpUntil([&] { return !panel->IsRunning(); }, ms);
     }
 
     static wxString Cell(wxGrid* grid, int row, int column) { return grid->GetCellValue(row, column); }

@@ -84,7 +84,7 @@ TEST_F(SqlBrowserViewTest, RunQueriesOnlyInSqlEditorsAndMakesAPanelWhenNone) {
     wxFFile(php, "w").Write(wxString("<?php echo 1;"));
     ASSERT_TRUE(Book(1)->LoadPage(php, true));
     Book(1)->GetCurrentCodeControl()->SetFocus();
-    Pump(50);
+    ASSERT_TRUE(PumpUntil([&] { return View.GetCurrentCodeControl() == Book(1)->GetCurrentCodeControl(); }, 5000));
     wxCommandEvent run(wxEVT_MENU, qvn::ID_MENU_RUN_QUERIES);
     View.ProcessEvent(run);
     EXPECT_EQ(0u, Tools->GetPageCount());
@@ -94,7 +94,7 @@ TEST_F(SqlBrowserViewTest, RunQueriesOnlyInSqlEditorsAndMakesAPanelWhenNone) {
     wxFFile(sql, "w").Write(wxString("SELECT name FROM users ORDER BY id;"));
     ASSERT_TRUE(Book(1)->LoadPage(sql, true));
     Book(1)->GetCurrentCodeControl()->SetFocus();
-    Pump(50);
+    ASSERT_TRUE(PumpUntil([&] { return View.GetCurrentCodeControl() == Book(1)->GetCurrentCodeControl(); }, 5000));
     View.ProcessEvent(run);
     std::vector<qvn::SqlBrowserPanelClass*> panels = View.Panels();
     ASSERT_EQ(1u, panels.size());
@@ -173,10 +173,12 @@ TEST_F(SqlBrowserViewTest, ConnectionListOkRefillsSavesAndDiscoversCancelDoesNot
         return static_cast<int>(wxID_CANCEL);
     };
     wxCommandEvent connections(wxEVT_MENU, qvn::ID_MENU_SQL_CONNECTIONS);
+    const int before = Pool.ReserveActionId();
     View.ProcessEvent(connections);
     EXPECT_TRUE(SqlGlobals.DatabaseTags[0].IsEnabled);
     EXPECT_FALSE(config->HasGroup("DatabaseInfo_0"));
-    Pump(300);
+    // No discovery was queued (it would have taken the next action id).
+    EXPECT_EQ(before + 1, Pool.ReserveActionId());
     EXPECT_EQ("", SqliteCli(tags, "SELECT table_name FROM db_tables"));
 
     // OK: a second connection, the panels refilled, the settings written, a discovery.

@@ -30,6 +30,16 @@ inline bool PumpGuiUntil(const std::function<bool()>& done, int ms) {
     return done();
 }
 
+// Handles the events queued now (posted events, then one round of idle
+// handlers) without waiting for more: what a test does before it destroys the
+// windows and handlers those events are for.
+inline void HandleQueuedGuiEvents() {
+    while (wxTheApp->HasPendingEvents()) {
+        wxTheApp->ProcessPendingEvents();
+    }
+    wxTheApp->ProcessIdle();
+}
+
 namespace detail {
 
 inline void CollectClipped(wxWindow* window, wxWindow* top, std::vector<std::string>& clipped) {

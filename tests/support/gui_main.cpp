@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
+#include "project/heap_memory.h"
+
 namespace {
 
 class GuiTestAppClass : public wxApp {
@@ -20,6 +22,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's own allocator settings, before any thread starts: the
+    // memory a test measures is then the memory the program would use.
+    qvn::SetHeapLimits();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();

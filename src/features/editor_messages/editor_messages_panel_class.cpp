@@ -1,6 +1,7 @@
 #include "features/editor_messages/editor_messages_panel_class.h"
 
 #include <wx/datetime.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 
 #include "project/errors.h"
@@ -89,8 +90,29 @@ void EditorMessagesPanelClass::AddMessage(int level, const wxString& message, ti
     Grid->SetCellValue(row, 3, timeText);
     // Only the new row's height can change; the columns fit every row.
     Grid->AutoSizeRow(row, false);
-    Grid->AutoSizeColumns(false);
+    FitColumnsTo(row);
     Layout();
+}
+
+void EditorMessagesPanelClass::FitColumnsTo(int row) {
+    if (Grid->GetNumberRows() == 1) {
+        Grid->AutoSizeColumns(false);
+        return;
+    }
+    // Measuring every row on each append would make a full log slow to add
+    // to (a burst of a thousand messages took minutes); a column is measured
+    // again only when the new cell, with the grid's margin, is wider than it.
+    const int margin = 16;
+    wxClientDC dc(Grid->GetGridWindow());
+    for (int column = 0; column < Grid->GetNumberCols(); ++column) {
+        dc.SetFont(Grid->GetCellFont(row, column));
+        wxCoord width = 0;
+        wxCoord height = 0;
+        dc.GetMultiLineTextExtent(Grid->GetCellValue(row, column), &width, &height);
+        if (width + margin > Grid->GetColSize(column)) {
+            Grid->AutoSizeColumn(column, false);
+        }
+    }
 }
 
 void EditorMessagesPanelClass::OnClearButton(wxCommandEvent&) {

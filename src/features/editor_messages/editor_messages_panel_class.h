@@ -42,6 +42,10 @@ public:
     void OnClearButton(wxCommandEvent& event) override;
 
     wxGrid* GetGrid() const { return Grid; }
+
+private:
+    // Widens the columns to fit the new row (every column fitted to the first one).
+    void FitColumnsTo(int row);
 };
 
 // The severity text of a log level; empty for status (4) and unknown levels.
