@@ -66,6 +66,16 @@ bool TagCacheClass::RegisterWorking(const wxString& fileIdentifier, WorkingCache
 
 void TagCacheClass::RemoveWorking(const wxString& fileIdentifier) { WorkingCaches.erase(fileIdentifier); }
 
+std::unique_ptr<WorkingCacheClass> TagCacheClass::TakeWorking(const wxString& fileIdentifier) {
+    std::unique_ptr<WorkingCacheClass> cache;
+    auto found = WorkingCaches.find(fileIdentifier);
+    if (found != WorkingCaches.end()) {
+        cache = std::move(found->second);
+        WorkingCaches.erase(found);
+    }
+    return cache;
+}
+
 bool TagCacheClass::ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache) {
     RemoveWorking(fileIdentifier);
     return RegisterWorking(fileIdentifier, cache);

@@ -76,9 +76,12 @@ public:
     // Working caches, on the GUI thread. RegisterWorking takes the cache
     // only when the identifier has none yet (false otherwise: the caller
     // still owns it); ReplaceWorking frees the old one first.
+    // TakeWorking hands the identifier's cache (or null) to the caller and
+    // forgets it, so that the caller can free it elsewhere.
     bool RegisterWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
     void RemoveWorking(const wxString& fileIdentifier);
     bool ReplaceWorking(const wxString& fileIdentifier, WorkingCacheClass* cache);
+    std::unique_ptr<WorkingCacheClass> TakeWorking(const wxString& fileIdentifier);
     // The identifier's symbol table, null when it has no cache.
     SymbolTableClass* GetWorking(const wxString& fileIdentifier);
 

@@ -129,6 +129,17 @@ void StatusBarWithGaugeClass::SetSecondFieldText(const wxString& text) {
     }
 }
 
+void StatusBarWithGaugeClass::DoUpdateStatusText(int number) {
+    if (number != 1) {
+        wxStatusBar::DoUpdateStatusText(number);
+        return;
+    }
+    wxRect rect;
+    if (GetFieldRect(number, rect)) {
+        Refresh(true, &rect);
+    }
+}
+
 void StatusBarWithGaugeClass::OnSize(wxSizeEvent& event) {
     LayoutGauges();
     event.Skip();

@@ -53,6 +53,12 @@ public:
 
     void OnSize(wxSizeEvent& event);
 
+protected:
+    // The caret-position field is redrawn with the next paint, not at once:
+    // it changes on every key, and drawing it there and then would hold up
+    // the key's own repaint.
+    void DoUpdateStatusText(int number) override;
+
 private:
     void LayoutGauges();
 

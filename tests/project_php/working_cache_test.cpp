@@ -31,6 +31,12 @@ TEST(WorkingCacheTest, FrontEndOwnsRegisteredCaches) {
     EXPECT_EQ(&first->SymbolTable, tagCache.GetWorking("File_1_1"));
     EXPECT_TRUE(tagCache.ReplaceWorking("File_1_1", second));
     EXPECT_EQ(&second->SymbolTable, tagCache.GetWorking("File_1_1"));
+    // A taken cache is the caller's, and the identifier takes a new one.
+    std::unique_ptr<WorkingCacheClass> taken = tagCache.TakeWorking("File_1_1");
+    EXPECT_EQ(second, taken.get());
+    EXPECT_EQ(nullptr, tagCache.GetWorking("File_1_1"));
+    EXPECT_EQ(nullptr, tagCache.TakeWorking("File_9_9"));
+    EXPECT_TRUE(tagCache.RegisterWorking("File_1_1", new WorkingCacheClass));
     tagCache.RemoveWorking("File_1_1");
     tagCache.RemoveWorking("File_9_9");
     EXPECT_EQ(nullptr, tagCache.GetWorking("File_1_1"));

@@ -36,6 +36,19 @@ constexpr int kIndexFileCap = 10000;
 // The pause after the last working cache that returns freed memory.
 constexpr int TRIM_AFTER_MILLISECONDS = 1000;
 
+// Frees a replaced working cache (a whole text and its symbol maps) on a
+// worker thread, off the GUI thread's keys.
+class WorkingCacheDisposalClass : public ActionClass {
+public:
+    explicit WorkingCacheDisposalClass(std::unique_ptr<WorkingCacheClass> cache)
+        : ActionClass(-1), Cache(std::move(cache)) {}
+    void BackgroundWork() override { Cache.reset(); }
+    wxString GetLabel() const override { return wxT("Working cache disposal"); }
+
+private:
+    std::unique_ptr<WorkingCacheClass> Cache;
+};
+
 }  // namespace
 
 PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
@@ -413,10 +426,13 @@ void PhpTagViewClass::OnWorkingCacheComplete(WorkingCacheCompleteEventClass& eve
     if (!cache) {
         return;
     }
-    if (tagCache.GetWorking(identifier)) {
-        tagCache.ReplaceWorking(identifier, cache);
-    } else if (!tagCache.RegisterWorking(identifier, cache)) {
+    std::unique_ptr<WorkingCacheClass> old = tagCache.TakeWorking(identifier);
+    if (!tagCache.RegisterWorking(identifier, cache)) {
         delete cache;
+    }
+    RunningThreadsClass& threads = Feature.App.RunningThreads;
+    if (old && !threads.IsShutdown()) {
+        threads.Queue(new WorkingCacheDisposalClass(std::move(old)));
     }
     TrimTimer.StartOnce(TRIM_AFTER_MILLISECONDS);
 }
