@@ -80,7 +80,7 @@ build_lexer() {
 
 # The program's sources a reader target links, by target.
 sources_of() {
-  local common="src/project/string_conversions.cpp src/project/file_contents.cpp"
+  local common="src/project/string_conversions.cpp src/project/file_contents.cpp src/project/errors.cpp"
   case $1 in
     dbgp) echo "$common src/project/action_class.cpp src/project/events.cpp $(ls src/features/debugger/dbgp_*.cpp)
                src/features/debugger/debugger_command_queue_class.cpp
