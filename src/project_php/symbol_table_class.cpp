@@ -306,7 +306,7 @@ bool SymbolTableClass::CreateSymbolsFromFile(const wxString& fullPath, const Sym
     if (!wxFileExists(fullPath)) {
         return false;
     }
-    FILE* file = OpenRegularFile(fullPath.utf8_str().data());
+    FILE* file = OpenRegularFile(std::string(fullPath.fn_str()));
     if (!file) {
         return false;
     }
@@ -314,7 +314,7 @@ bool SymbolTableClass::CreateSymbolsFromFile(const wxString& fullPath, const Sym
     bool parsed = Parser.ScanFile(file, WxToIcu(fullPath), results);
     fclose(file);
     CleanupStatements();
-    if (!parsed && Lexer.OpenFile(std::string(fullPath.utf8_str().data()))) {
+    if (!parsed && Lexer.OpenFile(std::string(fullPath.fn_str()))) {
         CreateSymbolsFromTokens(previous);
         Lexer.Close();
     }
