@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include <csignal>
+#include <malloc.h>
 #include <fstream>
 
 #include <wx/aui/auibook.h>
@@ -27,11 +28,9 @@
 #include "support/modal_answers.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
-// The address sanitizer holds freed blocks in a quarantine (256 MB by
-// default) before it reuses them: that growth would hide whether the
-// console's memory stays flat under endless output. A small one keeps the
-// checks of freed memory and lets the resident size tell.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace qvn {
 namespace {
@@ -275,14 +274,15 @@ TEST_F(RunConsolePanelTest, MegabytesOfOutputArriveInSlicesWithTheirLinks) {
     EXPECT_EQ(Panel->Output->GetLineCount(), lines + 1);
 }
 
-// VmRSS of this process in MB.
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return 0;
+// Megabytes the program holds allocated, without the allocator's free lists
+// or quarantine: what is kept, whatever the allocator's fragmentation.
+double LiveHeapMegabytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
 }
 
 // The number of the last whole "line N " of the output, -1 for none.
@@ -306,17 +306,20 @@ TEST_F(RunConsolePanelTest, EndlessOutputKeepsTheNewestMegabytesAndSaysSoOnce) {
     const long bytesPerLine = 36 + static_cast<long>(ex.utf8_string().size()) + 40;
     Panel->SetToRunCommand(QuoteCommandWord(Php) + " " + QuoteCommandWord(script), Dir, false);
     const wxString notice = "Older output was dropped";
-    // Past the kept size, and far enough for every cache of the process to
-    // be in use; then as much again.
+    // What the console holds once the output has stopped and been shown is
+    // compared with what the program held before it ran: how fast the
+    // output was shown (the machine's load) changes only what waits on
+    // the way, which is gone by then.
+    const double before = LiveHeapMegabytes();
     const long first = 40L * 1024 * 1024 / bytesPerLine;
     ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > first; }, 240000));
-    const double before = ResidentMegabytes();
     ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > 3 * first; }, 480000));
-    const double after = ResidentMegabytes();
     Panel->OnRunButton();
     // What waits (up to the kept size) is still shown, slice by slice.
     ASSERT_TRUE(Wait([&] { return Idle(); }, 240000));
-    // 80 MB more went through: 160 MB of text and styles, were it all kept.
+    const double after = LiveHeapMegabytes();
+    // 120 MB went through: 240 MB of text and styles, were it all kept; the
+    // kept 4 MB, their styles and the control's reserve are about 20 MB.
     EXPECT_LT(after - before, 40.0) << before << " MB, then " << after << " MB";
     EXPECT_LE(Panel->Output->GetLength(), 6 * 1024 * 1024);
     EXPECT_TRUE(Panel->Output->GetLine(0).StartsWith(notice)) << Panel->Output->GetLine(0);
