@@ -29,7 +29,8 @@
 #include "widgets/status_bar_with_gauge_class.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own count of the bytes the program holds (libasan).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace qvn {
