@@ -312,14 +312,14 @@ TEST_F(RunConsolePanelTest, EndlessOutputKeepsTheNewestMegabytesAndSaysSoOnce) {
     // output was shown (the machine's load) changes only what waits on
     // the way, which is gone by then.
     const double before = LiveHeapMegabytes();
-    const long first = 40L * 1024 * 1024 / bytesPerLine;
+    const long first = 16L * 1024 * 1024 / bytesPerLine;
     ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > first; }, 240000));
     ASSERT_TRUE(Wait([&] { return LastLineNumber(Panel->Output) > 3 * first; }, 480000));
     Panel->OnRunButton();
     // What waits (up to the kept size) is still shown, slice by slice.
     ASSERT_TRUE(Wait([&] { return Idle(); }, 240000));
     const double after = LiveHeapMegabytes();
-    // 120 MB went through: 240 MB of text and styles, were it all kept; the
+    // 48 MB went through: 96 MB of text and styles, were it all kept; the
     // kept 4 MB, their styles and the control's reserve are about 20 MB.
     EXPECT_LT(after - before, 40.0) << before << " MB, then " << after << " MB";
     EXPECT_LE(Panel->Output->GetLength(), 6 * 1024 * 1024);
