@@ -5,6 +5,8 @@
 // wxModalDialogHook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/base64.h>
 #include <wx/dirdlg.h>
 #include <wx/fileconf.h>
@@ -537,10 +539,15 @@ TEST_F(DebuggerPagesTest, StepsUpdateVariablesAndStackInPlace) {
     EXPECT_EQ(rows(), "g:1 f:5 {main}:9 ");
     EXPECT_EQ(stack->StackList->GetItemText(2, 2), "/tmp/a.php");
 
-    // Each column is as wide as its widest text and a margin, narrower too
-    // once that text is gone; no rows at all after the session.
+    // Each column is as wide as its widest text or its title, and a margin,
+    // narrower too once that text is gone; no rows at all after the session.
     auto fitted = [&](long column, const wxString& widest) {
-        return stack->StackList->GetColumnWidth(column) - stack->StackList->GetTextExtent(widest).GetWidth();
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        stack->StackList->GetColumn(column, title);
+        const int text = std::max(stack->StackList->GetTextExtent(widest).GetWidth(),
+                                  stack->StackList->GetTextExtent(title.GetText()).GetWidth());
+        return stack->StackList->GetColumnWidth(column) - text;
     };
     const int margin = fitted(2, "/tmp/a.php");
     EXPECT_GT(margin, 0);
@@ -554,6 +561,8 @@ TEST_F(DebuggerPagesTest, StepsUpdateVariablesAndStackInPlace) {
     EXPECT_EQ(fitted(1, "100"), margin);
     stack->ClearStack();
     EXPECT_EQ(rows(), "");
+    // The titles stay readable once the rows are gone.
+    for (long column = 0; column < 3; ++column) EXPECT_EQ(fitted(column, wxString()), margin) << column;
     EXPECT_EQ(stack->StatusLabel->GetLabel(), "Status: Debugging Session inactive");
 }
 

@@ -405,7 +405,11 @@ void DebuggerStackListClass::SetRows(std::vector<RowClass> rows) {
         Refresh();
     }
     for (int column = 0; column < 3 && GetColumnCount() == 3; ++column) {
-        int width = 0;
+        // Never narrower than the column's title, with no rows too.
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(column, title);
+        int width = TextWidth(title.GetText());
         for (const RowClass& row : Rows) {
             width = std::max(width, TextWidth(row[column]));
         }
