@@ -1,4 +1,4 @@
-#include "project/assets.h"
+#include "project/files/assets.h"
 
 #include "support/temp_dir.h"
 

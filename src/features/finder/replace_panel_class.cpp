@@ -5,7 +5,7 @@
 
 #include "features/finder/finder_feature_class.h"
 #include "features/finder/finder_view_class.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/editor_buffer_class.h"
 #include "widgets/regex_menus.h"

@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "features/lint/lint_results_panel_class.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "widgets/control_utilities.h"
 #include "widgets/validators.h"
 

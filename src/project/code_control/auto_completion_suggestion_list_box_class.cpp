@@ -4,7 +4,7 @@
 
 #include <wx/sizer.h>
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 
 namespace qvn {
 
