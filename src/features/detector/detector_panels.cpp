@@ -17,6 +17,7 @@
 #include <wx/valgen.h>
 
 #include "features/detector/detector_feature_class.h"
+#include "project/icons/image_assets.h"
 #include "project/tasks/action_class.h"
 #include "project/state/app_state.h"
 #include "project/files/assets.h"

@@ -14,8 +14,8 @@
 #include <wx/treectrl.h>
 
 #include "features/detector/detector_class.h"
+#include "project/icons/image_assets.h"
 #include "project/state/app_state.h"
-#include "project/files/assets.h"
 #include "project/state/errors.h"
 #include "project/events.h"
 #include "project/files/projects.h"

@@ -11,10 +11,10 @@
 
 #include "features/editor_behavior/editor_behavior_panels.h"
 #include "project/app/app_class.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project/files/file_types.h"
+#include "project/icons/image_assets.h"
 #include "project/notebook/notebook_class.h"
 #include "project/keys/shortcut_profiles.h"
 

@@ -7,8 +7,9 @@
 
 #include "features/explorer/explorer_view_class.h"
 #include "project/app/app_class.h"
+#include "project/icons/file_type_icons.h"
+#include "project/icons/image_assets.h"
 #include "project/state/app_state.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project/files/file_types.h"

@@ -12,8 +12,8 @@
 
 #include "features/find_in_files/find_in_files_text_hits.h"
 #include "features/find_in_files/find_in_files_view_class.h"
+#include "project/icons/image_assets.h"
 #include "project/tasks/action_class.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/text/string_conversions.h"
 #include "widgets/control_utilities.h"

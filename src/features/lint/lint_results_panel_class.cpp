@@ -11,6 +11,7 @@
 #include "features/lint/lint_suppressions_panel_class.h"
 #include "features/lint/lint_view_class.h"
 #include "project/app/app_class.h"
+#include "project/icons/image_assets.h"
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"

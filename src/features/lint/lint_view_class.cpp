@@ -11,6 +11,7 @@
 #include "features/lint/lint_results_event_class.h"
 #include "features/lint/lint_results_panel_class.h"
 #include "features/lint/lint_suppressions_panel_class.h"
+#include "project/icons/image_assets.h"
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"

@@ -10,6 +10,7 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/files/file_types.h"
+#include "project/icons/file_type_icons.h"
 #include "project/notebook/notebook_class.h"
 #include "project/keys/shortcut_profiles.h"
 

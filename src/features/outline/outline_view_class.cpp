@@ -2,9 +2,9 @@
 
 #include "features/outline/outline_search_action_class.h"
 #include "features/outline/outline_view_panel_class.h"
+#include "project/icons/image_assets.h"
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project/text/string_conversions.h"

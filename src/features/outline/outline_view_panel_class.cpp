@@ -2,8 +2,8 @@
 
 #include "features/outline/file_search_dialog_class.h"
 #include "features/outline/outline_view_class.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
+#include "project/icons/image_assets.h"
 #include "project/text/string_conversions.h"
 #include "widgets/control_utilities.h"
 

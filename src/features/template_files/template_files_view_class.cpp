@@ -6,10 +6,10 @@
 
 #include "features/detector/detector_actions.h"
 #include "features/template_files/template_files_panel_class.h"
+#include "project/icons/image_assets.h"
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
-#include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/state/errors.h"
 #include "project/events.h"

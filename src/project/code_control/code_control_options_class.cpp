@@ -5,7 +5,7 @@
 #include <wx/debug.h>
 #include <wx/image.h>
 
-#include "project/files/assets.h"
+#include "project/icons/image_assets.h"
 #include "project/state/errors.h"
 
 namespace qvn {

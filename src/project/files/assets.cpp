@@ -2,7 +2,6 @@
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
-#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
@@ -104,20 +103,6 @@ wxFileName FileBelow(wxFileName file, const wxString& subDirectory, const wxStri
     return file;
 }
 
-// The file in the asset directory; when only the generated-asset directory
-// has it, that one.
-wxFileName AssetFile(const wxString& subDirectory, const wxString& fileName) {
-    const wxFileName file = FileBelow(AssetRootDir(), subDirectory, fileName);
-    if (!file.FileExists()) {
-        const wxFileName generated =
-            FileBelow(DirBelowExecutable(GENERATED_ASSET_DIR_RELATIVE), subDirectory, fileName);
-        if (generated.FileExists()) {
-            return generated;
-        }
-    }
-    return file;
-}
-
 wxFileName AssetDir(const wxString& first, const wxString& second = wxString()) {
     wxFileName dir = AssetRootDir();
     dir.AppendDir(first);
@@ -152,25 +137,6 @@ bool ReadBootstrapValue(const wxFileName& bootstrapFile, wxString& value) {
     return config.Read(BOOTSTRAP_KEY, &value);
 }
 
-wxBitmap LoadImage(const wxFileName& file, wxBitmapType type) {
-    if (!wxImage::FindHandler(type)) {
-        if (type == wxBITMAP_TYPE_XPM) {
-            wxImage::AddHandler(new wxXPMHandler);
-        } else {
-            wxImage::AddHandler(new wxPNGHandler);
-        }
-    }
-    wxASSERT_MSG(file.IsOk(), "iconFile.IsOk()");
-    wxImage image;
-    bool loaded = false;
-    if (file.IsOk() && file.FileExists()) {
-        wxLogNull quiet;
-        loaded = image.LoadFile(file.GetFullPath(), type) && image.IsOk();
-    }
-    wxASSERT_MSG(loaded, "failed to load: " + file.GetFullPath());
-    return loaded ? wxBitmap(image) : wxBitmap();
-}
-
 }  // namespace
 
 void SetAssetDirectories(const AssetDirectoriesClass& directories) {
@@ -179,6 +145,18 @@ void SetAssetDirectories(const AssetDirectoriesClass& directories) {
 }
 
 wxFileName AssetRootDir() { return DirBelowExecutable(ASSET_DIR_RELATIVE); }
+
+wxFileName AssetFile(const wxString& subDirectory, const wxString& fileName) {
+    const wxFileName file = FileBelow(AssetRootDir(), subDirectory, fileName);
+    if (!file.FileExists()) {
+        const wxFileName generated =
+            FileBelow(DirBelowExecutable(GENERATED_ASSET_DIR_RELATIVE), subDirectory, fileName);
+        if (generated.FileExists()) {
+            return generated;
+        }
+    }
+    return file;
+}
 
 wxFileName NativeFunctionsAsset() { return AssetFile("", "php.db"); }
 wxFileName ResourceSqlSchemaAsset() { return AssetFile("sql", "resources.sql"); }
@@ -193,16 +171,6 @@ wxFileName SkeletonsBaseAsset() { return AssetDir("skeletons"); }
 wxFileName VersionFileAsset() { return AssetFile("", "version.txt"); }
 wxFileName ChangeLogFileAsset() { return AssetFile("", "ChangeLog.md"); }
 wxFileName LicenseFileAsset() { return AssetFile("", "eula.txt"); }
-
-wxBitmap AutoCompleteImageAsset(const wxString& name) {
-    return LoadImage(AssetFile("auto_complete", name + ".xpm"), wxBITMAP_TYPE_XPM);
-}
-
-wxBitmap BitmapImageAsset(const wxString& name) {
-    return LoadImage(AssetFile("icons", name + ".png"), wxBITMAP_TYPE_PNG);
-}
-
-wxBitmap BitmapImageButtonPrepAsset(const wxString& name) { return BitmapImageAsset(name); }
 
 wxFileName TempDirAsset() {
     const wxString base = SystemTempDirectory();

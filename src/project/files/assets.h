@@ -14,11 +14,10 @@
 // failures.
 //
 // Threads: the path functions may run on any thread (they read files and keep
-// no state but the directory overrides). The image functions create bitmaps
-// and belong to the GUI thread.
+// no state but the directory overrides). The images that live in the asset
+// directory are loaded by project/icons/image_assets.h.
 #pragma once
 
-#include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/string.h>
 
@@ -57,12 +56,9 @@ wxFileName SkeletonsBaseAsset();
 wxFileName VersionFileAsset();
 wxFileName ChangeLogFileAsset();
 wxFileName LicenseFileAsset();
-
-// Images below the asset directory, loaded on every call. An image that does
-// not load gives an invalid bitmap (and a debug assertion). GUI thread only.
-wxBitmap AutoCompleteImageAsset(const wxString& name);
-wxBitmap BitmapImageAsset(const wxString& name);
-wxBitmap BitmapImageButtonPrepAsset(const wxString& name);
+// The file in the asset directory; when only the generated-asset directory
+// has it, that one.
+wxFileName AssetFile(const wxString& subDirectory, const wxString& fileName);
 
 // A private scratch directory: "quorvin" below the system temporary
 // directory, created 0700. When that name exists and is not a directory of

@@ -13,7 +13,6 @@
 #include <vector>
 
 class wxFileName;
-class wxImageList;
 
 namespace qvn {
 
@@ -144,10 +143,5 @@ int FileTypeImageId(FileTypeClass::FileType type);
 
 // FileTypeImageId of the kind of the file's full path; 15 when no list matches.
 int FileTypeImageIdFromFullPath(const FileTypeClass& fileTypes, const wxFileName& fileName);
-
-// Adds the sixteen icons in image-list order, each without a mask. An icon
-// that does not load is added as an empty bitmap of the list's size so that
-// the indexes stay right. GUI thread only.
-void FillWithFileTypeIcons(wxImageList& imageList);
 
 }  // namespace qvn

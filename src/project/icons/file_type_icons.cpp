@@ -1,6 +1,8 @@
 // The file-type pictures of the notebooks and the explorer.
-#include "project/files/assets.h"
+#include "project/icons/file_type_icons.h"
+
 #include "project/files/file_types.h"
+#include "project/icons/image_assets.h"
 
 #include <wx/imaglist.h>
 

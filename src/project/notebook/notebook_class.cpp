@@ -10,6 +10,7 @@
 
 #include "project/app/preferences_class.h"
 #include "project/code_control/code_control_class.h"
+#include "project/icons/file_type_icons.h"
 #include "project/state/errors.h"
 #include "project/events.h"
 #include "project/files/file_contents.h"
