@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/call_stack_class.h"
 #include "project_php/tag_cache_class.h"
 #include "project_php/tag_finder_list_class.h"

@@ -20,7 +20,7 @@
 
 #include "features/run_console/run_console_panel_class.h"
 #include "gui_bench.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include <wx/log.h>
 
 #include "features/detector/detector_actions.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/events.h"
-#include "project/projects.h"
-#include "project/sequence_class.h"
-#include "project/sqlite.h"
+#include "project/files/projects.h"
+#include "project/tasks/sequence_class.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 
 using namespace qvn;

@@ -39,7 +39,7 @@
 #include "main/single_project_app_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 
 namespace {
 

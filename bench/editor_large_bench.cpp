@@ -16,7 +16,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_options_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace {
 

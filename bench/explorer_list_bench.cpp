@@ -25,10 +25,10 @@
 
 #include "features/explorer/explorer_panel_class.h"
 #include "features/explorer/explorer_view_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
 
 #include "gui_bench.h"
 

@@ -28,9 +28,9 @@
 
 #include "bench_process.h"
 #include "features/outline/file_search_dialog_class.h"
-#include "project/file_types.h"
-#include "project/projects.h"
-#include "project/sqlite.h"
+#include "project/files/file_types.h"
+#include "project/files/projects.h"
+#include "project/db/sqlite.h"
 #include "project_php/tag_cache_class.h"
 #include "project_php/tag_finder_list_class.h"
 

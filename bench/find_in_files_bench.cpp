@@ -17,8 +17,8 @@
 
 #include "features/find_in_files/find_in_files_class.h"
 #include "features/find_in_files/find_in_files_hit_class.h"
-#include "project/directory.h"
-#include "project/string_conversions.h"
+#include "project/files/directory.h"
+#include "project/text/string_conversions.h"
 
 using namespace qvn;
 

@@ -26,13 +26,13 @@
 
 #include "features/syntax_highlight/syntax_highlight_view_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "gui_bench.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/sequence_class.h"
-#include "project/string_conversions.h"
+#include "project/files/file_types.h"
+#include "project/tasks/sequence_class.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "themes/theme_dispatcher.h"
 

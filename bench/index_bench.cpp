@@ -28,13 +28,13 @@
 
 #include <dabrin/parser_class.h>
 
-#include "project/app_state.h"
-#include "project/directory_name_index_class.h"
-#include "project/file_index_class.h"
-#include "project/project_tag_actions.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
-#include "project/token_index_class.h"
+#include "project/state/app_state.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/index/file_index_class.h"
+#include "project/index/project_tag_actions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
+#include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
 
 using namespace qvn;

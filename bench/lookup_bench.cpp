@@ -34,9 +34,9 @@
 #include <dabrin/parser_class.h>
 
 #include "bench_process.h"
-#include "project/app_state.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/scope_finder_class.h"
 #include "project_php/tag_cache_class.h"

@@ -30,8 +30,8 @@
 
 #include "features/total_search/total_tag_search_action_class.h"
 #include "bench_process.h"
-#include "project/app_state.h"
-#include "project/sqlite.h"
+#include "project/state/app_state.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 
 using namespace qvn;

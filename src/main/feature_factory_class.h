@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -12,13 +12,13 @@
 #include <wx/msgout.h>
 
 #include "main_frame/main_frame_class.h"
-#include "project/assets.h"
-#include "project/heap_memory.h"
+#include "project/files/assets.h"
+#include "project/state/heap_memory.h"
 #include "project/events.h"
-#include "project/feature_class.h"
-#include "project/feature_view_class.h"
-#include "project/file_contents.h"
-#include "project/file_modified_check.h"
+#include "project/app/feature_class.h"
+#include "project/view/feature_view_class.h"
+#include "project/files/file_contents.h"
+#include "project/files/file_modified_check.h"
 
 namespace qvn {
 

@@ -21,13 +21,13 @@
 #include <wx/timer.h>
 
 #include "main/feature_factory_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_services.h"
+#include "project/state/app_services.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_php/globals_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
 
 namespace qvn {
 

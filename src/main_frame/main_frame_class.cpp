@@ -7,14 +7,14 @@
 #include <wx/app.h>
 
 #include "main/feature_factory_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/notebook_class.h"
-#include "project/sequence_class.h"
+#include "project/notebook/notebook_class.h"
+#include "project/tasks/sequence_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

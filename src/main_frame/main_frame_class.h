@@ -19,8 +19,8 @@
 #include <wx/frame.h>
 
 #include "project/code_control/editor_buffer_class.h"
-#include "project/feature_view_class.h"
-#include "project/notebook_class.h"
+#include "project/view/feature_view_class.h"
+#include "project/notebook/notebook_class.h"
 #include "widgets/gui_menu_bar_class.h"
 
 class wxFileName;

@@ -4,7 +4,7 @@
 
 #include "main_frame/settings_directory_panel_class.h"
 #include "project/app/preferences_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -7,7 +7,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "widgets/validators.h"
 
 SettingsDirectoryGeneratedPanelClass::SettingsDirectoryGeneratedPanelClass(wxWindow* parent, wxWindowID id,

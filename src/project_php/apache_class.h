@@ -23,7 +23,7 @@
 
 #include <wx/string.h>
 
-#include "project/directory.h"
+#include "project/files/directory.h"
 
 namespace qvn {
 

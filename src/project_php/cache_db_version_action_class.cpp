@@ -1,8 +1,8 @@
 #include "project_php/cache_db_version_action_class.h"
 
-#include "project/assets.h"
-#include "project/cache_db.h"
-#include "project/sqlite.h"
+#include "project/files/assets.h"
+#include "project/db/cache_db.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 
 #include <wx/intl.h>

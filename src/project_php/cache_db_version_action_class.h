@@ -9,9 +9,9 @@
 // the GUI thread.
 #pragma once
 
-#include "project/action_class.h"
-#include "project/cache_db.h"
-#include "project/sequence_class.h"
+#include "project/tasks/action_class.h"
+#include "project/db/cache_db.h"
+#include "project/tasks/sequence_class.h"
 
 #include <soci/soci.h>
 #include <wx/filename.h>

@@ -3,9 +3,9 @@
 #include <soci/soci.h>
 #include <wx/intl.h>
 
-#include "project/errors.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_finder_list_class.h"
 

@@ -16,7 +16,7 @@
 
 #include <wx/filename.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_php/call_stack_class.h"
 #include "project_php/tag_cache_class.h"
 

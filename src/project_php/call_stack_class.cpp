@@ -1,14 +1,14 @@
 #include "project_php/call_stack_class.h"
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #include <cstdio>
 #include <string>
 
 #include <wx/debug.h>
 
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/tag_cache_class.h"
 
 namespace qvn {

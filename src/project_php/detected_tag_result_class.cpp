@@ -1,7 +1,7 @@
 #include "project_php/detected_tag_result_class.h"
 
-#include "project/file_tags.h"
-#include "project/sqlite.h"
+#include "project/index/file_tags.h"
+#include "project/db/sqlite.h"
 
 #include <wx/debug.h>
 

@@ -1,7 +1,7 @@
 #include "project_php/detector_db_class.h"
 
-#include "project/file_tags.h"
-#include "project/string_conversions.h"
+#include "project/index/file_tags.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

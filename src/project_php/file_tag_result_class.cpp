@@ -1,7 +1,7 @@
 #include "project_php/file_tag_result_class.h"
 
-#include "project/file_contents.h"
-#include "project/sqlite.h"
+#include "project/files/file_contents.h"
+#include "project/db/sqlite.h"
 
 #include <wx/debug.h>
 

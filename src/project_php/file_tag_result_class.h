@@ -8,9 +8,9 @@
 // on the caller's thread.
 #pragma once
 
-#include "project/file_tags.h"
-#include "project/sqlite_result_class.h"
-#include "project/string_conversions.h"
+#include "project/index/file_tags.h"
+#include "project/db/sqlite_result_class.h"
+#include "project/text/string_conversions.h"
 #include "project_php/php_tag_class.h"
 
 #include <wx/filename.h>

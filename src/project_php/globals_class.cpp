@@ -1,6 +1,6 @@
 #include "project_php/globals_class.h"
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 
 namespace qvn {
 

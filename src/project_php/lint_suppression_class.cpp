@@ -1,7 +1,7 @@
 #include "project_php/lint_suppression_class.h"
 
-#include "project/file_contents.h"
-#include "project/string_conversions.h"
+#include "project/files/file_contents.h"
+#include "project/text/string_conversions.h"
 
 #include <unicode/uchar.h>
 #include <wx/textfile.h>

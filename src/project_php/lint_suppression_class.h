@@ -10,7 +10,7 @@
 // list. Load and Save may run on any thread.
 #pragma once
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include <wx/filename.h>
 #include <wx/string.h>
 

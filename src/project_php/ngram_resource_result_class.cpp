@@ -1,9 +1,9 @@
 #include "project_php/ngram_resource_result_class.h"
 
-#include "project/file_tags.h"
-#include "project/ngram_index_class.h"
-#include "project/ngram_result_class.h"
-#include "project/sqlite.h"
+#include "project/index/file_tags.h"
+#include "project/index/ngram_index_class.h"
+#include "project/index/ngram_result_class.h"
+#include "project/db/sqlite.h"
 
 namespace qvn {
 

@@ -9,7 +9,7 @@
 // prepares nothing and Exec returns false).
 #pragma once
 
-#include "project/ngram_result_class.h"
+#include "project/index/ngram_result_class.h"
 #include "project_php/tag_result_class.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 #include <dabrin/lexical_analyzer.h>
 #include <dabrin/token.h>
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/file_tag_result_class.h"
 #include "project_php/tag_result_class.h"
 

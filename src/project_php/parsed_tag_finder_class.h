@@ -10,10 +10,10 @@
 // Threads: a finder and its session belong to one thread.
 #pragma once
 
-#include "project/file_tags.h"
-#include "project/file_types.h"
-#include "project/projects.h"
-#include "project/sqlite_result_class.h"
+#include "project/index/file_tags.h"
+#include "project/files/file_types.h"
+#include "project/files/projects.h"
+#include "project/db/sqlite_result_class.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_search_class.h"
 

@@ -18,7 +18,7 @@
 #include <dabrin/observers.h>
 #include <dabrin/parser_class.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/symbol_table_class.h"
 #include "project_php/tag_lookup_class.h"
 

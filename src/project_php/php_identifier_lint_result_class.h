@@ -3,7 +3,7 @@
 // before it was given a value. A plain copyable value; any thread.
 #pragma once
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

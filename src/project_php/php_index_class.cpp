@@ -1,13 +1,13 @@
 #include "project_php/php_index_class.h"
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
-#include "project/file_index_class.h"
-#include "project/file_modified_check.h"
-#include "project/file_tags.h"
-#include "project/file_types.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/index/file_index_class.h"
+#include "project/files/file_modified_check.h"
+#include "project/index/file_tags.h"
+#include "project/files/file_types.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 #include <wx/debug.h>
 

@@ -43,10 +43,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "project/file_tags.h"
-#include "project/index_class.h"
-#include "project/ngram_index_class.h"
-#include "project/sqlite_statement_class.h"
+#include "project/index/file_tags.h"
+#include "project/index/index_class.h"
+#include "project/index/ngram_index_class.h"
+#include "project/db/sqlite_statement_class.h"
 #include "project_php/php_tag_class.h"
 
 namespace qvn {

@@ -1,6 +1,6 @@
 #include "project_php/php_tag_class.h"
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 #include <unicode/uchar.h>
 

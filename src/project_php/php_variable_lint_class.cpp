@@ -1,6 +1,6 @@
 #include "project_php/php_variable_lint_class.h"
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #include <cstdio>
 

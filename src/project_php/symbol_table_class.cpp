@@ -1,6 +1,6 @@
 #include "project_php/symbol_table_class.h"
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #include "project_php/tag_finder_list_class.h"
 #include "project_php/tag_search_class.h"

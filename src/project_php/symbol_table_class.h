@@ -8,7 +8,7 @@
 // Threads: built on one thread, read afterwards on another, never both at once.
 #pragma once
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/php_tag_class.h"
 
 #include <dabrin/expression.h>

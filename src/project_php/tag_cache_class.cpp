@@ -1,7 +1,7 @@
 #include "project_php/tag_cache_class.h"
 
-#include "project/assets.h"
-#include "project/projects.h"
+#include "project/files/assets.h"
+#include "project/files/projects.h"
 #include "project_php/detected_tag_result_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/scope_finder_class.h"

@@ -1,6 +1,6 @@
 #include "project_php/tag_cache_search_action_class.h"
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 
 #include <wx/intl.h>

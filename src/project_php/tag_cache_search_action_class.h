@@ -8,7 +8,7 @@
 // worker of the pool. A cancelled task posts nothing.
 #pragma once
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/events.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"

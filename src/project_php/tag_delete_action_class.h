@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "project/action_class.h"
-#include "project/index_class.h"
+#include "project/tasks/action_class.h"
+#include "project/index/index_class.h"
 
 namespace qvn {
 

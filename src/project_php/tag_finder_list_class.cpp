@@ -1,8 +1,8 @@
 #include "project_php/tag_finder_list_class.h"
 
-#include "project/app_services.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_services.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/detected_tag_result_class.h"
 #include "project_php/file_tag_result_class.h"
 #include "project_php/tag_result_class.h"

@@ -10,7 +10,7 @@
 // one thread (the GUI's, or the worker of the task that built it).
 #pragma once
 
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite_result_class.h"
 #include "project_php/parsed_tag_finder_class.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_search_class.h"

@@ -1,6 +1,6 @@
 #include "project_php/tag_lookup_class.h"
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 
 #include <wx/debug.h>
 

@@ -9,8 +9,8 @@
 // and Found stays false. Threads: as SqliteResultClass.
 #pragma once
 
-#include "project/sqlite_result_class.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite_result_class.h"
+#include "project/text/string_conversions.h"
 
 #include <string>
 

@@ -14,8 +14,8 @@
 // Matches. Errors and threads: as SqliteResultClass.
 #pragma once
 
-#include "project/sqlite_result_class.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite_result_class.h"
+#include "project/text/string_conversions.h"
 #include "project_php/php_tag_class.h"
 
 #include <wx/filename.h>

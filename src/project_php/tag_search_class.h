@@ -11,7 +11,7 @@
 // what they need. Threads: any; one object belongs to one thread.
 #pragma once
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/file_tag_result_class.h"
 #include "project_php/tag_result_class.h"
 

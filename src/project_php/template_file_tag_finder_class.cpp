@@ -2,9 +2,9 @@
 
 #include <wx/tokenzr.h>
 
-#include "project/app_services.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_services.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -1,9 +1,9 @@
 #include "project_php/url_tag_finder_class.h"
 
-#include "project/errors.h"
-#include "project/file_tags.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/index/file_tags.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

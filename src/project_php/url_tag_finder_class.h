@@ -13,7 +13,7 @@
 #include <wx/filename.h>
 #include <wx/uri.h>
 
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite_result_class.h"
 
 namespace qvn {
 

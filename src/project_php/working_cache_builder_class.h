@@ -6,7 +6,7 @@
 // takes is freed with the last copy.
 #pragma once
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_php/working_cache_class.h"
 
 #include <wx/event.h>

@@ -1,8 +1,8 @@
 #include "project_sql/database_tag_class.h"
 
-#include "project/errors.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -8,12 +8,12 @@
 
 #include <unicode/unistr.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include <wx/filename.h>
 
 #include <vector>
 
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite_result_class.h"
 
 namespace qvn {
 

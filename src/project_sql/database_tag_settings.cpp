@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "project/config_groups.h"
-#include "project/errors.h"
+#include "project/state/config_groups.h"
+#include "project/state/errors.h"
 
 namespace qvn {
 

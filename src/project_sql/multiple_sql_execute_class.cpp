@@ -2,7 +2,7 @@
 
 #include <wx/time.h>
 
-#include "project/app_services.h"
+#include "project/state/app_services.h"
 
 namespace qvn {
 

@@ -24,8 +24,8 @@
 #include <wx/event.h>
 #include <wx/thread.h>
 
-#include "project/action_class.h"
-#include "project/sqlite.h"
+#include "project/tasks/action_class.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sql_lexical_analyzer_class.h"
 #include "project_sql/sql_query_class.h"
 

@@ -11,7 +11,7 @@
 
 #include <wx/string.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

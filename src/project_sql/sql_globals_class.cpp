@@ -1,8 +1,8 @@
 #include "project_sql/sql_globals_class.h"
 
-#include "project/app_services.h"
-#include "project/assets.h"
-#include "project/string_conversions.h"
+#include "project/state/app_services.h"
+#include "project/files/assets.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

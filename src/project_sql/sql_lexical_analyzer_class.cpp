@@ -4,7 +4,7 @@
 
 #include <unicode/uchar.h>
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 
 namespace qvn {
 

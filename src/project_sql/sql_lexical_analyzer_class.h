@@ -14,7 +14,7 @@
 #include <dabrin/buffer.h>
 #include <unicode/unistr.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "project/events.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_sql/sql_meta_data_load_action_class.h"
 #include "project_sql/sql_resource_fetch_class.h"

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_sql/database_tag_class.h"
 
 namespace qvn {

@@ -1,6 +1,6 @@
 #include "project_sql/sql_meta_data_init_action_class.h"
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sql_globals_class.h"
 
 namespace qvn {

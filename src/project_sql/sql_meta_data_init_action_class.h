@@ -5,7 +5,7 @@
 
 #include <soci/soci.h>
 
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 
 namespace qvn {
 

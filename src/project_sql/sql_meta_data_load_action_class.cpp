@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project_sql/sql_globals_class.h"
 
 namespace qvn {

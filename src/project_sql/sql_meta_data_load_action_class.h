@@ -7,7 +7,7 @@
 #include <soci/soci.h>
 #include <wx/filename.h>
 
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "project_sql/database_tag_class.h"
 
 namespace qvn {

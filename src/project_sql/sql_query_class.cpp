@@ -9,8 +9,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -18,7 +18,7 @@
 #include <soci/soci.h>
 #include <unicode/unistr.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include <wx/longlong.h>
 
 #include <cstdint>

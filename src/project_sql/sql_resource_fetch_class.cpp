@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_sql/sql_query_class.h"
 
 namespace qvn {

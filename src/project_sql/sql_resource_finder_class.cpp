@@ -2,8 +2,8 @@
 
 #include <wx/debug.h>
 
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

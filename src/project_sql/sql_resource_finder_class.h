@@ -15,7 +15,7 @@
 #include <unicode/unistr.h>
 #include <wx/string.h>
 
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite_result_class.h"
 #include "project_sql/database_tag_class.h"
 
 namespace qvn {

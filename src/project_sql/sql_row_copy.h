@@ -15,7 +15,7 @@
 #include <unicode/unistr.h>
 #include <wx/string.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 class wxTextOutputStream;
 

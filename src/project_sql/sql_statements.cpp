@@ -1,6 +1,6 @@
 #include "project_sql/sql_statements.h"
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 
 namespace qvn {
 

@@ -7,7 +7,7 @@
 
 #include <unicode/unistr.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_sql/database_tag_class.h"
 
 namespace qvn {

@@ -5,7 +5,7 @@
 // Threads: GUI thread only. The menu bar belongs to the frame.
 #pragma once
 
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -8,7 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

@@ -14,7 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "project/key_bind.h"
+#include "project/keys/key_bind.h"
 
 class wxButton;
 class wxChoice;

@@ -23,7 +23,7 @@
 #include "project/code_control/code_control_class.h"
 #include "features/debugger/dbgp_events.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "support/dbgp_driver.h"
 
 using qvn_test::RunFor;

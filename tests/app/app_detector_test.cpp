@@ -19,7 +19,7 @@
 #include "project/app/app_class.h"
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "support/sqlite_cli.h"
 
 using qvn_test::RunFor;

@@ -40,13 +40,13 @@
 #include "main_frame/preferences_dialog_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 #include "project/events.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "project_php/globals_class.h"
 #include "support/modal_answers.h"
 #include "support/sqlite_cli.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 
 using qvn_test::Choose;
 using qvn_test::PopupRows;

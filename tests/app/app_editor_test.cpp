@@ -15,7 +15,7 @@
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 
 using qvn_test::RunFor;
 using qvn_test::RunningApp;

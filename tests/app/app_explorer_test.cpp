@@ -23,9 +23,9 @@
 #include "main_frame/main_frame_class.h"
 #include "project/cache_db_log_capture.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
-#include "project/file_contents.h"
-#include "project/notebook_class.h"
+#include "project/state/errors.h"
+#include "project/files/file_contents.h"
+#include "project/notebook/notebook_class.h"
 #include "project/events.h"
 #include "support/modal_answers.h"
 

@@ -16,7 +16,7 @@
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 using qvn_test::RunFor;

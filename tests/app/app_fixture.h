@@ -15,8 +15,8 @@
 
 #include "features/single_project/single_project_view_class.h"
 #include "main/single_project_app_class.h"
-#include "project/feature_class.h"
-#include "project/sequence_class.h"
+#include "project/app/feature_class.h"
+#include "project/tasks/sequence_class.h"
 #include "support/choice_events.h"
 
 namespace qvn {

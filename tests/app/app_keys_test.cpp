@@ -9,8 +9,8 @@
 #include "app_fixture.h"
 #include "main_frame/main_frame_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
+#include "project/files/file_types.h"
+#include "project/notebook/notebook_class.h"
 
 using qvn_test::RunFor;
 using qvn_test::RunningApp;

@@ -26,7 +26,7 @@
 #include "project/app/app_class.h"
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "project_sql/database_tag_settings.h"
 #include "support/read_back.h"
 #include "support/sqlite_cli.h"

@@ -8,7 +8,7 @@
 #include "app_fixture.h"
 #include "features/sql_browser/sql_browser_feature_class.h"
 #include "project/app/app_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "support/sqlite_cli.h"
 
 using qvn_test::RunningApp;

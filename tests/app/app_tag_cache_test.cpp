@@ -19,7 +19,7 @@
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 using qvn_test::PopupRows;

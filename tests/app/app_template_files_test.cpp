@@ -12,8 +12,8 @@
 #include "features/template_files/template_files_view_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
 #include "project_php/globals_class.h"
 #include "support/sqlite_cli.h"
 

@@ -18,11 +18,11 @@
 #include "main/gui_app_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/events.h"
-#include "project/file_modified_check.h"
-#include "project/notebook_class.h"
+#include "project/files/file_modified_check.h"
+#include "project/notebook/notebook_class.h"
 
 using qvn_test::RunningApp;
 using qvn_test::RunUntil;

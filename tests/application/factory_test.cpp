@@ -8,12 +8,12 @@
 
 #include "hub_fixture.h"
 #include "main/feature_factory_class.h"
-#include "project/app_services.h"
+#include "project/state/app_services.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_php/globals_class.h"
 #include "features/js/js_feature_class.h"
 #include "features/new_user/new_user_feature_class.h"
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/tasks/sequence_class.h"
 #include "support/app_dirs.h"
 
 namespace qvn_test {

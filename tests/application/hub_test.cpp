@@ -5,9 +5,9 @@
 
 #include "hub_fixture.h"
 #include "support/event_loop.h"
-#include "project/feature_class.h"
-#include "project/feature_view_class.h"
-#include "project/file_modified_check.h"
+#include "project/app/feature_class.h"
+#include "project/view/feature_view_class.h"
+#include "project/files/file_modified_check.h"
 #include "project/test_actions.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "features/single_project/single_project_view_class.h"
 #include "hub_fixture.h"
 #include "project/events.h"
-#include "project/file_modified_check.h"
+#include "project/files/file_modified_check.h"
 
 namespace {
 

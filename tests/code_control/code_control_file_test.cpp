@@ -3,7 +3,7 @@
 #include "code_control/code_control_fixture.h"
 
 #include "project/cache_db_log_capture.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "support/temp_dir.h"
 
 using qvn_test::CodeControlTest;

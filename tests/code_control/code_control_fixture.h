@@ -19,7 +19,7 @@
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_options_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "support/dialog_layout.h"
 #include "support/key_arrival.h"
 #include "widgets/status_bar_with_gauge_class.h"

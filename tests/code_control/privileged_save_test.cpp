@@ -18,7 +18,7 @@
 #include <wx/filefn.h>
 
 #include "project/code_control/code_control_save_system_class.h"
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 #include "support/temp_dir.h"
 
 using qvn_test::CodeControlTest;

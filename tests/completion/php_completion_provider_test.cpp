@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "completion/completion_fixture.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sqlite_cli.h"
 
 using namespace qvn;

@@ -4,7 +4,7 @@
 
 #include "completion/completion_fixture.h"
 #include "features/php_auto_completion/token_completion_provider_class.h"
-#include "project/token_index_class.h"
+#include "project/index/token_index_class.h"
 
 using namespace qvn;
 

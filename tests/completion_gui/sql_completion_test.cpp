@@ -7,7 +7,7 @@
 #include "features/sql_browser/sql_code_completion_provider_class.h"
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/code_control/keyword_lists.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sql_globals_class.h"
 #include "../project_sql/sqlite_cli.h"
 

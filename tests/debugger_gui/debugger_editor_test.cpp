@@ -13,7 +13,7 @@
 #include "features/debugger/debugger_feature_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_options_class.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <soci/soci.h>
 #include <wx/uri.h>
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project/cache_db_log_capture.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_php/url_tag_finder_class.h"
 #include "support/temp_dir.h"
 

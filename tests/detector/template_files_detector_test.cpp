@@ -9,11 +9,11 @@
 #include <wx/filename.h>
 
 #include "features/detector/detector_actions.h"
-#include "project/action_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/tasks/action_class.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/cache_db_log_capture.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_php/call_stack_action_class.h"
 #include "project_php/globals_class.h"
 #include "support/event_loop.h"

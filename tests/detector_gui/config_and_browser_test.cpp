@@ -14,7 +14,7 @@
 #include "project/cache_db_log_capture.h"
 #include "project/code_control/code_control_class.h"
 #include "support/sqlite_cli.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 
 namespace qvn_test {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "detector_gui/detector_gui_fixture.h"
 #include "project/cache_db_log_capture.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project_php/call_stack_action_class.h"
 #include "support/sqlite_cli.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 
 namespace qvn_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "features/bookmark/bookmark_view_class.h"
 #include "features/editor_behavior/editor_behavior_view_class.h"
 #include "notebook/notebook_fixture.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace qvn_test {
 

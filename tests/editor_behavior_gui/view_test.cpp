@@ -9,7 +9,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/textctrl.h>
 
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "features/explorer/explorer_file_system_action_class.h"
 #include "features/explorer/explorer_modify_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "support/event_loop.h"
 
 namespace qvn_test {

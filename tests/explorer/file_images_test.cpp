@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 
 #include "features/explorer/file_listing_widget_class.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 using namespace qvn;
 

@@ -16,7 +16,7 @@
 #include "features/explorer/explorer_panel_class.h"
 #include "features/explorer/explorer_view_class.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include "features/explorer/explorer_view_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 #include "support/event_loop.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include "features/file_watcher/file_watcher_feature_class.h"
 #include "file_watcher/watch_events.h"
 #include "php_tag/php_tag_fixture.h"
-#include "project/volume_list_action_class.h"
+#include "project/files/volume_list_action_class.h"
 
 namespace {
 

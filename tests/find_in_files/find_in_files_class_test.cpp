@@ -10,7 +10,7 @@
 
 #include "find_in_files/find_in_files_support.h"
 #include "project/cache_db_log_capture.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "support/temp_dir.h"
 
 using namespace qvn;

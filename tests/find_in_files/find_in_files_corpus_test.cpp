@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "find_in_files/find_in_files_support.h"
-#include "project/directory.h"
+#include "project/files/directory.h"
 
 using namespace qvn;
 using namespace qvn_test;

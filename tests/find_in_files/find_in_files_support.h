@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "features/find_in_files/find_in_files_class.h"
-#include "project/file_contents.h"
-#include "project/finder_class.h"
-#include "project/string_conversions.h"
+#include "project/files/file_contents.h"
+#include "project/text/finder_class.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn_test {
 

@@ -11,10 +11,10 @@
 #include <wx/variant.h>
 
 #include "find_in_files/find_in_files_support.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

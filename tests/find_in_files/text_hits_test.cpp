@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/find_in_files/find_in_files_text_hits.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 namespace {

@@ -9,9 +9,9 @@
 #include "features/find_in_files/find_in_files_dialog_class.h"
 #include "support/dialog_layout.h"
 #include "support/window_manager.h"
-#include "project/action_class.h"
-#include "project/shortcut_profiles.h"
-#include "project/string_conversions.h"
+#include "project/tasks/action_class.h"
+#include "project/keys/shortcut_profiles.h"
+#include "project/text/string_conversions.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn_test {

@@ -16,7 +16,7 @@
 #include "features/editor_messages/editor_messages_panel_class.h"
 #include "features/editor_messages/editor_messages_view_class.h"
 #include "features/find_in_files/find_in_files_text_hits.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project/test_actions.h"
 #include "widgets/status_bar_with_gauge_class.h"
 

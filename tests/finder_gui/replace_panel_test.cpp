@@ -18,7 +18,7 @@
 #include "notebook/notebook_fixture.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 #include "support/modal_answers.h"
 
 namespace qvn_test {

@@ -19,7 +19,7 @@
 #include <wx/string.h>
 
 #include "features/run_console/run_console_paths.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn_fuzz {
 

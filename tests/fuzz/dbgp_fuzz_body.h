@@ -24,7 +24,7 @@
 
 #include "features/debugger/debugger_command_queue_class.h"
 #include "features/debugger/debugger_server_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "support/dbgp_driver.h"
 
 namespace qvn_fuzz {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 #include "project_php/lint_suppression_class.h"
 
 namespace qvn_fuzz {

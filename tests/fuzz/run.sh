@@ -80,18 +80,18 @@ build_lexer() {
 
 # The program's sources a reader target links, by target.
 sources_of() {
-  local common="src/project/string_conversions.cpp src/project/file_contents.cpp src/project/errors.cpp"
+  local common="src/project/text/string_conversions.cpp src/project/files/file_contents.cpp src/project/state/errors.cpp"
   case $1 in
-    dbgp) echo "$common src/project/action_class.cpp src/project/events.cpp $(ls src/features/debugger/dbgp_*.cpp)
+    dbgp) echo "$common src/project/tasks/action_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp src/project/events.cpp $(ls src/features/debugger/dbgp_*.cpp)
                src/features/debugger/debugger_command_queue_class.cpp
                src/features/debugger/debugger_server_action_class.cpp" ;;
     sql) echo "$common src/project_sql/sql_lexical_analyzer_class.cpp dabrin/src/lexer/buffer.cpp
                dabrin/src/lexer/text_decoding.cpp" ;;
-    apache) echo "$common src/project/directory.cpp src/project/projects.cpp src/project/file_types.cpp
+    apache) echo "$common src/project/files/directory.cpp src/project/files/projects.cpp src/project/files/file_types.cpp
                src/project_php/apache_class.cpp" ;;
     lint_suppressions) echo "$common src/project_php/lint_suppression_class.cpp" ;;
     console) echo "$common src/features/run_console/run_console_paths.cpp
-                   src/project/process_with_heartbeat_class.cpp src/project/events.cpp" ;;
+                   src/project/tasks/process_with_heartbeat_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp src/project/events.cpp" ;;
   esac
 }
 

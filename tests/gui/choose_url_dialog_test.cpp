@@ -6,10 +6,10 @@
 #include <soci/soci.h>
 #include <wx/wx.h>
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "support/modal_answers.h"
 #include "support/temp_dir.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 
 namespace {
 

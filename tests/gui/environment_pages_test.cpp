@@ -19,7 +19,7 @@
 #include "features/environment/apache_environment_panel_class.h"
 #include "features/environment/php_environment_panel_class.h"
 #include "features/environment/web_browser_edit_panel_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_php/environment_class.h"
 #include "support/apache_tree.h"
 #include "support/event_loop.h"

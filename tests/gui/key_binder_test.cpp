@@ -8,8 +8,8 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include "project/key_bind.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/key_bind.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 #include "widgets/key_config_panel_class.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <wx/fileconf.h>
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project/cache_db_log_capture.h"
 #include "project/code_control/code_control_options_class.h"
 #include "support/temp_dir.h"

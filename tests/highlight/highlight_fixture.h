@@ -9,9 +9,9 @@
 #include "code_control/code_control_fixture.h"
 #include "features/syntax_highlight/syntax_highlight_apply.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/tasks/sequence_class.h"
 #include "themes/theme_dispatcher.h"
 
 namespace qvn_test {

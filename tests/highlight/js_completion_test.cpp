@@ -10,8 +10,8 @@
 #include <wx/utils.h>
 
 #include "features/js/js_view_class.h"
-#include "project/app_services.h"
-#include "project/assets.h"
+#include "project/state/app_services.h"
+#include "project/files/assets.h"
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
 #include "project/events.h"
 #include "support/temp_dir.h"

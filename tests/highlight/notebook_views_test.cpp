@@ -8,8 +8,8 @@
 #include "features/file_dirty/file_dirty_view_class.h"
 #include "features/syntax_highlight/syntax_highlight_view_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
+#include "project/files/file_types.h"
+#include "project/notebook/notebook_class.h"
 #include "project_php/globals_class.h"
 #include "themes/theme_dispatcher.h"
 

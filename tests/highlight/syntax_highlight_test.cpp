@@ -12,7 +12,7 @@
 #include "features/syntax_highlight/syntax_highlight_view_class.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "support/temp_dir.h"
 #include "themes/style_catalogue.h"
 

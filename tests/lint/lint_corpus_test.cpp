@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "lint/lint_task_support.h"
-#include "project/assets.h"
-#include "project/file_index_class.h"
-#include "project/project_tag_actions.h"
-#include "project/sqlite.h"
+#include "project/files/assets.h"
+#include "project/index/file_index_class.h"
+#include "project/index/project_tag_actions.h"
+#include "project/db/sqlite.h"
 #include "project_php/php_index_class.h"
 #include "support/corpus.h"
 

@@ -8,7 +8,7 @@
 #include "application/hub_fixture.h"
 #include "features/lint/lint_feature_class.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "project_php/globals_class.h"
 #include "support/temp_dir.h"
 

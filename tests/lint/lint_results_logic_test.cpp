@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/lint/lint_feature_class.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "project_php/lint_suppression_class.h"
 #include "support/temp_dir.h"
 

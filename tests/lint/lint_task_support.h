@@ -6,7 +6,7 @@
 
 #include "features/lint/lint_action_class.h"
 #include "features/lint/lint_results_event_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project_php/globals_class.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"

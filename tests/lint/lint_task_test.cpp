@@ -9,7 +9,7 @@
 
 #include "lint/lint_task_support.h"
 #include "project/cache_db_log_capture.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 
 #include "lint_support.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 #include "support/modal_answers.h"
 
 using namespace lint_test;

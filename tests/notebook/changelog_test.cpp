@@ -9,9 +9,9 @@
 #include <wx/menu.h>
 
 #include "features/changelog/changelog_view_class.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project/events.h"
-#include "project/file_modified_check.h"
+#include "project/files/file_modified_check.h"
 #include "support/app_dirs.h"
 
 namespace qvn_test {

@@ -11,9 +11,9 @@
 
 #include "features/editor_messages/editor_messages_panel_class.h"
 #include "features/editor_messages/editor_messages_view_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn_test {
 

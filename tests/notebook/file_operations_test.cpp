@@ -8,7 +8,7 @@
 #include "features/file_operations/file_operations_view_class.h"
 #include "main_frame/main_frame_class.h"
 #include "project/events.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn_test {
 

@@ -18,13 +18,13 @@
 #include <wx/uiaction.h>
 
 #include "code_control/code_control_fixture.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/cache_db_log_capture.h"
 #include "project/code_control/code_control_save_system_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/notebook_class.h"
-#include "project/sequence_class.h"
+#include "project/state/app_state.h"
+#include "project/notebook/notebook_class.h"
+#include "project/tasks/sequence_class.h"
 #include "support/app_dirs.h"
 #include "support/temp_dir.h"
 

@@ -13,11 +13,11 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
-#include "project/errors.h"
-#include "project/file_contents.h"
+#include "project/state/errors.h"
+#include "project/files/file_contents.h"
 #include "support/immutable_flag.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 using qvn::NotebookClass;
 

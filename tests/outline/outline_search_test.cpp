@@ -1,8 +1,8 @@
 // The outline's lookup task on a real pool, over a tags.db written by the
 // real indexes, the real php.db and a detectors.db from its schema script.
 #include "features/outline/outline_search_action_class.h"
-#include "project/app_state.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/php_tag_fixture.h"
 #include "support/event_loop.h"

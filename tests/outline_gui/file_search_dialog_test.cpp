@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "features/outline/file_search_dialog_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn_test {
 

@@ -15,8 +15,8 @@
 #include "features/outline/outline_view_class.h"
 #include "features/outline/outline_view_panel_class.h"
 #include "notebook/notebook_fixture.h"
-#include "project/file_index_class.h"
-#include "project/sqlite.h"
+#include "project/index/file_index_class.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 #include "project_php/php_index_class.h"
 

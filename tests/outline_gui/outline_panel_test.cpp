@@ -10,8 +10,8 @@
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
 #include "project_php/cache_db_version_action_class.h"
-#include "project/project_tag_actions.h"
-#include "project/string_conversions.h"
+#include "project/index/project_tag_actions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn_test {
 

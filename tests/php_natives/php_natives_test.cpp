@@ -1,8 +1,8 @@
 // The native tag database php.db against php-cli as the oracle: the committed
 // dump is what the generator writes today, the built database holds the rows
 // and key forms of the tag writer, and the lint lookups find PHP's own names.
-#include "project/assets.h"
-#include "project/sqlite.h"
+#include "project/files/assets.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

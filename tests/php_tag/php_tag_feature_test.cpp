@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "php_tag/php_tag_fixture.h"
-#include "project/project_tag_actions.h"
+#include "project/index/project_tag_actions.h"
 #include "project_php/cache_db_version_action_class.h"
 
 using qvn_test::RunEventLoopFor;

@@ -16,7 +16,7 @@
 #include "features/file_tag/file_tag_feature_class.h"
 #include "features/php_tag/php_tag_feature_class.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
 #include "support/event_loop.h"

@@ -9,7 +9,7 @@
 #include "features/tag_index/tag_index_feature_class.h"
 #include "features/tag_index/tag_index_view_class.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include "features/php_tag/php_tag_search_dialog_class.h"
 #include "features/tag_index/tag_index_view_class.h"
 #include "php_tag/php_tag_fixture.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/tag_cache_search_action_class.h"
 
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "support/event_loop.h"
 #include "project/test_actions.h"
 

@@ -1,4 +1,5 @@
-#include "project/assets.h"
+#include "project/files/assets.h"
+#include "project/icons/image_assets.h"
 
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 // The schema check of the cache databases on real files in a temporary
 // settings directory, with the real schema scripts.
-#include "project/cache_db.h"
+#include "project/db/cache_db.h"
 #include "project/cache_db_log_capture.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

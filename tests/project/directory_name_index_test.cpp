@@ -1,8 +1,8 @@
 // The directory-name index and its search on a real tags.db and real trees.
 #include <gtest/gtest.h>
 
-#include "project/directory_name_index_class.h"
-#include "project/string_conversions.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/text/string_conversions.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;

@@ -10,7 +10,7 @@
 #include <wx/file.h>
 
 #include "project/cache_db_log_capture.h"
-#include "project/directory.h"
+#include "project/files/directory.h"
 #include "support/event_loop.h"
 #include "support/immutable_flag.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "project/errors.h"
+#include "project/state/errors.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>

@@ -1,4 +1,4 @@
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #include "support/immutable_flag.h"
 #include "support/temp_dir.h"

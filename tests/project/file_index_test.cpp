@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
-#include "project/file_index_class.h"
-#include "project/file_tags.h"
-#include "project/string_conversions.h"
+#include "project/index/file_index_class.h"
+#include "project/index/file_tags.h"
+#include "project/text/string_conversions.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;

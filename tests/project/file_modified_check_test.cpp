@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/file_modified_check.h"
+#include "project/files/file_modified_check.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

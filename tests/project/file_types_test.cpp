@@ -1,4 +1,4 @@
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -159,7 +159,7 @@ TEST(MatchWildTest, AnswersAsTheLibrary) {
 
 }  // namespace
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 
 #include <wx/image.h>
 

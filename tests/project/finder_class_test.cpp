@@ -1,4 +1,4 @@
-#include "project/finder_class.h"
+#include "project/text/finder_class.h"
 
 #include <gtest/gtest.h>
 

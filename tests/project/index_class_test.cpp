@@ -13,8 +13,8 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include "project/index_class.h"
-#include "project/string_conversions.h"
+#include "project/index/index_class.h"
+#include "project/text/string_conversions.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;

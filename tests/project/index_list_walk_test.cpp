@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "project/cache_db_log_capture.h"
-#include "project/app_state.h"
-#include "project/directory_name_index_class.h"
-#include "project/file_contents.h"
-#include "project/file_index_class.h"
-#include "project/string_conversions.h"
-#include "project/token_index_class.h"
+#include "project/state/app_state.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/files/file_contents.h"
+#include "project/index/file_index_class.h"
+#include "project/text/string_conversions.h"
+#include "project/index/token_index_class.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;

@@ -1,7 +1,7 @@
 // The reduced forms and pieces of names, and what PersistPieces stores.
 #include <gtest/gtest.h>
 
-#include "project/ngram_index_class.h"
+#include "project/index/ngram_index_class.h"
 #include "tag_db_fixture.h"
 
 using namespace qvn;

@@ -1,11 +1,11 @@
 // Near matches of file names on a real tags.db: pieces stored by the real
 // n-gram index (directly, or by the file index's walk), ranked by the share
 // of pieces, with the thresholds, ties and source filters of the query.
-#include "project/file_index_class.h"
-#include "project/file_types.h"
-#include "project/ngram_index_class.h"
-#include "project/ngram_result_class.h"
-#include "project/string_conversions.h"
+#include "project/index/file_index_class.h"
+#include "project/files/file_types.h"
+#include "project/index/ngram_index_class.h"
+#include "project/index/ngram_result_class.h"
+#include "project/text/string_conversions.h"
 #include "tag_db_fixture.h"
 
 #include <string>

@@ -13,7 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
-#include "project/process_with_heartbeat_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

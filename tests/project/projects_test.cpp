@@ -1,5 +1,5 @@
-#include "project/app_state.h"
-#include "project/projects.h"
+#include "project/state/app_state.h"
+#include "project/files/projects.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

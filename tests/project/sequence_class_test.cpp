@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "support/event_loop.h"
 #include "project/test_actions.h"
 #include "project/cache_db_log_capture.h"

@@ -11,8 +11,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "project/key_bind.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/key_bind.h"
+#include "project/keys/shortcut_profiles.h"
 
 using namespace qvn;
 

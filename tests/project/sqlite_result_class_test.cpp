@@ -1,7 +1,7 @@
 // The query-result and finder bases on a real SQLite file: preparing once,
 // running again with new parameters, the cursor states and the error paths.
-#include "project/sqlite.h"
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite.h"
+#include "project/db/sqlite_result_class.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // script runner, every table holds the columns its writers and readers use, ids
 // are assigned by SQLite, the writers' INSERT OR IGNORE statements add no
 // duplicates, and lookups by the finders' keys search an index.
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

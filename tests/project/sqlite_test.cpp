@@ -1,5 +1,5 @@
 // The SQLite helper functions on real database files in temporary directories.
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

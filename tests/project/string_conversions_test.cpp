@@ -1,4 +1,4 @@
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "project/directory.h"
-#include "project/projects.h"
-#include "project/sqlite.h"
+#include "project/files/directory.h"
+#include "project/files/projects.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 
 namespace qvn_test {

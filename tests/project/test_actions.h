@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn_test {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "project/file_tags.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
-#include "project/token_index_class.h"
+#include "project/index/file_tags.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
+#include "project/index/token_index_class.h"
 #include "support/temp_dir.h"
 #include "tag_db_fixture.h"
 

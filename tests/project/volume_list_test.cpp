@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "project/action_class.h"
-#include "project/app_state.h"
-#include "project/volume_list_action_class.h"
+#include "project/tasks/action_class.h"
+#include "project/state/app_state.h"
+#include "project/files/volume_list_action_class.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

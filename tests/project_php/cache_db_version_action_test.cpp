@@ -1,11 +1,11 @@
 // The start-up steps of the cache databases on a temporary settings directory
 // with the installed schema scripts: the two version-check tasks and the
 // detector-database step, alone and as a sequence on a real pool.
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/cache_db_log_capture.h"
 #include "support/event_loop.h"
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "support/temp_dir.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_php/globals_class.h"

@@ -17,12 +17,12 @@
 #include <wx/dir.h>
 #include <wx/log.h>
 
-#include "project/action_class.h"
-#include "project/app_state.h"
+#include "project/tasks/action_class.h"
+#include "project/state/app_state.h"
 #include "project/cache_db_log_capture.h"
-#include "project/errors.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project/tag_db_fixture.h"
 #include "project_php/call_stack_action_class.h"
 #include "project_php/call_stack_class.h"

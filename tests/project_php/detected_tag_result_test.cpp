@@ -1,8 +1,8 @@
 // The detected-tag results on a detectors.db built from the real schema
 // script, with rows as detector scripts write them (added with sqlite3).
-#include "project/sqlite.h"
-#include "project/sqlite_result_class.h"
-#include "project/string_conversions.h"
+#include "project/db/sqlite.h"
+#include "project/db/sqlite_result_class.h"
+#include "project/text/string_conversions.h"
 #include "project_php/detected_tag_result_class.h"
 #include "support/temp_dir.h"
 

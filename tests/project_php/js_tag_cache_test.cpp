@@ -1,11 +1,11 @@
 // The JavaScript tag cache on a js_tags.db that the sqlite3 shell makes in a
 // temporary settings directory: the app-start step that opens it, and the
 // prefix query that completion prepares once and executes again.
-#include "project/app_services.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_services.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/lint_suppression_class.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "php_tag_fixture.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project_php/php_function_call_lint_class.h"
 #include "project_php/php_identifier_lint_class.h"
 #include "project_php/tag_cache_class.h"

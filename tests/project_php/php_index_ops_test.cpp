@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "php_tag_fixture.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 using namespace qvn;
 using namespace qvn_test;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "php_tag_fixture.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 using namespace qvn;
 using namespace qvn_test;

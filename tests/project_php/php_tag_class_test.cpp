@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/php_tag_class.h"
 
 using namespace qvn;

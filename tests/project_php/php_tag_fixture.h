@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "project/file_index_class.h"
-#include "project/file_tags.h"
+#include "project/index/file_index_class.h"
+#include "project/index/file_tags.h"
 #include "project/tag_db_fixture.h"
 #include "project_php/php_index_class.h"
 

@@ -6,15 +6,15 @@
 
 #include <set>
 
-#include "project/app_state.h"
-#include "project/sqlite.h"
-#include "project/directory_name_index_class.h"
-#include "project/file_index_class.h"
-#include "project/index_class.h"
-#include "project/project_tag_actions.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/db/sqlite.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/index/file_index_class.h"
+#include "project/index/index_class.h"
+#include "project/index/project_tag_actions.h"
+#include "project/text/string_conversions.h"
 #include "project/tag_db_fixture.h"
-#include "project/token_index_class.h"
+#include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
 #include "support/corpus.h"
 #include "support/event_loop.h"

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <thread>
 
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/cache_db_log_capture.h"
-#include "project/file_index_class.h"
-#include "project/project_tag_actions.h"
-#include "project/string_conversions.h"
-#include "project/token_index_class.h"
+#include "project/index/file_index_class.h"
+#include "project/index/project_tag_actions.h"
+#include "project/text/string_conversions.h"
+#include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
 #include "project/tag_db_fixture.h"
 #include "support/event_loop.h"

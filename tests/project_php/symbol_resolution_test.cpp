@@ -3,7 +3,7 @@
 // offered, in order, or why there are none; member types through the class
 // chain and traits, and static as the enclosing class.
 #include "php_tag_fixture.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project_php/scope_finder_class.h"
 #include "project_php/symbol_table_class.h"
 #include "project_php/tag_finder_list_class.h"

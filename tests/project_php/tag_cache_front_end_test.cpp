@@ -2,9 +2,9 @@
 // cache on a real tags.db and php.db, and the messages for empty lookups.
 #include "php_tag_fixture.h"
 #include "project/cache_db_log_capture.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/sqlite.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_class.h"
 

@@ -2,8 +2,8 @@
 // background search task on a real pool, over a tags.db written by the real
 // indexes, the real php.db and a detectors.db from its schema script.
 #include "php_tag_fixture.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_class.h"
 #include "project_php/tag_cache_search_action_class.h"

@@ -4,12 +4,12 @@
 
 #include <thread>
 
-#include "project/app_state.h"
-#include "project/directory_name_index_class.h"
-#include "project/file_index_class.h"
-#include "project/sqlite.h"
+#include "project/state/app_state.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/index/file_index_class.h"
+#include "project/db/sqlite.h"
 #include "project/tag_db_fixture.h"
-#include "project/token_index_class.h"
+#include "project/index/token_index_class.h"
 #include "project_php/detector_db_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/php_index_class.h"

@@ -2,7 +2,7 @@
 // indexes from small PHP files, the real php.db of the build, and a
 // detectors.db from its schema script with rows added by sqlite3.
 #include "php_tag_fixture.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project_php/tag_finder_list_class.h"
 
 #include <wx/utils.h>

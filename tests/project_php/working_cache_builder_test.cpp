@@ -1,6 +1,6 @@
 // The working cache builder on a real pool with the console event loop: what
 // it hands over, when it stays silent, and that the cache is taken once.
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
 #include "project_php/working_cache_builder_class.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "keyring.h"
-#include "project/app_state.h"
-#include "project/sqlite.h"
+#include "project/state/app_state.h"
+#include "project/db/sqlite.h"
 #include "project_sql/database_tag_settings.h"
 #include "project_sql/sql_globals_class.h"
 #include "sqlite_cli.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_sql/multiple_sql_execute_class.h"
 #include "sqlite_cli.h"
 #include "support/event_loop.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "project/sqlite.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sql_lexical_analyzer_class.h"
 
 using qvn::SqlLexicalAnalyzerClass;

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "project/app_state.h"
-#include "project/projects.h"
+#include "project/state/app_state.h"
+#include "project/files/projects.h"
 #include "project/events.h"
-#include "project/sequence_class.h"
-#include "project/sqlite.h"
+#include "project/tasks/sequence_class.h"
+#include "project/db/sqlite.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_sql/sql_meta_data_discover_action_class.h"
 #include "project_sql/sql_meta_data_init_action_class.h"

@@ -9,7 +9,7 @@
 #include <wx/utils.h>
 
 #include "features/run_console/cli_command_class.h"
-#include "project/process_with_heartbeat_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 
 namespace qvn {
 namespace {

@@ -13,8 +13,8 @@
 #include <wx/utils.h>
 
 #include "features/run_console/run_console_paths.h"
-#include "project/file_types.h"
-#include "project/process_with_heartbeat_class.h"
+#include "project/files/file_types.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 
 namespace qvn {
 namespace {

@@ -24,7 +24,7 @@
 
 #include "features/run_console/cli_command_dialogs.h"
 #include "features/run_console/run_console_panel_class.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "support/modal_answers.h"
 #include "widgets/status_bar_with_gauge_class.h"
 

@@ -8,7 +8,7 @@
 #include <wx/fileconf.h>
 
 #include "features/sql_browser/sql_connection_dialogs.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 #include "../project_sql/sqlite_cli.h"
 #include "sql_browser_gui_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include <stdlib.h>
 
-#include "project/assets.h"
+#include "project/files/assets.h"
 
 namespace qvn_test {
 

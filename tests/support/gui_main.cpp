@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
-#include "project/heap_memory.h"
+#include "project/state/heap_memory.h"
 
 namespace {
 

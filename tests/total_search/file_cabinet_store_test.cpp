@@ -1,7 +1,7 @@
 // The file cabinet's store and its four queries on a real tags.db made by the
 // schema script.
-#include "project/file_cabinet_item_class.h"
-#include "project/string_conversions.h"
+#include "project/db/file_cabinet_item_class.h"
+#include "project/text/string_conversions.h"
 #include "project/tag_db_fixture.h"
 
 #include <clocale>

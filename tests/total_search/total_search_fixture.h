@@ -5,11 +5,11 @@
 #pragma once
 
 #include "features/total_search/total_tag_search_action_class.h"
-#include "project/app_state.h"
-#include "project/directory_name_index_class.h"
-#include "project/file_index_class.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/index/file_index_class.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/php_index_class.h"
 #include "support/event_loop.h"

@@ -4,7 +4,7 @@
 
 #include "features/total_search/total_search_dialog_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 
 #include <atomic>
 #include <stdexcept>

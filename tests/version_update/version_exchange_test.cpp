@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "features/version_update/version_update_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/events.h"
 #include "support/catch_all_proxy.h"
 #include "support/event_loop.h"

@@ -9,7 +9,7 @@
 
 #include <wx/filename.h>
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

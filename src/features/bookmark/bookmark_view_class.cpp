@@ -8,7 +8,7 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "features/bookmark/bookmark_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxStyledTextEvent;
 

@@ -6,7 +6,7 @@
 #include <wx/log.h>
 
 #include "project/app/app_class.h"
-#include "project/assets.h"
+#include "project/files/assets.h"
 #include "project/events.h"
 
 namespace qvn {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 #include "project_php/url_tag_finder_class.h"
 
 namespace qvn {

@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 
 #include "features/detector/detector_actions.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/events.h"
 #include "project_php/cache_db_version_action_class.h"
 

@@ -3,7 +3,7 @@
 
 #include "features/cpp/cpp_brace_match_styler_class.h"
 #include "features/cpp/cpp_feature_class.h"
-#include "project/code_control/language_view_class.h"
+#include "project/view/language_view_class.h"
 
 namespace qvn {
 

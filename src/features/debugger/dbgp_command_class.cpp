@@ -5,7 +5,7 @@
 #include <wx/base64.h>
 #include <wx/utils.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

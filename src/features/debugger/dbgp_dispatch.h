@@ -12,7 +12,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn {
 

@@ -11,8 +11,8 @@
 #include <wx/mstream.h>
 #include <wx/strconv.h>
 
-#include "project/file_contents.h"
-#include "project/string_conversions.h"
+#include "project/files/file_contents.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

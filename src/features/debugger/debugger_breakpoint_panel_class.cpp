@@ -5,7 +5,7 @@
 
 #include "features/debugger/debugger_feature_class.h"
 #include "features/debugger/debugger_view_class.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
 
 namespace qvn {
 

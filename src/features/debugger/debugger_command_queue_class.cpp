@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

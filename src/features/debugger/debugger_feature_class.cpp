@@ -9,7 +9,7 @@
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

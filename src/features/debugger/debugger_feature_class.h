@@ -32,8 +32,8 @@
 #include "features/debugger/dbgp_records.h"
 #include "features/debugger/debugger_command_queue_class.h"
 #include "features/debugger/debugger_options_class.h"
-#include "project/action_class.h"
-#include "project/feature_class.h"
+#include "project/tasks/action_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -7,7 +7,7 @@
 
 #include <wx/config.h>
 
-#include "project/config_groups.h"
+#include "project/state/config_groups.h"
 
 namespace qvn {
 

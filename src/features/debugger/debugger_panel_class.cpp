@@ -7,13 +7,13 @@
 #include "features/debugger/debugger_renderings.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_auto_completion_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -22,8 +22,8 @@
 
 #include "features/debugger/dbgp_dispatch.h"
 #include "features/debugger/dbgp_records.h"
-#include "project/file_contents.h"
-#include "project/string_conversions.h"
+#include "project/files/file_contents.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

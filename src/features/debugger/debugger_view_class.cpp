@@ -14,12 +14,12 @@
 #include "features/debugger/debugger_panel_class.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "project/app/app_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
+#include "project/icons/image_assets.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
+#include "project/files/file_types.h"
+#include "project/notebook/notebook_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

@@ -20,7 +20,7 @@
 #include <wx/weakref.h>
 
 #include "features/debugger/debugger_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxStyledTextEvent;
 class wxThreadEvent;

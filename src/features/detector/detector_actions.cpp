@@ -7,10 +7,10 @@
 #include <wx/intl.h>
 #include <wx/window.h>
 
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/errors.h"
-#include "project/sqlite.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/state/errors.h"
+#include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -20,8 +20,8 @@
 #include <wx/timer.h>
 
 #include "features/detector/detector_params.h"
-#include "project/process_with_heartbeat_class.h"
-#include "project/sequence_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
+#include "project/tasks/sequence_class.h"
 
 namespace qvn {
 

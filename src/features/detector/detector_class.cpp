@@ -4,8 +4,8 @@
 #include <wx/msgdlg.h>
 
 #include "features/detector/detector_params.h"
-#include "project/assets.h"
-#include "project/projects.h"
+#include "project/files/assets.h"
+#include "project/files/projects.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -10,7 +10,7 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 class wxCommandEvent;
 

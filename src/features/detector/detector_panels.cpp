@@ -17,15 +17,16 @@
 #include <wx/valgen.h>
 
 #include "features/detector/detector_feature_class.h"
-#include "project/action_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
+#include "project/tasks/action_class.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/events.h"
-#include "project/projects.h"
-#include "project/string_conversions.h"
+#include "project/files/projects.h"
+#include "project/text/string_conversions.h"
 #include "project_php/call_stack_action_class.h"
 #include "project_php/globals_class.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 
 namespace qvn {
 

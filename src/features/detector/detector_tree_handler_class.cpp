@@ -14,11 +14,11 @@
 #include <wx/treectrl.h>
 
 #include "features/detector/detector_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/errors.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

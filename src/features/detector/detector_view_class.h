@@ -8,7 +8,7 @@
 #pragma once
 
 #include "features/detector/detector_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxCommandEvent;
 

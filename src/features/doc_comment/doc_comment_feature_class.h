@@ -4,8 +4,8 @@
 
 #include <wx/string.h>
 
-#include "project/feature_class.h"
-#include "project/string_conversions.h"
+#include "project/app/feature_class.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

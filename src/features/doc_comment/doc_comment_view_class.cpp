@@ -5,10 +5,10 @@
 #include <wx/utils.h>
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "project_php/globals_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 

@@ -14,7 +14,7 @@
 
 #include "features/doc_comment/doc_comment_feature_class.h"
 #include "features/doc_comment/doc_comment_forms.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "features/editor_behavior/editor_keyboard_commands.h"
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

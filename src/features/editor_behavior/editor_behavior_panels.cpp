@@ -16,7 +16,7 @@
 #include "features/editor_behavior/editor_behavior_view_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_options_class.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

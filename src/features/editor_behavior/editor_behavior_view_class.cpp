@@ -11,12 +11,12 @@
 
 #include "features/editor_behavior/editor_behavior_panels.h"
 #include "project/app/app_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
-#include "project/shortcut_profiles.h"
+#include "project/files/file_types.h"
+#include "project/icons/image_assets.h"
+#include "project/notebook/notebook_class.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "features/editor_behavior/editor_behavior_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxStyledTextCtrl;
 class wxTextEntryBase;

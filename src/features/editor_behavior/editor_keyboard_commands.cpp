@@ -4,7 +4,7 @@
 #include <wx/intl.h>
 #include <wx/stc/stc.h>
 
-#include "project/shortcut_profiles.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

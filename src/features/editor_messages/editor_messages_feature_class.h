@@ -8,7 +8,7 @@
 
 #include <wx/log.h>
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
-#include "project/errors.h"
+#include "project/state/errors.h"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 
 #include "features/editor_messages/editor_messages_panel_class.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
 
 namespace qvn {
 

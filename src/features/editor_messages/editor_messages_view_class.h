@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "features/editor_messages/editor_messages_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/events.h"
 
 namespace qvn {

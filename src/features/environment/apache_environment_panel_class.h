@@ -15,7 +15,7 @@
 #include <wx/filename.h>
 #include <wx/panel.h>
 
-#include "project/directory.h"
+#include "project/files/directory.h"
 #include "project_php/apache_class.h"
 
 class wxButton;

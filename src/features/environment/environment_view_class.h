@@ -3,7 +3,7 @@
 #pragma once
 
 #include "features/environment/environment_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

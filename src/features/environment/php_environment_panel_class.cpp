@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-#include "project/process_with_heartbeat_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 #include "project_php/environment_class.h"
 
 namespace qvn {

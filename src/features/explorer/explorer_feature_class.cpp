@@ -3,7 +3,7 @@
 #include <wx/config.h>
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/events.h"
 
 namespace qvn {

@@ -11,8 +11,8 @@
 #include <wx/filename.h>
 #include <wx/platinfo.h>
 
-#include "project/feature_class.h"
-#include "project/projects.h"
+#include "project/app/feature_class.h"
+#include "project/files/projects.h"
 
 namespace qvn {
 

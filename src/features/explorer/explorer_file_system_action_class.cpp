@@ -10,7 +10,7 @@
 #include <wx/filefn.h>
 #include <wx/intl.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

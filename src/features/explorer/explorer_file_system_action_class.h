@@ -13,7 +13,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn {
 

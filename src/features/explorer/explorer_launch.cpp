@@ -2,7 +2,7 @@
 
 #include <wx/utils.h>
 
-#include "project/errors.h"
+#include "project/state/errors.h"
 
 namespace qvn {
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "project/directory.h"
-#include "project/string_conversions.h"
+#include "project/files/directory.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

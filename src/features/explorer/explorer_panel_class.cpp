@@ -7,11 +7,12 @@
 
 #include "features/explorer/explorer_view_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/icons/file_type_icons.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 #include "widgets/web_browser_launch.h"
 
 namespace qvn {

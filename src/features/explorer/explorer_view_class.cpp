@@ -8,10 +8,10 @@
 
 #include "features/explorer/explorer_options_panel_class.h"
 #include "features/explorer/explorer_panel_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
+#include "project/icons/image_assets.h"
 
 namespace qvn {
 

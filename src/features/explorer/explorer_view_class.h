@@ -6,7 +6,7 @@
 #pragma once
 
 #include "features/explorer/explorer_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxAuiToolBarEvent;
 

@@ -17,7 +17,7 @@
 
 #include "features/explorer/explorer_file_system_action_class.h"
 #include "features/explorer/explorer_modify_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn {
 

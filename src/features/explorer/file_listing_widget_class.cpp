@@ -8,9 +8,9 @@
 
 #include "features/explorer/explorer_launch.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/events.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

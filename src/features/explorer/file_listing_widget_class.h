@@ -18,7 +18,7 @@
 #include "features/explorer/explorer_feature_class.h"
 #include "features/explorer/explorer_forms.h"
 #include "features/explorer/file_listing_class.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

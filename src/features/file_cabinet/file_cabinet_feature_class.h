@@ -3,8 +3,8 @@
 // the globals. GUI thread only; no settings and no sequence steps.
 #pragma once
 
-#include "project/feature_class.h"
-#include "project/file_cabinet_item_class.h"
+#include "project/app/feature_class.h"
+#include "project/db/file_cabinet_item_class.h"
 
 #include <wx/string.h>
 

@@ -2,9 +2,10 @@
 
 #include "features/file_cabinet/file_cabinet_feature_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/file_types.h"
+#include "project/icons/file_type_icons.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
+#include "project/files/file_types.h"
 #include "project_php/globals_class.h"
 #include "widgets/control_utilities.h"
 #include "widgets/web_browser_launch.h"

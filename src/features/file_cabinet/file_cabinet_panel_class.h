@@ -7,7 +7,7 @@
 // Threads: GUI thread only; every statement runs on the tag-cache session.
 #pragma once
 
-#include "project/file_cabinet_item_class.h"
+#include "project/db/file_cabinet_item_class.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dialog.h>

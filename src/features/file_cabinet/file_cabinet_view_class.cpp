@@ -1,8 +1,8 @@
 #include "features/file_cabinet/file_cabinet_view_class.h"
 
 #include "features/file_cabinet/file_cabinet_panel_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
+#include "project/icons/image_assets.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "features/file_cabinet/file_cabinet_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -8,7 +8,7 @@
 #include <wx/timer.h>
 
 #include "features/file_dirty/file_dirty_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "project/feature_class.h"
-#include "project/file_modified_check.h"
+#include "project/app/feature_class.h"
+#include "project/files/file_modified_check.h"
 
 namespace qvn {
 

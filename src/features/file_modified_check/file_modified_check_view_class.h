@@ -12,7 +12,7 @@
 #include <wx/filename.h>
 
 #include "features/file_modified_check/file_modified_check_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 // Threads: GUI thread only (the interfaces touch windows).
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -13,10 +13,10 @@
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_save_system_class.h"
 #include "project/code_control/editor_buffer_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/notebook_class.h"
-#include "project/shortcut_profiles.h"
+#include "project/notebook/notebook_class.h"
+#include "project/keys/shortcut_profiles.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

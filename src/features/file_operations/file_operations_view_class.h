@@ -17,7 +17,7 @@
 #include <wx/timer.h>
 
 #include "features/file_operations/file_operations_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -7,9 +7,9 @@
 
 #include <wx/event.h>
 
-#include "project/directory_name_index_class.h"
-#include "project/feature_class.h"
-#include "project/file_index_class.h"
+#include "project/index/directory_name_index_class.h"
+#include "project/app/feature_class.h"
+#include "project/index/file_index_class.h"
 
 namespace qvn {
 

@@ -8,12 +8,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/errors.h"
+#include "project/state/app_state.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/volume_list_action_class.h"
+#include "project/files/volume_list_action_class.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -19,7 +19,7 @@
 #include <wx/timer.h>
 
 #include "features/file_watcher/file_watch_pass_class.h"
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -1,7 +1,7 @@
 #include "features/find_in_files/find_in_files_background_reader_class.h"
 
 #include "features/find_in_files/find_in_files_hit_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -16,7 +16,7 @@
 #include <wx/string.h>
 
 #include "features/find_in_files/find_in_files_class.h"
-#include "project/directory.h"
+#include "project/files/directory.h"
 
 namespace qvn {
 

@@ -1,8 +1,8 @@
 #include "features/find_in_files/find_in_files_class.h"
 
-#include "project/errors.h"
-#include "project/file_contents.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/files/file_contents.h"
+#include "project/text/string_conversions.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>

@@ -27,9 +27,9 @@
 
 #include <wx/string.h>
 
-#include "project/directory.h"
-#include "project/finder_class.h"
-#include "project/projects.h"
+#include "project/files/directory.h"
+#include "project/text/finder_class.h"
+#include "project/files/projects.h"
 
 namespace qvn {
 

@@ -11,8 +11,8 @@
 #include "features/find_in_files/find_in_files_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/text/string_conversions.h"
 #include "widgets/regex_menus.h"
 #include "widgets/validators.h"
 

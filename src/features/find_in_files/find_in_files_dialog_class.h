@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "features/find_in_files/find_in_files_forms.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "features/find_in_files/find_in_files_class.h"
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

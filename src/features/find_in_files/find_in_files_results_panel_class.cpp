@@ -12,10 +12,10 @@
 
 #include "features/find_in_files/find_in_files_text_hits.h"
 #include "features/find_in_files/find_in_files_view_class.h"
-#include "project/action_class.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
+#include "project/tasks/action_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "widgets/control_utilities.h"
 #include "widgets/regex_menus.h"
 #include "widgets/status_bar_with_gauge_class.h"

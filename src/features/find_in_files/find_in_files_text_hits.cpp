@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

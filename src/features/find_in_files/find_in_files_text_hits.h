@@ -15,7 +15,7 @@
 #include <wx/string.h>
 
 #include "features/find_in_files/find_in_files_hit_class.h"
-#include "project/finder_class.h"
+#include "project/text/finder_class.h"
 
 namespace qvn {
 

@@ -8,9 +8,9 @@
 #include "features/find_in_files/find_in_files_dialog_class.h"
 #include "features/find_in_files/find_in_files_results_panel_class.h"
 #include "project/app/app_class.h"
-#include "project/assets.h"
 #include "project/events.h"
-#include "project/string_conversions.h"
+#include "project/icons/image_assets.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "features/find_in_files/find_in_files_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxAuiNotebookEvent;
 

@@ -10,9 +10,9 @@
 
 #include <wx/event.h>
 
-#include "project/action_class.h"
-#include "project/feature_class.h"
-#include "project/finder_class.h"
+#include "project/tasks/action_class.h"
+#include "project/app/feature_class.h"
+#include "project/text/finder_class.h"
 
 namespace qvn {
 

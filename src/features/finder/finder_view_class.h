@@ -9,7 +9,7 @@
 #include <wx/stc/stc.h>
 
 #include "features/finder/finder_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

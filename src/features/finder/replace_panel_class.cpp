@@ -5,9 +5,9 @@
 
 #include "features/finder/finder_feature_class.h"
 #include "features/finder/finder_view_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/editor_buffer_class.h"
+#include "project/icons/image_assets.h"
 #include "widgets/regex_menus.h"
 #include "widgets/status_bar_with_gauge_class.h"
 #include "widgets/validators.h"

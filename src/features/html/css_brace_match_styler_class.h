@@ -2,7 +2,7 @@
 #pragma once
 
 #include "project/code_control/brace_match_styler_class.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 
 #include "features/html/css_brace_match_styler_class.h"
 #include "features/html/html_code_completion_provider_class.h"
-#include "project/code_control/language_view_class.h"
+#include "project/view/language_view_class.h"
 
 namespace qvn {
 

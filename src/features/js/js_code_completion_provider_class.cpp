@@ -2,8 +2,8 @@
 
 #include <wx/intl.h>
 
-#include "project/app_state.h"
-#include "project/file_types.h"
+#include "project/state/app_state.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

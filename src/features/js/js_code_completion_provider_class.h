@@ -6,7 +6,7 @@
 // The provider does not own the cache, which outlives it.
 #pragma once
 
-#include "project/app_services.h"
+#include "project/state/app_services.h"
 #include "project/code_control/code_completion_provider_class.h"
 
 namespace qvn {

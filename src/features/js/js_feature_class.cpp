@@ -1,8 +1,8 @@
 #include "features/js/js_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/app_services.h"
-#include "project/sequence_class.h"
+#include "project/state/app_services.h"
+#include "project/tasks/sequence_class.h"
 
 namespace qvn {
 

@@ -2,7 +2,7 @@
 // cache to the app-start sequence; the Js view completes from that cache.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -6,8 +6,8 @@
 #include "features/js/js_brace_match_styler_class.h"
 #include "features/js/js_code_completion_provider_class.h"
 #include "features/js/js_feature_class.h"
-#include "project/code_control/language_view_class.h"
-#include "project/file_types.h"
+#include "project/view/language_view_class.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

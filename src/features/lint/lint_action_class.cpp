@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "features/lint/lint_results_event_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -12,9 +12,9 @@
 #include <wx/filename.h>
 
 #include "features/lint/parser_directory_walker_class.h"
-#include "project/action_class.h"
-#include "project/directory.h"
-#include "project/projects.h"
+#include "project/tasks/action_class.h"
+#include "project/files/directory.h"
+#include "project/files/projects.h"
 #include "project_php/tag_cache_class.h"
 
 namespace qvn {

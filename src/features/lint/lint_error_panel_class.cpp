@@ -6,7 +6,7 @@
 
 #include "features/lint/lint_view_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

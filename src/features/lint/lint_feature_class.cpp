@@ -5,11 +5,11 @@
 #include <wx/intl.h>
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/errors.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/projects.h"
+#include "project/files/projects.h"
 #include "project_php/lint_suppression_class.h"
 
 namespace qvn {

@@ -16,7 +16,7 @@
 
 #include <dabrin/lint_results_class.h>
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

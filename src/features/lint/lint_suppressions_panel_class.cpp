@@ -10,9 +10,9 @@
 #include <wx/textctrl.h>
 
 #include "features/lint/lint_results_panel_class.h"
-#include "project/assets.h"
 #include "widgets/control_utilities.h"
 #include "widgets/validators.h"
+#include "project/icons/image_assets.h"
 
 namespace qvn {
 

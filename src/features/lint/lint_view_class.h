@@ -16,8 +16,8 @@
 #include <dabrin/lint_results_class.h>
 
 #include "features/lint/lint_feature_class.h"
-#include "project/feature_view_class.h"
-#include "project/projects.h"
+#include "project/view/feature_view_class.h"
+#include "project/files/projects.h"
 
 class wxAuiNotebookEvent;
 

@@ -1,6 +1,6 @@
 #include "features/lint/parser_directory_walker_class.h"
 
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #include <cstdio>
 

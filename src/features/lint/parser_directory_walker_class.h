@@ -13,7 +13,7 @@
 #include <dabrin/parser_class.h>
 
 #include "features/lint/lint_feature_class.h"
-#include "project/directory.h"
+#include "project/files/directory.h"
 #include "project_php/lint_suppression_class.h"
 #include "project_php/php_function_call_lint_class.h"
 #include "project_php/php_identifier_lint_class.h"

@@ -2,7 +2,7 @@
 // feature base, so that it takes its place in the feature order.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 
 #include "features/lua/lua_brace_match_styler_class.h"
 #include "features/lua/lua_feature_class.h"
-#include "project/code_control/language_view_class.h"
+#include "project/view/language_view_class.h"
 
 namespace qvn {
 

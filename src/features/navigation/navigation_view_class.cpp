@@ -9,9 +9,10 @@
 #include <wx/sizer.h>
 
 #include "project/code_control/code_control_class.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
-#include "project/shortcut_profiles.h"
+#include "project/files/file_types.h"
+#include "project/icons/file_type_icons.h"
+#include "project/notebook/notebook_class.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

@@ -9,7 +9,7 @@
 
 #include <wx/dialog.h>
 
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxAuiManager;
 class wxAuiNotebook;

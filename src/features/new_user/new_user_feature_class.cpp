@@ -1,10 +1,10 @@
 #include "features/new_user/new_user_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/app_services.h"
-#include "project/assets.h"
-#include "project/file_types.h"
-#include "project/process_with_heartbeat_class.h"
+#include "project/state/app_services.h"
+#include "project/files/assets.h"
+#include "project/files/file_types.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
 

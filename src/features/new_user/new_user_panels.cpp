@@ -9,8 +9,8 @@
 #include "features/new_user/new_user_feature_class.h"
 #include "features/version_update/version_update_view_class.h"
 #include "project/app/preferences_class.h"
-#include "project/assets.h"
-#include "project/file_types.h"
+#include "project/files/assets.h"
+#include "project/files/file_types.h"
 #include "project_php/globals_class.h"
 #include "widgets/validators.h"
 

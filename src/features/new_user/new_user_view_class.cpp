@@ -6,8 +6,8 @@
 
 #include "features/new_user/new_user_panels.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
 

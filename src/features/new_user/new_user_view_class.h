@@ -11,7 +11,7 @@
 #include <wx/timer.h>
 
 #include "features/new_user/new_user_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxWizardEvent;
 

@@ -5,10 +5,10 @@
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
 
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
-#include "project/file_types.h"
-#include "project/notebook_class.h"
+#include "project/files/file_types.h"
+#include "project/icons/image_assets.h"
+#include "project/notebook/notebook_class.h"
 
 namespace qvn {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "features/notebook_layout/notebook_layout_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

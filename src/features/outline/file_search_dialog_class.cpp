@@ -2,9 +2,9 @@
 
 #include "features/outline/outline_feature_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/projects.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/files/projects.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/parsed_tag_finder_class.h"
 

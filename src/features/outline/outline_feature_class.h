@@ -2,7 +2,7 @@
 // view, panel and file search dialog reach through it.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

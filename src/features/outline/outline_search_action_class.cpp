@@ -1,8 +1,8 @@
 #include "features/outline/outline_search_action_class.h"
 
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 
 #include <wx/intl.h>

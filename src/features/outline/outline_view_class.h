@@ -6,7 +6,7 @@
 #pragma once
 
 #include "features/outline/outline_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 #include "project_php/php_tag_class.h"
 
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "features/outline/file_search_dialog_class.h"
 #include "features/outline/outline_view_class.h"
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
-#include "project/string_conversions.h"
+#include "project/icons/image_assets.h"
+#include "project/text/string_conversions.h"
 #include "widgets/control_utilities.h"
 
 #include <unicode/uchar.h>

@@ -3,7 +3,7 @@
 // globals). It keeps every hook of the feature base.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

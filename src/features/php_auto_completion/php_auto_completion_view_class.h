@@ -14,7 +14,7 @@
 #include "features/php_auto_completion/php_auto_completion_provider_class.h"
 #include "features/php_auto_completion/php_call_tip_provider_class.h"
 #include "features/php_auto_completion/token_completion_provider_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

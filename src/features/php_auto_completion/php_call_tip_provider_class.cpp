@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -2,10 +2,10 @@
 
 #include "features/php_auto_completion/php_auto_completion_feature_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
-#include "project/token_index_class.h"
+#include "project/state/app_state.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
+#include "project/index/token_index_class.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "project/code_control/code_completion_provider_class.h"
-#include "project/sqlite_result_class.h"
+#include "project/db/sqlite_result_class.h"
 
 namespace qvn {
 

@@ -3,11 +3,11 @@
 #include <wx/intl.h>
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
 #include "project/events.h"
-#include "project/project_tag_actions.h"
-#include "project/sqlite.h"
+#include "project/index/project_tag_actions.h"
+#include "project/db/sqlite.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_delete_action_class.h"

@@ -16,8 +16,8 @@
 
 #include <wx/event.h>
 
-#include "project/feature_class.h"
-#include "project/sequence_class.h"
+#include "project/app/feature_class.h"
+#include "project/tasks/sequence_class.h"
 #include "project_php/php_index_class.h"
 
 namespace qvn {

@@ -4,9 +4,9 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/events.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_search_action_class.h"
 

@@ -16,7 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_php/php_tag_class.h"
 
 namespace qvn {

@@ -1,6 +1,6 @@
 #include "features/php_tag/php_tag_typing_tasks.h"
 
-#include "project/heap_memory.h"
+#include "project/state/heap_memory.h"
 
 namespace qvn {
 

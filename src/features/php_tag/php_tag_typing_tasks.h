@@ -17,7 +17,7 @@
 #include <unicode/unistr.h>
 #include <wx/string.h>
 
-#include "project/project_tag_actions.h"
+#include "project/index/project_tag_actions.h"
 #include "project_php/working_cache_builder_class.h"
 
 namespace qvn {

@@ -15,7 +15,7 @@
 
 #include "features/php_tag/php_tag_feature_class.h"
 #include "features/php_tag/php_tag_typing_tasks.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 #include "project_php/php_tag_class.h"
 
 class wxMenuItem;

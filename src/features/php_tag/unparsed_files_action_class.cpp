@@ -1,10 +1,10 @@
 #include "features/php_tag/unparsed_files_action_class.h"
 
-#include "project/app_services.h"
-#include "project/errors.h"
-#include "project/file_index_class.h"
-#include "project/sqlite.h"
-#include "project/string_conversions.h"
+#include "project/state/app_services.h"
+#include "project/state/errors.h"
+#include "project/index/file_index_class.h"
+#include "project/db/sqlite.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 
 #include <dabrin/lint_results_class.h>

@@ -9,7 +9,7 @@
 // thread).
 #pragma once
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 #include <wx/filename.h>
 #include <wx/string.h>

@@ -7,7 +7,7 @@
 
 #include <wx/filehistory.h>
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

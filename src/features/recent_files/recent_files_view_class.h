@@ -6,7 +6,7 @@
 #pragma once
 
 #include "features/recent_files/recent_files_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

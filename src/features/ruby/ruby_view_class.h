@@ -3,7 +3,7 @@
 
 #include "features/ruby/ruby_brace_match_styler_class.h"
 #include "features/ruby/ruby_feature_class.h"
-#include "project/code_control/language_view_class.h"
+#include "project/view/language_view_class.h"
 
 namespace qvn {
 

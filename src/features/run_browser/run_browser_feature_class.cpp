@@ -4,7 +4,7 @@
 #include <wx/uri.h>
 #include <wx/utils.h>
 
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -4,16 +4,16 @@
 #include <wx/menu.h>
 
 #include "features/detector/detector_actions.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/projects.h"
-#include "project/sequence_class.h"
+#include "project/files/projects.h"
+#include "project/tasks/sequence_class.h"
 #include "project_php/globals_class.h"
-#include "widgets/choose_url_dialog_class.h"
+#include "features/detector/choose_url_dialog_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

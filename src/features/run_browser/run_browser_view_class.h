@@ -8,7 +8,7 @@
 #pragma once
 
 #include "features/run_browser/run_browser_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxCommandEvent;
 

@@ -3,7 +3,7 @@
 #include <wx/config.h>
 
 #include "features/run_console/run_console_paths.h"
-#include "project/config_groups.h"
+#include "project/state/config_groups.h"
 
 namespace qvn {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "features/run_console/cli_command_class.h"
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

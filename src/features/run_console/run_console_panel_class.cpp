@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 
 #include "features/run_console/cli_command_dialogs.h"
-#include "project/errors.h"
-#include "project/string_conversions.h"
+#include "project/state/errors.h"
+#include "project/text/string_conversions.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

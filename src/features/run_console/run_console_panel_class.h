@@ -24,7 +24,7 @@
 
 #include "features/run_console/cli_command_class.h"
 #include "features/run_console/run_console_paths.h"
-#include "project/process_with_heartbeat_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;

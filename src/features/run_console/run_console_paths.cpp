@@ -5,7 +5,7 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 
-#include "project/process_with_heartbeat_class.h"
+#include "project/tasks/process_with_heartbeat_class.h"
 
 namespace qvn {
 

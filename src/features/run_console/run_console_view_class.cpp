@@ -10,10 +10,10 @@
 #include "features/run_console/cli_command_dialogs.h"
 #include "features/run_console/run_console_panel_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
 

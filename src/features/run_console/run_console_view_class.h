@@ -5,7 +5,7 @@
 #pragma once
 
 #include "features/run_console/run_console_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxMenuItem;
 

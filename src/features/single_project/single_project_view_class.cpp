@@ -4,11 +4,11 @@
 #include <wx/msgdlg.h>
 
 #include "features/single_project/project_directory_dialog_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
-#include "project/shortcut_profiles.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
+#include "project/keys/shortcut_profiles.h"
 
 namespace qvn {
 

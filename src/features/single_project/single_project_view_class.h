@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 #include "features/single_project/single_project_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

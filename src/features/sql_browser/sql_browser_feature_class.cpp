@@ -3,9 +3,9 @@
 #include <wx/config.h>
 
 #include "project/app/app_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/sequence_class.h"
+#include "project/tasks/sequence_class.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_sql/database_tag_settings.h"
 #include "project_sql/sql_globals_class.h"

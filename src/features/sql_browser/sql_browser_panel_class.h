@@ -14,7 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/sql_query_class.h"
 #include "project_sql/sql_row_copy.h"

@@ -12,7 +12,7 @@
 
 #include "features/sql_browser/sql_browser_feature_class.h"
 #include "features/sql_browser/sql_code_completion_provider_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxAuiNotebookEvent;
 

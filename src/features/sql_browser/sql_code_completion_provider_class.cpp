@@ -4,8 +4,8 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/keyword_lists.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
 #include "project_sql/sql_globals_class.h"
 #include "project_sql/sql_statements.h"
 

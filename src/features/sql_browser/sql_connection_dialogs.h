@@ -11,7 +11,7 @@
 
 #include <wx/dialog.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_sql/database_tag_class.h"
 #include "project_sql/database_tag_settings.h"
 

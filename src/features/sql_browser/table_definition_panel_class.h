@@ -7,7 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project_sql/database_tag_class.h"
 
 class wxAuiNotebook;

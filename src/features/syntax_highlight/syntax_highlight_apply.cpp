@@ -2,10 +2,10 @@
 
 #include <wx/settings.h>
 
-#include "project/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/keyword_lists.h"
-#include "project/file_types.h"
+#include "project/files/file_types.h"
+#include "project/icons/image_assets.h"
 
 namespace qvn {
 

@@ -2,7 +2,7 @@
 // follow. It overrides none of the feature hooks.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 
 namespace qvn {
 

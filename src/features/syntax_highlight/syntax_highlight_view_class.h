@@ -8,7 +8,7 @@
 
 #include "features/syntax_highlight/syntax_highlight_apply.h"
 #include "features/syntax_highlight/syntax_highlight_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -2,11 +2,11 @@
 
 #include <wx/config.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 #include "project/events.h"
-#include "project/project_tag_actions.h"
+#include "project/index/project_tag_actions.h"
 
 namespace qvn {
 

@@ -12,8 +12,8 @@
 
 #include <wx/event.h>
 
-#include "project/feature_class.h"
-#include "project/projects.h"
+#include "project/app/feature_class.h"
+#include "project/files/projects.h"
 
 namespace qvn {
 

@@ -10,7 +10,7 @@
 #include <wx/valgen.h>
 
 #include "project/events.h"
-#include "project/project_tag_actions.h"
+#include "project/index/project_tag_actions.h"
 
 TagIndexPreferencesGeneratedPanelClass::TagIndexPreferencesGeneratedPanelClass(wxWindow* parent, wxWindowID id,
                                                                                const wxPoint& pos,

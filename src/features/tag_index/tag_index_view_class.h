@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 
 #include "features/tag_index/tag_index_feature_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 class wxCheckBox;
 class wxSpinCtrl;

@@ -6,7 +6,7 @@
 // Threads: GUI thread only; the steps run on the sequence pool.
 #pragma once
 
-#include "project/feature_class.h"
+#include "project/app/feature_class.h"
 #include "project_php/url_tag_finder_class.h"
 
 namespace qvn {

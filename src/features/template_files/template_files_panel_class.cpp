@@ -12,8 +12,8 @@
 #include "features/template_files/template_files_feature_class.h"
 #include "features/template_files/template_files_view_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/icons/image_assets.h"
+#include "project/state/app_state.h"
 #include "project_php/globals_class.h"
 #include "widgets/control_utilities.h"
 

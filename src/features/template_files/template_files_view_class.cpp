@@ -6,12 +6,12 @@
 
 #include "features/detector/detector_actions.h"
 #include "features/template_files/template_files_panel_class.h"
-#include "project/action_class.h"
+#include "project/icons/image_assets.h"
+#include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/assets.h"
+#include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
 #include "project_php/globals_class.h"
 

@@ -1,7 +1,7 @@
 #include "features/token_tag/token_tag_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/app_state.h"
+#include "project/state/app_state.h"
 
 namespace qvn {
 

@@ -7,8 +7,8 @@
 
 #include <wx/event.h>
 
-#include "project/feature_class.h"
-#include "project/token_index_class.h"
+#include "project/app/feature_class.h"
+#include "project/index/token_index_class.h"
 
 namespace qvn {
 

@@ -2,9 +2,9 @@
 
 #include "features/total_search/total_search_feature_class.h"
 #include "project/app/app_class.h"
-#include "project/app_state.h"
-#include "project/sequence_class.h"
-#include "project/string_conversions.h"
+#include "project/state/app_state.h"
+#include "project/tasks/sequence_class.h"
+#include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
 #include "widgets/web_browser_launch.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "features/total_search/total_tag_search_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>

@@ -2,7 +2,7 @@
 
 #include "project/app/app_class.h"
 #include "project/events.h"
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 #include "project_php/parsed_tag_finder_class.h"
 
 namespace qvn {

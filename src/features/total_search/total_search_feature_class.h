@@ -3,9 +3,9 @@
 // directory or a table). GUI thread only.
 #pragma once
 
-#include "project/database_table_tag_class.h"
-#include "project/feature_class.h"
-#include "project/file_tags.h"
+#include "project/db/database_table_tag_class.h"
+#include "project/app/feature_class.h"
+#include "project/index/file_tags.h"
 #include "project_php/php_tag_class.h"
 
 #include <wx/string.h>

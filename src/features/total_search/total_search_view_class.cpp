@@ -2,7 +2,7 @@
 
 #include "features/total_search/total_search_dialog_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/notebook_class.h"
+#include "project/notebook/notebook_class.h"
 
 #include <wx/menu.h>
 

@@ -5,7 +5,7 @@
 
 #include "features/total_search/total_search_feature_class.h"
 #include "features/total_search/total_tag_search_action_class.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 #include <vector>
 

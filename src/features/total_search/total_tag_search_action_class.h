@@ -13,11 +13,11 @@
 // opened or read gives no hits; the event still arrives.
 #pragma once
 
-#include "project/action_class.h"
-#include "project/database_table_tag_class.h"
+#include "project/tasks/action_class.h"
+#include "project/db/database_table_tag_class.h"
 #include "project/events.h"
-#include "project/file_tags.h"
-#include "project/ngram_result_class.h"
+#include "project/index/file_tags.h"
+#include "project/index/ngram_result_class.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"
 #include "project_sql/sql_resource_finder_class.h"

@@ -18,7 +18,7 @@
 
 #include <wx/string.h>
 
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn {
 

@@ -1,7 +1,7 @@
 #include "features/version_update/version_update_dialog_class.h"
 
 #include "features/version_update/version_update_action_class.h"
-#include "project/action_class.h"
+#include "project/tasks/action_class.h"
 #include "project/events.h"
 
 namespace qvn {

@@ -14,7 +14,7 @@
 
 #include "features/version_update/version_update_feature_class.h"
 #include "features/version_update/version_update_forms.h"
-#include "project/feature_view_class.h"
+#include "project/view/feature_view_class.h"
 
 namespace qvn {
 

@@ -6,15 +6,15 @@
 #include <wx/config.h>
 #include <wx/timer.h>
 
-#include "project/action_class.h"
-#include "project/app_services.h"
-#include "project/app_state.h"
-#include "project/assets.h"
-#include "project/errors.h"
-#include "project/feature_class.h"
-#include "project/feature_view_class.h"
-#include "project/file_modified_check.h"
-#include "project/sequence_class.h"
+#include "project/tasks/action_class.h"
+#include "project/state/app_services.h"
+#include "project/state/app_state.h"
+#include "project/files/assets.h"
+#include "project/state/errors.h"
+#include "project/app/feature_class.h"
+#include "project/view/feature_view_class.h"
+#include "project/files/file_modified_check.h"
+#include "project/tasks/sequence_class.h"
 
 namespace qvn {
 

@@ -18,7 +18,7 @@
 
 #include "project/app/preferences_class.h"
 #include "project/events.h"
-#include "project/index_class.h"
+#include "project/index/index_class.h"
 
 class wxBookCtrlBase;
 class wxTimer;

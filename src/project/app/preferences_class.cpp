@@ -9,8 +9,8 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 
-#include "project/errors.h"
-#include "project/assets.h"
+#include "project/state/errors.h"
+#include "project/files/assets.h"
 #include "themes/theme_dispatcher.h"
 
 namespace qvn {

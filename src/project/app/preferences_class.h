@@ -18,8 +18,8 @@
 #include <wx/platinfo.h>
 
 #include "project/code_control/code_control_options_class.h"
-#include "project/key_bind.h"
-#include "project/shortcut_profiles.h"
+#include "project/keys/key_bind.h"
+#include "project/keys/shortcut_profiles.h"
 
 class wxConfigBase;
 class wxFileName;

@@ -1,10 +1,10 @@
 #include "project/code_control/auto_completion_suggestion_list_box_class.h"
+#include "project/icons/image_assets.h"
 
 #include <algorithm>
 
 #include <wx/sizer.h>
 
-#include "project/assets.h"
 
 namespace qvn {
 

@@ -11,8 +11,8 @@
 #include "project/code_control/code_control_positions.h"
 #include "project/code_control/code_control_save_system_class.h"
 #include "project/events.h"
-#include "project/file_types.h"
-#include "project/string_conversions.h"
+#include "project/files/file_types.h"
+#include "project/text/string_conversions.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

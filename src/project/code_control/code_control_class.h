@@ -28,7 +28,7 @@
 
 #include "project/code_control/code_completion_provider_class.h"
 #include "project/code_control/code_control_auto_completion_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace dabrin {
 class LintResultsClass;

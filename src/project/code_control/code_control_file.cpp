@@ -18,10 +18,10 @@
 #include "project/code_control/code_control_class.h"
 #include "project/code_control/code_control_options_class.h"
 #include "project/code_control/code_control_save_system_class.h"
-#include "project/errors.h"
+#include "project/state/errors.h"
 #include "project/events.h"
-#include "project/file_contents.h"
-#include "project/file_types.h"
+#include "project/files/file_contents.h"
+#include "project/files/file_types.h"
 
 namespace qvn {
 

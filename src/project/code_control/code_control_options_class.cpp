@@ -5,8 +5,8 @@
 #include <wx/debug.h>
 #include <wx/image.h>
 
-#include "project/assets.h"
-#include "project/errors.h"
+#include "project/icons/image_assets.h"
+#include "project/state/errors.h"
 
 namespace qvn {
 

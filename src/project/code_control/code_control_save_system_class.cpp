@@ -8,7 +8,7 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/events.h"
-#include "project/file_contents.h"
+#include "project/files/file_contents.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,7 +1,7 @@
 #include "project/code_control/editor_buffer_class.h"
 
 #include "project/code_control/code_control_class.h"
-#include "project/string_conversions.h"
+#include "project/text/string_conversions.h"
 
 namespace qvn {
 

@@ -1,0 +1,9 @@
+#include "project/files/file_events.h"
+
+namespace qvn {
+
+wxDEFINE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
+wxDEFINE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+wxDEFINE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
+
+}  // namespace qvn
