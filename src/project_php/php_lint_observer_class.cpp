@@ -8,15 +8,7 @@ void PhpLintObserverClass::CheckExpression(dabrin::ExpressionClass* expression) 
     }
     using E = dabrin::ExpressionClass;
     switch (expression->ExpressionType) {
-        case E::ARRAY:
-            for (dabrin::ArrayPairExpressionClass* pair :
-                 static_cast<dabrin::ArrayExpressionClass*>(expression)->ArrayPairs) {
-                if (pair) {
-                    CheckExpression(pair->Key);
-                    CheckExpression(pair->Value);
-                }
-            }
-            break;
+        case E::ARRAY: ExpressionArrayFound(static_cast<dabrin::ArrayExpressionClass*>(expression)); break;
         case E::VARIABLE: CheckVariable(static_cast<dabrin::VariableClass*>(expression)); break;
         case E::NEW_INSTANCE:
             ExpressionNewInstanceFound(static_cast<dabrin::NewInstanceExpressionClass*>(expression));
@@ -50,6 +42,15 @@ void PhpLintObserverClass::CheckExpression(dabrin::ExpressionClass* expression) 
         case E::ISSET: ExpressionIssetFound(static_cast<dabrin::IssetExpressionClass*>(expression)); break;
         case E::EVAL: ExpressionEvalFound(static_cast<dabrin::EvalExpressionClass*>(expression)); break;
         default: break;  // scalars, array pairs and unknown nodes hold nothing to check
+    }
+}
+
+void PhpLintObserverClass::ExpressionArrayFound(dabrin::ArrayExpressionClass* expression) {
+    for (dabrin::ArrayPairExpressionClass* pair : expression->ArrayPairs) {
+        if (pair) {
+            CheckExpression(pair->Key);
+            CheckExpression(pair->Value);
+        }
     }
 }
 

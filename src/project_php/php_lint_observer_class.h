@@ -16,6 +16,10 @@ public:
     // Dispatches on the expression's type; null is ignored.
     void CheckExpression(dabrin::ExpressionClass* expression);
 
+    // An array the parser reports as a statement of its own (also the value
+    // of "return array(...)") is checked as a nested one is.
+    void ExpressionArrayFound(dabrin::ArrayExpressionClass* expression) override;
+
 protected:
     virtual void CheckVariable(dabrin::VariableClass* variable) = 0;
 };
