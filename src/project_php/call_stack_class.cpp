@@ -108,6 +108,7 @@ UnicodeString CallStackStepClass::Expression() const {
 }
 
 CallStackClass::CallStackClass(TagCacheClass& tagCache) : TagCache(tagCache) {
+    WalkNested = false;
     Parser.SetClassObserver(this);
     Parser.SetClassMemberObserver(this);
     Parser.SetFunctionObserver(this);

@@ -6,7 +6,9 @@
 //
 // The builder is an observer of its own dabrin parser: it parses the whole
 // file once and keeps only the callbacks inside the target body. It never
-// follows a call into another body.
+// follows a call into another body. It takes the statements as the parser
+// reports them (WalkNested off): nested values are classified by its own
+// steps, and the kinds it has no step for add nothing.
 //
 // Row format: `step_type` is the kind's name ("SCALAR", ...), `expression` the
 // kind's fields joined by ","; inside a field "\" and "," are escaped with a
@@ -71,7 +73,7 @@ UnicodeString CallStackStepTypeName(int type);
 
 class CallStackClass : public dabrin::ClassMemberObserverClass,
                        public dabrin::FunctionObserverClass,
-                       public dabrin::ExpressionObserverClass,
+                       public dabrin::AnyExpressionObserverClass,
                        public dabrin::ClassObserverClass {
 public:
     enum Errors {

@@ -3,6 +3,7 @@
 #include "project/files/file_contents.h"
 
 #include <cstdio>
+#include <limits>
 
 #include <unicode/uchar.h>
 
@@ -58,6 +59,9 @@ bool LookUpMember(Lookup& lookup, const UnicodeString& name, bool isStatic) {
 }  // namespace
 
 PhpIdentifierLintClass::PhpIdentifierLintClass() {
+    // Lint follows a tree to any depth: a findings list never depends on how
+    // deep a file nests its expressions.
+    WalkDepthLimit = std::numeric_limits<int>::max();
     Parser.SetClassObserver(this);
     Parser.SetClassMemberObserver(this);
     Parser.SetExpressionObserver(this);
@@ -291,46 +295,8 @@ void PhpIdentifierLintClass::FunctionFound(const UnicodeString&, const UnicodeSt
     CurrentClass.remove();
 }
 
-void PhpIdentifierLintClass::ExpressionVariableFound(dabrin::VariableClass* expression) { CheckVariable(expression); }
-
-void PhpIdentifierLintClass::ExpressionUnaryVariableOperationFound(dabrin::UnaryVariableOperationClass* expression) {
-    CheckVariable(&expression->Variable);
-}
-
-void PhpIdentifierLintClass::ExpressionAssignmentFound(dabrin::AssignmentExpressionClass* expression) {
-    CheckVariable(&expression->Destination);
-    CheckExpression(expression->Expression);
-}
-
-void PhpIdentifierLintClass::ExpressionAssignmentCompoundFound(dabrin::AssignmentCompoundExpressionClass* expression) {
-    CheckVariable(&expression->Destination);
-    CheckExpression(expression->RightOperand);
-}
-
-void PhpIdentifierLintClass::ExpressionAssignmentListFound(dabrin::AssignmentListExpressionClass* expression) {
-    for (dabrin::VariableClass& destination : expression->Destinations) {
-        CheckVariable(&destination);
-    }
-    CheckExpression(expression->Expression);
-}
-
-void PhpIdentifierLintClass::ExpressionBinaryOperationFound(dabrin::BinaryOperationClass* expression) {
-    CheckExpression(expression->LeftOperand);
-    CheckExpression(expression->RightOperand);
-}
-
-void PhpIdentifierLintClass::ExpressionUnaryOperationFound(dabrin::UnaryOperationClass* expression) {
-    CheckExpression(expression->Operand);
-}
-
-void PhpIdentifierLintClass::ExpressionTernaryOperationFound(dabrin::TernaryOperationClass* expression) {
-    CheckExpression(expression->Condition);
-    CheckExpression(expression->TrueValue);
-    CheckExpression(expression->FalseValue);
-}
-
 void PhpIdentifierLintClass::ExpressionInstanceOfOperationFound(dabrin::InstanceOfOperationClass* expression) {
-    CheckExpression(expression->Expression);
+    AnyExpressionObserverClass::ExpressionInstanceOfOperationFound(expression);
     CheckClassName(expression->ClassName, expression->LineNumber, expression->Pos);
 }
 
@@ -341,34 +307,6 @@ void PhpIdentifierLintClass::ExpressionNewInstanceFound(dabrin::NewInstanceExpre
     CheckClassName(expression->ClassName, expression->LineNumber, expression->Pos);
     for (const dabrin::VariablePropertyClass& property : expression->ChainList) {
         CheckArguments(property);
-    }
-}
-
-void PhpIdentifierLintClass::ExpressionIncludeFound(dabrin::IncludeExpressionClass* expression) {
-    CheckExpression(expression->Expression);
-}
-
-void PhpIdentifierLintClass::ExpressionEvalFound(dabrin::EvalExpressionClass* expression) {
-    CheckExpression(expression->Expression);
-}
-
-void PhpIdentifierLintClass::ExpressionIssetFound(dabrin::IssetExpressionClass* expression) {
-    for (dabrin::ExpressionClass* item : expression->Expressions) {
-        CheckExpression(item);
-    }
-}
-
-void PhpIdentifierLintClass::ExpressionClosureFound(dabrin::ClosureExpressionClass* expression) {
-    for (dabrin::VariableClass* parameter : expression->Parameters) {
-        CheckExpression(parameter);
-    }
-    for (dabrin::VariableClass* lexical : expression->LexicalVars) {
-        CheckExpression(lexical);
-    }
-    for (unsigned i = 0; i < expression->Statements.Size(); ++i) {
-        if (expression->Statements.TypeAt(i) == dabrin::StatementClass::EXPRESSION) {
-            CheckExpression(static_cast<dabrin::ExpressionClass*>(expression->Statements.At(i)));
-        }
     }
 }
 

@@ -17,7 +17,6 @@
 #include <dabrin/parser_class.h>
 
 #include "project_php/php_identifier_lint_result_class.h"
-#include "project_php/php_lint_observer_class.h"
 #include "project_php/tag_lookup_class.h"
 
 namespace qvn {
@@ -27,7 +26,7 @@ class TagCacheClass;
 class PhpIdentifierLintClass : public dabrin::ClassObserverClass,
                                public dabrin::ClassMemberObserverClass,
                                public dabrin::FunctionObserverClass,
-                               public PhpLintObserverClass {
+                               public dabrin::AnyExpressionObserverClass {
 public:
     static constexpr size_t MAX_ERRORS = 100;
 
@@ -58,24 +57,11 @@ public:
                        const UnicodeString& signature, const UnicodeString& returnType,
                        const UnicodeString& comment, int lineNumber, bool hasVariableArguments) override;
 
-    void ExpressionVariableFound(dabrin::VariableClass* expression) override;
-    void ExpressionAssignmentFound(dabrin::AssignmentExpressionClass* expression) override;
-    void ExpressionAssignmentListFound(dabrin::AssignmentListExpressionClass* expression) override;
-    void ExpressionAssignmentCompoundFound(dabrin::AssignmentCompoundExpressionClass* expression) override;
-    void ExpressionBinaryOperationFound(dabrin::BinaryOperationClass* expression) override;
-    void ExpressionUnaryOperationFound(dabrin::UnaryOperationClass* expression) override;
-    void ExpressionUnaryVariableOperationFound(dabrin::UnaryVariableOperationClass* expression) override;
-    void ExpressionTernaryOperationFound(dabrin::TernaryOperationClass* expression) override;
     void ExpressionInstanceOfOperationFound(dabrin::InstanceOfOperationClass* expression) override;
-    void ExpressionScalarFound(dabrin::ScalarExpressionClass*) override {}
     void ExpressionNewInstanceFound(dabrin::NewInstanceExpressionClass* expression) override;
-    void ExpressionFunctionArgumentFound(dabrin::VariableClass*) override {}
+    // Nothing in a "global" or "static" statement is looked up.
     void StatementGlobalVariablesFound(dabrin::GlobalVariableStatementClass*) override {}
     void StatementStaticVariablesFound(dabrin::StaticVariableStatementClass*) override {}
-    void ExpressionIncludeFound(dabrin::IncludeExpressionClass* expression) override;
-    void ExpressionClosureFound(dabrin::ClosureExpressionClass* expression) override;
-    void ExpressionIssetFound(dabrin::IssetExpressionClass* expression) override;
-    void ExpressionEvalFound(dabrin::EvalExpressionClass* expression) override;
 
     std::vector<PhpIdentifierLintResultClass> Errors;
     dabrin::ParserClass Parser;

@@ -3,6 +3,7 @@
 #include "project/files/file_contents.h"
 
 #include <cstdio>
+#include <limits>
 
 #include <unicode/uchar.h>
 
@@ -54,6 +55,9 @@ bool IsParameterByReference(const UnicodeString& signature, size_t index) {
 }
 
 PhpVariableLintClass::PhpVariableLintClass() {
+    // Lint follows a tree to any depth: a findings list never depends on how
+    // deep a file nests its expressions.
+    WalkDepthLimit = std::numeric_limits<int>::max();
     for (const char* name : PREDEFINED_VARIABLES) {
         PredefinedVariables.insert(UnicodeString(name));
     }
@@ -193,12 +197,6 @@ void PhpVariableLintClass::CheckArrayIndexes(const dabrin::VariableClass& variab
     }
 }
 
-void PhpVariableLintClass::ExpressionVariableFound(dabrin::VariableClass* expression) { CheckVariable(expression); }
-
-void PhpVariableLintClass::ExpressionUnaryVariableOperationFound(dabrin::UnaryVariableOperationClass* expression) {
-    CheckVariable(&expression->Variable);
-}
-
 void PhpVariableLintClass::ExpressionAssignmentFound(dabrin::AssignmentExpressionClass* expression) {
     const dabrin::VariableClass& destination = expression->Destination;
     if (destination.IsIndirect) {
@@ -234,36 +232,6 @@ void PhpVariableLintClass::ExpressionAssignmentListFound(dabrin::AssignmentListE
     }
 }
 
-void PhpVariableLintClass::ExpressionBinaryOperationFound(dabrin::BinaryOperationClass* expression) {
-    CheckExpression(expression->LeftOperand);
-    CheckExpression(expression->RightOperand);
-}
-
-void PhpVariableLintClass::ExpressionUnaryOperationFound(dabrin::UnaryOperationClass* expression) {
-    CheckExpression(expression->Operand);
-}
-
-void PhpVariableLintClass::ExpressionTernaryOperationFound(dabrin::TernaryOperationClass* expression) {
-    CheckExpression(expression->Condition);
-    CheckExpression(expression->TrueValue);
-    CheckExpression(expression->FalseValue);
-}
-
-void PhpVariableLintClass::ExpressionInstanceOfOperationFound(dabrin::InstanceOfOperationClass* expression) {
-    CheckExpression(expression->Expression);
-}
-
-void PhpVariableLintClass::ExpressionNewInstanceFound(dabrin::NewInstanceExpressionClass* expression) {
-    for (dabrin::ExpressionClass* argument : expression->CallArguments) {
-        CheckExpression(argument);
-    }
-    for (const dabrin::VariablePropertyClass& property : expression->ChainList) {
-        for (dabrin::ExpressionClass* argument : property.CallArguments) {
-            CheckExpression(argument);
-        }
-    }
-}
-
 void PhpVariableLintClass::ExpressionFunctionArgumentFound(dabrin::VariableClass* variable) {
     if (variable && !variable->ChainList.empty()) {
         ScopeVariables.insert(variable->ChainList[0].Name);
@@ -287,13 +255,13 @@ void PhpVariableLintClass::StatementStaticVariablesFound(dabrin::StaticVariableS
 }
 
 void PhpVariableLintClass::ExpressionIncludeFound(dabrin::IncludeExpressionClass* expression) {
-    CheckExpression(expression->Expression);
+    AnyExpressionObserverClass::ExpressionIncludeFound(expression);
     HasInclude = true;
 }
 
 void PhpVariableLintClass::ExpressionEvalFound(dabrin::EvalExpressionClass* expression) {
     HasEval = true;
-    CheckExpression(expression->Expression);
+    AnyExpressionObserverClass::ExpressionEvalFound(expression);
 }
 
 void PhpVariableLintClass::ExpressionIssetFound(dabrin::IssetExpressionClass* expression) {

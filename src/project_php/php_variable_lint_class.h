@@ -17,7 +17,6 @@
 #include <dabrin/php_versions.h>
 
 #include "project_php/php_identifier_lint_result_class.h"
-#include "project_php/php_lint_observer_class.h"
 #include "project_php/tag_lookup_class.h"
 
 namespace qvn {
@@ -34,7 +33,7 @@ public:
 class PhpVariableLintClass : public dabrin::ClassObserverClass,
                              public dabrin::ClassMemberObserverClass,
                              public dabrin::FunctionObserverClass,
-                             public PhpLintObserverClass {
+                             public dabrin::AnyExpressionObserverClass {
 public:
     // No more findings are recorded once a file has more than this many.
     static constexpr size_t MAX_ERRORS = 100;
@@ -62,17 +61,9 @@ public:
     void DefineDeclarationFound(const UnicodeString&, const UnicodeString&, const UnicodeString&,
                                 const UnicodeString&, int) override {}
 
-    void ExpressionVariableFound(dabrin::VariableClass* expression) override;
     void ExpressionAssignmentFound(dabrin::AssignmentExpressionClass* expression) override;
     void ExpressionAssignmentListFound(dabrin::AssignmentListExpressionClass* expression) override;
     void ExpressionAssignmentCompoundFound(dabrin::AssignmentCompoundExpressionClass* expression) override;
-    void ExpressionBinaryOperationFound(dabrin::BinaryOperationClass* expression) override;
-    void ExpressionUnaryOperationFound(dabrin::UnaryOperationClass* expression) override;
-    void ExpressionUnaryVariableOperationFound(dabrin::UnaryVariableOperationClass* expression) override;
-    void ExpressionTernaryOperationFound(dabrin::TernaryOperationClass* expression) override;
-    void ExpressionInstanceOfOperationFound(dabrin::InstanceOfOperationClass* expression) override;
-    void ExpressionScalarFound(dabrin::ScalarExpressionClass*) override {}
-    void ExpressionNewInstanceFound(dabrin::NewInstanceExpressionClass* expression) override;
     void ExpressionFunctionArgumentFound(dabrin::VariableClass* variable) override;
     void StatementGlobalVariablesFound(dabrin::GlobalVariableStatementClass* variables) override;
     void StatementStaticVariablesFound(dabrin::StaticVariableStatementClass* variables) override;

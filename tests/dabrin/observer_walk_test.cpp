@@ -1,13 +1,16 @@
-// The expression observers: ownership of a parse's items, the post-order walk of
-// AnyExpressionObserverClass and the call counter.
+// The expression observers: ownership of a parse's items, the dispatch by kind,
+// the post-order walk of AnyExpressionObserverClass and the call counter.
 
 #include "dabrin/tree_builder.h"
 
+#include <dabrin/lint_results_class.h>
 #include <dabrin/observers.h>
+#include <dabrin/parser_class.h>
 #include <dabrin/token.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,15 @@ AssignmentExpressionClass* Assign(TreeBuilderClass& tree, const std::string& nam
     return assignment;
 }
 
+// Appends the array access [index] to the variable's chain.
+VariableClass* WithIndex(VariableClass* variable, ExpressionClass* index) {
+    VariablePropertyClass access;
+    access.IsArrayAccess = true;
+    access.ArrayIndex = index;
+    variable->ChainList.push_back(access);
+    return variable;
+}
+
 TEST(AnyExpressionWalk, AssignmentOfATernaryIsPostOrder) {
     // $x = $y ? $z : 1;
     TreeBuilderClass tree;
@@ -77,11 +89,7 @@ TEST(AnyExpressionWalk, ShortTernaryHasNoThirdOperand) {
 TEST(AnyExpressionWalk, CallArgumentsBeforeTheCall) {
     // $a = foo($b[$i]);
     TreeBuilderClass tree;
-    VariableClass* indexed = tree.Var("$b");
-    VariablePropertyClass access;
-    access.IsArrayAccess = true;
-    access.ArrayIndex = tree.Var("$i");
-    indexed->ChainList.push_back(access);
+    VariableClass* indexed = WithIndex(tree.Var("$b"), tree.Var("$i"));
     RecordingObserverClass observer;
     observer.ExpressionAssignmentFound(Assign(tree, "$a", tree.Call("foo", {indexed})));
     EXPECT_EQ((std::vector<std::string>{"$a", "$i", "$b", "foo", kAssignment}), observer.Found);
@@ -105,8 +113,9 @@ TEST(AnyExpressionWalk, StatementsThatAreNoExpressionsAreNotReported) {
     EXPECT_EQ((std::vector<std::string>{"$a", "$b", "$c"}), observer.Found);
 }
 
-TEST(AnyExpressionWalk, EveryKindVisitsItsChildren) {
-    TreeBuilderClass tree;
+// One node of every kind with children, and what the walk reports for it:
+// the children in order, then the node itself last.
+std::vector<std::pair<ExpressionClass*, std::vector<std::string>>> EveryKind(TreeBuilderClass& tree) {
     ArrayPairExpressionClass* keyed = tree.Node<ArrayPairExpressionClass>();
     keyed->Key = tree.Scalar("k");
     keyed->Value = tree.Var("$v");
@@ -117,12 +126,7 @@ TEST(AnyExpressionWalk, EveryKindVisitsItsChildren) {
 
     NewInstanceExpressionClass* instance = tree.Node<NewInstanceExpressionClass>();
     instance->CallArguments = {tree.Var("$arg")};
-    VariableClass* chain = tree.Call("make", {tree.Var("$chained")});
-    VariablePropertyClass index;
-    index.IsArrayAccess = true;
-    index.ArrayIndex = tree.Var("$notVisited");
-    chain->ChainList.push_back(index);
-    instance->AddToChain(chain);
+    instance->AddToChain(WithIndex(tree.Call("make", {tree.Var("$chained")}), tree.Var("$notVisited")));
 
     ClosureExpressionClass* closure = tree.Node<ClosureExpressionClass>();
     closure->Parameters = {tree.Var("$p")};
@@ -145,8 +149,11 @@ TEST(AnyExpressionWalk, EveryKindVisitsItsChildren) {
     AssignmentListExpressionClass* list = tree.Node<AssignmentListExpressionClass>();
     list->Destinations = {*tree.Var("$l1"), *tree.Var("$l2")};
     list->Expression = tree.Var("$pair");
+    BinaryOperationClass* sum = tree.Node<BinaryOperationClass>();
+    sum->LeftOperand = tree.Var("$left");
+    sum->RightOperand = tree.Scalar("3");
 
-    std::vector<std::pair<ExpressionClass*, std::vector<std::string>>> cases = {
+    return {
         {array, {"k", "$v", "w", "#1"}},
         {instance, {"$arg", "$chained", "#3"}},
         {closure, {"$p", "$u", "$body", "#12"}},
@@ -157,12 +164,42 @@ TEST(AnyExpressionWalk, EveryKindVisitsItsChildren) {
         {test, {"$obj", "#9"}},
         {compound, {"$sum", "2", "#4"}},
         {list, {"$l1", "$l2", "$pair", "#14"}},
+        {sum, {"$left", "3", kBinary}},
+        {Ternary(tree, tree.Var("$c"), tree.Scalar("t"), tree.Scalar("f")), {"$c", "t", "f", kTernary}},
+        {Assign(tree, "$to", tree.Var("$from")), {"$to", "$from", kAssignment}},
+        {tree.Call("f", {tree.Var("$a")}), {"$a", "f"}},
+        {tree.Scalar("s"), {"s"}},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(AnyExpressionWalk, EveryKindVisitsItsChildren) {
+    TreeBuilderClass tree;
+    for (const auto& c : EveryKind(tree)) {
         RecordingObserverClass observer;
         observer.CheckExpression(c.first);
         EXPECT_EQ(c.second, observer.Found) << "kind " << c.first->ExpressionType;
     }
+}
+
+TEST(AnyExpressionWalk, WithoutNestedWalkEveryKindReportsItselfOnly) {
+    TreeBuilderClass tree;
+    for (const auto& c : EveryKind(tree)) {
+        RecordingObserverClass observer;
+        observer.WalkNested = false;
+        observer.CheckExpression(c.first);
+        EXPECT_EQ(std::vector<std::string>{c.second.back()}, observer.Found) << "kind " << c.first->ExpressionType;
+    }
+    // An include is no node, so it gives nothing; the variables of a
+    // "global" statement are its nodes.
+    RecordingObserverClass observer;
+    observer.WalkNested = false;
+    IncludeExpressionClass* include = tree.Node<IncludeExpressionClass>();
+    include->Init(tree.Scalar("a.php"), 3);
+    observer.CheckExpression(include);
+    GlobalVariableStatementClass* global = tree.Make<GlobalVariableStatementClass>();
+    global->Variables = {tree.Var("$g")};
+    observer.StatementGlobalVariablesFound(global);
+    EXPECT_EQ((std::vector<std::string>{"$g"}), observer.Found);
 }
 
 TEST(AnyExpressionWalk, NodesWithoutAnExpressionAreSkipped) {
@@ -217,6 +254,165 @@ TEST(AnyExpressionWalk, VeryDeepTreesAreCutInsteadOfOverflowing) {
     EXPECT_GT(observer.Found.size(), 100u);
     EXPECT_LT(observer.Found.size(), 2u * AnyExpressionObserverClass::MaxWalkDepth + 2);
     EXPECT_EQ(kBinary, observer.Found.back());
+}
+
+TEST(AnyExpressionWalk, TheDepthLimitIsTheObserversOwn) {
+    // (($a . 'x') . 'y') . 'z'
+    TreeBuilderClass tree;
+    ExpressionClass* expression = tree.Var("$a");
+    for (const char* tail : {"x", "y", "z"}) {
+        BinaryOperationClass* concatenation = tree.Node<BinaryOperationClass>();
+        concatenation->LeftOperand = expression;
+        concatenation->RightOperand = tree.Scalar(tail);
+        expression = concatenation;
+    }
+    const std::vector<std::vector<std::string>> byLimit = {
+        {},
+        {kBinary},
+        {kBinary, "z", kBinary},
+        {kBinary, "y", kBinary, "z", kBinary},
+        {"x", kBinary, "y", kBinary, "z", kBinary},
+        {"$a", "x", kBinary, "y", kBinary, "z", kBinary},
+    };
+    for (size_t limit = 0; limit < byLimit.size(); ++limit) {
+        RecordingObserverClass observer;
+        observer.WalkDepthLimit = static_cast<int>(limit);
+        observer.CheckExpression(expression);
+        EXPECT_EQ(byLimit[limit], observer.Found) << "limit " << limit;
+    }
+
+    // Without a limit a tree deeper than the default one is walked whole.
+    for (int i = 0; i < 2 * AnyExpressionObserverClass::MaxWalkDepth; ++i) {
+        BinaryOperationClass* concatenation = tree.Node<BinaryOperationClass>();
+        concatenation->LeftOperand = expression;
+        concatenation->RightOperand = tree.Scalar("x");
+        expression = concatenation;
+    }
+    RecordingObserverClass unlimited;
+    unlimited.WalkDepthLimit = std::numeric_limits<int>::max();
+    unlimited.CheckExpression(expression);
+    ASSERT_EQ(7u + 4u * AnyExpressionObserverClass::MaxWalkDepth, unlimited.Found.size());
+    EXPECT_EQ("$a", unlimited.Found.front());
+}
+
+// Keeps the first name of each variable CheckVariable meets; Descend decides
+// whether the default body walks on into its call arguments and indexes.
+class VariableNamesClass : public AnyExpressionObserverClass {
+public:
+    std::vector<std::string> Names;
+    bool Descend = true;
+
+    void CheckVariable(VariableClass* variable) override {
+        Names.push_back(variable->ChainList.empty() ? "$?" : S(variable->ChainList[0].Name));
+        if (Descend) {
+            AnyExpressionObserverClass::CheckVariable(variable);
+        }
+    }
+};
+
+TEST(AnyExpressionWalk, AnOverriddenCheckVariableMeetsEveryVariable) {
+    // $x = f($y[$i]) + $z++; then $top; global $g; function($p) use ($u) { $body; }
+    TreeBuilderClass tree;
+    VariableClass* indexed = WithIndex(tree.Var("$y"), tree.Var("$i"));
+    UnaryVariableOperationClass* increment = tree.Node<UnaryVariableOperationClass>();
+    increment->Variable.AppendToChain(U("$z"));
+    BinaryOperationClass* sum = tree.Node<BinaryOperationClass>();
+    sum->LeftOperand = tree.Call("f", {indexed});
+    sum->RightOperand = increment;
+    AssignmentExpressionClass* assignment = Assign(tree, "$x", sum);
+    GlobalVariableStatementClass* global = tree.Make<GlobalVariableStatementClass>();
+    global->Variables = {tree.Var("$g")};
+    ClosureExpressionClass* closure = tree.Node<ClosureExpressionClass>();
+    closure->Parameters = {tree.Var("$p")};
+    closure->LexicalVars = {tree.Var("$u")};
+    closure->Statements.Push(tree.Var("$body"));
+
+    for (bool descend : {true, false}) {
+        VariableNamesClass observer;
+        observer.Descend = descend;
+        observer.DispatchExpression(assignment);
+        observer.DispatchExpression(tree.Var("$top"));
+        observer.StatementGlobalVariablesFound(global);
+        observer.DispatchExpression(closure);
+        const std::vector<std::string> expected =
+            descend ? std::vector<std::string>{"$x", "f", "$y", "$i", "$z", "$top", "$g", "$p", "$u", "$body"}
+                    : std::vector<std::string>{"$x", "f", "$z", "$top", "$g", "$p", "$u", "$body"};
+        EXPECT_EQ(expected, observer.Names) << "descend " << descend;
+    }
+}
+
+// Names the callback each node arrives at.
+class CallbackNamesClass : public ExpressionObserverClass {
+public:
+    std::vector<std::string> Calls;
+
+    void ExpressionVariableFound(VariableClass*) override { Calls.push_back("Variable"); }
+    void ExpressionAssignmentFound(AssignmentExpressionClass*) override { Calls.push_back("Assignment"); }
+    void ExpressionAssignmentListFound(AssignmentListExpressionClass*) override { Calls.push_back("List"); }
+    void ExpressionAssignmentCompoundFound(AssignmentCompoundExpressionClass*) override {
+        Calls.push_back("Compound");
+    }
+    void ExpressionBinaryOperationFound(BinaryOperationClass*) override { Calls.push_back("Binary"); }
+    void ExpressionUnaryOperationFound(UnaryOperationClass*) override { Calls.push_back("Unary"); }
+    void ExpressionUnaryVariableOperationFound(UnaryVariableOperationClass*) override {
+        Calls.push_back("UnaryVariable");
+    }
+    void ExpressionTernaryOperationFound(TernaryOperationClass*) override { Calls.push_back("Ternary"); }
+    void ExpressionInstanceOfOperationFound(InstanceOfOperationClass*) override { Calls.push_back("InstanceOf"); }
+    void ExpressionScalarFound(ScalarExpressionClass*) override { Calls.push_back("Scalar"); }
+    void ExpressionNewInstanceFound(NewInstanceExpressionClass*) override { Calls.push_back("New"); }
+    void ExpressionIncludeFound(IncludeExpressionClass*) override { Calls.push_back("Include"); }
+    void ExpressionClosureFound(ClosureExpressionClass*) override { Calls.push_back("Closure"); }
+    void ExpressionIssetFound(IssetExpressionClass*) override { Calls.push_back("Isset"); }
+    void ExpressionArrayFound(ArrayExpressionClass*) override { Calls.push_back("Array"); }
+    void ExpressionEvalFound(EvalExpressionClass*) override { Calls.push_back("Eval"); }
+};
+
+TEST(ExpressionDispatch, EachKindReachesItsOwnCallback) {
+    TreeBuilderClass tree;
+    const std::vector<std::pair<ExpressionClass*, std::string>> cases = {
+        {tree.Scalar("1"), "Scalar"},
+        {tree.Node<ArrayExpressionClass>(), "Array"},
+        {tree.Var("$a"), "Variable"},
+        {tree.Node<NewInstanceExpressionClass>(), "New"},
+        {tree.Node<AssignmentCompoundExpressionClass>(), "Compound"},
+        {tree.Node<BinaryOperationClass>(), "Binary"},
+        {tree.Node<UnaryOperationClass>(), "Unary"},
+        {tree.Node<UnaryVariableOperationClass>(), "UnaryVariable"},
+        {tree.Node<TernaryOperationClass>(), "Ternary"},
+        {tree.Node<InstanceOfOperationClass>(), "InstanceOf"},
+        {tree.Node<IncludeExpressionClass>(), "Include"},
+        {tree.Node<ClosureExpressionClass>(), "Closure"},
+        {tree.Node<AssignmentExpressionClass>(), "Assignment"},
+        {tree.Node<AssignmentListExpressionClass>(), "List"},
+        {tree.Node<IssetExpressionClass>(), "Isset"},
+        {tree.Node<EvalExpressionClass>(), "Eval"},
+        {tree.Node<ArrayPairExpressionClass>(), ""},
+        {tree.Node<ExpressionClass>(), ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        CallbackNamesClass observer;
+        observer.DispatchExpression(c.first);
+        EXPECT_EQ(c.second.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.second},
+                  observer.Calls)
+            << c.second;
+    }
+}
+
+TEST(ExpressionDispatch, TheParserReportsEachStatementThroughIt) {
+    const char* code =
+        "<?php\n$a; 1; array(1); new A; $b += 1; $c = 1; list($d) = $e; -$f; $g++; $h ? 1 : 2;\n"
+        "$i instanceof B; include 'x.php'; function() {}; isset($j); eval('1;'); $k . $l;\n";
+    CallbackNamesClass observer;
+    ParserClass parser;
+    parser.SetExpressionObserver(&observer);
+    LintResultsClass results;
+    ASSERT_TRUE(parser.ScanString(U(code), results));
+    EXPECT_EQ((std::vector<std::string>{"Variable", "Scalar", "Array", "New", "Compound", "Assignment", "List",
+                                        "Unary", "UnaryVariable", "Ternary", "InstanceOf", "Include", "Closure",
+                                        "Isset", "Eval", "Binary"}),
+              observer.Calls);
 }
 
 TEST(FunctionCallCount, CountsPlainCallsIgnoringCaseIncludingClosures) {

@@ -112,6 +112,7 @@ TEST_F(LintCheckerTest, UnknownIdentifiers) {
          {}, ""},
         {"unknown function", "helper(1);\nnothere();\n", {"function:nothere:4"}, ""},
         {"unknown class", "$a = new Nope();\n", {"class:Nope:3"}, ""},
+        {"an array as a statement of its own", "array(nothere());\n", {"function:nothere:3"}, ""},
         {"an unknown class twice is reported twice", "if (0) { new Nope(); }\nif (0) { new Nope(); }\n",
          {"class:Nope:3", "class:Nope:4"}, "PHP runs neither branch"},
         {"unknown methods, static and instance", "$f = new Foo();\nif (0) { Foo::nope2(); }\n$f->nope();\n",

@@ -43,6 +43,8 @@ const VariableCase CASES[] = {
     {"array keys and constructor arguments",
      "<?php\nclass D { function __construct($v) {} }\nfunction f() {\n  $l = array($k => 1);\n  return new D($m);\n}\nf();\n",
      {"$k:4", "$m:5"}, V53, false, ""},
+    {"an array as a statement of its own", "<?php\nfunction f() {\n  array($v);\n}\nf();\n", {"$v:3"}, V53, false,
+     ""},
     {"predefined names", "<?php\nfunction f() {\n  return $_GET + $_SERVER + $GLOBALS;\n}\nf();\n", {}, V53, false, ""},
     {"$this in a plain function", "<?php\nfunction f() {\n  return $this;\n}\n", {"$this:3"}, V53, false,
      "PHP throws for $this outside an object instead of warning"},

@@ -129,6 +129,11 @@ public:
 
 #pragma GCC diagnostic pop
 
+    // Calls the callback of expression's kind: the one switch over
+    // ExpressionType that the parser and the walk share. Null, ARRAY_PAIR and
+    // UNKNOWN are ignored.
+    void DispatchExpression(ExpressionClass* expression);
+
     // Deletes the items owned so far, then owns items (each entry at most once;
     // null entries are skipped).
     void StatementOwnership(std::vector<AstItemClass*> items);
@@ -149,12 +154,19 @@ private:
 // Walks every node of each expression it receives, children before the node
 // (post-order), and calls AnyExpressionFound once per expression node met. The
 // walk dispatches through the callbacks, so a subclass that overrides one of
-// them sees nested nodes of that kind too. Trees nested deeper than
-// MaxWalkDepth are not descended further, so huge inputs cannot exhaust the
-// stack.
+// them sees nested nodes of that kind too; a variable, top-level or nested,
+// goes to CheckVariable. Trees nested deeper than WalkDepthLimit are not
+// descended further, so huge inputs cannot exhaust the stack. A subclass that
+// wants the callbacks of the parser's statements only sets WalkNested false.
 class AnyExpressionObserverClass : public ExpressionObserverClass {
 public:
     static constexpr int MaxWalkDepth = 1000;
+
+    // The nesting at which CheckExpression stops descending.
+    int WalkDepthLimit = MaxWalkDepth;
+    // False: the default callbacks report their node without walking its
+    // children (and a variable without its call arguments and indexes).
+    bool WalkNested = true;
 
     void ExpressionVariableFound(VariableClass* expression) override;
     void ExpressionAssignmentFound(AssignmentExpressionClass* expression) override;
@@ -176,15 +188,16 @@ public:
     void ExpressionEvalFound(EvalExpressionClass* expression) override;
 
     // Called once for each expression node the walk meets; the pointer may be
-    // a temporary that is valid only during the call.
-    virtual void AnyExpressionFound(ExpressionClass* expression) = 0;
+    // a temporary that is valid only during the call. Does nothing by default.
+    virtual void AnyExpressionFound(ExpressionClass* /*expression*/) {}
 
-    // Dispatches expression by its ExpressionType (null and UNKNOWN ignored).
+    // A variable to CheckVariable, any other node to DispatchExpression; null
+    // and nodes nested deeper than WalkDepthLimit are ignored.
     void CheckExpression(ExpressionClass* expression);
 
-    // Walks the call arguments and array indexes of the chain, then reports
-    // the variable itself. Null ignored.
-    void CheckVariable(VariableClass* variable);
+    // By default walks the call arguments and array indexes of the chain,
+    // then reports the variable itself. Null ignored.
+    virtual void CheckVariable(VariableClass* variable);
 
 private:
     void CheckAll(const std::vector<ExpressionClass*>& expressions);

@@ -531,7 +531,6 @@ private:
     void NotifyFunction(ClassMemberSymbolClass& function);
     void NotifyVariableList(const std::vector<VariableClass*>& variables);
     void NotifyExpression(ExpressionClass* expression);
-    void NotifyExpressionObserver(ExpressionClass* expression);
     void NotifyDefineOrInclude(ExpressionClass* expression);
 };
 

@@ -224,53 +224,10 @@ void FullParserObserverClass::NotifyExpression(ExpressionClass* x) {
         }
     }
     if (ExpressionObserver) {
-        NotifyExpressionObserver(x);
+        ExpressionObserver->DispatchExpression(x);
     }
     if (ClassObserver) {
         NotifyDefineOrInclude(x);
-    }
-}
-
-void FullParserObserverClass::NotifyExpressionObserver(ExpressionClass* x) {
-    ExpressionObserverClass& o = *ExpressionObserver;
-    switch (x->ExpressionType) {
-        case ExpressionClass::SCALAR: o.ExpressionScalarFound(static_cast<ScalarExpressionClass*>(x)); break;
-        case ExpressionClass::ARRAY: o.ExpressionArrayFound(static_cast<ArrayExpressionClass*>(x)); break;
-        case ExpressionClass::VARIABLE: o.ExpressionVariableFound(static_cast<VariableClass*>(x)); break;
-        case ExpressionClass::NEW_INSTANCE:
-            o.ExpressionNewInstanceFound(static_cast<NewInstanceExpressionClass*>(x));
-            break;
-        case ExpressionClass::ASSIGNMENT_COMPOUND:
-            o.ExpressionAssignmentCompoundFound(static_cast<AssignmentCompoundExpressionClass*>(x));
-            break;
-        case ExpressionClass::BINARY_OPERATION:
-            o.ExpressionBinaryOperationFound(static_cast<BinaryOperationClass*>(x));
-            break;
-        case ExpressionClass::UNARY_OPERATION:
-            o.ExpressionUnaryOperationFound(static_cast<UnaryOperationClass*>(x));
-            break;
-        case ExpressionClass::UNARY_VARIABLE_OPERATION:
-            o.ExpressionUnaryVariableOperationFound(static_cast<UnaryVariableOperationClass*>(x));
-            break;
-        case ExpressionClass::TERNARY_OPERATION:
-            o.ExpressionTernaryOperationFound(static_cast<TernaryOperationClass*>(x));
-            break;
-        case ExpressionClass::INSTANCEOF_OPERATION:
-            o.ExpressionInstanceOfOperationFound(static_cast<InstanceOfOperationClass*>(x));
-            break;
-        case ExpressionClass::INCLUDE: o.ExpressionIncludeFound(static_cast<IncludeExpressionClass*>(x)); break;
-        case ExpressionClass::CLOSURE: o.ExpressionClosureFound(static_cast<ClosureExpressionClass*>(x)); break;
-        case ExpressionClass::ASSIGNMENT:
-            o.ExpressionAssignmentFound(static_cast<AssignmentExpressionClass*>(x));
-            break;
-        case ExpressionClass::ASSIGNMENT_LIST:
-            o.ExpressionAssignmentListFound(static_cast<AssignmentListExpressionClass*>(x));
-            break;
-        case ExpressionClass::ISSET: o.ExpressionIssetFound(static_cast<IssetExpressionClass*>(x)); break;
-        case ExpressionClass::EVAL: o.ExpressionEvalFound(static_cast<EvalExpressionClass*>(x)); break;
-        case ExpressionClass::ARRAY_PAIR:
-        case ExpressionClass::UNKNOWN:
-            break;
     }
 }
 

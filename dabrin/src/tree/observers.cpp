@@ -51,13 +51,12 @@ void ExpressionObserverClass::CleanupStatements() {
     OwnedStatements.clear();
 }
 
-// ---------------------------------------------------------------- the walk
+// ---------------------------------------------------------------- dispatch
 
-void AnyExpressionObserverClass::CheckExpression(ExpressionClass* expression) {
-    if (!expression || Depth >= MaxWalkDepth) {
+void ExpressionObserverClass::DispatchExpression(ExpressionClass* expression) {
+    if (!expression) {
         return;
     }
-    DepthGuardClass guard(Depth);
     switch (expression->ExpressionType) {
         case ExpressionClass::SCALAR:
             ExpressionScalarFound(static_cast<ScalarExpressionClass*>(expression));
@@ -66,7 +65,7 @@ void AnyExpressionObserverClass::CheckExpression(ExpressionClass* expression) {
             ExpressionArrayFound(static_cast<ArrayExpressionClass*>(expression));
             break;
         case ExpressionClass::VARIABLE:
-            CheckVariable(static_cast<VariableClass*>(expression));
+            ExpressionVariableFound(static_cast<VariableClass*>(expression));
             break;
         case ExpressionClass::NEW_INSTANCE:
             ExpressionNewInstanceFound(static_cast<NewInstanceExpressionClass*>(expression));
@@ -107,19 +106,35 @@ void AnyExpressionObserverClass::CheckExpression(ExpressionClass* expression) {
         case ExpressionClass::EVAL:
             ExpressionEvalFound(static_cast<EvalExpressionClass*>(expression));
             break;
+        // No default: the compiler names this switch when a kind is added.
         case ExpressionClass::ARRAY_PAIR:
         case ExpressionClass::UNKNOWN:
-        default:
             break;
     }
 }
 
-void AnyExpressionObserverClass::CheckVariable(VariableClass* variable) {
-    if (!variable || Depth >= MaxWalkDepth) {
+// ---------------------------------------------------------------- the walk
+
+void AnyExpressionObserverClass::CheckExpression(ExpressionClass* expression) {
+    if (!expression || Depth >= WalkDepthLimit) {
         return;
     }
     DepthGuardClass guard(Depth);
-    CheckChainArguments(variable->ChainList, true);
+    if (expression->ExpressionType == ExpressionClass::VARIABLE) {
+        CheckVariable(static_cast<VariableClass*>(expression));
+    } else {
+        DispatchExpression(expression);
+    }
+}
+
+void AnyExpressionObserverClass::CheckVariable(VariableClass* variable) {
+    if (!variable || Depth >= WalkDepthLimit) {
+        return;
+    }
+    DepthGuardClass guard(Depth);
+    if (WalkNested) {
+        CheckChainArguments(variable->ChainList, true);
+    }
     AnyExpressionFound(variable);
 }
 
@@ -143,50 +158,66 @@ void AnyExpressionObserverClass::CheckChainArguments(const std::vector<VariableP
 void AnyExpressionObserverClass::ExpressionVariableFound(VariableClass* expression) { CheckVariable(expression); }
 
 void AnyExpressionObserverClass::ExpressionAssignmentFound(AssignmentExpressionClass* expression) {
-    CheckExpression(&expression->Destination);
-    CheckExpression(expression->Expression);
+    if (WalkNested) {
+        CheckExpression(&expression->Destination);
+        CheckExpression(expression->Expression);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionAssignmentListFound(AssignmentListExpressionClass* expression) {
-    for (VariableClass& destination : expression->Destinations) {
-        CheckExpression(&destination);
+    if (WalkNested) {
+        for (VariableClass& destination : expression->Destinations) {
+            CheckExpression(&destination);
+        }
+        CheckExpression(expression->Expression);
     }
-    CheckExpression(expression->Expression);
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionAssignmentCompoundFound(AssignmentCompoundExpressionClass* expression) {
-    CheckExpression(&expression->Destination);
-    CheckExpression(expression->RightOperand);
+    if (WalkNested) {
+        CheckExpression(&expression->Destination);
+        CheckExpression(expression->RightOperand);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionBinaryOperationFound(BinaryOperationClass* expression) {
-    CheckExpression(expression->LeftOperand);
-    CheckExpression(expression->RightOperand);
+    if (WalkNested) {
+        CheckExpression(expression->LeftOperand);
+        CheckExpression(expression->RightOperand);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionUnaryOperationFound(UnaryOperationClass* expression) {
-    CheckExpression(expression->Operand);
+    if (WalkNested) {
+        CheckExpression(expression->Operand);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionUnaryVariableOperationFound(UnaryVariableOperationClass* expression) {
-    CheckVariable(&expression->Variable);
+    if (WalkNested) {
+        CheckVariable(&expression->Variable);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionTernaryOperationFound(TernaryOperationClass* expression) {
-    CheckExpression(expression->Condition);
-    CheckExpression(expression->TrueValue);
-    CheckExpression(expression->FalseValue);
+    if (WalkNested) {
+        CheckExpression(expression->Condition);
+        CheckExpression(expression->TrueValue);
+        CheckExpression(expression->FalseValue);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionInstanceOfOperationFound(InstanceOfOperationClass* expression) {
-    CheckExpression(expression->Expression);
+    if (WalkNested) {
+        CheckExpression(expression->Expression);
+    }
     AnyExpressionFound(expression);
 }
 
@@ -195,11 +226,15 @@ void AnyExpressionObserverClass::ExpressionScalarFound(ScalarExpressionClass* ex
 }
 
 void AnyExpressionObserverClass::ExpressionNewInstanceFound(NewInstanceExpressionClass* expression) {
-    CheckAll(expression->CallArguments);
-    CheckChainArguments(expression->ChainList, false);
+    if (WalkNested) {
+        CheckAll(expression->CallArguments);
+        CheckChainArguments(expression->ChainList, false);
+    }
     AnyExpressionFound(expression);
 }
 
+// The variables of the statement are the statement's nodes, not its children:
+// they are reported whatever WalkNested says.
 void AnyExpressionObserverClass::StatementGlobalVariablesFound(GlobalVariableStatementClass* variables) {
     for (VariableClass* variable : variables->Variables) {
         CheckVariable(variable);
@@ -212,42 +247,53 @@ void AnyExpressionObserverClass::StatementStaticVariablesFound(StaticVariableSta
     }
 }
 
+// An include is no node of its own: only its operand is walked.
 void AnyExpressionObserverClass::ExpressionIncludeFound(IncludeExpressionClass* expression) {
-    CheckExpression(expression->Expression);
+    if (WalkNested) {
+        CheckExpression(expression->Expression);
+    }
 }
 
 void AnyExpressionObserverClass::ExpressionClosureFound(ClosureExpressionClass* expression) {
-    for (VariableClass* parameter : expression->Parameters) {
-        CheckVariable(parameter);
-    }
-    for (VariableClass* lexical : expression->LexicalVars) {
-        CheckVariable(lexical);
-    }
-    for (unsigned i = 0; i < expression->Statements.Size(); ++i) {
-        if (expression->Statements.TypeAt(i) == StatementClass::EXPRESSION) {
-            CheckExpression(static_cast<ExpressionClass*>(expression->Statements.At(i)));
+    if (WalkNested) {
+        for (VariableClass* parameter : expression->Parameters) {
+            CheckVariable(parameter);
+        }
+        for (VariableClass* lexical : expression->LexicalVars) {
+            CheckVariable(lexical);
+        }
+        for (unsigned i = 0; i < expression->Statements.Size(); ++i) {
+            if (expression->Statements.TypeAt(i) == StatementClass::EXPRESSION) {
+                CheckExpression(static_cast<ExpressionClass*>(expression->Statements.At(i)));
+            }
         }
     }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionIssetFound(IssetExpressionClass* expression) {
-    CheckAll(expression->Expressions);
+    if (WalkNested) {
+        CheckAll(expression->Expressions);
+    }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionArrayFound(ArrayExpressionClass* expression) {
-    for (ArrayPairExpressionClass* pair : expression->ArrayPairs) {
-        if (pair) {
-            CheckExpression(pair->Key);
-            CheckExpression(pair->Value);
+    if (WalkNested) {
+        for (ArrayPairExpressionClass* pair : expression->ArrayPairs) {
+            if (pair) {
+                CheckExpression(pair->Key);
+                CheckExpression(pair->Value);
+            }
         }
     }
     AnyExpressionFound(expression);
 }
 
 void AnyExpressionObserverClass::ExpressionEvalFound(EvalExpressionClass* expression) {
-    CheckExpression(expression->Expression);
+    if (WalkNested) {
+        CheckExpression(expression->Expression);
+    }
     AnyExpressionFound(expression);
 }
 
