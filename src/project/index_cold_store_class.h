@@ -1,7 +1,7 @@
 // A temporary database that an index of a walk on empty tables fills on a
-// thread of its own while the walk goes on, so that the rows are built beside
-// the walk's writer instead of by it; the index then copies its tables into
-// the tag cache in one statement each (SQLite copies the records and index
+// thread of its own, so that its rows and their indexes are built beside the
+// walk's writer instead of by it; the index then copies its tables into the
+// tag cache in one statement each (SQLite copies the records and index
 // entries of a table into an empty one of the same schema as they are).
 //
 // The file lives in the temporary directory, holds no journal and is never

@@ -34,7 +34,6 @@ PhpIndexClass::PhpIndexClass(soci::session& session) : NgramIndex(session), Sess
 
 PhpIndexClass::~PhpIndexClass() {
     // Held rows go with the transaction that the list's end rolls back.
-    ForgetCold();
     Release();
 }
 
@@ -586,10 +585,7 @@ void PhpIndexClass::BeginIndex(const wxString& sourceRoot) {
     ClearCaches();
     SourceDir = sourceRoot;
     SetCurrentFile(0, 0);
-    // A cold build writes its rows with ColdWriter's statements.
-    if (!Cold) {
-        BeginWriting();
-    }
+    BeginWriting();
 }
 
 void PhpIndexClass::BeginWriting() {
@@ -655,7 +651,7 @@ void PhpIndexClass::BuildResourceCache(const wxString& fullPath) {
         if (!FileTagPersist(Session, file, SourceId, &SqlErrors)) {
             return;
         }
-    } else if (!file.NeedsToBeParsed(modified) || ColdFiles.count(file.FileId)) {
+    } else if (!file.NeedsToBeParsed(modified)) {
         SetCurrentFile(SourceId, file.FileId);
         return;
     }
@@ -730,10 +726,6 @@ void PhpIndexClass::FinishFiles(size_t left) {
 }
 
 void PhpIndexClass::FinishFile(FileJobClass& job) {
-    if (Cold) {
-        HoldCold(job);
-        return;
-    }
     int walkedFileTagId = FileTagId;
     SetCurrentFile(SourceId, job.FileTagId);
     struct RestoreClass {
@@ -777,11 +769,8 @@ void PhpIndexClass::FinishFile(FileJobClass& job) {
     }
     TraitCache = std::move(job.Traits);
     PersistTraits();
-    // With or without a syntax error this text is done until the file changes
-    // (a cold build's file is marked when its rows are copied).
-    if (!ColdWriting) {
-        MarkParsed(job.Modified, true);
-    }
+    // With or without a syntax error this text is done until the file changes.
+    MarkParsed(job.Modified, true);
 }
 
 void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
@@ -799,204 +788,17 @@ void PhpIndexClass::MarkParsed(const wxDateTime& modified, bool parsed) {
 }
 
 void PhpIndexClass::BeginBulk() {
-    ForgetCold();
     NgramIndex.BeginBulk();
-    StartCold();
 }
 
 void PhpIndexClass::EndBulk() {
-    // On the empty table the piece index is made at once; the copy then
-    // brings its entries.
     NgramIndex.EndBulk();
-    if (ColdAttached) {
-        CopyCold();
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Cold build
-
-// The tables the cold build fills, copied in this order.
-static const char* const kColdTables[] = {"resources", "trait_resources", "ngram_resources"};
-static const char kColdSchema[] = "qvn_cold";
-
-bool PhpIndexClass::StartCold() {
-    int empty = 0;
-    Session << "SELECT NOT EXISTS (SELECT 1 FROM resources) AND NOT EXISTS (SELECT 1 FROM trait_resources) "
-               "AND NOT EXISTS (SELECT 1 FROM ngram_resources)",
-        soci::into(empty);
-    if (empty == 0) {
-        return false;
-    }
-    // The tables and indexes exactly as the tag cache has them, so that the
-    // copy into its empty tables takes records and index entries as they are.
-    std::vector<std::string> schema;
-    soci::rowset<std::string> rows =
-        (Session.prepare << "SELECT sql FROM sqlite_master WHERE tbl_name IN ('resources', 'trait_resources', "
-                            "'ngram_resources') AND sql IS NOT NULL ORDER BY type = 'index', rowid");
-    for (const std::string& sql : rows) {
-        schema.push_back(sql);
-    }
-    auto store = std::make_unique<IndexColdStoreClass>();
-    auto writer = std::make_unique<PhpIndexClass>(store->Session);
-    writer->ColdWriting = true;
-    PhpIndexClass* raw = writer.get();
-    // Its statements go before the store's session closes, however it ends.
-    store->BeforeClose = [raw] { raw->Release(); };
-    if (!store->Start(schema)) {
-        SqlErrors.Failed("qvn::PhpIndexClass::StartCold", wxString::FromUTF8(store->Error()));
-        return false;
-    }
-    store->Submit([raw] {
-        raw->BeginWriting();
-        // Without the piece index (built from all rows by EndBulk) the n-grams go in item order.
-        raw->NgramIndex.BeginBulk();
-    });
-    ColdWriter = std::move(writer);
-    ColdStore = std::move(store);
-    Cold = true;
-    return true;
-}
-
-void PhpIndexClass::HoldCold(FileJobClass& job) {
-    if (!job.Opened) {
-        return;  // no rows, no mark: the file is read again next time
-    }
-    ColdMarks.push_back({job.FileTagId, FileTagCalendarText(job.Modified)});
-    ColdFiles.insert(job.FileTagId);
-    auto held = std::make_shared<FileJobClass>(std::move(job));
-    PhpIndexClass* writer = ColdWriter.get();
-    const int sourceId = SourceId;
-    ColdStore->Submit([writer, held, sourceId] {
-        writer->SetCurrentFile(sourceId, held->FileTagId);
-        writer->FinishFile(*held);
-    });
-}
-
-void PhpIndexClass::BatchEnded(bool committed) {
-    if (!Cold) {
-        return;
-    }
-    if (committed) {
-        ColdMarksStored = ColdMarks.size();
-        return;
-    }
-    // The rolled-back files' rows are gone from the tag cache: so are their rows here.
-    std::vector<int> gone;
-    for (size_t i = ColdMarksStored; i < ColdMarks.size(); ++i) {
-        gone.push_back(ColdMarks[i].FileTagId);
-        ColdFiles.erase(ColdMarks[i].FileTagId);
-    }
-    ColdMarks.resize(ColdMarksStored);
-    if (!gone.empty()) {
-        PhpIndexClass* writer = ColdWriter.get();
-        ColdStore->Submit([writer, gone] {
-            writer->EndBatch();  // held n-grams first, so that none of them outlives its row
-            if (!writer->RemovePersistedResources(gone)) {
-                throw std::runtime_error("the rows of a rolled-back batch could not be deleted");
-            }
-        });
-    }
-}
-
-void PhpIndexClass::StartEndBulk() {
-    if (!Cold) {
-        return;
-    }
-    // The last n-grams, then the piece index from all of them, while the
-    // other indexes end their walks.
-    PhpIndexClass* writer = ColdWriter.get();
-    ColdStore->Submit([writer] {
-        writer->EndBatch();
-        writer->NgramIndex.EndBulk();
-    });
-}
-
-void PhpIndexClass::BeforeEndBulk() {
-    if (!Cold) {
-        return;
-    }
-    if (!ColdStore->Finish()) {
-        // Nothing is copied: the walk's files stay unmarked, and the next walk reads them.
-        SqlErrors.Failed("qvn::PhpIndexClass::BeforeEndBulk", wxString::FromUTF8(ColdStore->Error()));
-        ForgetCold();
-        return;
-    }
-    ColdStore->Attach(Session, kColdSchema);
-    ColdAttached = true;
-}
-
-void PhpIndexClass::CopyCold() {
-    // Only the committed batches' files (BatchEnded rolled back the others).
-    const std::unordered_set<int> typed = SqliteIntSet(
-        Session, "SELECT file_tag_id FROM main.resources UNION SELECT file_tag_id FROM main.trait_resources");
-    const std::unordered_set<int> present = SqliteIntSet(Session, "SELECT file_tag_id FROM main.file_tags");
-    std::unordered_set<int> skip;
-    for (const FileTagParsedMarkClass& file : ColdMarks) {
-        if (typed.count(file.FileTagId) || !present.count(file.FileTagId)) {
-            skip.insert(file.FileTagId);
-        }
-    }
-    const std::string cold = std::string(kColdSchema) + ".";
-    if (typed.empty() && skip.empty()) {
-        int empty = 0;
-        Session << "SELECT NOT EXISTS (SELECT 1 FROM main.ngram_resources)", soci::into(empty);
-        if (empty != 0) {
-            for (const char* table : kColdTables) {
-                Session << std::string("INSERT INTO main.") + table + " SELECT * FROM " + cold + table;
-            }
-            FileTagMarkParsed(Session, ColdMarks, skip);
-            return;
-        }
-    }
-    // Rows came meanwhile: the copied ones get ids after theirs.
-    long long last = 0;
-    Session << "SELECT COALESCE(MAX(id), 0) FROM main.resources", soci::into(last);
-    const std::string shift = " + " + std::to_string(last);
-    const std::string kept =
-        skip.empty() ? "1" : "file_tag_id NOT IN " + SqliteSqlInList(std::vector<int>(skip.begin(), skip.end()));
-    Session << "INSERT INTO main.resources SELECT id" + shift +
-                   ", file_tag_id, source_id, key, identifier, class_name, type, namespace_name, signature, "
-                   "return_type, comment, is_protected, is_private, is_static, is_dynamic, is_native, "
-                   "has_variable_args FROM " + cold + "resources WHERE " + kept;
-    Session << "INSERT INTO main.trait_resources SELECT * FROM " + cold + "trait_resources WHERE " + kept;
-    Session << "INSERT INTO main.ngram_resources SELECT piece, item_id" + shift +
-                   ", source_id, item_piece_count, type_id FROM " + cold + "ngram_resources WHERE item_id IN "
-                   "(SELECT id FROM " + cold + "resources WHERE " + kept + ")";
-    FileTagMarkParsed(Session, ColdMarks, skip);
-}
-
-void PhpIndexClass::AfterEndBulk() {
-    struct ForgetAtEnd {
-        PhpIndexClass& Index;
-        ~ForgetAtEnd() { Index.ForgetCold(); }
-    } forget{*this};
-    if (ColdStore) {
-        ColdStore->Detach();
-    }
-}
-
-void PhpIndexClass::ForgetCold() {
-    Cold = false;
-    ColdAttached = false;
-    if (ColdStore) {
-        ColdStore->Stop();
-    }
-    ColdWriter.reset();
-    ColdStore.reset();
-    ColdMarks.clear();
-    ColdMarksStored = 0;
-    ColdFiles.clear();
 }
 
 void PhpIndexClass::EndBatch() {
     FinishFiles(0);
     NgramIndex.WriteHeldRows();
     HeldNgramFiles.clear();
-    if (Cold) {
-        PhpIndexClass* writer = ColdWriter.get();
-        ColdStore->Submit([writer] { writer->EndBatch(); });
-    }
 }
 
 void PhpIndexClass::EndIndex() {

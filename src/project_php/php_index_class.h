@@ -17,11 +17,6 @@
 // that ids and rows are those of one scan after the other. It holds a batch's
 // n-grams back and writes them, sorted, at EndBatch and EndIndex (in a bulk
 // walk, where they keep their order, some also while it waits for a scan).
-// A walk of whole projects on empty tags tables (BeginBulk) writes the rows
-// of its files into a temporary database on a thread of its own
-// (IndexColdStoreClass), with the same statements on that database, and
-// copies them into the tag cache at its end, marking their files parsed
-// there, in EndBulk's one transaction.
 // An editor's text is parsed into rows first; only the rows that
 // differ from the stored ones are deleted and inserted (an unchanged row keeps
 // its id and n-grams).
@@ -50,7 +45,6 @@
 
 #include "project/file_tags.h"
 #include "project/index_class.h"
-#include "project/index_cold_store_class.h"
 #include "project/ngram_index_class.h"
 #include "project/sqlite_statement_class.h"
 #include "project_php/php_tag_class.h"
@@ -107,26 +101,9 @@ public:
     void Walk(const wxString& fullPath) override;
     // Writes the queued files' rows and the held n-grams.
     void EndBatch() override;
-    // On empty resources, trait_resources and ngram_resources tables, starts
-    // the cold build: the walked files' rows go to a temporary database that
-    // has the tables' schema, and their parsed marks are held. Otherwise drop
-    // and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
+    // Drop and build the n-gram table's piece index (NgramIndexClass::BeginBulk).
     void BeginBulk() override;
-    // Forgets the rows and marks of a rolled-back batch's files.
-    void BatchEnded(bool committed) override;
-    // Writes the last rows and builds the piece index in the temporary
-    // database, on its thread.
-    void StartEndBulk() override;
-    // Waits for the temporary database and attaches it (as qvn_cold).
-    void BeforeEndBulk() override;
-    // Copies the committed batches' rows (all of them into empty tables as
-    // they are; else with new ids) and marks their files parsed, but for the
-    // files that got rows of an editor's text meanwhile (they keep those) and
-    // those no longer in file_tags. Lets SQL errors pass: the transaction's
-    // rollback then leaves none of the copy, the files unmarked.
     void EndBulk() override;
-    // Detaches and deletes the temporary database.
-    void AfterEndBulk() override;
     // Writes the queued files' rows and the held n-grams, releases the
     // statements and empties the caches.
     void EndIndex() override;
@@ -288,22 +265,6 @@ private:
     void BeginWriting();
     // Prepares the insert unless it is prepared.
     void PrepareInsert();
-    // The cold build (see BeginBulk). ColdWriter writes the rows into
-    // ColdStore's database on its thread; this index keeps the marks.
-    bool StartCold();
-    // Hands the job's rows to ColdWriter and holds its mark.
-    void HoldCold(FileJobClass& job);
-    void CopyCold();
-    void ForgetCold();
-    bool Cold = false;
-    bool ColdAttached = false;
-    bool ColdWriting = false;  // a ColdWriter: FinishFile marks nothing
-    std::unique_ptr<IndexColdStoreClass> ColdStore;
-    std::unique_ptr<PhpIndexClass> ColdWriter;
-    std::vector<FileTagParsedMarkClass> ColdMarks;
-    size_t ColdMarksStored = 0;  // how many of ColdMarks committed batches hold
-    // The files this walk read: parsed for it, whatever their row says yet.
-    std::unordered_set<int> ColdFiles;
     // Reads StoredHasTraits and StoredIsParsed of the file; false, reported,
     // on an SQL error.
     bool ReadStoredFlags(int fileTagId);

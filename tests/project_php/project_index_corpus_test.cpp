@@ -215,16 +215,14 @@ TEST_P(ProjectIndexCorpusTest, EveryPhpFileIsIndexedAndATypingUpdateIsNotRefused
 }
 
 // A walk on empty tables builds some of them once at its end (the token
-// words, the n-gram piece indexes) and the PHP tags in a database of their
-// own beside the walk; a walk that finds a word and a tag stored writes them
-// batch by batch. Both store the same rows.
+// words, in a database of their own beside the other indexes' ends, and the
+// n-gram piece indexes); a walk that finds a word stored writes them batch by
+// batch. Both store the same rows.
 TEST_P(ProjectIndexCorpusTest, AWalkOnAnEmptyCacheStoresTheRowsOfAWalkBatchByBatch) {
     State.Projects.push_back(CorpusProject(GetParam()));
     Session << "INSERT INTO token_tags (token, source_id, file_tag_id) VALUES ('seed', -1, -1)";
-    Session << "INSERT INTO resources (file_tag_id, source_id, key, identifier, type) VALUES (-1, -1, 's', 's', 1)";
     WalkInto(DbFile);
     Session << "DELETE FROM token_tags WHERE file_tag_id = -1";
-    Session << "DELETE FROM resources WHERE file_tag_id = -1";
 
     wxFileName cold(Dir.Join("cold.db"));
     WalkInto(cold);

@@ -253,7 +253,7 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.php' AND is_parsed = 1"), 15);
 }
 
-// Watches the statements of a walk's session: when the copy of its PHP tags
+// Watches the statements of a walk's session: when the copy of its words
 // into the tag cache begins, interrupts it (SQLite's own interruption, as a
 // failing disk would end it) or cancels the walk.
 struct CopyWatchClass {
@@ -264,7 +264,7 @@ struct CopyWatchClass {
 
     static int OnStatement(unsigned, void* watch, void*, void* sql) {
         auto* self = static_cast<CopyWatchClass*>(watch);
-        if (std::string(static_cast<const char*>(sql)).rfind("INSERT INTO main.resources ", 0) == 0) {
+        if (std::string(static_cast<const char*>(sql)).rfind("INSERT INTO main.token_tags ", 0) == 0) {
             ++self->Copies;
             if (self->Cancel) {
                 self->Task->SetCancelled();
@@ -276,15 +276,15 @@ struct CopyWatchClass {
     }
 };
 
-// A walk on an empty cache copies its PHP tags into the tag cache at its end
-// in one transaction: a copy that fails leaves none of them and no PHP file
-// marked parsed (the file rows and the words stand), and the next walk stores
-// them all; a cancel that comes during the copy lets it end.
-TEST_F(ProjectTagActionsTest, AWalksTagsAreCopiedWholeOrNotAtAll) {
+// A walk on an empty cache copies its words into the tag cache at its end in
+// one transaction: a copy that fails leaves none of them and no word file
+// marked parsed (the file rows and the PHP tags stand), and the next walk
+// stores them all; a cancel that comes during the copy lets it end.
+TEST_F(ProjectTagActionsTest, AWalksWordsAreCopiedWholeOrNotAtAll) {
     for (int f = 0; f < 3; ++f) {
         Dir.Write("src/f" + std::to_string(f) + ".php", "<?php\nclass Walked" + std::to_string(f) + " {}\n");
+        Dir.Write("src/w" + std::to_string(f) + ".js", "let word" + std::to_string(f) + " = 1;\n");
     }
-    Dir.Write("src/w.js", "let word = 1;\n");
     State.Projects = {Project("Src", Dir.Join("src"))};
     auto walk = [&](CopyWatchClass* watch) {
         std::unique_ptr<IndexListClass> list = List();
@@ -299,24 +299,24 @@ TEST_F(ProjectTagActionsTest, AWalksTagsAreCopiedWholeOrNotAtAll) {
         ASSERT_TRUE(task->Init(State));
         RunInPool(task);
     };
-    const std::vector<std::string> classes{"Walked0", "Walked1", "Walked2"};
+    const std::vector<std::string> words{"let", "let", "let", "word0", "word1", "word2"};
+    const char* const kWords = "SELECT token FROM token_tags ORDER BY token";
+    const char* const kParsed = "SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.js' AND is_parsed = 1";
     const char* const kClasses = "SELECT key FROM resources WHERE key LIKE 'Walked_' ORDER BY key";
-    const char* const kParsed = "SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.php' AND is_parsed = 1";
+    const std::vector<std::string> classes{"Walked0", "Walked1", "Walked2"};
 
     CopyWatchClass failing;
     walk(&failing);
     EXPECT_EQ(failing.Copies, 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 4);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ngram_resources"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags"), 0);
     EXPECT_EQ(Count(kParsed), 0);
-    EXPECT_EQ(Rows("SELECT token FROM token_tags ORDER BY token"), (std::vector<std::string>{"let", "word"}));
-    walk(nullptr);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 0);
     EXPECT_EQ(Rows(kClasses), classes);
+    walk(nullptr);
+    EXPECT_EQ(Rows(kWords), words);
     EXPECT_EQ(Count(kParsed), 3);
-    const int rows = Count("SELECT COUNT(*) FROM resources");
-    const int ngrams = Count("SELECT COUNT(*) FROM ngram_resources");
-    EXPECT_GT(ngrams, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 1);
 
     for (const char* table : {"resources", "ngram_resources", "token_tags", "ngram_files", "file_tags_sources",
                               "file_tags", "sources"}) {
@@ -326,10 +326,9 @@ TEST_F(ProjectTagActionsTest, AWalksTagsAreCopiedWholeOrNotAtAll) {
     cancelling.Cancel = true;
     walk(&cancelling);
     EXPECT_EQ(cancelling.Copies, 1);
-    EXPECT_EQ(Rows(kClasses), classes);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources"), rows);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ngram_resources"), ngrams);
+    EXPECT_EQ(Rows(kWords), words);
     EXPECT_EQ(Count(kParsed), 3);
+    EXPECT_EQ(Rows(kClasses), classes);
 }
 
 TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {
