@@ -190,7 +190,7 @@ public:
     size_t Size() const { return Pending.size(); }
 
     // Jobs a walk keeps queued before it finishes the oldest one.
-    static constexpr size_t kMaxPending = 64;
+    static constexpr size_t kMaxPending = 16;
 
 private:
     struct EntryClass {

@@ -64,7 +64,7 @@ public:
     std::function<void()> BeforeClose;
 
     // Jobs queued at most.
-    static constexpr size_t kMaxJobs = 1024;
+    static constexpr size_t kMaxJobs = 64;
     // The page cache of Session, in KiB: the rest of the file stays in the
     // system's file cache, not in the program's memory.
     static constexpr int kCacheKibibytes = 8192;
