@@ -31,6 +31,7 @@
 #include "project/state/app_state.h"
 #include "project/index/directory_name_index_class.h"
 #include "project/index/file_index_class.h"
+#include "project/state/heap_memory.h"
 #include "project/index/project_tag_actions.h"
 #include "project/db/sqlite.h"
 #include "project/text/string_conversions.h"
@@ -94,6 +95,8 @@ long CurrentRssKib() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up before its threads start.
+    SetHeapLimits();
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
     if (argc == 3 && std::string(argv[1]) == "lint") {

@@ -183,6 +183,11 @@ TEST_P(ProjectIndexCorpusTest, EveryPhpFileIsIndexedAndATypingUpdateIsNotRefused
     ASSERT_EQ(done.size(), 2u);
     EXPECT_EQ(done[0]->GetId(), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key = 'TypedDuringTheWalk'"), 1);
+    // The typed file keeps the text's rows only, unparsed, so that the next walk reads its disk.
+    const std::string typedRows = "SELECT COUNT(*) FROM resources r JOIN file_tags f USING (file_tag_id) "
+                                  "WHERE f.full_path = '" + walked.front() + "'";
+    EXPECT_EQ(Count(typedRows + " AND r.key NOT LIKE '%TypedDuringTheWalk' AND r.type <> 6"), 0);
+    EXPECT_EQ(Count(typedRows + " AND f.is_parsed <> 0"), 0);
 
     std::set<std::string> rows;
     for (const std::string& path : Rows("SELECT full_path FROM file_tags")) {
@@ -210,8 +215,9 @@ TEST_P(ProjectIndexCorpusTest, EveryPhpFileIsIndexedAndATypingUpdateIsNotRefused
 }
 
 // A walk on empty tables builds some of them once at its end (the token
-// words, the n-gram piece indexes); a walk that finds a word stored writes
-// them batch by batch. Both store the same rows.
+// words, in a database of their own beside the other indexes' ends, and the
+// n-gram piece indexes); a walk that finds a word stored writes them batch by
+// batch. Both store the same rows.
 TEST_P(ProjectIndexCorpusTest, AWalkOnAnEmptyCacheStoresTheRowsOfAWalkBatchByBatch) {
     State.Projects.push_back(CorpusProject(GetParam()));
     Session << "INSERT INTO token_tags (token, source_id, file_tag_id) VALUES ('seed', -1, -1)";

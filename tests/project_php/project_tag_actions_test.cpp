@@ -13,6 +13,7 @@
 #include "project/cache_db_log_capture.h"
 #include "project/index/file_index_class.h"
 #include "project/index/project_tag_actions.h"
+#include "project/db/sqlite.h"
 #include "project/text/string_conversions.h"
 #include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
@@ -232,6 +233,11 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
     EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'shared'"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'rolledback'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/w.js' AND is_parsed = 1"), 2);
+    // The committed projects' PHP files are marked parsed with their rows, the others are not.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.php' AND is_parsed = 1"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags f WHERE is_parsed = 1 AND full_path LIKE '%.php' AND "
+                    "NOT EXISTS (SELECT 1 FROM resources r WHERE r.file_tag_id = f.file_tag_id)"),
+              0);
     auto* again = new ProjectIndexActionClass(10, List().release());
     ASSERT_TRUE(again->Init(State));
     size_t cancelled = Recorder.Count(EVENT_ACTION_COMPLETE);
@@ -241,6 +247,88 @@ TEST_F(ProjectTagActionsTest, ACancelInTheThirdOfFiveProjectsKeepsNoHalfWrittenB
               (std::vector<std::string>{"word1", "word2", "word3", "word4", "word5"}));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%/w.js' AND is_parsed = 1"), 5);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags WHERE token = 'rolledback'"), 24);
+    EXPECT_EQ(Rows("SELECT DISTINCT substr(key, 1, 2) FROM resources WHERE key LIKE 'C%' ORDER BY 1"),
+              (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resources WHERE key LIKE 'C%'"), 15);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.php' AND is_parsed = 1"), 15);
+}
+
+// Watches the statements of a walk's session: when the copy of its words
+// into the tag cache begins, interrupts it (SQLite's own interruption, as a
+// failing disk would end it) or cancels the walk.
+struct CopyWatchClass {
+    sqlite_api::sqlite3* Handle = nullptr;
+    ActionClass* Task = nullptr;
+    bool Cancel = false;
+    std::atomic<int> Copies{0};
+
+    static int OnStatement(unsigned, void* watch, void*, void* sql) {
+        auto* self = static_cast<CopyWatchClass*>(watch);
+        if (std::string(static_cast<const char*>(sql)).rfind("INSERT INTO main.token_tags ", 0) == 0) {
+            ++self->Copies;
+            if (self->Cancel) {
+                self->Task->SetCancelled();
+            } else {
+                sqlite_api::sqlite3_interrupt(self->Handle);
+            }
+        }
+        return 0;
+    }
+};
+
+// A walk on an empty cache copies its words into the tag cache at its end in
+// one transaction: a copy that fails leaves none of them and no word file
+// marked parsed (the file rows and the PHP tags stand), and the next walk
+// stores them all; a cancel that comes during the copy lets it end.
+TEST_F(ProjectTagActionsTest, AWalksWordsAreCopiedWholeOrNotAtAll) {
+    for (int f = 0; f < 3; ++f) {
+        Dir.Write("src/f" + std::to_string(f) + ".php", "<?php\nclass Walked" + std::to_string(f) + " {}\n");
+        Dir.Write("src/w" + std::to_string(f) + ".js", "let word" + std::to_string(f) + " = 1;\n");
+    }
+    State.Projects = {Project("Src", Dir.Join("src"))};
+    auto walk = [&](CopyWatchClass* watch) {
+        std::unique_ptr<IndexListClass> list = List();
+        ASSERT_TRUE(list->Open());
+        auto* task = new ProjectIndexActionClass(20, list.get());
+        if (watch) {
+            watch->Handle = SqliteNativeHandle(list->Session);
+            watch->Task = task;
+            sqlite_api::sqlite3_trace_v2(watch->Handle, SQLITE_TRACE_STMT, &CopyWatchClass::OnStatement, watch);
+        }
+        list.release();
+        ASSERT_TRUE(task->Init(State));
+        RunInPool(task);
+    };
+    const std::vector<std::string> words{"let", "let", "let", "word0", "word1", "word2"};
+    const char* const kWords = "SELECT token FROM token_tags ORDER BY token";
+    const char* const kParsed = "SELECT COUNT(*) FROM file_tags WHERE full_path LIKE '%.js' AND is_parsed = 1";
+    const char* const kClasses = "SELECT key FROM resources WHERE key LIKE 'Walked_' ORDER BY key";
+    const std::vector<std::string> classes{"Walked0", "Walked1", "Walked2"};
+
+    CopyWatchClass failing;
+    walk(&failing);
+    EXPECT_EQ(failing.Copies, 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM file_tags"), 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM token_tags"), 0);
+    EXPECT_EQ(Count(kParsed), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 0);
+    EXPECT_EQ(Rows(kClasses), classes);
+    walk(nullptr);
+    EXPECT_EQ(Rows(kWords), words);
+    EXPECT_EQ(Count(kParsed), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_token_tags_file_tag_id'"), 1);
+
+    for (const char* table : {"resources", "ngram_resources", "token_tags", "ngram_files", "file_tags_sources",
+                              "file_tags", "sources"}) {
+        Session << std::string("DELETE FROM ") + table;
+    }
+    CopyWatchClass cancelling;
+    cancelling.Cancel = true;
+    walk(&cancelling);
+    EXPECT_EQ(cancelling.Copies, 1);
+    EXPECT_EQ(Rows(kWords), words);
+    EXPECT_EQ(Count(kParsed), 3);
+    EXPECT_EQ(Rows(kClasses), classes);
 }
 
 TEST_F(ProjectTagActionsTest, TheCountStopsPastTheCapAndACancelPostsNothing) {

@@ -1,6 +1,7 @@
 #include "project/db/sqlite.h"
 
 #include "project/state/errors.h"
+#include "project/db/sqlite_statement_class.h"
 #include "project/text/string_conversions.h"
 
 #include <wx/debug.h>
@@ -279,6 +280,16 @@ void SqliteEnsureIndex(soci::session& session, const std::string& name, const st
         throw;
     }
     session << "PRAGMA cache_size = " + std::to_string(cacheSize);
+}
+
+std::unordered_set<int> SqliteIntSet(soci::session& session, const std::string& sql) {
+    std::unordered_set<int> values;
+    SqliteStatementClass select;
+    select.Prepare(session, sql);
+    while (select.Step()) {
+        values.insert(static_cast<int>(select.ColumnInt(0)));
+    }
+    return values;
 }
 
 std::string SqliteSqlInList(const std::vector<int>& ids) {

@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "project/db/sqlite_error_report.h"
@@ -96,6 +97,9 @@ bool SqliteSqlScript(const wxFileName& sqlScriptFileName, soci::session& session
 constexpr int kIndexBuildCacheKibibytes = 2048;
 constexpr int kIndexBuildThreads = 4;
 void SqliteEnsureIndex(soci::session& session, const std::string& name, const std::string& createSql);
+
+// The integers of the first column of the query's rows. Throws on an SQL error.
+std::unordered_set<int> SqliteIntSet(soci::session& session, const std::string& sql);
 
 // ---------------------------------------------------------------------------
 // SQL fragments

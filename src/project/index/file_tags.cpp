@@ -50,6 +50,19 @@ std::string FileTagCalendarText(const wxDateTime& time) {
     return text;
 }
 
+void FileTagMarkParsed(soci::session& session, const std::vector<FileTagParsedMarkClass>& marks,
+                       const std::unordered_set<int>& skip) {
+    SqliteStatementClass mark;
+    mark.Prepare(session, "UPDATE main.file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
+    for (const FileTagParsedMarkClass& file : marks) {
+        if (!skip.count(file.FileTagId)) {
+            mark.BindStaticText(1, file.Modified);
+            mark.BindInt(2, file.FileTagId);
+            mark.Run();
+        }
+    }
+}
+
 // last_modified as read back by SOCI, in local time.
 static wxDateTime FromCalendarTime(std::tm calendar) {
     calendar.tm_isdst = -1;

@@ -24,6 +24,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace qvn {
@@ -66,6 +67,16 @@ std::tm FileTagCalendarTime(const wxDateTime& time);
 // The same in the text form SOCI stores and reads ("YYYY-MM-DD HH:MM:SS"),
 // for statements that bind it as text.
 std::string FileTagCalendarText(const wxDateTime& time);
+
+// A file's parsed mark held back by a walk: its row and last_modified's text.
+struct FileTagParsedMarkClass {
+    int FileTagId;
+    std::string Modified;
+};
+// Sets last_modified and is_parsed = 1 of the marks' files (in the main
+// schema) but those in `skip`. Throws on an SQL error.
+void FileTagMarkParsed(soci::session& session, const std::vector<FileTagParsedMarkClass>& marks,
+                       const std::unordered_set<int>& skip);
 
 // Reads the row of the path into tag (FileId, DateTime, IsParsed, IsNew;
 // FullPath = the path). False, with tag untouched, when there is no row or

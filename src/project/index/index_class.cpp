@@ -114,6 +114,12 @@ void IndexClass::EndBatch() {}
 
 void IndexClass::BatchEnded(bool) {}
 
+void IndexClass::StartEndBulk() {}
+
+void IndexClass::BeforeEndBulk() {}
+
+void IndexClass::AfterEndBulk() {}
+
 bool IndexClass::PreparesFileContents() const {
     return false;
 }
@@ -595,15 +601,33 @@ void IndexListClass::EndBulk() {
     if (Checkpointer) {
         Checkpointer->Request();
     }
-    try {
-        InOneTransaction("qvn::IndexListClass::EndBulk", [&] {
-            for (auto& index : Indexes) {
+    auto outside = [this](IndexClass& index, const char* operation, void (IndexClass::*call)()) {
+        try {
+            (index.*call)();
+        } catch (const std::exception& e) {
+            SqlErrors.Failed(operation, e);
+        }
+    };
+    for (auto& index : Indexes) {
+        outside(*index, "qvn::IndexListClass::EndBulk start", &IndexClass::StartEndBulk);
+    }
+    // Each index's end is one transaction: a failure leaves none of its own
+    // writes, and the other indexes' ends stand.
+    for (auto& index : Indexes) {
+        outside(*index, "qvn::IndexListClass::EndBulk before", &IndexClass::BeforeEndBulk);
+        try {
+            InOneTransaction("qvn::IndexListClass::EndBulk", [&] {
                 index->EndBulk();
-            }
-            return true;
-        });
-    } catch (const std::exception&) {
-        // Logged by InOneTransaction.
+                return true;
+            });
+        } catch (const std::exception&) {
+            // Logged by InOneTransaction.
+        }
+        // The log's new frames are copied into the file while the next index ends.
+        if (Checkpointer) {
+            Checkpointer->Request();
+        }
+        outside(*index, "qvn::IndexListClass::EndBulk after", &IndexClass::AfterEndBulk);
     }
     StopCheckpointer();
 }

@@ -237,6 +237,17 @@ public:
     // errors pass. Do nothing by default.
     virtual void BeginBulk();
     virtual void EndBulk();
+    // The end of a walk of whole projects, outside any transaction: first
+    // StartEndBulk of every index (work that may run on other threads while
+    // the indexes end their walks one by one), then, index by index,
+    // BeforeEndBulk, EndBulk in a transaction of its own and AfterEndBulk
+    // (after the transaction ended, committed or rolled back). An index that
+    // copies rows from a database of its own attaches it in BeforeEndBulk
+    // and detaches it in AfterEndBulk. Let SQL errors pass. Do nothing by
+    // default.
+    virtual void StartEndBulk();
+    virtual void BeforeEndBulk();
+    virtual void AfterEndBulk();
     // Deletes every row the index owns.
     virtual bool WipeAll() = 0;
     // Deletes the rows of one source (a directory name).
@@ -346,13 +357,16 @@ public:
     // EndIndex of every index; commits the open transaction.
     void EndSearch() override;
 
-    // Around the walks of a whole task over the projects: BeginBulk and
-    // EndBulk of every index, each in a transaction of its own. EndBulk first
-    // rolls back a transaction left open (a cancelled walk's batch). Errors
-    // are logged (SqlErrors) and swallowed. On a write-ahead log, from
-    // BeginBulk to EndBulk a thread with a connection of its own copies the
-    // log into the file (passive checkpoints) while the walk writes on; EndBulk
-    // starts a copy before its indexes' builds and waits for the last copy.
+    // Around the walks of a whole task over the projects: BeginBulk of every
+    // index in one transaction; EndBulk of every index in a transaction of
+    // its own, with StartEndBulk, BeforeEndBulk and AfterEndBulk around it
+    // (IndexClass). EndBulk first rolls back a transaction left open (a
+    // cancelled walk's batch). Errors are logged (SqlErrors) and swallowed.
+    // On a write-ahead log, from BeginBulk to EndBulk a thread with a
+    // connection of its own copies the log into the file (passive
+    // checkpoints) while the walk writes on; EndBulk starts a copy before
+    // its indexes' builds and after each index's end, and waits for the last
+    // copy.
     void BeginBulk();
     void EndBulk();
 

@@ -151,6 +151,7 @@ TokenIndexClass::TokenIndexClass(soci::session& session) : ColdBytes(kColdBytes)
 
 TokenIndexClass::~TokenIndexClass() {
     // Held words go with the transaction that the list's end rolls back.
+    ForgetColdStore();
     Reset();
 }
 
@@ -170,6 +171,8 @@ void TokenIndexClass::EndIndex() {
 }
 
 static const char kInsertHead[] = "INSERT OR IGNORE INTO token_tags (token, source_id, file_tag_id)";
+// The name under which the cold build's database is attached.
+static const char kColdSchema[] = "qvn_cold_tokens";
 
 static uint64_t TokenPrefix(const char* token, size_t size) {
     uint64_t prefix = 0;
@@ -184,6 +187,11 @@ static uint64_t TokenPrefix(const char* token, size_t size) {
 }
 
 void TokenIndexClass::InsertWordRows(std::vector<WordRowClass>& rows) {
+    InsertWordRowsWith(Session, ManyInsertStatement, InsertStatement, rows);
+}
+
+void TokenIndexClass::InsertWordRowsWith(soci::session& session, SqliteStatementClass& manyInsert,
+                                         SqliteStatementClass& insert, std::vector<WordRowClass>& rows) {
     // In key order: consecutive inserts land on the same pages of the table.
     std::sort(rows.begin(), rows.end(), [](const WordRowClass& a, const WordRowClass& b) {
         if (a.Prefix != b.Prefix) {
@@ -199,21 +207,23 @@ void TokenIndexClass::InsertWordRows(std::vector<WordRowClass>& rows) {
     };
     size_t next = 0;
     if (rows.size() >= kWordsPerInsert) {
-        if (!ManyInsertStatement.IsPrepared()) {
-            ManyInsertStatement.Prepare(Session, SqliteManyRowsSql(kInsertHead, 3, static_cast<int>(kWordsPerInsert)));
+        if (!manyInsert.IsPrepared()) {
+            manyInsert.Prepare(session, SqliteManyRowsSql(kInsertHead, 3, static_cast<int>(kWordsPerInsert)));
         }
         for (; next + kWordsPerInsert <= rows.size(); next += kWordsPerInsert) {
             for (size_t i = 0; i < kWordsPerInsert; ++i) {
-                bind(ManyInsertStatement, static_cast<int>(3 * i + 1), rows[next + i]);
+                bind(manyInsert, static_cast<int>(3 * i + 1), rows[next + i]);
             }
-            ManyInsertStatement.Run();
+            manyInsert.Run();
         }
     }
     if (next < rows.size()) {
-        PrepareInsert();
+        if (!insert.IsPrepared()) {
+            insert.Prepare(session, std::string(kInsertHead) + " VALUES(?, ?, ?)");
+        }
         for (; next < rows.size(); ++next) {
-            bind(InsertStatement, 1, rows[next]);
-            InsertStatement.Run();
+            bind(insert, 1, rows[next]);
+            insert.Run();
         }
     }
 }
@@ -258,6 +268,7 @@ const char TokenIndexClass::kFileIndexSql[] = "CREATE INDEX idx_token_tags_file_
 
 void TokenIndexClass::BeginBulk() {
     ForgetCold();
+    ForgetColdStore();
     int empty = 0;
     Session << "SELECT NOT EXISTS (SELECT 1 FROM token_tags)", soci::into(empty);
     if (empty == 0) {
@@ -269,6 +280,104 @@ void TokenIndexClass::BeginBulk() {
     // is built once, after the walk's words.
     Session << std::string("DROP INDEX IF EXISTS ") + kFileIndexName;
     Cold = true;
+}
+
+// The store's statements, used on its thread.
+struct TokenIndexClass::ColdWriterClass {
+    SqliteStatementClass ManyInsert;
+    SqliteStatementClass Insert;
+};
+
+void TokenIndexClass::StartEndBulk() {
+    if (!Cold) {
+        return;
+    }
+    ColdWords.resize(ColdWordsStored);
+    ColdMarks.resize(ColdMarksStored);
+    if (ColdWords.empty()) {
+        return;  // EndBulk marks the files
+    }
+    // The table as the tag cache has it; its index is built once the words are in.
+    std::vector<std::string> schema;
+    soci::rowset<std::string> rows =
+        (Session.prepare << "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'token_tags'");
+    for (const std::string& sql : rows) {
+        schema.push_back(sql);
+    }
+    auto store = std::make_unique<IndexColdStoreClass>();
+    auto writer = std::make_unique<ColdWriterClass>();
+    ColdWriterClass* raw = writer.get();
+    store->BeforeClose = [raw] {
+        raw->ManyInsert.Release();
+        raw->Insert.Release();
+    };
+    if (!store->Start(schema)) {
+        // EndBulk writes the words itself.
+        SqlErrors.Failed("qvn::TokenIndexClass::StartEndBulk", wxString::FromUTF8(store->Error()));
+        return;
+    }
+    // The held words are read there until Finish, and changed by nobody.
+    soci::session* session = &store->Session;
+    store->Submit([this, raw, session] {
+        std::vector<WordRowClass> words = ColdRows({});
+        InsertWordRowsWith(*session, raw->ManyInsert, raw->Insert, words);
+        SqliteEnsureIndex(*session, kFileIndexName, kFileIndexSql);
+    });
+    ColdWriter = std::move(writer);
+    ColdStore = std::move(store);
+}
+
+void TokenIndexClass::BeforeEndBulk() {
+    if (!ColdStore) {
+        return;
+    }
+    if (!ColdStore->Finish()) {
+        // EndBulk writes the words itself.
+        SqlErrors.Failed("qvn::TokenIndexClass::BeforeEndBulk", wxString::FromUTF8(ColdStore->Error()));
+        ForgetColdStore();
+        return;
+    }
+    ColdStore->Attach(Session, kColdSchema);
+    ColdAttached = true;
+}
+
+void TokenIndexClass::CopyCold(const std::unordered_set<int>& skip) {
+    int empty = 0;
+    Session << "SELECT NOT EXISTS (SELECT 1 FROM main.token_tags)", soci::into(empty);
+    const std::string cold = std::string(kColdSchema) + ".token_tags";
+    if (empty != 0 && skip.empty()) {
+        // Made on the empty table at once; the copy then takes the words and
+        // their index entries as they are.
+        SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
+        Session << "INSERT INTO main.token_tags SELECT * FROM " + cold;
+    } else {
+        const std::vector<int> skipped(skip.begin(), skip.end());
+        Session << "INSERT OR IGNORE INTO main.token_tags SELECT * FROM " + cold + " WHERE file_tag_id NOT IN " +
+                       SqliteSqlInList(skipped);
+    }
+    FileTagMarkParsed(Session, ColdMarks, skip);
+    SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
+}
+
+void TokenIndexClass::AfterEndBulk() {
+    ForgetColdStore();
+}
+
+void TokenIndexClass::ForgetColdStore() {
+    struct ForgetAtEnd {
+        TokenIndexClass& Index;
+        ~ForgetAtEnd() {
+            if (Index.ColdStore) {
+                Index.ColdStore->Stop();
+            }
+            Index.ColdStore.reset();
+            Index.ColdWriter.reset();
+            Index.ColdAttached = false;
+        }
+    } forget{*this};
+    if (ColdStore) {
+        ColdStore->Detach();
+    }
 }
 
 void TokenIndexClass::BatchEnded(bool committed) {
@@ -301,23 +410,18 @@ void TokenIndexClass::EndBulk() {
     // The files a deletion removed meanwhile get no words either.
     ColdWords.resize(ColdWordsStored);
     ColdMarks.resize(ColdMarksStored);
-    auto idsOf = [this](const char* sql) {
-        std::unordered_set<int> ids;
-        SqliteStatementClass select;
-        select.Prepare(Session, sql);
-        while (select.Step()) {
-            ids.insert(static_cast<int>(select.ColumnInt(0)));
-        }
-        return ids;
-    };
-    std::unordered_set<int> skip = idsOf("SELECT DISTINCT file_tag_id FROM token_tags");
-    const std::unordered_set<int> present = idsOf("SELECT file_tag_id FROM file_tags");
-    for (const ColdMarkClass& file : ColdMarks) {
+    std::unordered_set<int> skip = SqliteIntSet(Session, "SELECT DISTINCT file_tag_id FROM main.token_tags");
+    const std::unordered_set<int> present = SqliteIntSet(Session, "SELECT file_tag_id FROM main.file_tags");
+    for (const FileTagParsedMarkClass& file : ColdMarks) {
         if (!present.count(file.FileTagId)) {
             skip.insert(file.FileTagId);
         }
     }
-    WriteCold(skip);
+    if (ColdAttached) {
+        CopyCold(skip);
+    } else {
+        WriteCold(skip);
+    }
 }
 
 void TokenIndexClass::HoldCold(FileJobClass& job) {
@@ -341,7 +445,7 @@ void TokenIndexClass::HoldCold(FileJobClass& job) {
     }
 }
 
-void TokenIndexClass::WriteCold(const std::unordered_set<int>& skip) {
+std::vector<TokenIndexClass::WordRowClass> TokenIndexClass::ColdRows(const std::unordered_set<int>& skip) const {
     std::vector<WordRowClass> rows;
     rows.reserve(ColdWords.size());
     for (const ColdWordClass& word : ColdWords) {
@@ -350,17 +454,14 @@ void TokenIndexClass::WriteCold(const std::unordered_set<int>& skip) {
             rows.push_back({TokenPrefix(data, word.Size), data, word.Size, word.FileTagId, word.SourceId});
         }
     }
+    return rows;
+}
+
+void TokenIndexClass::WriteCold(const std::unordered_set<int>& skip) {
+    std::vector<WordRowClass> rows = ColdRows(skip);
     InsertWordRows(rows);
     rows = std::vector<WordRowClass>();
-    SqliteStatementClass mark;
-    mark.Prepare(Session, "UPDATE file_tags SET last_modified = ?, is_parsed = 1 WHERE file_tag_id = ?");
-    for (const ColdMarkClass& file : ColdMarks) {
-        if (!skip.count(file.FileTagId)) {
-            mark.BindStaticText(1, file.Modified);
-            mark.BindInt(2, file.FileTagId);
-            mark.Run();
-        }
-    }
+    FileTagMarkParsed(Session, ColdMarks, skip);
     SqliteEnsureIndex(Session, kFileIndexName, kFileIndexSql);
 }
 
@@ -369,16 +470,10 @@ void TokenIndexClass::ForgetCold() {
     // Swapped out: the memory goes back at once.
     std::string().swap(ColdText);
     std::vector<ColdWordClass>().swap(ColdWords);
-    std::vector<ColdMarkClass>().swap(ColdMarks);
+    std::vector<FileTagParsedMarkClass>().swap(ColdMarks);
     std::unordered_set<int>().swap(ColdFiles);
     ColdWordsStored = 0;
     ColdMarksStored = 0;
-}
-
-void TokenIndexClass::PrepareInsert() {
-    if (!InsertStatement.IsPrepared()) {
-        InsertStatement.Prepare(Session, std::string(kInsertHead) + " VALUES(?, ?, ?)");
-    }
 }
 
 void TokenIndexClass::Reset() {

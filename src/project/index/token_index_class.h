@@ -30,6 +30,7 @@
 
 #include "project/index/file_tags.h"
 #include "project/index/index_class.h"
+#include "project/index/index_cold_store_class.h"
 #include "project/db/sqlite_result_class.h"
 #include "project/db/sqlite_statement_class.h"
 
@@ -99,6 +100,16 @@ public:
     void BeginBulk() override;
     void EndBulk() override;
     void BatchEnded(bool committed) override;
+    // StartEndBulk puts the held words in key order into a temporary database
+    // (IndexColdStoreClass) on its thread and builds the index there, while
+    // the other indexes end their walks; BeforeEndBulk waits for it and
+    // attaches it, and EndBulk then copies the words with their index entries
+    // as they are into the empty table. Without that database (it cannot be
+    // had, or failed) EndBulk inserts the words itself. AfterEndBulk detaches
+    // and deletes it.
+    void StartEndBulk() override;
+    void BeforeEndBulk() override;
+    void AfterEndBulk() override;
     bool WipeAll() override;
     // Deletes the words of the files only this source holds; the words of a
     // file another source still holds move to that source. False when the
@@ -159,7 +170,6 @@ private:
     void QueueFile(const wxString& fullPath, const wxDateTime& modified);
     void DeleteWords(int fileTagId);
     void WriteHeldWords();
-    void PrepareInsert();
 
     // A word to insert: its bytes, file and source, and its first 8 bytes
     // big-endian in one integer (which decides most comparisons).
@@ -173,6 +183,9 @@ private:
     // Inserts the rows in key order (by token bytes, then file and source),
     // sorting them first. Throws.
     void InsertWordRows(std::vector<WordRowClass>& rows);
+    // The same on the session with the given statements (prepared on first use).
+    static void InsertWordRowsWith(soci::session& session, SqliteStatementClass& manyInsert,
+                                   SqliteStatementClass& insert, std::vector<WordRowClass>& rows);
 
     // The cold build (see BeginBulk): a held word is a place in ColdText.
     struct ColdWordClass {
@@ -181,22 +194,29 @@ private:
         int FileTagId;
         int SourceId;
     };
-    struct ColdMarkClass {
-        int FileTagId;
-        std::string Modified;  // last_modified's text
-    };
     // Holds the job's words and its parsed mark; past ColdBytes, writes.
     void HoldCold(FileJobClass& job);
     // Inserts the held words but those of the files in `skip`, marks the
     // held files but those parsed, builds the file index, ends the cold build.
     void WriteCold(const std::unordered_set<int>& skip);
     void ForgetCold();
+    // The held words but those of the files in `skip`.
+    std::vector<WordRowClass> ColdRows(const std::unordered_set<int>& skip) const;
+    // Copies the temporary database's words but those of the files in
+    // `skip`, marks the held files but those, builds the file index if it is
+    // missing.
+    void CopyCold(const std::unordered_set<int>& skip);
+    void ForgetColdStore();
+    struct ColdWriterClass;
+    std::unique_ptr<IndexColdStoreClass> ColdStore;
+    std::unique_ptr<ColdWriterClass> ColdWriter;  // used on ColdStore's thread
+    bool ColdAttached = false;
     static const char kFileIndexName[];
     static const char kFileIndexSql[];
     bool Cold = false;
     std::string ColdText;
     std::vector<ColdWordClass> ColdWords;
-    std::vector<ColdMarkClass> ColdMarks;
+    std::vector<FileTagParsedMarkClass> ColdMarks;
     // How many of ColdWords and ColdMarks a committed batch holds.
     size_t ColdWordsStored = 0;
     size_t ColdMarksStored = 0;
