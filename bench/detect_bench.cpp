@@ -39,7 +39,7 @@ namespace {
 class SequenceWatchClass : public wxEvtHandler {
 public:
     SequenceWatchClass() {
-        Bind(EVENT_SEQUENCE_COMPLETE, [this](wxCommandEvent&) { Done = true; });
+        Bind(EVENT_SEQUENCE_COMPLETE, [this](wxThreadEvent&) { Done = true; });
     }
     bool Done = false;
 };

@@ -410,7 +410,7 @@ void MainFrameClass::OnAnyAuiNotebookEvent(wxAuiNotebookEvent& event) {
     event.Skip();
 }
 
-void MainFrameClass::OnSequenceStart(wxCommandEvent& event) {
+void MainFrameClass::OnSequenceStart(wxThreadEvent& event) {
     if (StatusBarWithGauge && !StatusBarWithGauge->HasGauge(ID_SEQUENCE_GAUGE)) {
         StatusBarWithGauge->AddGauge(_(""), ID_SEQUENCE_GAUGE, GAUGE_INDETERMINATE, wxGA_HORIZONTAL);
     }
@@ -439,7 +439,7 @@ void MainFrameClass::OnSequenceProgress(SequenceProgressEventClass& event) {
     event.Skip();
 }
 
-void MainFrameClass::OnSequenceComplete(wxCommandEvent& event) {
+void MainFrameClass::OnSequenceComplete(wxThreadEvent& event) {
     if (StatusBarWithGauge) {
         StatusBarWithGauge->RemoveGauge(ID_SEQUENCE_GAUGE);
     }

@@ -139,9 +139,9 @@ public:
     // Closes without forcing; when the close went through the application
     // ends with its last window.
     void OnFileExit(wxCommandEvent& event);
-    void OnSequenceStart(wxCommandEvent& event);
+    void OnSequenceStart(wxThreadEvent& event);
     void OnSequenceProgress(SequenceProgressEventClass& event);
-    void OnSequenceComplete(wxCommandEvent& event);
+    void OnSequenceComplete(wxThreadEvent& event);
 
 private:
     void CreateMenus();
@@ -155,7 +155,7 @@ private:
     // The menu items and bindings of the preferences and the pane toggles.
     void CreatePreferencesMenuItems();
     void BindPreferences();
-    void OnSequenceCompleteRetag(wxCommandEvent& event);
+    void OnSequenceCompleteRetag(wxThreadEvent& event);
 
     std::vector<FeatureViewClass*>& Views;
     AppClass& App;

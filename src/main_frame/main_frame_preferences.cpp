@@ -167,7 +167,7 @@ void MainFrameClass::PublishVirtualHostChanges(const ApacheClass& before) {
     }
 }
 
-void MainFrameClass::OnSequenceCompleteRetag(wxCommandEvent& event) {
+void MainFrameClass::OnSequenceCompleteRetag(wxThreadEvent& event) {
     event.Skip();
     if (!RetagAfterSequence || Closing || App.SequenceRunner.IsRunning()) {
         return;

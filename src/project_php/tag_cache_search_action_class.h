@@ -9,11 +9,12 @@
 #pragma once
 
 #include "project/tasks/action_class.h"
-#include "project/events.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"
+#include "project_php/tag_events.h"
 
 #include <wx/event.h>
+#include <wx/filename.h>
 
 #include <vector>
 

@@ -1,6 +1,5 @@
 #include "project_php/working_cache_builder_class.h"
 
-#include "project/events.h"
 #include "project_php/globals_class.h"
 
 #include <wx/filefn.h>

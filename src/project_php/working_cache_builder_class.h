@@ -7,6 +7,7 @@
 #pragma once
 
 #include "project/tasks/action_class.h"
+#include "project_php/tag_events.h"
 #include "project_php/working_cache_class.h"
 
 #include <wx/event.h>

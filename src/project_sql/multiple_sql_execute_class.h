@@ -26,6 +26,7 @@
 
 #include "project/tasks/action_class.h"
 #include "project/db/sqlite.h"
+#include "project_sql/sql_events.h"
 #include "project_sql/sql_lexical_analyzer_class.h"
 #include "project_sql/sql_query_class.h"
 

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "project/events.h"
 #include "project/db/sqlite.h"
 #include "project/text/string_conversions.h"
 #include "project_sql/sql_globals_class.h"

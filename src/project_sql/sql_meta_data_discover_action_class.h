@@ -17,6 +17,7 @@
 
 #include "project/tasks/action_class.h"
 #include "project_sql/database_tag_class.h"
+#include "project_sql/sql_events.h"
 
 namespace qvn {
 

@@ -363,8 +363,9 @@ namespace {
 // Counts the events of one type that reach the application's features.
 class EventCounterClass : public wxEvtHandler {
 public:
-    explicit EventCounterClass(const wxEventTypeTag<wxCommandEvent>& type) {
-        Bind(type, [this](wxCommandEvent& event) {
+    template <typename Event>
+    explicit EventCounterClass(const wxEventTypeTag<Event>& type) {
+        Bind(type, [this](Event& event) {
             ++Count;
             event.Skip();
         });

@@ -50,7 +50,7 @@ TEST(WholeWindow, MenusPreferencesPagesPanelsToolBarAndGaugeAllWork) {
     // bound later on the frame runs before the frame's own removes it.
     bool gaugeSeen = false;
     bool completed = false;
-    auto onComplete = [&](wxCommandEvent& event) {
+    auto onComplete = [&](wxThreadEvent& event) {
         gaugeSeen = gaugeSeen || frame->GetStatusBarWithGauge()->HasGauge(qvn::ID_SEQUENCE_GAUGE);
         completed = true;
         event.Skip();

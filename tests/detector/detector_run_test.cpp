@@ -398,7 +398,7 @@ TEST_F(DetectorRunTest, KindsTestTheFirstSourceAndPrintTheirRows) {
     long pid = 0;
     ASSERT_TRUE(process.Start(argv, wxFileName(), 1, pid));
     ASSERT_TRUE(RunEventLoopUntil([&] { return ended.Count(EVENT_PROCESS_COMPLETE) == 1; }));
-    const wxString out = static_cast<wxCommandEvent*>(ended.Events[0].get())->GetString();
+    const wxString out = static_cast<wxThreadEvent*>(ended.Events[0].get())->GetString();
     EXPECT_TRUE(out.Contains("url_tags: url=http://localhost/ci/index.php/login class_name=Users method_name=login "
                              "full_path=" + ci + "/application/controllers/admin/Users.php\n")) << out;
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM url_tags"), "0\n");

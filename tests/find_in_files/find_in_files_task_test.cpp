@@ -80,7 +80,7 @@ TEST_F(FindTaskTest, OneEventPerFileAndOpenFilesSkippedUnderAnySpelling) {
     EXPECT_EQ(hits[2].FileOffset, 16);
     EXPECT_EQ(hits[2].Preview, "foo 3\n");
     EXPECT_TRUE(hits[0].FileName.EndsWith("three.php"));
-    const auto completions = Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
+    const auto completions = Recorder.Of<wxThreadEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0]->GetInt(), 0);
 }
@@ -126,7 +126,7 @@ TEST_F(FindTaskTest, ReplaceRewritesListedClosedFiles) {
     EXPECT_EQ(ReadBytes(a), "baz baz\n");
     EXPECT_EQ(ReadBytes(open), "foo\n");
     EXPECT_EQ(ReadBytes(none), "bar\n");
-    const auto completions = Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
+    const auto completions = Recorder.Of<wxThreadEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0]->GetInt(), 1);
 }

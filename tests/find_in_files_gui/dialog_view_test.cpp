@@ -24,7 +24,7 @@ class EventRecorder : public wxEvtHandler {
 public:
     EventRecorder() {
         Bind(qvn::EVENT_ACTION_COMPLETE, [this](qvn::ActionEventClass&) { Completed = true; });
-        Bind(qvn::EVENT_BACKGROUND_FILE_READ_COMPLETE, [this](wxCommandEvent&) { ReadComplete = true; });
+        Bind(qvn::EVENT_BACKGROUND_FILE_READ_COMPLETE, [this](wxThreadEvent&) { ReadComplete = true; });
     }
     bool Completed = false;
     bool ReadComplete = false;

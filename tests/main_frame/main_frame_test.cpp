@@ -155,7 +155,7 @@ TEST_F(MainFrameTest, ARunningSequenceHasOneGaugeFromStartToCompletion) {
     ASSERT_TRUE(Runner.Build(steps));
     ASSERT_TRUE(PumpUntil([&] { return bar->HasGauge(qvn::ID_SEQUENCE_GAUGE); }, 5000));
     // A second start adds no second gauge.
-    wxCommandEvent start(qvn::EVENT_SEQUENCE_START, 0);
+    wxThreadEvent start(qvn::EVENT_SEQUENCE_START, 0);
     Frame->GetEventHandler()->ProcessEvent(start);
     EXPECT_EQ(4, bar->GetFieldsCount());
     wxGauge* gauge = bar->GetGauge(qvn::ID_SEQUENCE_GAUGE);
@@ -188,7 +188,7 @@ TEST_F(MainFrameTest, AVetoedCloseKeepsEverythingAndASecondCloseGoesThrough) {
     EXPECT_EQ(sinkCount, Hub->EventSink.Count());
     EXPECT_EQ(0, Recorder.Count(qvn::EVENT_APP_EXIT));
     // The frame still gets the pools' events.
-    wxCommandEvent start(qvn::EVENT_SEQUENCE_START, 0);
+    wxThreadEvent start(qvn::EVENT_SEQUENCE_START, 0);
     SequencePool.PostEvent(start);
     ASSERT_TRUE(PumpUntil([&] { return Frame->GetStatusBarWithGauge()->HasGauge(qvn::ID_SEQUENCE_GAUGE); }, 2000));
 

@@ -16,6 +16,9 @@ using qvn_test::SleepUnlessCancelled;
 
 namespace {
 
+// A result event of the tests' own tasks.
+wxDEFINE_EVENT(EVENT_TEST_RESULT, wxThreadEvent);
+
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,16 +139,16 @@ TEST_F(PoolTest, ProgressIsRepostedWhileATaskRuns) {
 
 TEST_F(PoolTest, TaskEventsCarryTheEventIdAndStatusMessages) {
     Pool.SetMaxThreads(1);
-    Recorder.Listen(EVENT_APP_FILE_SAVED_AS);
+    Recorder.Listen(EVENT_TEST_RESULT);
     Pool.Queue(new LambdaActionClass(42, [](LambdaActionClass& self) {
-        wxCommandEvent result(EVENT_APP_FILE_SAVED_AS, 0);
+        wxThreadEvent result(EVENT_TEST_RESULT, 0);
         result.SetString("result");
         self.PostEvent(result);
         self.SetPercentComplete(75);
         self.SetStatus("halfway");
     }));
     ASSERT_TRUE(WaitForCompletions(1));
-    auto results = Recorder.Of<wxCommandEvent>(EVENT_APP_FILE_SAVED_AS);
+    auto results = Recorder.Of<wxThreadEvent>(EVENT_TEST_RESULT);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]->GetId(), 42);
     EXPECT_EQ(results[0]->GetString(), "result");
@@ -162,11 +165,11 @@ TEST_F(PoolTest, TaskEventsCarryTheEventIdAndStatusMessages) {
 
     // A task that was never queued posts nothing.
     LambdaActionClass loose(1, nullptr);
-    wxCommandEvent orphan(EVENT_APP_FILE_SAVED_AS, 0);
+    wxThreadEvent orphan(EVENT_TEST_RESULT, 0);
     loose.PostEvent(orphan);
     loose.SetStatus("nobody hears this");
     RunEventLoopFor(50);
-    EXPECT_EQ(Recorder.Of<wxCommandEvent>(EVENT_APP_FILE_SAVED_AS).size(), 1u);
+    EXPECT_EQ(Recorder.Of<wxThreadEvent>(EVENT_TEST_RESULT).size(), 1u);
 }
 
 TEST_F(PoolTest, CancelReachesTheRunningTaskAndDropsQueuedOnes) {
@@ -260,7 +263,7 @@ TEST(PoolLifetimeTest, AStubbornTaskOutlivesItsPool) {
             while (!release.load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            wxCommandEvent late(EVENT_ACTION_COMPLETE, 0);
+            ActionEventClass late(0, EVENT_ACTION_COMPLETE, "");
             self.PostEvent(late);  // after its pool is gone
         });
         stubborn->Deleted = &stubbornDeleted;

@@ -373,7 +373,7 @@ protected:
         ASSERT_TRUE(RunEventLoopUntil([&] { return Recorder.Count(EVENT_ACTION_COMPLETE) == 1; }));
         RunEventLoopFor(20);
     }
-    std::vector<wxCommandEvent*> Reads() const { return Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ); }
+    std::vector<wxThreadEvent*> Reads() const { return Recorder.Of<wxThreadEvent>(EVENT_BACKGROUND_FILE_READ); }
 
     TempDirClass Dir;
     EventRecorderClass Recorder;
@@ -396,14 +396,14 @@ TEST_F(ReaderTest, WalkModePostsEveryStepWithItsHitAndCompletes) {
         for (size_t i = 0; i < reads.size(); ++i) {
             EXPECT_EQ(reads[i]->GetId(), 31);
             EXPECT_EQ(reads[i]->GetInt(), static_cast<int>(i + 1));
-            if (reads[i]->GetClientData() == BackgroundFileReaderClass::HitMarker()) {
+            if (reads[i]->GetExtraLong() == 1) {
                 ++hits;
             } else {
-                EXPECT_EQ(reads[i]->GetClientData(), nullptr);
+                EXPECT_EQ(reads[i]->GetExtraLong(), 0);
             }
         }
         EXPECT_EQ(hits, 2);  // a.php and ab.php
-        auto done = Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
+        auto done = Recorder.Of<wxThreadEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0]->GetInt(), 0);
     }
@@ -418,8 +418,8 @@ TEST_F(ReaderTest, GivenFilesModeVisitsEachFileInOrder) {
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[1]->GetInt(), 2);
     // The test reader processes every file: each read says so.
-    EXPECT_EQ(reads[1]->GetClientData(), BackgroundFileReaderClass::HitMarker());
-    auto done = Recorder.Of<wxCommandEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
+    EXPECT_EQ(reads[1]->GetExtraLong(), 1);
+    auto done = Recorder.Of<wxThreadEvent>(EVENT_BACKGROUND_FILE_READ_COMPLETE);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]->GetInt(), 1);
 }

@@ -64,9 +64,9 @@ protected:
     size_t Ends() const {
         return Owner.Count(EVENT_PROCESS_COMPLETE) + Owner.Count(EVENT_PROCESS_FAILED);
     }
-    std::vector<wxCommandEvent*> Of(wxEventType type) const { return Owner.Of<wxCommandEvent>(type); }
+    std::vector<wxThreadEvent*> Of(wxEventType type) const { return Owner.Of<wxThreadEvent>(type); }
     // Runs a PHP snippet and waits for its end.
-    wxCommandEvent* RunPhp(const wxString& code, int commandId) {
+    wxThreadEvent* RunPhp(const wxString& code, int commandId) {
         long pid = 0;
         EXPECT_TRUE(Runner.Start({"php", "-n", "-r", code}, wxFileName(), commandId, pid));
         EXPECT_NE(pid, 0);
@@ -74,7 +74,7 @@ protected:
         if (!RunEventLoopUntil([&] { return Ends() > before; })) {
             return nullptr;
         }
-        return static_cast<wxCommandEvent*>(Owner.Events.back().get());
+        return static_cast<wxThreadEvent*>(Owner.Events.back().get());
     }
 
     EventRecorderClass Owner;
@@ -84,7 +84,7 @@ protected:
 }  // namespace
 
 TEST_F(ProcessTest, ExitZeroGivesStdoutLinesThenStderrLines) {
-    wxCommandEvent* done = RunPhp("echo \"one\\n\"; fwrite(STDERR, \"oops\\n\"); echo \"two\\n\";", 11);
+    wxThreadEvent* done = RunPhp("echo \"one\\n\"; fwrite(STDERR, \"oops\\n\"); echo \"two\\n\";", 11);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_COMPLETE);
     EXPECT_EQ(done->GetId(), 11);
@@ -92,7 +92,7 @@ TEST_F(ProcessTest, ExitZeroGivesStdoutLinesThenStderrLines) {
 }
 
 TEST_F(ProcessTest, ExitOneGivesFailedWithTheOutput) {
-    wxCommandEvent* done = RunPhp("echo \"half\"; fwrite(STDERR, \"bad\\r\\n\"); exit(1);", 12);
+    wxThreadEvent* done = RunPhp("echo \"half\"; fwrite(STDERR, \"bad\\r\\n\"); exit(1);", 12);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_FAILED);
     EXPECT_EQ(done->GetId(), 12);
@@ -152,7 +152,7 @@ TEST_F(ProcessTest, AChildReapedBeforeStartReturnsEndsOnceWithItsOutput) {
         EXPECT_FALSE(Runner.IsRunning(pid));  // it ended inside Start
         EXPECT_TRUE(Runner.GetProcessOutput(pid).empty());
         ASSERT_TRUE(RunEventLoopUntil([&] { return Ends() == static_cast<size_t>(i) + 1; }));
-        const auto& done = static_cast<const wxCommandEvent&>(*Owner.Events.back());
+        const auto& done = static_cast<const wxThreadEvent&>(*Owner.Events.back());
         EXPECT_EQ(done.GetEventType(), i % 2 == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED);
         EXPECT_EQ(done.GetId(), 20 + i);
         EXPECT_EQ(done.GetString(), wxString::Format("early %d\n", i));
@@ -210,7 +210,7 @@ TEST_F(ProcessTest, ManyShortProcessesStopsAndDestructionsStayConsistent) {
         const wxString* output = expected.count(id) ? &expected[id] : allowed.count(id) ? &allowed[id] : nullptr;
         ASSERT_NE(output, nullptr) << "an end from a stopped process " << id;
         EXPECT_EQ(event->GetEventType(), EVENT_PROCESS_COMPLETE) << id;
-        EXPECT_EQ(static_cast<wxCommandEvent&>(*event).GetString(), *output) << id;
+        EXPECT_EQ(static_cast<wxThreadEvent&>(*event).GetString(), *output) << id;
     }
     size_t mustCome = 0;
     for (const auto& entry : seen) {
@@ -255,7 +255,7 @@ TEST_F(ProcessTest, HeartbeatsCarryTheLastCommandIdAndStopAtAnyEnd) {
     EXPECT_EQ(Of(EVENT_PROCESS_COMPLETE).at(0)->GetId(), 5);
     auto beats = Of(EVENT_PROCESS_IN_PROGRESS);
     EXPECT_GE(beats.size(), 1u);
-    for (wxCommandEvent* beat : beats) {
+    for (wxThreadEvent* beat : beats) {
         EXPECT_EQ(beat->GetId(), 7);
         EXPECT_TRUE(beat->GetString().empty());
     }
@@ -388,7 +388,7 @@ TEST_F(ProcessTest, ATypedCommandLineRunsWithItsQuotedWords) {
 
 TEST_F(ProcessTest, LargeOutputNobodyReadsIsKeptWhole) {
     // Far more than a pipe holds: without draining, the child would block.
-    wxCommandEvent* done = RunPhp("for ($i = 0; $i < 40000; $i++) echo str_pad($i, 15, '.'), \"\\n\";", 13);
+    wxThreadEvent* done = RunPhp("for ($i = 0; $i < 40000; $i++) echo str_pad($i, 15, '.'), \"\\n\";", 13);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->GetEventType(), EVENT_PROCESS_COMPLETE);
     const wxString& text = done->GetString();
@@ -398,7 +398,7 @@ TEST_F(ProcessTest, LargeOutputNobodyReadsIsKeptWhole) {
 }
 
 TEST_F(ProcessTest, OutputIsUtf8OrElseLatin1) {
-    wxCommandEvent* done = RunPhp("echo \"caf\\xc3\\xa9\\n\"; echo \"caf\\xe9\\n\";", 14);
+    wxThreadEvent* done = RunPhp("echo \"caf\\xc3\\xa9\\n\"; echo \"caf\\xe9\\n\";", 14);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->GetString(), wxString::FromUTF8("caf\xc3\xa9\ncaf\xc3\xa9\n"));
 }

@@ -49,6 +49,7 @@
 #include <wx/xml/xml.h>
 
 #include "features/debugger/debugger_command_queue_class.h"
+#include "project/events.h"
 #include "project/tasks/action_class.h"
 
 namespace qvn {

@@ -151,9 +151,9 @@ void DetectorActionClass::Continue() {
     }
 }
 
-void DetectorActionClass::OnProcessComplete(wxCommandEvent&) { Continue(); }
+void DetectorActionClass::OnProcessComplete(wxThreadEvent&) { Continue(); }
 
-void DetectorActionClass::OnProcessFailed(wxCommandEvent& event) {
+void DetectorActionClass::OnProcessFailed(wxThreadEvent& event) {
     const wxString output = event.GetString();
     if (output.Contains(EXTENSION_TEXT)) {
         EditorLogError(ERR_MISSING_PHP_EXTENSIONS, output);

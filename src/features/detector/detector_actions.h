@@ -57,8 +57,8 @@ public:
     // not be started (it is then logged and dropped).
     bool RunNext();
 
-    void OnProcessComplete(wxCommandEvent& event);
-    void OnProcessFailed(wxCommandEvent& event);
+    void OnProcessComplete(wxThreadEvent& event);
+    void OnProcessFailed(wxThreadEvent& event);
     void OnTimeout(wxTimerEvent& event);
 
     // Every non-hidden file below the shipped directory, then below the

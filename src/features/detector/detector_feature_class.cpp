@@ -73,7 +73,7 @@ void DetectorFeatureClass::OnVirtualHostsChanged(wxCommandEvent& event) {
     event.Skip();
 }
 
-void DetectorFeatureClass::OnSequenceComplete(wxCommandEvent& event) {
+void DetectorFeatureClass::OnSequenceComplete(wxThreadEvent& event) {
     RunPendingUrlDetection();
     event.Skip();
 }

@@ -56,7 +56,7 @@ public:
     // running sequence has ended, when one runs).
     void OnVirtualHostsChanged(wxCommandEvent& event);
     // Runs the URL detection that waited for the sequence.
-    void OnSequenceComplete(wxCommandEvent& event);
+    void OnSequenceComplete(wxThreadEvent& event);
     // Replaces the detected connections of SqlGlobals with those of every
     // enabled source directory whose host and schema are both set.
     void OnDatabaseDetectionComplete(ActionEventClass& event);

@@ -226,13 +226,13 @@ void FindInFilesResultsPanelClass::OnFindInFilesHits(FindInFilesHitEventClass& e
     }
 }
 
-void FindInFilesResultsPanelClass::OnBackgroundFileRead(wxCommandEvent& event) {
+void FindInFilesResultsPanelClass::OnBackgroundFileRead(wxThreadEvent& event) {
     if (event.GetId() != PanelId) {
         event.Skip();
         return;
     }
     // In the replace pass a file counts only when the task really rewrote it.
-    if (Replacing && event.GetClientData() != nullptr) {
+    if (Replacing && event.GetExtraLong() != 0) {
         ++ReplacedFiles;
     }
 }
@@ -257,7 +257,7 @@ void FindInFilesResultsPanelClass::OnActionComplete(ActionEventClass& event) {
     }
 }
 
-void FindInFilesResultsPanelClass::OnBackgroundFileReadComplete(wxCommandEvent& event) {
+void FindInFilesResultsPanelClass::OnBackgroundFileReadComplete(wxThreadEvent& event) {
     if (event.GetId() != PanelId) {
         event.Skip();
         return;

@@ -90,8 +90,8 @@ protected:
 
 private:
     void OnFindInFilesHits(FindInFilesHitEventClass& event);
-    void OnBackgroundFileRead(wxCommandEvent& event);
-    void OnBackgroundFileReadComplete(wxCommandEvent& event);
+    void OnBackgroundFileRead(wxThreadEvent& event);
+    void OnBackgroundFileReadComplete(wxThreadEvent& event);
     void OnActionProgress(ActionProgressEventClass& event);
     void OnActionComplete(ActionEventClass& event);
     void OnReplaceHelpItem(wxCommandEvent& event);

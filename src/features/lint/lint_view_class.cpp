@@ -196,7 +196,7 @@ void LintViewClass::OnPreviousError(wxCommandEvent&) {
     }
 }
 
-void LintViewClass::OnBackgroundFileRead(wxCommandEvent&) {}
+void LintViewClass::OnBackgroundFileRead(wxThreadEvent&) {}
 
 void LintViewClass::OnProjectLintProgress(ActionProgressEventClass& event) {
     StatusBarWithGaugeClass* statusBar = GetStatusBarWithGauge();

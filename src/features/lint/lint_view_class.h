@@ -84,7 +84,7 @@ private:
     void OnShowSuppressions(wxCommandEvent& event);
     void OnNextError(wxCommandEvent& event);
     void OnPreviousError(wxCommandEvent& event);
-    void OnBackgroundFileRead(wxCommandEvent& event);
+    void OnBackgroundFileRead(wxThreadEvent& event);
     void OnProjectLintProgress(ActionProgressEventClass& event);
     void OnProjectLintComplete(ActionEventClass& event);
     void OnFileSaved(CodeControlEventClass& event);

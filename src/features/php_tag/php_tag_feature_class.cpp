@@ -210,7 +210,7 @@ void PhpTagFeatureClass::OnDirRenamed(RenameEventClass& event) {
     QueueOnSequencePool(action);
 }
 
-void PhpTagFeatureClass::OnSequenceComplete(wxCommandEvent& event) {
+void PhpTagFeatureClass::OnSequenceComplete(wxThreadEvent& event) {
     // A stopped sequence has not brought the cache up to date.
     if (event.GetInt() != SEQUENCE_STOPPED) {
         CacheStatusOk = true;

@@ -77,7 +77,7 @@ private:
     void OnDirCreated(wxCommandEvent& event);
     void OnDirDeleted(wxCommandEvent& event);
     void OnDirRenamed(RenameEventClass& event);
-    void OnSequenceComplete(wxCommandEvent& event);
+    void OnSequenceComplete(wxThreadEvent& event);
     void AddDeleteAndIndexSteps(const std::vector<wxFileName>& sourceDirs, const std::vector<ProjectClass>* projects);
 };
 

@@ -153,7 +153,7 @@ void PhpTagViewClass::OnProjectFileCountComplete(ProjectFileCountEventClass& eve
     }
 }
 
-void PhpTagViewClass::OnSequenceComplete(wxCommandEvent& event) {
+void PhpTagViewClass::OnSequenceComplete(wxThreadEvent& event) {
     if (WipeGauge) {
         WipeGauge->Destroy();
         WipeGauge = nullptr;

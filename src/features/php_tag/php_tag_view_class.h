@@ -81,7 +81,7 @@ public:
     void OnAppFileTyped(CodeControlEventClass& event);
     void OnAppFileClosed(CodeControlEventClass& event);
     void OnProjectsChanged(wxEvent& event);
-    void OnSequenceComplete(wxCommandEvent& event);
+    void OnSequenceComplete(wxThreadEvent& event);
     void OnProjectIndexComplete(ActionEventClass& event);
     void OnTagCacheInitComplete(ActionEventClass& event);
     void OnWorkingCacheComplete(WorkingCacheCompleteEventClass& event);

@@ -202,14 +202,14 @@ void RunConsolePanelClass::OnStoreButton() {
     }
 }
 
-void RunConsolePanelClass::OnProcessInProgress(wxCommandEvent&) {
+void RunConsolePanelClass::OnProcessInProgress(wxThreadEvent&) {
     if (ProcessId == 0) return;
     wxString text = Process.GetProcessOutput(ProcessId);
     TakeText(text);
     if (StatusBar) StatusBar->AdvanceGauge(GaugeId, GAUGE_INDETERMINATE);
 }
 
-void RunConsolePanelClass::OnProcessComplete(wxCommandEvent& event) {
+void RunConsolePanelClass::OnProcessComplete(wxThreadEvent& event) {
     if (!event.GetString().empty()) AppendText(event.GetString());
     RemoveGauge();
     GoIdle(_("Run"));

@@ -103,8 +103,8 @@ private:
     };
     // AppendText for a text of the panel's own, which it takes (text is left empty).
     void TakeText(wxString& text);
-    void OnProcessInProgress(wxCommandEvent& event);
-    void OnProcessComplete(wxCommandEvent& event);
+    void OnProcessInProgress(wxThreadEvent& event);
+    void OnProcessComplete(wxThreadEvent& event);
     void OnOutputLeftDown(wxMouseEvent& event);
     void OnOutputMotion(wxMouseEvent& event);
     void OnToolsNotebookPageClose(wxAuiNotebookEvent& event);

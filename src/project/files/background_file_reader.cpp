@@ -1,6 +1,5 @@
-// The background reader of a directory search, apart from the search itself:
-// its events are the GUI library's, which a program that only walks (the
-// indexing benchmark, say) then need not load.
+// The background reader of a directory search, apart from the search itself,
+// which a program that only walks (the indexing benchmark, say) uses alone.
 #include "project/files/directory.h"
 
 namespace qvn {
@@ -28,15 +27,10 @@ bool BackgroundFileReaderClass::InitMatched(const std::vector<wxString>& files) 
     return !Files.empty();
 }
 
-void* BackgroundFileReaderClass::HitMarker() {
-    static int marker;
-    return &marker;
-}
-
 void BackgroundFileReaderClass::PostRead(int count, bool hit) {
-    wxCommandEvent event(EVENT_BACKGROUND_FILE_READ, GetEventId());
+    wxThreadEvent event(EVENT_BACKGROUND_FILE_READ, GetEventId());
     event.SetInt(count);
-    event.SetClientData(hit ? HitMarker() : nullptr);
+    event.SetExtraLong(hit ? 1 : 0);
     PostEvent(event);
 }
 
@@ -70,7 +64,7 @@ void BackgroundFileReaderClass::BackgroundWork() {
     if (IsCancelled()) {
         return;
     }
-    wxCommandEvent complete(EVENT_BACKGROUND_FILE_READ_COMPLETE, GetEventId());
+    wxThreadEvent complete(EVENT_BACKGROUND_FILE_READ_COMPLETE, GetEventId());
     complete.SetInt(Mode);
     PostEvent(complete);
 }

@@ -28,9 +28,9 @@
 #include <wx/dir.h>
 #include <wx/string.h>
 
-#include "project/tasks/action_class.h"
-#include "project/events.h"
+#include "project/files/file_events.h"
 #include "project/files/projects.h"
+#include "project/tasks/action_class.h"
 
 namespace qvn {
 
@@ -97,8 +97,8 @@ private:
 
 // A task that walks a search (mode 0), or a given list of files (mode 1), on
 // a worker thread. After each step it posts EVENT_BACKGROUND_FILE_READ (int =
-// steps so far; the client data is non-null when the step was a hit, or in
-// mode 1 when the file was processed) and at the end, unless cancelled,
+// steps so far; the extra long is 1 when the step was a hit, or in mode 1
+// when the file was processed, else 0) and at the end, unless cancelled,
 // EVENT_BACKGROUND_FILE_READ_COMPLETE (int = the mode). A cancelled reader posts nothing more.
 class BackgroundFileReaderClass : public ActionClass {
 public:
@@ -114,9 +114,6 @@ public:
     bool InitMatched(const std::vector<wxString>& files);
 
     void BackgroundWork() override;
-
-    // The value the per-file event's client data holds for a hit.
-    static void* HitMarker();
 
 protected:
     // Walks the next file of the search (the subclass being the walker,

@@ -19,9 +19,9 @@ wxDECLARE_EVENT(EVENT_VOLUME_LIST_COMPLETE, VolumeListEventClass);
 // ---------------------------------------------------------------------------
 // FilesModifiedEventClass: the files found modified and deleted by a file check.
 wxDECLARE_EVENT(EVENT_FILE_MODIFIED_CHECK_COMPLETE, FilesModifiedEventClass);
-// wxCommandEvent, int = files read so far; client data non-null when the file was a hit (walk mode).
-wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxCommandEvent);
-// wxCommandEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
-wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxCommandEvent);
+// wxThreadEvent, int = files read so far; extra long 1 when the file was a hit, else 0.
+wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ, wxThreadEvent);
+// wxThreadEvent, int = the reader's mode (0 walk, 1 given files): a file reader finished.
+wxDECLARE_EVENT(EVENT_BACKGROUND_FILE_READ_COMPLETE, wxThreadEvent);
 
 }  // namespace qvn

@@ -13,8 +13,8 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
+#include "project/files/file_events.h"
 #include "project/tasks/action_class.h"
-#include "project/events.h"
 
 namespace qvn {
 

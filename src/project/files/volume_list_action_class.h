@@ -13,6 +13,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include "project/files/file_events.h"
 #include "project/tasks/action_class.h"
 
 namespace qvn {

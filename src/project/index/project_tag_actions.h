@@ -26,6 +26,7 @@
 #include "project/files/directory.h"
 #include "project/files/file_types.h"
 #include "project/index/index_class.h"
+#include "project/index/index_events.h"
 #include "project/files/projects.h"
 
 namespace qvn {

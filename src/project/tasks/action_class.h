@@ -32,7 +32,7 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 
-#include "project/events.h"
+#include "project/tasks/task_events.h"
 
 namespace qvn {
 

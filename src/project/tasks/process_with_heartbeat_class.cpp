@@ -496,7 +496,7 @@ void ProcessWithHeartbeatClass::FinishProcess(std::map<long, RunningProcessClass
     if (RunningProcesses.empty()) {
         Timer.Stop();
     }
-    wxCommandEvent done(exitCode == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED, commandId);
+    wxThreadEvent done(exitCode == 0 ? EVENT_PROCESS_COMPLETE : EVENT_PROCESS_FAILED, commandId);
     done.SetString(output);
     wxPostEvent(&Handler, done);
 }
@@ -515,7 +515,7 @@ void ProcessWithHeartbeatClass::ForgetReusedId(long pid) {
 }
 
 void ProcessWithHeartbeatClass::OnTimer(wxTimerEvent&) {
-    wxCommandEvent beat(EVENT_PROCESS_IN_PROGRESS, CommandId);
+    wxThreadEvent beat(EVENT_PROCESS_IN_PROGRESS, CommandId);
     wxPostEvent(&Handler, beat);
 }
 

@@ -30,7 +30,7 @@
 #include <wx/process.h>
 #include <wx/timer.h>
 
-#include "project/events.h"
+#include "project/tasks/task_events.h"
 
 namespace qvn {
 

@@ -182,7 +182,7 @@ void SequenceRunnerClass::OnActionProgress(ActionProgressEventClass& event) {
 }
 
 void SequenceRunnerClass::PostSequenceEvent(wxEventType type, int id, int how) {
-    wxCommandEvent event(type, id);
+    wxThreadEvent event(type, id);
     event.SetInt(how);
     RunningThreads.PostEvent(event);
 }

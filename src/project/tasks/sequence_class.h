@@ -27,7 +27,7 @@
 #include <wx/event.h>
 
 #include "project/tasks/action_class.h"
-#include "project/events.h"
+#include "project/tasks/task_events.h"
 
 namespace qvn {
 

@@ -20,21 +20,21 @@ wxDECLARE_EVENT(EVENT_ACTION_COMPLETE, ActionEventClass);
 // ---------------------------------------------------------------------------
 // Sequences (posted through the runner's pool, queued)
 // ---------------------------------------------------------------------------
-// wxCommandEvent, id 0, nothing: a sequence started.
-wxDECLARE_EVENT(EVENT_SEQUENCE_START, wxCommandEvent);
+// wxThreadEvent, id 0, nothing: a sequence started.
+wxDECLARE_EVENT(EVENT_SEQUENCE_START, wxThreadEvent);
 // SequenceProgressEventClass, id -1: progress of the current step.
 wxDECLARE_EVENT(EVENT_SEQUENCE_PROGRESS, SequenceProgressEventClass);
-// wxCommandEvent, id -1, nothing: the sequence ended or was stopped.
-wxDECLARE_EVENT(EVENT_SEQUENCE_COMPLETE, wxCommandEvent);
+// wxThreadEvent, id -1, int = SEQUENCE_STOPPED when stopped: the sequence ended or was stopped.
+wxDECLARE_EVENT(EVENT_SEQUENCE_COMPLETE, wxThreadEvent);
 
 // ---------------------------------------------------------------------------
 // Outside processes (posted to the runner's owner, queued; id = the command id)
 // ---------------------------------------------------------------------------
-// wxCommandEvent, id = the last command id, nothing: heartbeat every 300 ms.
-wxDECLARE_EVENT(EVENT_PROCESS_IN_PROGRESS, wxCommandEvent);
-// wxCommandEvent, string = the remaining output: the process exited with code 0.
-wxDECLARE_EVENT(EVENT_PROCESS_COMPLETE, wxCommandEvent);
-// wxCommandEvent, string = the remaining output: the process exited with another code or was killed.
-wxDECLARE_EVENT(EVENT_PROCESS_FAILED, wxCommandEvent);
+// wxThreadEvent, id = the last command id, nothing: heartbeat every 300 ms.
+wxDECLARE_EVENT(EVENT_PROCESS_IN_PROGRESS, wxThreadEvent);
+// wxThreadEvent, string = the remaining output: the process exited with code 0.
+wxDECLARE_EVENT(EVENT_PROCESS_COMPLETE, wxThreadEvent);
+// wxThreadEvent, string = the remaining output: the process exited with another code or was killed.
+wxDECLARE_EVENT(EVENT_PROCESS_FAILED, wxThreadEvent);
 
 }  // namespace qvn
