@@ -4,6 +4,10 @@
 #include <exception>
 #include <system_error>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <wx/debug.h>
 #include <wx/utils.h>
 
@@ -14,6 +18,19 @@ namespace {
 constexpr int PROGRESS_TIMER_MS = 200;
 constexpr int IDLE_WAIT_MS = 100;
 constexpr int DEFAULT_STOP_WAIT_MS = 4000;
+// The niceness of the pools' workers.
+constexpr int WORKER_NICENESS = 10;
+
+// A worker gives way to the GUI thread when both want a processor: the
+// program's threads share one scheduling group, and a parse of a large text
+// on every typing tick would otherwise take half the share of the keys.
+void LowerThisThreadsPriority() {
+    const id_t thread = static_cast<id_t>(syscall(SYS_gettid));
+    const int now = getpriority(PRIO_PROCESS, thread);
+    if (now < WORKER_NICENESS) {
+        setpriority(PRIO_PROCESS, thread, WORKER_NICENESS);
+    }
+}
 
 }  // namespace
 
@@ -274,6 +291,7 @@ void RunningThreadsClass::StartWorkers() {
         handle.Shared = std::make_shared<WorkerSharedClass>();
         try {
             handle.Thread = std::thread([pool = Shared, worker = handle.Shared] {
+                LowerThisThreadsPriority();
                 ThreadActionClass(pool, worker).Entry();
             });
         } catch (const std::system_error&) {

@@ -13,7 +13,7 @@ namespace {
 using Discovery = dabrin::LanguageDiscoveryClass;
 
 // UTF-16 units between two noted line starts, at least.
-constexpr int CHECKPOINT_SPACING = 16384;
+constexpr int CHECKPOINT_SPACING = 2048;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The syntax region at the caret of a PHP document (the one that decides what
 // completion offers) without scanning the whole text before the caret on
-// every key: a scan notes its state at line starts in PHP code every 16 K
+// every key: a scan notes its state at line starts in PHP code every 2 K
 // characters or so, and the next question resumes at the last noted line
 // start before the caret that no change since reached. The control's change
 // log tells which ones those are; without it every question scans anew.
