@@ -14,7 +14,8 @@
 //       event to the end of the repaint that follows it; prints
 //       "key_ms p50 P p90 Q max M"
 // With QVN_BENCH_DETAIL set, each RSS reading also prints the allocator's
-// in-use and free bytes to stderr, and the latency mode each key's time.
+// in-use and free bytes to stderr, and the latency mode each key's time and
+// the moment of its key event (seconds of the monotonic clock).
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/stc/stc.h>
@@ -156,7 +157,9 @@ public:
             if (timed) {
                 times.push_back(std::chrono::duration<double, std::milli>(watch.PaintedAt - watch.KeyAt).count());
                 if (getenv("QVN_BENCH_DETAIL")) {
-                    std::fprintf(stderr, "key %d %.3f ms\n", i, times.back());
+                    std::fprintf(stderr, "key %d %.3f ms at %.6f s, seen %.3f ms\n", i, times.back(),
+                                 std::chrono::duration<double>(watch.KeyAt.time_since_epoch()).count(),
+                                 std::chrono::duration<double, std::milli>(Clock::now() - watch.KeyAt).count());
                 }
             }
         }

@@ -1,7 +1,9 @@
 # Sourced by the editor comparisons that run editor_app_bench: the display,
 # the 5 MB PHP text, and min/median over the rounds.
 bin=${QVN_BENCH_BIN:?run through bench/run}
-display() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+# A free display from QVN_BENCH_DISPLAY on (xvfb-run's own first choice
+# when unset), so that benches run side by side keep to their own numbers.
+display() { xvfb-run -a ${QVN_BENCH_DISPLAY:+-n "$QVN_BENCH_DISPLAY"} -s "-screen 0 1280x1024x24" "$@"; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 minimum() { sort -g | head -1; }
 # large_php OUT BYTES: the library corpus in list order, cut at the last line

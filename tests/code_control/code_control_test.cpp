@@ -2,6 +2,8 @@
 // with keys typed through the display.
 #include "code_control/code_control_fixture.h"
 
+#include <cstdint>
+
 #include <dabrin/lint_results_class.h>
 #include <wx/utils.h>
 
@@ -125,6 +127,37 @@ TEST_F(CodeControlTest, PasteCutAndUndoTouchTheText) {
     EXPECT_TRUE(Control->IsTouched());
     // Each change was published for the bookmarks and the debugger.
     EXPECT_GE(Recorder.Count(wxEVT_STC_MODIFIED), 3);
+}
+
+// The change log tells where keys, pastes, undo and a load changed the text;
+// reading the word around the caret leaves Scintilla's gap at the typing.
+TEST_F(CodeControlTest, ChangesGoToTheLogAndTheWordReadKeepsTheGap) {
+    const qvn::TextChangeLogClass& log = Control->GetChangeLog();
+    Control->SetText("abcdef ghijkl");
+    std::uint64_t stamp = log.Stamp();
+    Control->GotoPos(10);
+    Type("x");
+    EXPECT_EQ(10u, log.UnchangedSince(stamp));
+    EXPECT_EQ(11, Control->GetGapPosition());
+    // The word "ghixjkl" lies across the gap.
+    EXPECT_EQ(icu::UnicodeString("ghixjkl"), Control->GetWordAtCurrentPos());
+    EXPECT_EQ(11, Control->GetGapPosition());
+    stamp = log.Stamp();
+    EXPECT_EQ(SIZE_MAX, log.UnchangedSince(stamp));
+    Control->SetSelection(1, 3);
+    Press('X', wxMOD_CONTROL);
+    Control->GotoPos(5);
+    Press('V', wxMOD_CONTROL);
+    EXPECT_EQ(1u, log.UnchangedSince(stamp));
+    stamp = log.Stamp();
+    Press('Z', wxMOD_CONTROL);
+    EXPECT_EQ(5u, log.UnchangedSince(stamp));
+    // A load is a new text, and a new modification count.
+    stamp = log.Stamp();
+    const unsigned long count = Control->GetModificationCount();
+    Control->TrackFile(wxEmptyString, icu::UnicodeString("<?php\n"), "UTF-8", false);
+    EXPECT_EQ(0u, log.UnchangedSince(stamp));
+    EXPECT_NE(count, Control->GetModificationCount());
 }
 
 TEST_F(CodeControlTest, EscapeIsPublished) {

@@ -145,7 +145,7 @@ void PhpAutoCompletionProviderClass::Provide(const CodeCompletionRequestClass& r
     if (text.empty() || IsInOpenTag(text)) {
         return;
     }
-    const int region = Regions.RegionAtEnd(request.FileIdentifier, text);
+    const int region = Regions.RegionAtEnd(request.FileIdentifier, text, request.Changes);
     switch (region) {
         case Syntax::SYNTAX_HTML:
         case Syntax::SYNTAX_HTML_TAG:

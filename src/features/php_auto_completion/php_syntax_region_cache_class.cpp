@@ -13,26 +13,16 @@ namespace {
 using Discovery = dabrin::LanguageDiscoveryClass;
 
 // UTF-16 units between two noted line starts, at least.
-constexpr int CHECKPOINT_SPACING = 16384;
-// The bytes compared at a time when looking for the first change.
-constexpr size_t COMPARE_BLOCK = 65536;
+constexpr int CHECKPOINT_SPACING = 2048;
 
 }  // namespace
 
-Discovery::Syntax PhpSyntaxRegionCacheClass::RegionAtEnd(const wxString& identifier, std::string_view text) {
-    if (identifier != Identifier) {
-        Identifier = identifier;
-        Scanned.clear();
-        Checkpoints.clear();
-    }
+Discovery::Syntax PhpSyntaxRegionCacheClass::RegionAtEnd(const wxString& identifier, std::string_view text,
+                                                         const TextChangeLogClass* changes) {
+    Forget(identifier, changes);
     if (text.empty()) {
         return Discovery::SYNTAX_HTML;
     }
-    const size_t same = SameBytes(text);
-    while (!Checkpoints.empty() && Checkpoints.back().Byte > same) {
-        Checkpoints.pop_back();
-    }
-    Scanned.resize(Checkpoints.empty() ? 0 : Checkpoints.back().Byte);
 
     // The last line start before the last character: the window after it
     // holds that character. A line break is one byte in both encodings, so
@@ -71,19 +61,14 @@ Discovery::Syntax PhpSyntaxRegionCacheClass::RegionAtEnd(const wxString& identif
     return region;
 }
 
-size_t PhpSyntaxRegionCacheClass::SameBytes(std::string_view text) const {
-    const size_t length = std::min(Scanned.size(), text.size());
-    if (std::memcmp(Scanned.data(), text.data(), length) == 0) {
-        return length;
+void PhpSyntaxRegionCacheClass::Forget(const wxString& identifier, const TextChangeLogClass* changes) {
+    const size_t unchanged = changes && identifier == Identifier ? changes->UnchangedSince(Stamp) : 0;
+    // A noted state holds while the bytes before its line start are the same.
+    while (!Checkpoints.empty() && Checkpoints.back().Byte > unchanged) {
+        Checkpoints.pop_back();
     }
-    size_t at = 0;
-    while (at + COMPARE_BLOCK <= length && std::memcmp(Scanned.data() + at, text.data() + at, COMPARE_BLOCK) == 0) {
-        at += COMPARE_BLOCK;
-    }
-    while (at < length && Scanned[at] == text[at]) {
-        ++at;
-    }
-    return at;
+    Identifier = identifier;
+    Stamp = changes ? changes->Stamp() : 0;
 }
 
 void PhpSyntaxRegionCacheClass::Note(std::string_view text, size_t start, const icu::UnicodeString& window,
@@ -101,7 +86,6 @@ void PhpSyntaxRegionCacheClass::Note(std::string_view text, size_t start, const 
         }
         Checkpoints.push_back({byte, state});
     }
-    Scanned.append(text.data() + Scanned.size(), Checkpoints.back().Byte - Scanned.size());
 }
 
 }  // namespace qvn

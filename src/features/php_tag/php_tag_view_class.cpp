@@ -2,6 +2,8 @@
 
 #include "features/php_tag/unparsed_files_action_class.h"
 
+#include <atomic>
+
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -53,7 +55,12 @@ private:
 
 PhpTagViewClass::PhpTagViewClass(PhpTagFeatureClass& feature)
     : Feature(feature), IndexMenuItem(nullptr), WipeGauge(nullptr), TrimTimer(this) {
-    Bind(wxEVT_TIMER, [](wxTimerEvent&) { ReturnFreedHeapMemory(); }, TrimTimer.GetId());
+    Bind(wxEVT_TIMER,
+         [this](wxTimerEvent&) {
+             SpareText.reset();
+             ReturnFreedHeapMemory();
+         },
+         TrimTimer.GetId());
     Bind(wxEVT_MENU, &PhpTagViewClass::OnIndex, this, ID_PHP_TAG_MENU_INDEX);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_MENU_JUMP_TO_RESOURCE);
     Bind(wxEVT_MENU, &PhpTagViewClass::OnJumpToResource, this, ID_PHP_TAG_CONTEXT_JUMP_TO_SOURCE);
@@ -306,10 +313,17 @@ void PhpTagViewClass::OpenTag(const wxString& searchText, const PhpTagClass& tag
 void PhpTagViewClass::FollowText(CodeControlClass* control, bool retagOtherFiles) {
     AppClass& app = Feature.App;
     GlobalsClass& globals = Feature.Globals;
-    // The bytes only: the tasks convert them on their threads.
-    auto bytes = std::make_shared<std::string>();
-    control->CopyUtf8Text(*bytes);
-    std::shared_ptr<const std::string> text = std::move(bytes);
+    // The bytes only: the tasks convert them on their threads. The spare's
+    // room is free when this view holds the last reference: only this
+    // thread hands the text out.
+    if (!SpareText || SpareText.use_count() > 1) {
+        SpareText = std::make_shared<std::string>();
+    }
+    // What the last task read of it happened before its release.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    control->CopyUtf8Text(*SpareText);
+    std::shared_ptr<const std::string> text = SpareText;
+    TrimTimer.StartOnce(TRIM_AFTER_MILLISECONDS);
     wxString fileName = control->GetFileName();
     wxString identifier = control->GetIdString();
     if (control->GetFileType() == FileTypeClass::FILE_TYPE_PHP) {

@@ -8,6 +8,8 @@
 // updates and re-tags on the sequence pool (PhpTagFeatureClass).
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/event.h>
@@ -68,10 +70,14 @@ public:
     // A walk or re-tag ended since the last sequence ended: the files that
     // could not be indexed are looked for when the sequence ends.
     bool ProjectIndexEnded = false;
-    // Restarted by every working cache that arrives; when typing pauses it
-    // gives the heap's freed pages (old caches, the texts of the keys) back
-    // to the system.
+    // Restarted by every typing tick and every working cache that arrives;
+    // when typing pauses it gives the heap's freed pages (old caches, the
+    // texts of the keys) back to the system and drops SpareText.
     wxTimer TrimTimer;
+    // The last text copied for the typing tasks: while typing goes on, the
+    // next tick copies into its room once no task holds it any more, rather
+    // than into new pages, which cost the GUI thread several times the copy.
+    std::shared_ptr<std::string> SpareText;
 
     void OnIndex(wxCommandEvent& event);
     void OnJumpToResource(wxCommandEvent& event);

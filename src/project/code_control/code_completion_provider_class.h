@@ -15,6 +15,8 @@
 #include <unicode/unistr.h>
 #include <wx/string.h>
 
+#include "project/code_control/text_change_log_class.h"
+
 namespace qvn {
 
 class CodeControlClass;
@@ -53,6 +55,9 @@ public:
     // editor's own bytes, not a copy, valid only while the request is served
     // and nothing reads or changes the editor's text meanwhile.
     std::string_view Utf8UpToCaret;
+    // Where the control's text changed lately; null when not known (every
+    // request is then a new text).
+    const TextChangeLogClass* Changes = nullptr;
     // The word around the caret (word characters only); may be empty.
     icu::UnicodeString Word;
 

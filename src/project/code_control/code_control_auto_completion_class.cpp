@@ -36,6 +36,7 @@ CodeCompletionRequestClass CodeControlAutoCompletionClass::BuildRequest() const 
     request.FileName = Control.GetFileName();
     request.FileIdentifier = Control.GetIdString();
     request.Word = Control.GetSafeTextRange(start, end);
+    request.Changes = &Control.GetChangeLog();
     // Last, as reading a range across Scintilla's gap moves the gap to the
     // range's start, and the bytes before the gap stay where they are only
     // while the gap does not move below them. After a key the gap is at the

@@ -184,8 +184,11 @@ UnicodeString CodeControlClass::GetSafeTextRange(int byteStart, int byteEnd) {
     if (byteEnd == byteStart) {
         return UnicodeString();
     }
-    const char* text = GetRangePointer(byteStart, byteEnd - byteStart);
-    return UnicodeString::fromUTF8(icu::StringPiece(text, byteEnd - byteStart));
+    // A copy, not a pointer: a range across Scintilla's gap (a word around
+    // the caret after a key) would move the gap away from the typing, and
+    // the next key would move it back over the text after the range.
+    const wxCharBuffer text = GetTextRangeRaw(byteStart, byteEnd);
+    return UnicodeString::fromUTF8(icu::StringPiece(text.data(), byteEnd - byteStart));
 }
 
 UnicodeString CodeControlClass::GetWordAtCurrentPos() {
@@ -610,6 +613,7 @@ void CodeControlClass::OnModified(wxStyledTextEvent& event) {
         (event.GetModificationType() & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT))) {
         Touched = true;
         ++ModificationCount;
+        ChangeLog.Note(static_cast<size_t>(std::max(0, event.GetPosition())));
     }
     EventSink->Publish(event);
     event.Skip();

@@ -28,6 +28,7 @@
 
 #include "project/code_control/code_completion_provider_class.h"
 #include "project/code_control/code_control_auto_completion_class.h"
+#include "project/code_control/text_change_log_class.h"
 #include "project/text/string_conversions.h"
 
 namespace dabrin {
@@ -98,6 +99,8 @@ public:
     // Counts the insertions and deletions of text since construction; equal
     // counts mean an unchanged text.
     unsigned long GetModificationCount() const { return ModificationCount; }
+    // Where the text changed lately (every insertion and deletion, loads too).
+    const TextChangeLogClass& GetChangeLog() const { return ChangeLog; }
 
     // ---- text and positions -------------------------------------------------
     // The whole text, read in place from Scintilla's buffer (NULs kept).
@@ -277,6 +280,7 @@ private:
     bool HadBom;
     wxString Charset;
     unsigned long ModificationCount;
+    TextChangeLogClass ChangeLog;
     // Whether style 118 is a hot spot now (Ctrl over PHP text).
     bool HotspotShown;
     CodeControlSaveSystemClass* SaveSystem;

@@ -164,6 +164,9 @@ void CodeControlClass::TrackFile(const wxString& fullPath, const UnicodeString& 
     SetModEventMask(mask & ~(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT));
     LoadText(contents);
     SetModEventMask(mask);
+    // Still a new text for those that follow the changes.
+    ++ModificationCount;
+    ChangeLog.Note(0);
     HadBom = hadBom;
     Charset = charset;
     // Enter keeps the file's own line ends.
