@@ -5,8 +5,8 @@
 // (one token at a time, every literal reduced by the grammar) gives them, and
 // the verdict, message, line and position must be the same.
 
-#include "../../dabrin/src/parser/full_parser_observer.h"
-#include "../../dabrin/src/parser/symbol_parser_observer.h"
+#include "../../../dabrin/src/parser/full_parser_observer.h"
+#include "../../../dabrin/src/parser/symbol_parser_observer.h"
 #include "dabrin/full_support.h"
 #include "dabrin/symbols_support.h"
 

@@ -1,6 +1,6 @@
 // How a full parse keeps its nodes: the scope the nodes of one place share,
 // and the arena memory that outlives the parser for as long as its items do.
-#include "../../dabrin/src/tree/node_arena.h"
+#include "../../../dabrin/src/tree/node_arena.h"
 
 #include <dabrin/expression.h>
 #include <dabrin/observers.h>

@@ -1,6 +1,6 @@
 // The lint grammars: their sizes, messages, stack limit and the syntax each
 // version accepts, through ParserClass::LintString.
-#include "../../dabrin/src/parser/lint_parsers.h"
+#include "../../../dabrin/src/parser/lint_parsers.h"
 
 #include <dabrin/parser_class.h>
 

@@ -1,7 +1,7 @@
 // The full grammars: their sizes, and the front end's scan operations and
 // ParseExpression around them (results, scope, which observers are told what,
 // ownership of the nodes).
-#include "../../dabrin/src/parser/full_parser_observer.h"
+#include "../../../dabrin/src/parser/full_parser_observer.h"
 #include "dabrin/full_support.h"
 
 #include <dabrin/observer_dump.h>

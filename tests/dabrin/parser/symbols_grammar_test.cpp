@@ -5,7 +5,7 @@
 #include "dabrin/lexer_support.h"
 #include "dabrin/temp_file.h"
 
-#include "../../dabrin/src/parser/symbol_parser_observer.h"
+#include "../../../dabrin/src/parser/symbol_parser_observer.h"
 
 #include <dabrin/observer_dump.h>
 #include <dabrin/parser_class.h>
