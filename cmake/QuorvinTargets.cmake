@@ -16,20 +16,32 @@ function(qvn_add_library name dir)
   endif()
 endfunction()
 
-# qvn_add_test(NAME DIR [GUI] [MAIN plain|wx|gui] [LIBS ...])
-# One test program of every .cpp in DIR, run through CTest. MAIN picks the
+# qvn_add_test(NAME [DIR] [DIRS DIR...] [GUI] [MAIN plain|wx|gui] [LIBS ...])
+# One test program of every .cpp directly in DIR and in each of DIRS (paths
+# relative to the calling CMakeLists.txt), run through CTest. MAIN picks the
 # entry: plain GoogleTest (default), a console wx event loop, or a GUI app.
 # GUI programs get the label "gui"; ./test runs them in parallel, each on a
 # virtual display of its own (tests/support/on_display.sh).
-function(qvn_add_test name dir)
-  cmake_parse_arguments(ARG "GUI" "MAIN" "LIBS" ${ARGN})
+function(qvn_add_test name)
+  cmake_parse_arguments(ARG "GUI" "MAIN" "LIBS;DIRS" ${ARGN})
+  set(dirs ${ARG_UNPARSED_ARGUMENTS} ${ARG_DIRS})
   if(NOT ARG_MAIN)
     set(ARG_MAIN plain)
   endif()
   if(ARG_GUI)
     set(ARG_MAIN gui)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    if(NOT IS_ABSOLUTE ${dir})
+      set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    endif()
+    if(NOT IS_DIRECTORY ${dir})
+      message(FATAL_ERROR "qvn_add_test(${name}): no folder ${dir}")
+    endif()
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -3,7 +3,7 @@
 // detector-database step, alone and as a sequence on a real pool.
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
-#include "project/cache_db_log_capture.h"
+#include "support/cache_db_log_capture.h"
 #include "support/event_loop.h"
 #include "project/db/sqlite.h"
 #include "support/temp_dir.h"

@@ -19,11 +19,11 @@
 
 #include "project/tasks/action_class.h"
 #include "project/state/app_state.h"
-#include "project/cache_db_log_capture.h"
+#include "support/cache_db_log_capture.h"
 #include "project/state/errors.h"
 #include "project/db/sqlite.h"
 #include "project/text/string_conversions.h"
-#include "project/tag_db_fixture.h"
+#include "support/tag_db_fixture.h"
 #include "project_php/call_stack_action_class.h"
 #include "project_php/call_stack_class.h"
 #include "project_php/globals_class.h"

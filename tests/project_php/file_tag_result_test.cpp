@@ -1,7 +1,7 @@
 // The file and trait results over a tags.db written by the real file and PHP
 // tag indexes: exact and loose file searches, line filters, CountLines across
 // its read buffer, and the trait uses of classes with their aliases.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project_php/file_tag_result_class.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Near matches of tag keys by shared n-gram pieces, on a tags.db written by
 // the real file and PHP tag indexes (which store the pieces of every key).
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/index/ngram_index_class.h"
 #include "project_php/ngram_resource_result_class.h"
 

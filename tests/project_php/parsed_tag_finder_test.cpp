@@ -1,7 +1,7 @@
 // The finder over one tag database, on a tags.db written by the real indexes
 // from small PHP files: files and directories, emptiness, parents and traits,
 // class-or-file searches, and the location of declarations in source text.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project_php/parsed_tag_finder_class.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/files/assets.h"
 #include "project_php/php_function_call_lint_class.h"
 #include "project_php/php_identifier_lint_class.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/text/string_conversions.h"
 
 using namespace qvn;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/text/string_conversions.h"
 
 using namespace qvn;

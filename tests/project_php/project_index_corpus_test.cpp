@@ -13,7 +13,7 @@
 #include "project/index/index_class.h"
 #include "project/index/project_tag_actions.h"
 #include "project/text/string_conversions.h"
-#include "project/tag_db_fixture.h"
+#include "support/tag_db_fixture.h"
 #include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
 #include "support/corpus.h"

@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "project/state/app_state.h"
-#include "project/cache_db_log_capture.h"
+#include "support/cache_db_log_capture.h"
 #include "project/index/file_index_class.h"
 #include "project/index/project_tag_actions.h"
 #include "project/db/sqlite.h"
 #include "project/text/string_conversions.h"
 #include "project/index/token_index_class.h"
 #include "project_php/php_index_class.h"
-#include "project/tag_db_fixture.h"
+#include "support/tag_db_fixture.h"
 #include "support/event_loop.h"
 
 using namespace qvn;

@@ -2,7 +2,7 @@
 // real tag writer indexes into a tags.db beside the real php.db: the tags
 // offered, in order, or why there are none; member types through the class
 // chain and traits, and static as the enclosing class.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/files/assets.h"
 #include "project_php/scope_finder_class.h"
 #include "project_php/symbol_table_class.h"

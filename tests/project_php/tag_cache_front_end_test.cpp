@@ -1,7 +1,7 @@
 // The tag cache front end: tags at a position through a registered working
 // cache on a real tags.db and php.db, and the messages for empty lookups.
-#include "php_tag_fixture.h"
-#include "project/cache_db_log_capture.h"
+#include "support/php_tag_db_fixture.h"
+#include "support/cache_db_log_capture.h"
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
 #include "project/db/sqlite.h"

@@ -1,7 +1,7 @@
 // The tag-cache front end's global finders, queries and checks, and the
 // background search task on a real pool, over a tags.db written by the real
 // indexes, the real php.db and a detectors.db from its schema script.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
 #include "project_php/globals_class.h"

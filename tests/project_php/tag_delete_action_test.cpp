@@ -8,7 +8,7 @@
 #include "project/index/directory_name_index_class.h"
 #include "project/index/file_index_class.h"
 #include "project/db/sqlite.h"
-#include "project/tag_db_fixture.h"
+#include "support/tag_db_fixture.h"
 #include "project/index/token_index_class.h"
 #include "project_php/detector_db_class.h"
 #include "project_php/globals_class.h"

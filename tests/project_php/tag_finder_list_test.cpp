@@ -1,7 +1,7 @@
 // The finder list over the three databases: a tags.db written by the real
 // indexes from small PHP files, the real php.db of the build, and a
 // detectors.db from its schema script with rows added by sqlite3.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/files/assets.h"
 #include "project_php/tag_finder_list_class.h"
 

@@ -1,6 +1,6 @@
 // The lint lookups on a tags.db written by the real indexes and on the real
 // php.db: one table of names, each lookup prepared once and re-executed.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/files/assets.h"
 #include "project_php/tag_lookup_class.h"
 

@@ -2,7 +2,7 @@
 // recorded as it is prepared and run through EXPLAIN QUERY PLAN on a cache of
 // a few thousand rows, before and after ANALYZE: none may read a whole tag
 // table (the loose file search by a substring of the path is the one scan).
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project/index/ngram_result_class.h"
 #include "project_php/detected_tag_result_class.h"
 #include "project_php/ngram_resource_result_class.h"

@@ -2,7 +2,7 @@
 // wrote from small PHP files, judged by the rows they find: exact and prefix
 // members of classes, exact and prefix non-members, members of any class,
 // the top-level listing of a file, the lookup by id, source filters and case.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project_php/tag_result_class.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Parsing of typed tag queries as one table, and the result sets each kind
 // of query builds, judged by the keys they bind and the rows they find in a
 // tags.db written by the real indexes.
-#include "php_tag_fixture.h"
+#include "support/php_tag_db_fixture.h"
 #include "project_php/tag_search_class.h"
 
 #include <memory>

@@ -14,7 +14,7 @@
 #include "project/db/sqlite.h"
 #include "project_sql/database_tag_settings.h"
 #include "project_sql/sql_globals_class.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/temp_dir.h"
 
 using namespace qvn;

@@ -7,7 +7,7 @@
 
 #include "project/tasks/action_class.h"
 #include "project_sql/multiple_sql_execute_class.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include "project_sql/sql_meta_data_init_action_class.h"
 #include "project_sql/sql_meta_data_load_action_class.h"
 #include "project_sql/sql_resource_fetch_class.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
 

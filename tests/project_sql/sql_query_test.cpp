@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 
 #include "project_sql/sql_query_class.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/temp_dir.h"
 
 using qvn::SqlQueryClass;

@@ -12,7 +12,7 @@
 
 #include "project_sql/sql_query_class.h"
 #include "project_sql/sql_row_copy.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/read_back.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project_sql/sql_statements.h"
-#include "sqlite_cli.h"
+#include "support/sqlite_script.h"
 #include "support/temp_dir.h"
 
 using namespace qvn;

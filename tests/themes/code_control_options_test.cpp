@@ -7,7 +7,7 @@
 
 #include "project/code_control/code_control_options_class.h"
 #include "themes/style_catalogue.h"
-#include "themes/test_config.h"
+#include "support/test_config.h"
 
 using qvn::CodeControlOptionsClass;
 using qvn::StylePreferenceClass;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "themes/options_compare.h"
-#include "themes/test_config.h"
+#include "support/options_compare.h"
+#include "support/test_config.h"
 #include "themes/theme_dispatcher.h"
 
 using qvn::StyleListId;
