@@ -12,6 +12,7 @@
 #include "features/debugger/debugger_full_view_dialog_class.h"
 #include "features/debugger/debugger_options_panel_class.h"
 #include "features/debugger/debugger_panel_class.h"
+#include "features/debugger/debugger_server_action_class.h"
 #include "features/debugger/debugger_variable_panel_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"

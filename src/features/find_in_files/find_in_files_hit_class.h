@@ -73,4 +73,7 @@ public:
     std::vector<FindInFilesHitClass> Hits;
 };
 
+// FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
+wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
+
 }  // namespace qvn

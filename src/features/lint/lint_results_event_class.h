@@ -38,4 +38,9 @@ public:
     int ActionId;
 };
 
+// LintResultsEventClass: the errors of one linted file, in order (id = the task's event id).
+wxDECLARE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
+// LintResultsSummaryEventClass: files checked, with errors and skipped, at the end of a project lint.
+wxDECLARE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
+
 }  // namespace qvn

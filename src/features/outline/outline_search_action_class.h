@@ -48,6 +48,9 @@ public:
     std::vector<OutlineSearchResultClass> Results;
 };
 
+// OutlineSearchCompleteEventClass: an outline lookup ended; carries one result per search string.
+wxDECLARE_EVENT(EVENT_OUTLINE_SEARCH_COMPLETE, OutlineSearchCompleteEventClass);
+
 class OutlineTagCacheSearchActionClass : public ActionClass {
 public:
     explicit OutlineTagCacheSearchActionClass(int eventId);

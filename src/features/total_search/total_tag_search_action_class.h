@@ -80,6 +80,9 @@ public:
     std::vector<TotalTagResultClass> Results;
 };
 
+// TotalTagSearchCompleteEventClass: a Razuv Urudav search ended, with its sorted hits and line number.
+wxDECLARE_EVENT(EVENT_TOTAL_TAG_SEARCH_COMPLETE, TotalTagSearchCompleteEventClass);
+
 class TotalTagSearchActionClass : public ActionClass {
 public:
     explicit TotalTagSearchActionClass(int eventId);

@@ -13,6 +13,8 @@
 
 namespace qvn {
 
+wxDEFINE_EVENT(EVENT_VERSION_CHECK_COMPLETE, wxCommandEvent);
+
 const char* const VERSION_REPLY_ERROR = "The update server could not answer the request";
 const char* const NO_UPDATE_SERVER = "This build has no update server";
 
