@@ -16,7 +16,6 @@
 #include <wx/event.h>
 
 #include "features/debugger/dbgp_records.h"
-#include "project/events.h"
 
 namespace qvn {
 

@@ -14,7 +14,6 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
-#include "project/events.h"
 
 namespace qvn {
 

@@ -8,7 +8,6 @@
 
 #include "project/app/app_class.h"
 #include "project/code_control/editor_buffer_class.h"
-#include "project/events.h"
 
 namespace qvn {
 

@@ -9,7 +9,6 @@
 
 #include <dabrin/lint_results_class.h>
 
-#include "project/events.h"
 
 namespace qvn {
 

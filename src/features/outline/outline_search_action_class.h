@@ -7,7 +7,6 @@
 #pragma once
 
 #include "project/tasks/action_class.h"
-#include "project/events.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"
 

@@ -24,6 +24,7 @@ class wxStyledTextEvent;
 namespace qvn {
 
 class ActionEventClass;
+class CodeControlEventClass;
 class GaugeDialogClass;
 class ProjectFileCountEventClass;
 class WorkingCacheCompleteEventClass;

@@ -15,7 +15,6 @@
 
 #include "project/tasks/action_class.h"
 #include "project/db/database_table_tag_class.h"
-#include "project/events.h"
 #include "project/index/file_tags.h"
 #include "project/index/ngram_result_class.h"
 #include "project_php/php_tag_class.h"

@@ -5,7 +5,6 @@
 #include <curl/curl.h>
 #include <wx/tokenzr.h>
 
-#include "project/events.h"
 
 #ifndef QUORVIN_UPDATE_URL
 #define QUORVIN_UPDATE_URL ""
