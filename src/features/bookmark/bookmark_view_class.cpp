@@ -7,7 +7,7 @@
 #include <wx/stc/stc.h>
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/keys/shortcut_profiles.h"
 
 namespace qvn {

@@ -13,6 +13,8 @@ class wxStyledTextEvent;
 
 namespace qvn {
 
+class CodeControlEventClass;
+
 enum {
     ID_BOOKMARK_TOGGLE = 18199,
     ID_BOOKMARK_NEXT = 18200,

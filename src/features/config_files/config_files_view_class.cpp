@@ -5,7 +5,7 @@
 
 #include "features/detector/detector_actions.h"
 #include "project/tasks/action_class.h"
-#include "project/events.h"
+#include "project/tasks/task_events.h"
 #include "project_php/cache_db_version_action_class.h"
 
 namespace qvn {

@@ -5,7 +5,7 @@
 // so that a queued copy per handler shares nothing but the bytes of values
 // (DbgpValueClass), which never change.
 //
-// The event types are declared in project/events.h. Events are built on the
+// The event types are declared at the end. Events are built on the
 // listener thread, posted through its task pool and read on the GUI thread.
 // FromXml never throws and writes nothing to the log.
 #pragma once
@@ -16,7 +16,6 @@
 #include <wx/event.h>
 
 #include "features/debugger/dbgp_records.h"
-#include "project/events.h"
 
 namespace qvn {
 
@@ -260,5 +259,48 @@ public:
     wxString AppErr;
     wxString Message;
 };
+
+// The DBGp messages (posted by the debugger listener through its pool, queued;
+// id = the listener's event id).
+// DbgpInitEventClass: the engine connected (app id, IDE key, language, protocol version, file URI).
+wxDECLARE_EVENT(EVENT_DBGP_INIT, DbgpInitEventClass);
+// DbgpStatusEventClass: status, reason, transaction id and message of a status reply.
+wxDECLARE_EVENT(EVENT_DBGP_STATUS, DbgpStatusEventClass);
+// DbgpFeatureGetEventClass: a feature, whether it is supported, and its data.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_GET, DbgpFeatureGetEventClass);
+// DbgpFeatureSetEventClass: a feature and whether setting it succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_FEATURE_SET, DbgpFeatureSetEventClass);
+// DbgpContinueEventClass: status and reason after run, a step or stop.
+wxDECLARE_EVENT(EVENT_DBGP_CONTINUE, DbgpContinueEventClass);
+// DbgpBreakpointSetEventClass: the engine's id and state of a new breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_SET, DbgpBreakpointSetEventClass);
+// DbgpBreakpointUpdateEventClass: a breakpoint was updated (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_UPDATE, DbgpBreakpointUpdateEventClass);
+// DbgpBreakpointRemoveEventClass: a breakpoint was removed (command, transaction id).
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_REMOVE, DbgpBreakpointRemoveEventClass);
+// DbgpStackDepthEventClass: the depth of the stack.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_DEPTH, DbgpStackDepthEventClass);
+// DbgpPropertyValueEventClass: the whole value of a property.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_VALUE, DbgpPropertyValueEventClass);
+// DbgpPropertySetEventClass: whether setting a property succeeded.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_SET, DbgpPropertySetEventClass);
+// DbgpBreakEventClass: whether the engine took the break request.
+wxDECLARE_EVENT(EVENT_DBGP_BREAK, DbgpBreakEventClass);
+// DbgpBreakpointGetEventClass: one breakpoint.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_GET, DbgpBreakpointGetEventClass);
+// DbgpContextGetEventClass: the properties of one context (locals, superglobals, ...).
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_GET, DbgpContextGetEventClass);
+// DbgpPropertyGetEventClass: one property with its members.
+wxDECLARE_EVENT(EVENT_DBGP_PROPERTY_GET, DbgpPropertyGetEventClass);
+// DbgpEvalEventClass: the property an eval produced.
+wxDECLARE_EVENT(EVENT_DBGP_EVAL, DbgpEvalEventClass);
+// DbgpContextNamesEventClass: the names and ids of the contexts.
+wxDECLARE_EVENT(EVENT_DBGP_CONTEXT_NAMES, DbgpContextNamesEventClass);
+// DbgpBreakpointListEventClass: every breakpoint of the engine.
+wxDECLARE_EVENT(EVENT_DBGP_BREAKPOINT_LIST, DbgpBreakpointListEventClass);
+// DbgpStackGetEventClass: the stack frames, innermost first.
+wxDECLARE_EVENT(EVENT_DBGP_STACK_GET, DbgpStackGetEventClass);
+// DbgpErrorEventClass: an error reply (command, transaction id, code, message).
+wxDECLARE_EVENT(EVENT_DBGP_ERROR, DbgpErrorEventClass);
 
 }  // namespace qvn

@@ -8,7 +8,10 @@
 #include "features/debugger/debugger_server_action_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/app/command_events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/task_events.h"
 #include "project/text/string_conversions.h"
 
 namespace qvn {

@@ -172,4 +172,12 @@ private:
     mutable std::map<wxString, wxString> MappedWith;
 };
 
+// Between the debugger feature and its view.
+// wxCommandEvent, string = a variable's full name, int = its context (0 locals, 1 globals): show its whole value.
+wxDECLARE_EVENT(EVENT_DEBUGGER_VARIABLE_EXPAND, wxCommandEvent);
+// wxCommandEvent, nothing (posted): a breakpoint was added to the list.
+wxDECLARE_EVENT(EVENT_DEBUGGER_BREAKPOINT_ADDED, wxCommandEvent);
+// wxCommandEvent, nothing: show the debugger panel (a start from the menu, or a session start).
+wxDECLARE_EVENT(EVENT_DEBUGGER_SHOW_PANEL, wxCommandEvent);
+
 }  // namespace qvn

@@ -11,7 +11,7 @@
 #include "project/state/app_state.h"
 #include "project/code_control/code_control_auto_completion_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/files/file_types.h"
 #include "project/text/string_conversions.h"
 

@@ -25,8 +25,8 @@
 //
 // Events (all through ActionClass::PostEvent, with the task's event id):
 // EVENT_DEBUGGER_LISTENING_STARTED, EVENT_DEBUGGER_LISTEN_ERROR,
-// EVENT_DEBUGGER_SOCKET_ERROR, EVENT_DEBUGGER_LOG (events.h) and the DBGp
-// events. Log labels: "connection" (peer address:port), "command",
+// EVENT_DEBUGGER_SOCKET_ERROR, EVENT_DEBUGGER_LOG (declared below) and the
+// DBGp events. Log labels: "connection" (peer address:port), "command",
 // "response" (of a message over DEBUGGER_LOG_MESSAGE_BYTES its head and its
 // size), "skipped", "read error", "write error", "close" (the task
 // stops) and "dropped" (a refused push, from the queue).
@@ -45,6 +45,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <wx/event.h>
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
@@ -141,5 +142,15 @@ private:
     boost::asio::ip::tcp::acceptor Acceptor;
     ConnectionPtr Current;  // the connection being accepted or served
 };
+
+// The listener's own events (posted through its pool, queued; id = the listener's event id).
+// wxThreadEvent, int = the port actually bound: the listener listens.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTENING_STARTED, wxThreadEvent);
+// wxThreadEvent, string = the system's text: opening, binding or listening failed; the listener ended.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LISTEN_ERROR, wxThreadEvent);
+// wxThreadEvent, string = the system's text: an accept or a close failed, or a live connection was lost.
+wxDECLARE_EVENT(EVENT_DEBUGGER_SOCKET_ERROR, wxThreadEvent);
+// wxThreadEvent, string = label, " - ", text: one line of the protocol log.
+wxDECLARE_EVENT(EVENT_DEBUGGER_LOG, wxThreadEvent);
 
 }  // namespace qvn

@@ -9,7 +9,6 @@
 
 #include "features/debugger/debugger_feature_class.h"
 #include "features/debugger/debugger_renderings.h"
-#include "project/events.h"
 #include "widgets/control_utilities.h"
 
 namespace qvn {

@@ -12,6 +12,7 @@
 #include "project/state/errors.h"
 #include "project/db/sqlite.h"
 #include "project_php/globals_class.h"
+#include "project/tasks/task_events.h"
 
 namespace qvn {
 

@@ -17,7 +17,8 @@
 #include "project/icons/image_assets.h"
 #include "project/state/app_state.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/app/command_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/projects.h"
 #include "project_php/globals_class.h"
 

@@ -7,7 +7,8 @@
 
 #include "features/detector/detector_panels.h"
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/icons/image_assets.h"
 #include "project_php/globals_class.h"
 #include "widgets/status_bar_with_gauge_class.h"

@@ -7,7 +7,7 @@
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/files/file_types.h"
 #include "project_php/globals_class.h"
 #include "widgets/status_bar_with_gauge_class.h"

@@ -5,7 +5,7 @@
 #include <wx/config.h>
 
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

@@ -17,6 +17,7 @@ class wxTextEntryBase;
 
 namespace qvn {
 
+class CodeControlEventClass;
 class CodeControlOptionsClass;
 
 // Menu and tool ids of the view.

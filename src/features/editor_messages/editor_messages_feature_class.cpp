@@ -1,7 +1,7 @@
 #include "features/editor_messages/editor_messages_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

@@ -13,7 +13,7 @@
 #include <wx/valgen.h>
 
 #include "project/tasks/action_class.h"
-#include "project/events.h"
+#include "project/tasks/task_events.h"
 
 namespace qvn {
 

@@ -3,7 +3,7 @@
 #include <wx/config.h>
 
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

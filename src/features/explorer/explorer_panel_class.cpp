@@ -11,7 +11,7 @@
 #include "project/icons/image_assets.h"
 #include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/app/command_events.h"
 #include "project/files/file_types.h"
 #include "widgets/web_browser_launch.h"
 

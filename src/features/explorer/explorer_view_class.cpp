@@ -9,7 +9,8 @@
 #include "features/explorer/explorer_options_panel_class.h"
 #include "features/explorer/explorer_panel_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/app/command_events.h"
 #include "project/files/projects.h"
 #include "project/icons/image_assets.h"
 

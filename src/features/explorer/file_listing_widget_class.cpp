@@ -9,7 +9,7 @@
 #include "features/explorer/explorer_launch.h"
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
-#include "project/events.h"
+#include "project/app/command_events.h"
 #include "project/files/file_types.h"
 
 namespace qvn {

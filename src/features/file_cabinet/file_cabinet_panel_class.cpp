@@ -7,6 +7,7 @@
 #include "project/state/app_state.h"
 #include "project/files/file_types.h"
 #include "project_php/globals_class.h"
+#include "project/app/command_events.h"
 #include "widgets/control_utilities.h"
 #include "widgets/web_browser_launch.h"
 

@@ -7,7 +7,10 @@
 #include "features/file_modified_check/file_modified_reload_dialog_class.h"
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/app/file_change_events.h"
+#include "project/code_control/editor_events.h"
+#include "project/files/file_events.h"
 
 namespace qvn {
 

@@ -21,6 +21,7 @@
 
 namespace qvn {
 
+class CodeControlEventClass;
 class NotebookClass;
 class OpenFileCommandEventClass;
 

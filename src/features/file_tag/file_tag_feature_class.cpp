@@ -1,6 +1,7 @@
 #include "features/file_tag/file_tag_feature_class.h"
 
 #include "project/app/app_class.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "project/events.h"
+#include "project/app/file_change_events.h"
 #include "project_php/tag_cache_class.h"
 
 namespace qvn {

@@ -12,7 +12,8 @@
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/files/file_events.h"
 #include "project/files/volume_list_action_class.h"
 #include "project_php/globals_class.h"
 

@@ -8,7 +8,7 @@
 #include <wx/valgen.h>
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 
 FileWatcherPreferencesPanelGeneratedClass::FileWatcherPreferencesPanelGeneratedClass(
     wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

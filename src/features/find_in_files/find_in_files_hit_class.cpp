@@ -5,6 +5,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(qvn::FindInFilesHitClass, wxObject);
 
 namespace qvn {
 
+wxDEFINE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
+
 namespace {
 
 // A copy built from the characters, so that no buffer is shared.

@@ -14,7 +14,6 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
-#include "project/events.h"
 
 namespace qvn {
 
@@ -72,5 +71,8 @@ public:
 
     std::vector<FindInFilesHitClass> Hits;
 };
+
+// FindInFilesHitEventClass: every hit of one file found by a find-in-files task.
+wxDECLARE_EVENT(EVENT_FIND_IN_FILES_HITS, FindInFilesHitEventClass);
 
 }  // namespace qvn

@@ -16,6 +16,8 @@
 #include "project/tasks/action_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/text/string_conversions.h"
+#include "project/files/file_events.h"
+#include "project/tasks/task_events.h"
 #include "widgets/control_utilities.h"
 #include "widgets/regex_menus.h"
 #include "widgets/status_bar_with_gauge_class.h"

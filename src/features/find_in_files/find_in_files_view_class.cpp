@@ -8,7 +8,7 @@
 #include "features/find_in_files/find_in_files_dialog_class.h"
 #include "features/find_in_files/find_in_files_results_panel_class.h"
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/view/pane_ids.h"
 #include "project/icons/image_assets.h"
 #include "project/text/string_conversions.h"
 

@@ -4,12 +4,16 @@
 #include <unicode/utf8.h>
 
 #include <wx/config.h>
+#include <wx/utils.h>
 
 #include "project/app/app_class.h"
 #include "project/code_control/editor_buffer_class.h"
-#include "project/events.h"
 
 namespace qvn {
+
+wxDEFINE_EVENT(EVENT_FINDER_HIT, FinderHitEventClass);
+
+const int ID_FINDER_ACTION = wxNewId();
 
 FinderHitEventClass::FinderHitEventClass(int start, int length, CodeControlClass* editor)
     : wxEvent(ID_FINDER_ACTION, EVENT_FINDER_HIT), Start(start), Length(length), Editor(editor) {}

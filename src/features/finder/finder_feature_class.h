@@ -33,6 +33,12 @@ public:
     CodeControlClass* Editor;
 };
 
+// FinderHitEventClass: one occurrence of a double-clicked word (id = ID_FINDER_ACTION).
+wxDECLARE_EVENT(EVENT_FINDER_HIT, FinderHitEventClass);
+
+// The event id of the word searches that follow a double click.
+extern const int ID_FINDER_ACTION;
+
 // Searches a copy of an editor's text for every exact occurrence of a word.
 class FinderActionClass : public ActionClass {
 public:

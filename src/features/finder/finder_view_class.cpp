@@ -9,7 +9,7 @@
 
 #include "features/finder/replace_panel_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/text/string_conversions.h"
 
 namespace qvn {

@@ -11,6 +11,8 @@
 
 namespace qvn {
 
+class CodeControlEventClass;
+
 class JsViewClass : public LanguageViewClass {
 public:
     explicit JsViewClass(JsFeatureClass& feature)

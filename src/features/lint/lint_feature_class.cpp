@@ -8,7 +8,7 @@
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 #include "project/files/projects.h"
 #include "project_php/lint_suppression_class.h"
 

@@ -2,6 +2,9 @@
 
 namespace qvn {
 
+wxDEFINE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
+wxDEFINE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
+
 LintResultsEventClass::LintResultsEventClass(int id, const std::vector<dabrin::LintResultsClass>& results,
                                              int actionId)
     : wxEvent(id, EVENT_LINT_RESULTS), LintResults(results), ActionId(actionId) {}

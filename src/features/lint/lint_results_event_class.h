@@ -9,7 +9,6 @@
 
 #include <dabrin/lint_results_class.h>
 
-#include "project/events.h"
 
 namespace qvn {
 
@@ -37,5 +36,10 @@ public:
     // The pool's id of the task that posted it (-1 when not known).
     int ActionId;
 };
+
+// LintResultsEventClass: the errors of one linted file, in order (id = the task's event id).
+wxDECLARE_EVENT(EVENT_LINT_RESULTS, LintResultsEventClass);
+// LintResultsSummaryEventClass: files checked, with errors and skipped, at the end of a project lint.
+wxDECLARE_EVENT(EVENT_LINT_SUMMARY, LintResultsSummaryEventClass);
 
 }  // namespace qvn

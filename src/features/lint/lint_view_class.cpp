@@ -18,7 +18,10 @@
 #include "project/files/assets.h"
 #include "project/code_control/code_control_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/files/file_events.h"
+#include "project/tasks/task_events.h"
+#include "project/view/pane_ids.h"
 #include "project_php/globals_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
 

@@ -8,7 +8,7 @@
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
 #include "project/files/assets.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

@@ -11,6 +11,8 @@
 
 namespace qvn {
 
+wxDEFINE_EVENT(EVENT_OUTLINE_SEARCH_COMPLETE, OutlineSearchCompleteEventClass);
+
 bool OutlineSearchResultClass::IsFileLabel() const {
     return Label.Find(wxT('.')) != wxNOT_FOUND;
 }

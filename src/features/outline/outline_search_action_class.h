@@ -7,7 +7,6 @@
 #pragma once
 
 #include "project/tasks/action_class.h"
-#include "project/events.h"
 #include "project_php/php_tag_class.h"
 #include "project_php/tag_cache_class.h"
 
@@ -47,6 +46,9 @@ public:
 
     std::vector<OutlineSearchResultClass> Results;
 };
+
+// OutlineSearchCompleteEventClass: an outline lookup ended; carries one result per search string.
+wxDECLARE_EVENT(EVENT_OUTLINE_SEARCH_COMPLETE, OutlineSearchCompleteEventClass);
 
 class OutlineTagCacheSearchActionClass : public ActionClass {
 public:

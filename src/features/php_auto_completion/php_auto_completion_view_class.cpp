@@ -1,7 +1,7 @@
 #include "features/php_auto_completion/php_auto_completion_view_class.h"
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 
 namespace qvn {
 

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 
 #include "project/state/app_state.h"
-#include "project/events.h"
+#include "project_php/tag_events.h"
 #include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_php/tag_cache_search_action_class.h"

@@ -26,6 +26,7 @@ class wxStyledTextEvent;
 namespace qvn {
 
 class ActionEventClass;
+class CodeControlEventClass;
 class GaugeDialogClass;
 class ProjectFileCountEventClass;
 class WorkingCacheCompleteEventClass;

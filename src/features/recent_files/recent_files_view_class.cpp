@@ -5,7 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 
 namespace qvn {
 

@@ -10,6 +10,8 @@
 
 namespace qvn {
 
+class CodeControlEventClass;
+
 class RecentFilesViewClass : public FeatureViewClass {
 public:
     explicit RecentFilesViewClass(RecentFilesFeatureClass& feature);

@@ -15,6 +15,7 @@ class wxCommandEvent;
 namespace qvn {
 
 class ActionEventClass;
+class CodeControlEventClass;
 class GaugeDialogClass;
 
 enum {

@@ -14,6 +14,7 @@
 #include "features/run_console/cli_command_dialogs.h"
 #include "project/state/errors.h"
 #include "project/text/string_conversions.h"
+#include "project/tasks/task_events.h"
 #include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {

@@ -6,7 +6,7 @@
 
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

@@ -4,7 +4,7 @@
 
 #include "project/app/app_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project_sql/sql_events.h"
 #include "project/tasks/sequence_class.h"
 #include "project_php/cache_db_version_action_class.h"
 #include "project_sql/database_tag_settings.h"

@@ -18,6 +18,7 @@ class wxAuiNotebookEvent;
 
 namespace qvn {
 
+class CodeControlEventClass;
 class OpenDbTableCommandEventClass;
 class SqlBrowserPanelClass;
 

@@ -12,7 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "project/events.h"
+#include "project_sql/sql_events.h"
 #include "project_sql/multiple_sql_execute_class.h"
 #include "widgets/validators.h"
 #include "widgets/web_browser_launch.h"

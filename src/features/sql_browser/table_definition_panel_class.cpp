@@ -12,7 +12,7 @@
 #include "features/sql_browser/sql_browser_feature_class.h"
 #include "features/sql_browser/sql_browser_view_class.h"
 #include "features/sql_browser/sql_result_grid_class.h"
-#include "project/events.h"
+#include "project_sql/sql_events.h"
 #include "project/icons/image_assets.h"
 #include "project_sql/multiple_sql_execute_class.h"
 #include "project_sql/sql_globals_class.h"

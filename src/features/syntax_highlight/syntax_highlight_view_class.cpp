@@ -4,7 +4,8 @@
 
 #include "project/app/app_class.h"
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/code_control/editor_events.h"
 #include "themes/edit_colors_panel_class.h"
 
 namespace qvn {

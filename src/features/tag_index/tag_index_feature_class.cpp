@@ -5,7 +5,7 @@
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 #include "project/index/project_tag_actions.h"
 
 namespace qvn {

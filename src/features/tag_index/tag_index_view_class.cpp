@@ -9,7 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/valgen.h>
 
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/index/index_events.h"
 #include "project/index/project_tag_actions.h"
 
 TagIndexPreferencesGeneratedPanelClass::TagIndexPreferencesGeneratedPanelClass(wxWindow* parent, wxWindowID id,

@@ -12,7 +12,8 @@
 #include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/app/command_events.h"
+#include "project/tasks/task_events.h"
 #include "project_php/globals_class.h"
 
 namespace qvn {

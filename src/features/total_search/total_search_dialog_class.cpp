@@ -7,6 +7,7 @@
 #include "project/text/string_conversions.h"
 #include "project_php/globals_class.h"
 #include "project_sql/sql_globals_class.h"
+#include "project/tasks/task_events.h"
 #include "widgets/web_browser_launch.h"
 
 #include <wx/hyperlink.h>

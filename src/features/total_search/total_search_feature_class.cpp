@@ -1,7 +1,7 @@
 #include "features/total_search/total_search_feature_class.h"
 
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/command_events.h"
 #include "project/files/file_contents.h"
 #include "project_php/parsed_tag_finder_class.h"
 

@@ -18,6 +18,8 @@
 
 namespace qvn {
 
+wxDEFINE_EVENT(EVENT_TOTAL_TAG_SEARCH_COMPLETE, TotalTagSearchCompleteEventClass);
+
 // ---- one hit --------------------------------------------------------------------
 
 TotalTagResultClass TotalTagResultClass::FromTag(const PhpTagClass& tag, double score) {

@@ -15,7 +15,6 @@
 
 #include "project/tasks/action_class.h"
 #include "project/db/database_table_tag_class.h"
-#include "project/events.h"
 #include "project/index/file_tags.h"
 #include "project/index/ngram_result_class.h"
 #include "project_php/php_tag_class.h"
@@ -79,6 +78,9 @@ public:
     int LineNumber;
     std::vector<TotalTagResultClass> Results;
 };
+
+// TotalTagSearchCompleteEventClass: a Razuv Urudav search ended, with its sorted hits and line number.
+wxDECLARE_EVENT(EVENT_TOTAL_TAG_SEARCH_COMPLETE, TotalTagSearchCompleteEventClass);
 
 class TotalTagSearchActionClass : public ActionClass {
 public:

@@ -5,13 +5,14 @@
 #include <curl/curl.h>
 #include <wx/tokenzr.h>
 
-#include "project/events.h"
 
 #ifndef QUORVIN_UPDATE_URL
 #define QUORVIN_UPDATE_URL ""
 #endif
 
 namespace qvn {
+
+wxDEFINE_EVENT(EVENT_VERSION_CHECK_COMPLETE, wxCommandEvent);
 
 const char* const VERSION_REPLY_ERROR = "The update server could not answer the request";
 const char* const NO_UPDATE_SERVER = "This build has no update server";

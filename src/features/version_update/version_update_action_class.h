@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include "project/tasks/action_class.h"
@@ -63,5 +64,9 @@ private:
     wxString CurrentVersion;
     VersionExchangeSettingsClass Settings;
 };
+
+// wxCommandEvent, id = the check's event id, string = the new version or an
+// error text (may be empty), int = the HTTP status (0: no reply): a version check ended.
+wxDECLARE_EVENT(EVENT_VERSION_CHECK_COMPLETE, wxCommandEvent);
 
 }  // namespace qvn

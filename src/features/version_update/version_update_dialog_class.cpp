@@ -2,7 +2,6 @@
 
 #include "features/version_update/version_update_action_class.h"
 #include "project/tasks/action_class.h"
-#include "project/events.h"
 
 namespace qvn {
 

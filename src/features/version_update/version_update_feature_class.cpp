@@ -8,7 +8,7 @@
 
 #include "project/app/app_class.h"
 #include "project/files/assets.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

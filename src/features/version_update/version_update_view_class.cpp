@@ -8,7 +8,7 @@
 #include "features/version_update/version_update_dialog_class.h"
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
 
 namespace qvn {
 

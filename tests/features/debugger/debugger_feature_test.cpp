@@ -14,6 +14,7 @@
 #include "support/hub_fixture.h"
 #include "features/debugger/dbgp_events.h"
 #include "features/debugger/debugger_feature_class.h"
+#include "features/debugger/debugger_server_action_class.h"
 #include "support/dbgp_driver.h"
 #include "support/event_loop.h"
 #include "support/temp_dir.h"
