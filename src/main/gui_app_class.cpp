@@ -305,7 +305,7 @@ bool GuiAppClass::ParseCommandLine(std::vector<wxString>& files) {
 MainFrameClass* GuiAppClass::CreateMainFrame() {
     wxString title = GetAppTitle();
     MainFrameClass* frame = new MainFrameClass(FeatureFactory.FeatureViews, App, Globals, SqlGlobals, JsTagCache,
-                                               FeatureFactory, this, Timer, title);
+                                               [this] { FeatureFactory.DeleteViews(); }, this, Timer, title);
     CreateFrameViews(frame);
     LoadPreferences(frame);
     SetTopWindow(frame);

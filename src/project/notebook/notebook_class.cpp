@@ -8,7 +8,6 @@
 #include <wx/msgdlg.h>
 #include <wx/platinfo.h>
 
-#include "project/app/preferences_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/icons/file_type_icons.h"
 #include "project/state/errors.h"
@@ -150,7 +149,6 @@ NotebookClass::NotebookClass(wxWindow* parent, wxWindowID id, const wxPoint& pos
     : wxAuiNotebook(parent, id, position, size, style),
       CodeControlOptions(nullptr),
       FileTypes(nullptr),
-      Preferences(nullptr),
       EventSink(nullptr),
       AuiManager(nullptr),
       ImageList(nullptr),
@@ -171,16 +169,15 @@ NotebookClass::~NotebookClass() {
     Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &NotebookClass::OnPageChanged, this);
 }
 
-void NotebookClass::InitApp(CodeControlOptionsClass* options, PreferencesClass* preferences,
+void NotebookClass::InitApp(CodeControlOptionsClass* options, const wxFont* applicationFont,
                             FileTypeClass* fileTypes, EventSinkClass* eventSink, wxAuiManager* auiManager) {
     CodeControlOptions = options;
-    Preferences = preferences;
     FileTypes = fileTypes;
     EventSink = eventSink;
     AuiManager = auiManager;
-    if (IsLinux() && Preferences && Preferences->ApplicationFont.IsOk()) {
-        SetFont(Preferences->ApplicationFont);
-        SetNormalFont(Preferences->ApplicationFont);
+    if (IsLinux() && applicationFont && applicationFont->IsOk()) {
+        SetFont(*applicationFont);
+        SetNormalFont(*applicationFont);
     }
 }
 
