@@ -9,7 +9,8 @@
 #include "project/code_control/code_control_options_class.h"
 #include "project/code_control/code_control_positions.h"
 #include "project/code_control/code_control_save_system_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_types.h"
 #include "project/text/string_conversions.h"
 

@@ -11,7 +11,8 @@
 #include "project/code_control/code_control_class.h"
 #include "project/icons/file_type_icons.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_contents.h"
 #include "project/files/file_types.h"
 
