@@ -13,6 +13,16 @@ target_include_directories(qvn_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(qvn_wx INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(qvn_wx INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(qvn_wx INTERFACE ${wxWidgets_LIBRARIES})
+# The wx base library alone (no GUI classes), for the libraries below the
+# windows. wxUSE_GUI=0 is not set here: the libraries that promise to hold no
+# GUI code set it PRIVATE, so that GUI consumers of their headers keep one
+# setting of it.
+find_library(WX_BASE_LIB NAMES wx_baseu-3.2 REQUIRED)
+add_library(qvn_wx_base INTERFACE)
+target_include_directories(qvn_wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(qvn_wx_base INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(qvn_wx_base INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(qvn_wx_base INTERFACE ${WX_BASE_LIB} Threads::Threads)
 
 # SOCI is linked statically: its shared libraries do not export the type
 # information of the classes its headers use, which the sanitizer's vptr check needs.

@@ -1,10 +1,21 @@
 # qvn_add_library(NAME DIR [LIBS ...])
-# A static library of every .cpp directly in DIR (subdirectories are their own
-# libraries). A directory that holds no sources yet gives an interface library,
-# so that later work can fill it without touching the callers.
-function(qvn_add_library name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+# qvn_add_library(NAME DIRS DIR... [SOURCES FILE...] [LIBS ...])
+# A static library of every .cpp directly in DIR, or in each of the DIRS
+# (subdirectories are their own libraries), plus the extra SOURCES. A library
+# that holds no sources yet is an interface library, so that later work can
+# fill it without touching the callers.
+function(qvn_add_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;LIBS" ${ARGN})
+  set(dirs ${ARG_DIRS} ${ARG_UNPARSED_ARGUMENTS})
+  set(globs)
+  foreach(dir ${dirs})
+    list(APPEND globs ${dir}/*.cpp)
+  endforeach()
+  set(sources ${ARG_SOURCES})
+  if(globs)
+    file(GLOB globbed CONFIGURE_DEPENDS ${globs})
+    list(APPEND sources ${globbed})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

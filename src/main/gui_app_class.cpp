@@ -14,7 +14,10 @@
 #include "main_frame/main_frame_class.h"
 #include "project/files/assets.h"
 #include "project/state/heap_memory.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/app/command_events.h"
+#include "project/files/file_events.h"
+#include "project/tasks/task_events.h"
 #include "project/app/feature_class.h"
 #include "project/view/feature_view_class.h"
 #include "project/files/file_contents.h"
@@ -305,7 +308,7 @@ bool GuiAppClass::ParseCommandLine(std::vector<wxString>& files) {
 MainFrameClass* GuiAppClass::CreateMainFrame() {
     wxString title = GetAppTitle();
     MainFrameClass* frame = new MainFrameClass(FeatureFactory.FeatureViews, App, Globals, SqlGlobals, JsTagCache,
-                                               FeatureFactory, this, Timer, title);
+                                               [this] { FeatureFactory.DeleteViews(); }, this, Timer, title);
     CreateFrameViews(frame);
     LoadPreferences(frame);
     SetTopWindow(frame);

@@ -1,18 +1,22 @@
 #include "main_frame/main_frame_class.h"
 
+#include <utility>
+
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/wizard.h>
 #include <wx/log.h>
 #include <wx/app.h>
 
-#include "main/feature_factory_class.h"
 #include "project/tasks/action_class.h"
 #include "project/app/app_class.h"
 #include "project/state/app_state.h"
 #include "project/code_control/code_control_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/app/app_events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/task_events.h"
+#include "project/view/pane_ids.h"
 #include "project/notebook/notebook_class.h"
 #include "project/tasks/sequence_class.h"
 #include "widgets/status_bar_with_gauge_class.h"
@@ -100,13 +104,13 @@ CodeControlClass* FocusedCodeControl(wxAuiManager& auiManager) {
 // ---------------------------------------------------------------------------
 
 MainFrameClass::MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass& globals,
-                               SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, FeatureFactoryClass& factory,
-                               wxObject*, wxTimer& timer, const wxString& title)
+                               SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache,
+                               std::function<void()> deleteViews, wxObject*, wxTimer& timer, const wxString& title)
     : wxFrame(nullptr, 1000, _("Quorvin"), wxDefaultPosition, wxSize(800, 600),
               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       Views(views),
       App(app),
-      Factory(factory),
+      DeleteViews(std::move(deleteViews)),
       Globals(globals),
       SqlGlobals(sqlGlobals),
       JsTagCache(jsTagCache),
@@ -177,7 +181,7 @@ void MainFrameClass::CreatePanes() {
     for (int number = 1; number <= 5; ++number) {
         NotebookClass* notebook =
             new NotebookClass(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, codeStyle, wxString());
-        notebook->InitApp(&App.Preferences.CodeControlOptions, &App.Preferences, &App.AppState.FileTypes,
+        notebook->InitApp(&App.Preferences.CodeControlOptions, &App.Preferences.ApplicationFont, &App.AppState.FileTypes,
                           &App.EventSink, &AuiManager);
         AuiAddCodeNotebook(AuiManager, notebook, number);
         CodeNotebooks.push_back(notebook);
@@ -502,7 +506,7 @@ void MainFrameClass::OnClose(wxCloseEvent& event) {
     // The editors still live until the frame goes but their providers and
     // brace stylers belong to the views: a hidden frame paints no editor.
     Hide();
-    Factory.DeleteViews();
+    DeleteViews();
     while (ToolsNotebook->GetPageCount() > 0) {
         ToolsNotebook->DeletePage(0);
     }

@@ -10,9 +10,10 @@
 // of the status bar.
 //
 // Threads: GUI thread only. Ownership: the frame owns its windows; the views
-// belong to the factory, which the frame asks to delete them when it closes.
+// belong to the caller, whose deleteViews the frame calls when it closes.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/aui/aui.h>
@@ -31,7 +32,6 @@ namespace qvn {
 class ApacheClass;
 class AppClass;
 class CodeControlClass;
-class FeatureFactoryClass;
 class GlobalsClass;
 class JsTagCacheClass;
 class SqlGlobalsClass;
@@ -78,10 +78,11 @@ bool FocusedCodeControlWithNotebook(wxAuiManager& auiManager, CodeControlClass*&
 
 class MainFrameClass : public wxFrame {
 public:
-    // The views are the factory's list (kept by reference); app, globals,
-    // factory and timer must outlive the frame.
+    // The views are the factory's list (kept by reference); app, globals
+    // and timer must outlive the frame. deleteViews deletes the views (the
+    // frame calls it when it closes).
     MainFrameClass(std::vector<FeatureViewClass*>& views, AppClass& app, GlobalsClass& globals,
-                   SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, FeatureFactoryClass& factory,
+                   SqlGlobalsClass& sqlGlobals, JsTagCacheClass& jsTagCache, std::function<void()> deleteViews,
                    wxObject* application, wxTimer& timer, const wxString& title);
     ~MainFrameClass() override;
 
@@ -159,7 +160,7 @@ private:
 
     std::vector<FeatureViewClass*>& Views;
     AppClass& App;
-    FeatureFactoryClass& Factory;
+    std::function<void()> DeleteViews;
     GlobalsClass& Globals;
     SqlGlobalsClass& SqlGlobals;
     JsTagCacheClass& JsTagCache;

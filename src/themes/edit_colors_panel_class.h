@@ -12,7 +12,7 @@
 #include <wx/panel.h>
 
 #include "project/code_control/code_control_options_class.h"
-#include "project/events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_types.h"
 
 class wxAuiNotebook;

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "project/code_control/editor_events.h"
+
 namespace qvn {
 
 namespace {
@@ -18,6 +20,17 @@ StatusBarWithGaugeClass::StatusBarWithGaugeClass(wxWindow* parent, wxWindowID id
     : wxStatusBar(parent, id, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE) {
     LayoutGauges();
     Bind(wxEVT_SIZE, &StatusBarWithGaugeClass::OnSize, this);
+    parent->Bind(EVENT_EDITOR_STATUS_TEXT, &StatusBarWithGaugeClass::OnEditorStatusText, this);
+}
+
+StatusBarWithGaugeClass::~StatusBarWithGaugeClass() {
+    if (wxWindow* parent = GetParent()) {
+        parent->Unbind(EVENT_EDITOR_STATUS_TEXT, &StatusBarWithGaugeClass::OnEditorStatusText, this);
+    }
+}
+
+void StatusBarWithGaugeClass::OnEditorStatusText(wxCommandEvent& event) {
+    SetFirstFieldText(event.GetString());
 }
 
 void StatusBarWithGaugeClass::LayoutGauges() {

@@ -28,7 +28,10 @@ constexpr int GAUGE_DETERMINATE = -2;
 
 class StatusBarWithGaugeClass : public wxStatusBar {
 public:
+    // Shows in the first field the texts editors in the parent frame send
+    // (EVENT_EDITOR_STATUS_TEXT).
     explicit StatusBarWithGaugeClass(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~StatusBarWithGaugeClass() override;
 
     bool HasGauge(int id) const { return Gauges.count(id) != 0; }
     // The id must be free (an assertion otherwise; callers ask HasGauge).
@@ -61,6 +64,7 @@ protected:
 
 private:
     void LayoutGauges();
+    void OnEditorStatusText(wxCommandEvent& event);
 
     std::map<int, wxGauge*> Gauges;
     std::map<int, wxString> GaugeTitles;

@@ -87,8 +87,8 @@ protected:
         Factory = std::make_unique<qvn::FeatureFactoryClass>(*Hub, *Globals, SqlGlobals, JsTagCache);
         Log = new LogKeeperClass(&LogDeleted);
         OldLog = wxLog::SetActiveTarget(Log);
-        Frame = new qvn::MainFrameClass(Factory->FeatureViews, *Hub, *Globals, SqlGlobals, JsTagCache, *Factory,
-                                        nullptr, Timer, "Quorvin");
+        Frame = new qvn::MainFrameClass(Factory->FeatureViews, *Hub, *Globals, SqlGlobals, JsTagCache,
+                                        [this] { Factory->DeleteViews(); }, nullptr, Timer, "Quorvin");
         Hub->EventSink.PushHandler(&Recorder);
     }
 

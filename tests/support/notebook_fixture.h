@@ -111,7 +111,7 @@ protected:
         Aui.SetManagedWindow(Frame);
         for (int number = 1; number <= 5; ++number) {
             auto* notebook = new qvn::NotebookClass(Frame);
-            notebook->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences, &AppState.FileTypes,
+            notebook->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences.ApplicationFont, &AppState.FileTypes,
                               &Hub->EventSink, &Aui);
             qvn::AuiAddCodeNotebook(Aui, notebook, number);
             Notebooks.push_back(notebook);

@@ -4,16 +4,15 @@
 #include <cctype>
 
 #include <dabrin/lint_results_class.h>
-#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include "project/code_control/code_control_options_class.h"
 #include "project/code_control/code_control_positions.h"
 #include "project/code_control/code_control_save_system_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_types.h"
 #include "project/text/string_conversions.h"
-#include "widgets/status_bar_with_gauge_class.h"
 
 namespace qvn {
 
@@ -426,13 +425,12 @@ void CodeControlClass::HandleCallTip(wxChar ch, bool force) {
 }
 
 void CodeControlClass::SetFirstStatusText(const wxString& text) {
-    auto* frame = dynamic_cast<wxFrame*>(GetGrandParent());
-    if (!frame) {
-        return;
-    }
-    if (auto* statusBar = dynamic_cast<StatusBarWithGaugeClass*>(frame->GetStatusBar())) {
-        statusBar->SetFirstFieldText(text);
-    }
+    // Goes up to the top-level window; the frame's status bar, if it has
+    // one, shows it.
+    wxCommandEvent event(EVENT_EDITOR_STATUS_TEXT, GetId());
+    event.SetEventObject(this);
+    event.SetString(text);
+    ProcessWindowEvent(event);
 }
 
 // The lexer sets a line state and a fold level on nearly every line; for each

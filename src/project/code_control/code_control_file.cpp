@@ -19,7 +19,8 @@
 #include "project/code_control/code_control_options_class.h"
 #include "project/code_control/code_control_save_system_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_contents.h"
 #include "project/files/file_types.h"
 

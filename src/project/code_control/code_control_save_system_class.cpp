@@ -7,7 +7,8 @@
 #include <wx/utils.h>
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_contents.h"
 
 #ifdef _WIN32

@@ -13,6 +13,7 @@ wxDEFINE_EVENT(EVENT_APP_FILE_CLOSED, CodeControlEventClass);
 wxDEFINE_EVENT(EVENT_APP_FILE_REVERTED, CodeControlEventClass);
 wxDEFINE_EVENT(EVENT_CODE_CONTROL_HOVER, wxCommandEvent);
 wxDEFINE_EVENT(EVENT_CODE_CONTROL_ESCAPE, wxCommandEvent);
+wxDEFINE_EVENT(EVENT_EDITOR_STATUS_TEXT, wxCommandEvent);
 
 CodeControlEventClass::CodeControlEventClass(wxEventType type, CodeControlClass* codeControl)
     : wxEvent(wxID_ANY, type), CodeControl(codeControl) {}

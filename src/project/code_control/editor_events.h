@@ -33,6 +33,9 @@ wxDECLARE_EVENT(EVENT_APP_FILE_REVERTED, CodeControlEventClass);
 wxDECLARE_EVENT(EVENT_CODE_CONTROL_HOVER, wxCommandEvent);
 // wxCommandEvent, id -1, nothing: Escape was pressed in an editor.
 wxDECLARE_EVENT(EVENT_CODE_CONTROL_ESCAPE, wxCommandEvent);
+// wxCommandEvent, string = the text for the first status-bar field; sent up
+// the window chain from an editor, handled by the status bar of its frame.
+wxDECLARE_EVENT(EVENT_EDITOR_STATUS_TEXT, wxCommandEvent);
 
 // Carries an editor control. The pointer is not owned and only valid during
 // synchronous delivery on the GUI thread: publish these events, never queue them.

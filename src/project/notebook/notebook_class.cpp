@@ -8,11 +8,11 @@
 #include <wx/msgdlg.h>
 #include <wx/platinfo.h>
 
-#include "project/app/preferences_class.h"
 #include "project/code_control/code_control_class.h"
 #include "project/icons/file_type_icons.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
+#include "project/tasks/event_sink.h"
 #include "project/files/file_contents.h"
 #include "project/files/file_types.h"
 
@@ -150,7 +150,6 @@ NotebookClass::NotebookClass(wxWindow* parent, wxWindowID id, const wxPoint& pos
     : wxAuiNotebook(parent, id, position, size, style),
       CodeControlOptions(nullptr),
       FileTypes(nullptr),
-      Preferences(nullptr),
       EventSink(nullptr),
       AuiManager(nullptr),
       ImageList(nullptr),
@@ -171,16 +170,15 @@ NotebookClass::~NotebookClass() {
     Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &NotebookClass::OnPageChanged, this);
 }
 
-void NotebookClass::InitApp(CodeControlOptionsClass* options, PreferencesClass* preferences,
+void NotebookClass::InitApp(CodeControlOptionsClass* options, const wxFont* applicationFont,
                             FileTypeClass* fileTypes, EventSinkClass* eventSink, wxAuiManager* auiManager) {
     CodeControlOptions = options;
-    Preferences = preferences;
     FileTypes = fileTypes;
     EventSink = eventSink;
     AuiManager = auiManager;
-    if (IsLinux() && Preferences && Preferences->ApplicationFont.IsOk()) {
-        SetFont(Preferences->ApplicationFont);
-        SetNormalFont(Preferences->ApplicationFont);
+    if (IsLinux() && applicationFont && applicationFont->IsOk()) {
+        SetFont(*applicationFont);
+        SetNormalFont(*applicationFont);
     }
 }
 

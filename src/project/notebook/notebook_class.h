@@ -13,7 +13,7 @@
 // wxMessageBox calls.
 //
 // Threads: GUI thread only. Ownership: a notebook owns its pages and its
-// image list; options, preferences, file types, sink and manager are not owned.
+// image list; options, file types, sink and manager are not owned.
 #pragma once
 
 #include <map>
@@ -32,7 +32,6 @@ class CodeControlOptionsClass;
 class EventSinkClass;
 class FileTypeClass;
 class NotebookClass;
-class PreferencesClass;
 
 // The tab-menu commands, nine consecutive ids from wxNewId (the five move ids
 // follow each other: the entry for visible notebook i is ID_MOVE_TAB_1 + i).
@@ -88,8 +87,8 @@ public:
     ~NotebookClass() override;
 
     // Stores the shared objects; on Linux also gives the tabs the
-    // application font.
-    void InitApp(CodeControlOptionsClass* options, PreferencesClass* preferences, FileTypeClass* fileTypes,
+    // application font (null or not ok: the default font).
+    void InitApp(CodeControlOptionsClass* options, const wxFont* applicationFont, FileTypeClass* fileTypes,
                  EventSinkClass* eventSink, wxAuiManager* auiManager);
 
     // ---- queries -------------------------------------------------------------
@@ -193,7 +192,6 @@ private:
 
     CodeControlOptionsClass* CodeControlOptions;
     FileTypeClass* FileTypes;
-    PreferencesClass* Preferences;
     EventSinkClass* EventSink;
     wxAuiManager* AuiManager;
     wxImageList* ImageList;

@@ -5,7 +5,7 @@
 
 #include "project/code_control/code_control_class.h"
 #include "project/state/errors.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/notebook/notebook_class.h"
 #include "project/keys/shortcut_profiles.h"
 

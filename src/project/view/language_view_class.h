@@ -7,7 +7,7 @@
 #pragma once
 
 #include "project/code_control/code_control_class.h"
-#include "project/events.h"
+#include "project/code_control/editor_events.h"
 #include "project/view/feature_view_class.h"
 
 namespace qvn {

@@ -35,7 +35,7 @@ protected:
         Frame = new wxFrame(nullptr, wxID_ANY, "explorer", wxDefaultPosition, wxSize(900, 700));
         Aui.SetManagedWindow(Frame);
         Code = new NotebookClass(Frame);
-        Code->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences, &AppState.FileTypes, &Hub->EventSink,
+        Code->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences.ApplicationFont, &AppState.FileTypes, &Hub->EventSink,
                       &Aui);
         AuiAddCodeNotebook(Aui, Code, 1);
         Tools = new wxAuiNotebook(Frame, wxID_ANY);

@@ -474,7 +474,7 @@ TEST_F(NotebookTest, PageChangesHideTheOthersAndFocusTheSelected) {
 TEST_F(NotebookTest, InitAppGivesTheTabsTheApplicationFontOnLinux) {
     Hub->Preferences.ApplicationFont = wxFont(wxFontInfo(13).Family(wxFONTFAMILY_SWISS));
     auto* notebook = new NotebookClass(Frame);
-    notebook->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences, &AppState.FileTypes,
+    notebook->InitApp(&Hub->Preferences.CodeControlOptions, &Hub->Preferences.ApplicationFont, &AppState.FileTypes,
                       &Hub->EventSink, &Aui);
     EXPECT_EQ(13, notebook->GetFont().GetPointSize());
     notebook->Destroy();
