@@ -82,7 +82,7 @@ build_lexer() {
 sources_of() {
   local common="src/project/text/string_conversions.cpp src/project/files/file_contents.cpp src/project/state/errors.cpp"
   case $1 in
-    dbgp) echo "$common src/project/tasks/action_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp src/project/events.cpp $(ls src/features/debugger/dbgp_*.cpp)
+    dbgp) echo "$common src/project/tasks/action_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp $(ls src/features/debugger/dbgp_*.cpp)
                src/features/debugger/debugger_command_queue_class.cpp
                src/features/debugger/debugger_server_action_class.cpp" ;;
     sql) echo "$common src/project_sql/sql_lexical_analyzer_class.cpp dabrin/src/lexer/buffer.cpp
@@ -91,7 +91,7 @@ sources_of() {
                src/project_php/apache_class.cpp" ;;
     lint_suppressions) echo "$common src/project_php/lint_suppression_class.cpp" ;;
     console) echo "$common src/features/run_console/run_console_paths.cpp
-                   src/project/tasks/process_with_heartbeat_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp src/project/events.cpp" ;;
+                   src/project/tasks/process_with_heartbeat_class.cpp src/project/tasks/task_events.cpp src/project/tasks/event_sink.cpp" ;;
   esac
 }
 
